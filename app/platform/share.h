@@ -1,0 +1,16 @@
+// The share sheet: hands files and a text to another application chosen by the user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "service_keys.h"
+
+class Share {
+public:
+    static constexpr const char* kServiceKey = platform_keys::kShare;
+    virtual ~Share() = default;
+    virtual void shareFiles(const QStringList& paths, const QString& text, std::function<void(bool shared)> done) = 0;
+    virtual void shareText(const QString& text, std::function<void(bool shared)> done) = 0;
+};
