@@ -1,0 +1,235 @@
+// The message catalogue: every key with its exact English text, each language's own texts where it
+// has them and the English text elsewhere, the accessors wired to their keys, the messages with
+// arguments, and the choice of a catalogue by locale.
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "accessor_table.h"
+#include "core/utils/app_exception.h"
+#include "expected_texts.h"
+#include "generated/app_localizations.h"
+
+namespace {
+
+using Key = AppLocalizations::Key;
+
+QHash<QString, Key> keysByName()
+{
+    QHash<QString, Key> keys;
+    for (int i = 0; i < AppLocalizations::keyCount; ++i)
+        keys.insert(AppLocalizations::keyName(Key(i)), Key(i));
+    return keys;
+}
+
+AppLocalizations catalogue(const char* code)
+{
+    return AppLocalizations::lookupAppLocalizations(QLocale(QString::fromLatin1(code)));
+}
+
+// expected[language][key]; English holds every key.
+QHash<QString, QHash<QString, QString>> expectedTexts()
+{
+    QHash<QString, QHash<QString, QString>> texts;
+    for (const ExpectedText& e : kExpectedTexts)
+        texts[QString::fromLatin1(e.language)].insert(QString::fromLatin1(e.key), QString::fromUtf8(e.text));
+    return texts;
+}
+
+QSet<QString> setOf(std::initializer_list<const char*> names)
+{
+    QSet<QString> s;
+    for (const char* n : names) s.insert(QString::fromLatin1(n));
+    return s;
+}
+
+} // namespace
+
+TEST(Catalogue, EveryKeyHasItsExactEnglishText)
+{
+    const auto keys = keysByName();
+    const auto english = expectedTexts().value(QStringLiteral("en"));
+    ASSERT_EQ(keys.size(), AppLocalizations::keyCount) << "key names must be unique";
+    ASSERT_EQ(english.size(), AppLocalizations::keyCount);
+    const AppLocalizations en = catalogue("en");
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        ASSERT_TRUE(keys.contains(it.key())) << "missing key " << it.key().toStdString();
+        EXPECT_EQ(en.text(keys.value(it.key())), it.value()) << it.key().toStdString();
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+    }
+}
+
+TEST(Catalogue, EachLanguageAnswersItsOwnTextOrTheEnglishOne)
+{
+    const auto keys = keysByName();
+    const auto expected = expectedTexts();
+    const auto english = expected.value(QStringLiteral("en"));
+    for (const QString& code : AppLocalizations::supportedLanguageCodes()) {
+        const AppLocalizations l = AppLocalizations::lookupAppLocalizations(QLocale(code));
+        EXPECT_EQ(l.languageCode(), code);
+        const auto own = expected.value(code);
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            const QString want = own.value(it.key(), it.value());
+            EXPECT_EQ(l.text(keys.value(it.key())), want) << code.toStdString() << " " << it.key().toStdString();
+        }
+    }
+}
+
+// Which keys have a text of their own, per language, as the coverage list states it; checked
+// against the catalogue itself (a key counts as translated where its text differs from English).
+TEST(Catalogue, TranslatedKeysAreExactlyTheListedOnes)
+{
+    const QSet<QString> everywhere = setOf({
+        "addEntry", "allItems", "businessProfile", "category", "clear", "customers", "darkMode",
+        "dashboard", "editItem", "expenses", "filtering", "inStock", "income", "inventory",
+        "language", "logout", "lowStockAlert", "lowStockSub", "monthly", "more", "newCustomer",
+        "newItem", "newPurchase", "newSale", "newSupplier", "noOneFound", "parties", "purchases",
+        "returns", "sales", "search", "searchHint", "selectItemLedger", "selectLanguage",
+        "suppliers", "toGet", "toPay", "today"});
+    const QSet<QString> bnKnPaOnly = setOf({"analyticsSubtitle", "balanceSheet", "lifeTimeSummary",
+                                            "totalPurchases", "totalSales", "visualAnalytics"});
+    ASSERT_EQ(everywhere.size(), 38);
+    const AppLocalizations en = catalogue("en");
+    for (const QString& code : AppLocalizations::supportedLanguageCodes()) {
+        const AppLocalizations l = AppLocalizations::lookupAppLocalizations(QLocale(code));
+        QSet<QString> translated;
+        for (int i = 0; i < AppLocalizations::keyCount; ++i)
+            if (l.text(Key(i)) != en.text(Key(i))) translated.insert(AppLocalizations::keyName(Key(i)));
+        QSet<QString> want;
+        if (code != QLatin1String("en")) want = everywhere;
+        if (code == QLatin1String("bn") || code == QLatin1String("kn") || code == QLatin1String("pa"))
+            want.unite(bnKnPaOnly);
+        EXPECT_EQ(translated, want) << code.toStdString();
+    }
+}
+
+TEST(Catalogue, SpotTextsAsListed)
+{
+    const AppLocalizations hi = catalogue("hi");
+    EXPECT_EQ(hi.totalTax(), QStringLiteral("Total Tax"));
+    EXPECT_EQ(hi.newSale(), QString::fromUtf8("नई बिक्री"));
+    EXPECT_EQ(hi.balanceSheet(), QStringLiteral("Balance Sheet"));
+    EXPECT_EQ(catalogue("bn").balanceSheet(), QString::fromUtf8("ব্যালেন্স শিট"));
+    EXPECT_EQ(catalogue("ur").lowStockSub(),
+              QString::fromUtf8("انوینٹری کو برقرار رکھنے کے لیے ان اشیاء کو دوبارہ آرڈر کریں۔"));
+    EXPECT_EQ(catalogue("ta").lowStockSub().right(1), QString::fromUtf8("।")); // the danda, as given
+    EXPECT_EQ(catalogue("en").deleteLabel(), QStringLiteral("Delete"));
+    EXPECT_EQ(catalogue("en").todaysCollections(), QString::fromUtf8("🔔 Today's Collections"));
+    EXPECT_EQ(catalogue("en").rateWithSymbol(), QString::fromUtf8("Rate (₹)"));
+
+    // Hindi and Marathi share these texts.
+    const AppLocalizations mr = catalogue("mr");
+    for (Key k : {Key::category, Key::customers, Key::darkMode, Key::expenses, Key::language,
+                  Key::logout, Key::monthly, Key::more, Key::today}) {
+        EXPECT_EQ(hi.text(k), mr.text(k)) << AppLocalizations::keyName(k).data();
+        EXPECT_NE(hi.text(k), catalogue("en").text(k));
+    }
+}
+
+TEST(Catalogue, EveryAccessorReadsItsOwnKey)
+{
+    const auto keys = keysByName();
+    ASSERT_EQ(std::size(kAccessors), size_t(AppLocalizations::keyCount));
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("pa")}) {
+        const AppLocalizations l = AppLocalizations::lookupAppLocalizations(QLocale(code));
+        for (const AccessorCase& a : kAccessors) {
+            const QString name = QString::fromLatin1(a.key);
+            ASSERT_TRUE(keys.contains(name)) << a.key;
+            EXPECT_EQ((l.*a.accessor)(), l.text(keys.value(name))) << a.key;
+        }
+    }
+}
+
+// Every message with arguments, joined exactly; the arguments carry markers and blanks that a
+// substituting formatter would rewrite or trim.
+TEST(Catalogue, MessagesWithArgumentsJoinTheirArgumentsExactly)
+{
+    const QString a = QStringLiteral(" %1 A%2 ");   // marker-like, padded
+    const QString b = QStringLiteral("%1");
+    struct Case {
+        const char* name;
+        std::function<QString(const AppLocalizations&)> build;
+        QString want;
+    };
+    const std::vector<Case> cases = {
+        {"advancePaymentFrom", [&](auto& l) { return l.advancePaymentFrom(a); }, "Advance/Payment from " + a},
+        {"advancePaymentTo", [&](auto& l) { return l.advancePaymentTo(a); }, "Advance/Payment to " + a},
+        {"appVersion", [&](auto& l) { return l.appVersion(a); }, "App Version: " + a},
+        {"assignBusinessesTo", [&](auto& l) { return l.assignBusinessesTo(a); }, "Assign Businesses to " + a},
+        {"billAttached", [&](auto& l) { return l.billAttached(a); }, "Bill Attached: " + a},
+        {"billDate", [&](auto& l) { return l.billDate(a); }, "Bill Date: " + a},
+        {"couldNotLaunch", [&](auto& l) { return l.couldNotLaunch(a); }, "Could not launch " + a},
+        {"deleteTransactionConfirm", [&](auto& l) { return l.deleteTransactionConfirm(a); },
+         "Are you sure you want to delete bill " + a + "? This will revert stock and party balance."},
+        {"dueDateWithDate", [&](auto& l) { return l.dueDateWithDate(a); }, "Due Date: " + a},
+        {"errorBusinessProfileSetup", [&](auto& l) { return l.errorBusinessProfileSetup(a); },
+         "Error: " + a + "\n\nPlease ensure your business profile is set up correctly."},
+        {"errorPickingAttachment", [&](auto& l) { return l.errorPickingAttachment(a); }, "Error picking attachment: " + a},
+        {"failedToDeleteTransaction", [&](auto& l) { return l.failedToDeleteTransaction(a); },
+         "Failed to delete transaction: " + a},
+        {"failedToProcessReturn", [&](auto& l) { return l.failedToProcessReturn(a); }, "Failed to process return: " + a},
+        {"failedToRestoreCloudData", [&](auto& l) { return l.failedToRestoreCloudData(a); },
+         "Failed to restore cloud data: " + a},
+        {"gstinPrefixError", [&](auto& l) { return l.gstinPrefixError(b, a); }, "GSTIN must start with %1 for " + a},
+        {"gstinPrefixError swapped markers", [&](auto& l) { return l.gstinPrefixError(QStringLiteral("%2"), b); },
+         "GSTIN must start with %2 for %1"},
+        {"itemDiscountWithSymbol", [&](auto& l) { return l.itemDiscountWithSymbol(QString::fromUtf8("₹")); },
+         QString::fromUtf8("Item Discount (₹)")},
+        {"periodWithDates", [&](auto& l) { return l.periodWithDates(QStringLiteral("01/04/2025"), QStringLiteral("31/03/2026")); },
+         "Period: 01/04/2025 - 31/03/2026"},
+        {"processReturnConfirm", [&](auto& l) { return l.processReturnConfirm(a); },
+         "This will create a new return entry for bill " + a + " and adjust stock/balance accordingly. Continue?"},
+        {"quantityWithUnit", [&](auto& l) { return l.quantityWithUnit(a); }, "Quantity (" + a + ")"},
+        {"referenceLinkedTo", [&](auto& l) { return l.referenceLinkedTo(a); }, "Reference: Linked to Bill #" + a},
+        {"returnProcessedSuccess", [&](auto& l) { return l.returnProcessedSuccess(a); }, a + " processed successfully!"},
+        {"returnProcessedSuccess empty", [&](auto& l) { return l.returnProcessedSuccess(QString()); },
+         " processed successfully!"},
+        {"setQuantityFor", [&](auto& l) { return l.setQuantityFor(a); }, "Set Quantity for " + a},
+        {"sold", [&](auto& l) { return l.sold(b); }, "%1 Sold"},
+        {"stockWithUnit", [&](auto& l) { return l.stockWithUnit(b, a); }, "Stock: %1 " + a},
+        {"stockWithUnit empty unit", [&](auto& l) { return l.stockWithUnit(QStringLiteral("12.50"), QString()); },
+         "Stock: 12.50 "},
+        {"switchedTo", [&](auto& l) { return l.switchedTo(a); }, "Switched to " + a},
+        {"totalItemsAnalyzed", [&](auto& l) { return l.totalItemsAnalyzed(b); }, "Total Items analyzed: %1"},
+    };
+    for (const QString& code : AppLocalizations::supportedLanguageCodes()) {
+        const AppLocalizations l = AppLocalizations::lookupAppLocalizations(QLocale(code));
+        for (const Case& c : cases)
+            EXPECT_EQ(c.build(l), c.want) << c.name << " in " << code.toStdString();
+    }
+}
+
+TEST(Catalogue, LocaleChoosesByLanguageOnly)
+{
+    struct Case {
+        const char* locale;
+        const char* language; // empty: not supported
+    };
+    const Case cases[] = {
+        {"hi_IN", "hi"}, {"en", "en"}, {"en_US", "en"}, {"en_GB", "en"}, {"ur_PK", "ur"},
+        {"pa_Arab_PK", "pa"}, {"or_IN", "or"}, {"bn_BD", "bn"}, {"fr", ""}, {"fr_FR", ""}, {"de_IN", ""},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const bool supported = *c.language;
+        EXPECT_EQ(AppLocalizations::isSupported(locale), supported) << c.locale;
+        if (supported) {
+            EXPECT_EQ(AppLocalizations::lookupAppLocalizations(locale).languageCode(), QLatin1String(c.language))
+                << c.locale;
+        }
+    }
+}
+
+TEST(Catalogue, UnsupportedLanguageFailsWithItsMessage)
+{
+    try {
+        AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("fr")));
+        FAIL() << "no error for an unsupported language";
+    } catch (const AppException& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+            "AppLocalizations.delegate failed to load unsupported locale \"fr\". "
+            "This is likely an issue with the localizations generation tool. ")))
+            << e.message().toStdString();
+    }
+}
