@@ -1,0 +1,18 @@
+// The one money formatter of the program. Every amount or quantity shown as text goes through it:
+// a fixed number of decimals (two as a rule), no thousands separators, no currency sign.
+//
+// Invariants:
+// (1) Halves round away from zero on the amount's decimal value, the shortest decimal text that
+//     reads back as the same double: 94.125 gives "94.13" and 1.005 gives "1.01", even though the
+//     nearest doubles lie a hair below those halves.
+// (2) A result whose digits are all zero carries no sign: never "-0.00".
+#pragma once
+
+#include <QString>
+
+class MoneyFormatter {
+public:
+    // `decimals` from 0 upwards (negative counts as 0). NaN gives "NaN" and infinities give
+    // "Infinity" / "-Infinity", so a broken amount is visible rather than shown as a number.
+    static QString format(double amount, int decimals = 2);
+};
