@@ -1,0 +1,27 @@
+// GST split and currency text; see calculator_service.h.
+#include "core/services/calculator_service.h"
+
+#include "core/utils/money_formatter.h"
+
+GSTBreakdown CalculatorService::calculateGST(const std::optional<QString>& businessState,
+                                             bool isTaxInclusive,
+                                             const std::optional<QString>& partyState,
+                                             double gstRatePercent, double amount)
+{
+    const double tax = isTaxInclusive ? amount - amount / (1 + gstRatePercent / 100)
+                                      : amount * gstRatePercent / 100;
+
+    const bool sameState =
+        !businessState || !partyState
+        || businessState->trimmed().compare(partyState->trimmed(), Qt::CaseInsensitive) == 0;
+    if (sameState) return {tax / 2, tax / 2, 0, tax};
+    return {0, 0, tax, tax};
+}
+
+QString CalculatorService::formatWithCurrency(const QString& currencyCode, double amount)
+{
+    QString symbol = currencyCode;
+    if (currencyCode == QLatin1String("INR")) symbol = QStringLiteral("Rs");
+    else if (currencyCode == QLatin1String("USD")) symbol = QStringLiteral("$");
+    return symbol + QLatin1Char(' ') + MoneyFormatter::format(amount);
+}

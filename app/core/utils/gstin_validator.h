@@ -1,0 +1,24 @@
+// Validation of a GSTIN (the 15-character GST identification number) for the GSTIN fields of
+// the party and business forms: format, state code, then check character. Stateless.
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <optional>
+
+class GstinValidator {
+public:
+    // A form-field validator: nothing when the text is acceptable (an absent or empty GSTIN is,
+    // since the field is optional), else the error text to show under the field. The text is
+    // trimmed and upper-cased first; the state code quoted in an error is as typed after that.
+    static std::optional<QString> validate(const std::optional<QString>& value);
+
+private:
+    // Two digits, five capitals, four digits, a capital, 1-9 or a capital, "Z", a digit or
+    // capital; matched case-sensitively against the whole text.
+    static const QRegularExpression& _gstinRegex();
+    // The published check-character scheme: Luhn's algorithm in base 36 over the first 14
+    // characters, the 15th being the check character.
+    static bool _checkChecksum(const QString& gstin);
+};
