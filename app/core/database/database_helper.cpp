@@ -1,0 +1,215 @@
+// DatabaseHelper: opening the store and the active business.
+//
+// The file is opened once and kept open. Opening (_initDatabase):
+//   (1) a file whose user_version is 39 is used as it is: no transaction, no schema statement;
+//   (2) any other version is read again inside one BEGIN EXCLUSIVE transaction, so no other
+//       connection interleaves: 0 creates the nine tables, 1..38 runs the upgrade steps, above 39
+//       changes no table; then user_version becomes 39 and the transaction commits. Any failure
+//       rolls the whole of it back, leaving the file at its old version, and is thrown;
+//   (3) only after that are foreign keys switched on, for the life of the connection.
+// The active business id lives in memory and in the preference "active_business_id".
+#include "database_helper.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "core/utils/app_exception.h"
+#include "database_schema.h"
+#include "platform/platform_services.h"
+#include "sqlite_transaction.h"
+
+const QString DatabaseHelper::kNoActiveBusinessMessage =
+    QStringLiteral("No Active Business Found. Please set up your business profile first.");
+const QString DatabaseHelper::kAccessDeniedMessage = QStringLiteral("Access Denied: Only Admin can perform this action.");
+const QString DatabaseHelper::kActiveBusinessPreference = QStringLiteral("active_business_id");
+
+DatabaseHelper& DatabaseHelper::instance()
+{
+    // Deliberately never destroyed: the connection stays open until the process ends, and no
+    // statement can run into a helper torn down during static destruction.
+    static DatabaseHelper* _instance = new DatabaseHelper(defaultDatabasePath());
+    return *_instance;
+}
+
+QString DatabaseHelper::defaultDatabasesFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("databases"));
+}
+
+QString DatabaseHelper::defaultDatabasePath()
+{
+    return QDir(defaultDatabasesFolder()).filePath(QStringLiteral("velmora.db"));
+}
+
+DatabaseHelper::DatabaseHelper(const QString& databasePath) : _databasePath(databasePath) {}
+
+DatabaseHelper::~DatabaseHelper() = default;
+
+QString DatabaseHelper::databasesFolder() const
+{
+    return QFileInfo(_databasePath).absolutePath();
+}
+
+SqliteConnection& DatabaseHelper::database()
+{
+    if (!_db) _initDatabase();
+    return *_db;
+}
+
+std::optional<QString> DatabaseHelper::currentUserId() const
+{
+    if (!_account) return std::nullopt;
+    return _account->currentUserId();
+}
+
+void DatabaseHelper::_initDatabase()
+{
+    QDir().mkpath(databasesFolder());
+    auto db = std::make_unique<SqliteConnection>();
+    db->open(_databasePath);
+    try {
+        if (db->userVersion() != kSchemaVersion) {
+            SqliteTransaction tx(*db, SqliteTransaction::Mode::Exclusive);
+            const int version = db->userVersion(); // again: another process may have opened it meanwhile
+            if (version == 0)
+                _onCreate(*db, kSchemaVersion);
+            else if (version > 0 && version < kSchemaVersion)
+                _onUpgrade(*db, version, kSchemaVersion);
+            // A file from a newer program keeps its tables and is taken back to 39.
+            if (version != kSchemaVersion) db->setUserVersion(kSchemaVersion);
+            tx.commit();
+        }
+        _onOpen(*db);
+    } catch (...) {
+        db->close();
+        throw;
+    }
+    _db = std::move(db);
+}
+
+void DatabaseHelper::_onCreate(SqliteConnection& db, int)
+{
+    for (const QString& table : DatabaseSchema::tables()) db.execute(DatabaseSchema::createStatement(table));
+}
+
+void DatabaseHelper::_onOpen(SqliteConnection& db)
+{
+    db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    _fileColumns.clear();
+    for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
+}
+
+// --- Row writes ----------------------------------------------------------------------------
+
+QVariantMap DatabaseHelper::_columnsOnly(const QString& table, const QVariantMap& row) const
+{
+    QVariantMap out;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        if (DatabaseSchema::hasColumn(table, it.key()))
+            out.insert(it.key(), it.value());
+        else
+            qWarning().noquote() << QStringLiteral("Dropped key \"%1\": not a column of %2").arg(it.key(), table);
+    }
+    return out;
+}
+
+qint64 DatabaseHelper::_upsert(SqliteConnection& db, const QString& table, const QVariantMap& row)
+{
+    const QVariantMap values = _columnsOnly(table, row);
+    const QStringList columns = values.keys();
+    QStringList updates;
+    // Every column the file has, except the key, is rewritten from the would-be inserted row, so
+    // the result equals a replace without the delete.
+    for (const QString& column : _fileColumns.value(table, DatabaseSchema::columns(table)))
+        if (column != QLatin1String("id")) updates << QStringLiteral("%1 = excluded.%1").arg(column);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(id) DO UPDATE SET %4 RETURNING rowid")
+                            .arg(table, columns.join(", "), marks.join(", "), updates.join(", "));
+    const QList<QVariantMap> result = db.query(sql, values.values());
+    return result.isEmpty() ? 0 : result.first().value(QStringLiteral("rowid")).toLongLong();
+}
+
+qint64 DatabaseHelper::_insert(SqliteConnection& db, const QString& table, const QVariantMap& row, bool replace)
+{
+    const QVariantMap values = _columnsOnly(table, row);
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT%1 INTO %2 (%3) VALUES (%4)")
+                            .arg(replace ? QStringLiteral(" OR REPLACE") : QString(), table, values.keys().join(", "),
+                                 marks.join(", "));
+    db.execute(sql, values.values());
+    return db.lastInsertRowId();
+}
+
+// --- Active business and business profiles ---------------------------------------------------
+
+std::optional<QString> DatabaseHelper::getActiveBusinessId()
+{
+    if (_activeBusinessId) return _activeBusinessId;
+    if (Preferences* prefs = PlatformServices::instance().preferences) {
+        const QVariant stored = prefs->value(kActiveBusinessPreference);
+        if (stored.isValid() && !stored.toString().isEmpty()) _activeBusinessId = stored.toString();
+    }
+    if (_activeBusinessId) return _activeBusinessId;
+
+    // Fall back to a stored profile: one of the signed-in account's, or any when nobody is signed
+    // in, so that one account never starts working in another account's business.
+    SqliteConnection& db = database();
+    const std::optional<QString> user = currentUserId();
+    const QVariant id = user ? db.scalar(QStringLiteral("SELECT id FROM business_profile WHERE user_id = ? LIMIT 1"), {*user})
+                             : db.scalar(QStringLiteral("SELECT id FROM business_profile LIMIT 1"));
+    if (id.isValid() && !id.isNull()) setActiveBusinessId(id.toString());
+    return _activeBusinessId;
+}
+
+void DatabaseHelper::setActiveBusinessId(const QString& id)
+{
+    _activeBusinessId = id;
+    if (Preferences* prefs = PlatformServices::instance().preferences) prefs->setValue(kActiveBusinessPreference, id);
+}
+
+QString DatabaseHelper::_ensureActiveBusinessId()
+{
+    if (const std::optional<QString> id = getActiveBusinessId()) return *id;
+    const QList<QVariantMap> profiles = getAllBusinessProfiles();
+    if (profiles.isEmpty()) throw AppException(kNoActiveBusinessMessage);
+    const QString id = profiles.first().value(QStringLiteral("id")).toString();
+    setActiveBusinessId(id);
+    return id;
+}
+
+namespace {
+QVariant orNull(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+} // namespace
+
+std::optional<QVariantMap> DatabaseHelper::getBusinessProfile()
+{
+    const std::optional<QString> active = getActiveBusinessId();
+    const QVariant user = orNull(currentUserId());
+    SqliteConnection& db = database();
+    if (!active) return db.queryFirst(QStringLiteral("SELECT * FROM business_profile WHERE user_id = ? LIMIT 1"), {user});
+    return db.queryFirst(QStringLiteral("SELECT * FROM business_profile WHERE id = ? AND user_id = ?"), {*active, user});
+}
+
+QList<QVariantMap> DatabaseHelper::getAllBusinessProfiles()
+{
+    return database().query(QStringLiteral("SELECT * FROM business_profile WHERE user_id = ?"), {orNull(currentUserId())});
+}
+
+qint64 DatabaseHelper::saveBusinessProfile(const QVariantMap& row)
+{
+    QVariantMap copy = row;
+    copy.insert(QStringLiteral("user_id"), orNull(currentUserId()));
+    return _upsert(database(), QStringLiteral("business_profile"), copy);
+}
+
+bool DatabaseHelper::hasBusinessProfile()
+{
+    return getBusinessProfile().has_value();
+}

@@ -1,0 +1,234 @@
+#include "sqlite_connection.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include "core/utils/app_exception.h"
+
+namespace {
+
+QVariant columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// Stored dates are local ISO-8601 text with milliseconds and no zone.
+QString isoText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+} // namespace
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+void SqliteConnection::open(const QString& path)
+{
+    close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw AppException(message, rc);
+    }
+    _db = db;
+    _path = path;
+    // Another process may hold the file for a moment (its own opening transaction); wait for it
+    // rather than fail at once.
+    sqlite3_busy_timeout(_db, 5000);
+}
+
+void SqliteConnection::close() noexcept
+{
+    finalizeAll();
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+void SqliteConnection::finalizeAll() noexcept
+{
+    for (sqlite3_stmt* stmt : std::as_const(_statements)) sqlite3_finalize(stmt);
+    _statements.clear();
+}
+
+void SqliteConnection::throwError(int code) const
+{
+    const QString message = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("database is not open");
+    throw AppException(message, code & 0xff);
+}
+
+sqlite3_stmt* SqliteConnection::prepare(const QString& sql)
+{
+    if (!_db) throw AppException(QStringLiteral("database is not open"), SQLITE_MISUSE);
+    auto it = _statements.constFind(sql);
+    if (it != _statements.constEnd()) return *it;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK) throwError(rc);
+    _statements.insert(sql, stmt);
+    return stmt;
+}
+
+void SqliteConnection::bindAll(sqlite3_stmt* stmt, const QVariantList& args)
+{
+    if (args.size() != sqlite3_bind_parameter_count(stmt))
+        throw AppException(QStringLiteral("%1 values given for %2 placeholders")
+                               .arg(args.size())
+                               .arg(sqlite3_bind_parameter_count(stmt)),
+                           SQLITE_RANGE);
+    for (int i = 0; i < args.size(); ++i) {
+        const QVariant& v = args.at(i);
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        const int type = v.typeId();
+        if (!v.isValid() || type == QMetaType::Nullptr) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (type == QMetaType::Bool) {
+            rc = sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+        } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                   type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::UShort ||
+                   type == QMetaType::Long || type == QMetaType::ULong || type == QMetaType::Char ||
+                   type == QMetaType::SChar || type == QMetaType::UChar) {
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+        } else if (type == QMetaType::Double || type == QMetaType::Float) {
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+        } else if (type == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        } else if (type == QMetaType::QDateTime) {
+            const QByteArray text = isoText(v.toDateTime()).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        } else if (type == QMetaType::QDate) {
+            const QByteArray text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        } else if (type == QMetaType::QString || v.canConvert<QString>()) {
+            // An empty text is stored as '' (never as NULL), so NOT NULL text columns accept it.
+            const QByteArray text = v.toString().toUtf8();
+            static const char empty[] = "";
+            rc = sqlite3_bind_text64(stmt, index, text.isEmpty() ? empty : text.constData(),
+                                     sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            throw AppException(QStringLiteral("cannot store a value of type %1").arg(QString::fromLatin1(v.typeName())),
+                               SQLITE_MISMATCH);
+        }
+        if (rc != SQLITE_OK) throwError(rc);
+    }
+}
+
+namespace {
+// Resets the statement whatever happens, so a cached statement never stays busy.
+struct StatementReset {
+    sqlite3_stmt* stmt;
+    ~StatementReset()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+} // namespace
+
+int SqliteConnection::execute(const QString& sql, const QVariantList& args)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    StatementReset reset{stmt};
+    bindAll(stmt, args);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throwError(rc);
+    return sqlite3_changes(_db);
+}
+
+QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantList& args)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    StatementReset reset{stmt};
+    bindAll(stmt, args);
+    const int count = sqlite3_column_count(stmt);
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i) names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    QList<QVariantMap> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int i = 0; i < count; ++i) row.insert(names.at(i), columnValue(stmt, i));
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) throwError(rc);
+    return rows;
+}
+
+std::optional<QVariantMap> SqliteConnection::queryFirst(const QString& sql, const QVariantList& args)
+{
+    QList<QVariantMap> rows = query(sql, args);
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.first();
+}
+
+QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    StatementReset reset{stmt};
+    bindAll(stmt, args);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return sqlite3_column_count(stmt) > 0 ? columnValue(stmt, 0) : QVariant();
+    if (rc != SQLITE_DONE) throwError(rc);
+    return QVariant();
+}
+
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return _db ? sqlite3_last_insert_rowid(_db) : 0;
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return _db && sqlite3_get_autocommit(_db) == 0;
+}
+
+int SqliteConnection::userVersion()
+{
+    return scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void SqliteConnection::setUserVersion(int version)
+{
+    // PRAGMA takes no bound values; the version is an int, never outside text.
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QStringList SqliteConnection::tableColumns(const QString& table)
+{
+    QStringList names;
+    // table_info as a table-valued function takes the table name as a bound value.
+    for (const QVariantMap& row : query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        names << row.value(QStringLiteral("name")).toString();
+    return names;
+}

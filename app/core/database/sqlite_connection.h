@@ -1,0 +1,63 @@
+// One connection to an SQLite file through SQLite's C API: statements with bound values only, rows
+// as QVariantMap (INTEGER stays qint64, REAL stays double, TEXT is QString, NULL is an invalid
+// QVariant), prepared statements kept for reuse. Every SQLite failure is thrown as AppException
+// carrying SQLite's message and result code. DatabaseHelper owns the one connection of the
+// process; nothing else in the application issues SQL.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Opens (or creates) the file. Throws AppException when SQLite cannot open it.
+    void open(const QString& path);
+    void close() noexcept;
+    bool isOpen() const { return _db != nullptr; }
+    QString path() const { return _path; }
+
+    // Runs a statement with its values bound in order; returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& args = {});
+    // Runs a query; one map per row, keyed by result column name (a later column of the same name
+    // wins, so "SELECT p.*, <expr> AS x" hands back the computed x).
+    QList<QVariantMap> query(const QString& sql, const QVariantList& args = {});
+    std::optional<QVariantMap> queryFirst(const QString& sql, const QVariantList& args = {});
+    // The first column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& args = {});
+
+    qint64 lastInsertRowId() const;
+    bool inTransaction() const;
+
+    int userVersion();
+    void setUserVersion(int version);
+    // The column names of a table as the file has them ("PRAGMA table_info"); empty when the table
+    // does not exist.
+    QStringList tableColumns(const QString& table);
+
+    // Throws the connection's current error as AppException with SQLite's message and code.
+    [[noreturn]] void throwError(int code) const;
+
+private:
+    sqlite3_stmt* prepare(const QString& sql);
+    void bindAll(sqlite3_stmt* stmt, const QVariantList& args);
+    void finalizeAll() noexcept;
+
+    sqlite3* _db = nullptr;
+    QString _path;
+    QHash<QString, sqlite3_stmt*> _statements;
+};

@@ -1,0 +1,150 @@
+// Shared set-up of the local-store tests: a fresh database file per test in its own temporary
+// folder, in-memory preferences and a fixed clock installed as platform services, and a fake
+// account context whose user id and role each test sets.
+#pragma once
+
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/database/account_context.h"
+#include "core/database/database_helper.h"
+#include "core/utils/app_exception.h"
+#include "platform/platform_services.h"
+
+class MemoryPreferences final : public Preferences {
+public:
+    QVariant value(const QString& key) const override { return _values.value(key); }
+    void setValue(const QString& key, const QVariant& value) override { _values.insert(key, value); }
+    void remove(const QString& key) override { _values.remove(key); }
+
+private:
+    QHash<QString, QVariant> _values;
+};
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return at; }
+    QDateTime at = QDateTime(QDate(2026, 3, 15), QTime(10, 30));
+};
+
+class FakeAccount final : public AccountContext {
+public:
+    std::optional<QString> currentUserId() const override { return userId; }
+    std::optional<QString> userRole() const override { return role; }
+    std::optional<QString> userId;
+    std::optional<QString> role = QStringLiteral("admin");
+};
+
+// A raw SQLite handle on a file, for building fixture files and looking behind the helper's back.
+class RawDb {
+public:
+    explicit RawDb(const QString& path)
+    {
+        if (sqlite3_open(path.toUtf8().constData(), &_db) != SQLITE_OK) throw std::runtime_error("cannot open");
+    }
+    ~RawDb() { sqlite3_close(_db); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void exec(const QString& sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string text = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(text + " in: " + sql.toStdString());
+        }
+    }
+    // Every row of a query as text values (NULL as a null QString).
+    QList<QStringList> rows(const QString& sql)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_db));
+        QList<QStringList> out;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row << (text ? QString::fromUtf8(text) : QString());
+            }
+            out << row;
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    QString value(const QString& sql)
+    {
+        const auto r = rows(sql);
+        return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first();
+    }
+    QStringList columns(const QString& table)
+    {
+        QStringList names;
+        for (const QStringList& row : rows(QStringLiteral("PRAGMA table_info(%1)").arg(table))) names << row.at(1);
+        return names;
+    }
+    int userVersion() { return value("PRAGMA user_version").toInt(); }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        auto& services = PlatformServices::instance();
+        _oldPrefs = services.preferences;
+        _oldClock = services.clock;
+        services.preferences = &prefs;
+        services.clock = &clock;
+        reopen();
+    }
+    void TearDown() override
+    {
+        db.reset();
+        PlatformServices::instance().preferences = _oldPrefs;
+        PlatformServices::instance().clock = _oldClock;
+    }
+
+    QString path() const { return _dir.filePath(QStringLiteral("velmora.db")); }
+    QString folder() const { return _dir.path(); }
+
+    // A new helper on the same file, as after a restart of the program.
+    void reopen()
+    {
+        db = std::make_unique<DatabaseHelper>(path());
+        db->setAccountContext(&account);
+    }
+
+    // Runs the call and returns the text of the AppException it throws (empty when none).
+    static QString errorOf(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const AppException& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    MemoryPreferences prefs;
+    FixedClock clock;
+    FakeAccount account;
+    std::unique_ptr<DatabaseHelper> db;
+
+private:
+    QTemporaryDir _dir;
+    Preferences* _oldPrefs = nullptr;
+    Clock* _oldClock = nullptr;
+};

@@ -1,0 +1,181 @@
+// Upgrading files of older schema versions to version 39.
+#include <QRegularExpression>
+
+#include "legacy_files.h"
+
+namespace {
+
+// name -> "type|default" of every column of a table.
+QMap<QString, QString> columnShapes(RawDb& raw, const QString& table)
+{
+    QMap<QString, QString> out;
+    for (const QStringList& row : raw.rows(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        out.insert(row.at(1), row.at(2) + "|" + row.at(4));
+    return out;
+}
+
+const QStringList kTables = {"parties", "items", "transactions", "transaction_items", "payments",
+                             "expenses", "business_profile", "categories", "audit_logs"};
+
+} // namespace
+
+class UpgradeTest : public StoreTest {
+protected:
+    // The column names, types and defaults of a file made new by the program.
+    QMap<QString, QMap<QString, QString>> newFileShapes()
+    {
+        const QString fresh = folder() + "/fresh.db";
+        DatabaseHelper(fresh).database();
+        RawDb raw(fresh);
+        QMap<QString, QMap<QString, QString>> out;
+        for (const QString& table : kTables) out.insert(table, columnShapes(raw, table));
+        return out;
+    }
+
+    void expectUpgradedToTheNewShape(int version)
+    {
+        const auto expected = newFileShapes();
+        RawDb raw(path());
+        EXPECT_EQ(raw.userVersion(), 39) << "from version " << version;
+        for (const QString& table : kTables)
+            EXPECT_EQ(columnShapes(raw, table), expected.value(table)) << table.toStdString() << " from version " << version;
+    }
+};
+
+class UpgradeFromVersion : public UpgradeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion39AndKeepsTheRows)
+{
+    const int version = GetParam();
+    Legacy::build(path(), version);
+    ASSERT_EQ(errorOf([&] { db->database(); }), "");
+    db.reset();
+    expectUpgradedToTheNewShape(version);
+
+    RawDb raw(path());
+    EXPECT_EQ(raw.value("SELECT name FROM parties WHERE id = 'p1'"), "Asha");
+    EXPECT_EQ(raw.value("SELECT total_amount FROM transactions WHERE id = 't1'"), "250.0");
+    EXPECT_EQ(raw.value("SELECT quantity FROM transaction_items WHERE id = 'l1'"), "2.0");
+    EXPECT_EQ(raw.value("SELECT current_stock FROM items WHERE id = 'i1'"), "10.0");
+    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM transactions WHERE business_id IS NULL"), "0");
+    // Defaults of added columns reach the old rows.
+    EXPECT_EQ(raw.value("SELECT unit || '/' || min_stock || '/' || category FROM items"), "pcs/5.0/Uncategorized");
+    EXPECT_EQ(raw.value("SELECT currency_code || '/' || exchange_rate || '/' || is_synced FROM transactions"), "INR/1.0/0");
+    if (version < 17) {
+        // The step before 17 adds discount_value, and 17 copies the flat discount into it.
+        EXPECT_EQ(raw.value("SELECT discount_value FROM transactions"), version >= 6 ? "20.0" : "0.0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OldVersions, UpgradeFromVersion,
+                         ::testing::Values(1, 2, 5, 6, 7, 8, 12, 13, 16, 17, 19, 20, 21, 25, 26, 29, 30, 31, 32, 36,
+                                           37, 38));
+
+TEST_F(UpgradeTest, Version38GainsOnlyTermsAndBranch)
+{
+    Legacy::build(path(), 38);
+    RawDb before(path());
+    QMap<QString, QMap<QString, QString>> shapesBefore;
+    for (const QString& table : kTables) shapesBefore.insert(table, columnShapes(before, table));
+    db->database();
+    db.reset();
+    RawDb after(path());
+    for (const QString& table : kTables) {
+        auto shape = columnShapes(after, table);
+        if (table == "business_profile") {
+            EXPECT_EQ(shape.take("terms_and_conditions"), "TEXT|");
+            EXPECT_EQ(shape.take("branch"), "TEXT|");
+        }
+        EXPECT_EQ(shape, shapesBefore.value(table)) << table.toStdString();
+    }
+}
+
+TEST_F(UpgradeTest, Version12StampsEveryRowWithTheFirstProfileOrTheDefaultBusiness)
+{
+    const QStringList stamped = {"parties", "items", "transactions", "transaction_items", "payments", "expenses", "categories"};
+    for (int profiles : {2, 0}) {
+        SCOPED_TRACE(profiles);
+        QFile::remove(path());
+        Legacy::build(path(), 12, Legacy::Options::withProfiles(profiles));
+        RawDb raw(path());
+        const QString first = profiles ? raw.value("SELECT id FROM business_profile") : QString("default_business");
+        reopen();
+        db->database();
+        db.reset();
+        for (const QString& table : stamped)
+            EXPECT_EQ(raw.value(QStringLiteral("SELECT group_concat(DISTINCT business_id) FROM %1").arg(table)), first)
+                << table.toStdString();
+    }
+}
+
+TEST_F(UpgradeTest, ColumnsAlreadyPresentAreSkippedAndTheRestOfTheirStepIsStillAdded)
+{
+    struct Case {
+        int version;
+        QStringList extra;
+    };
+    const QList<Case> cases = {
+        {20, {"transactions pending_amount REAL DEFAULT 0.0"}},          // step 21 finds it; user_id still added
+        {31, {"transactions tax_amount REAL DEFAULT 0.0"}},              // step 32 must still add cgst, sgst, igst
+        {32, {"business_profile ifsc TEXT"}},                             // step 33 must still add bank_name, upi_id...
+        {36, {"transactions eway_bill_no TEXT", "transactions ship_to_state TEXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        QFile::remove(path());
+        Legacy::Options options;
+        options.extraColumns = c.extra;
+        Legacy::build(path(), c.version, options);
+        reopen();
+        ASSERT_EQ(errorOf([&] { db->database(); }), "");
+        db.reset();
+        expectUpgradedToTheNewShape(c.version);
+    }
+}
+
+TEST_F(UpgradeTest, Version21TakesTheSignedInUserAsOwnerOfUnownedProfiles)
+{
+    for (const std::optional<QString>& user : {std::optional<QString>(), std::optional<QString>("uid-7")}) {
+        QFile::remove(path());
+        Legacy::build(path(), 21, Legacy::Options::withProfiles(2));
+        account.userId = user;
+        reopen();
+        db->database();
+        db.reset();
+        RawDb raw(path());
+        EXPECT_EQ(raw.value("SELECT group_concat(DISTINCT IFNULL(user_id, 'null')) FROM business_profile"),
+                  user.value_or("null"));
+    }
+}
+
+TEST_F(UpgradeTest, AFailingStepRollsTheWholeUpgradeBackAndRaisesSQLitesMessage)
+{
+    // A version-5 file without its bill lines table: step 6 cannot add discount_amount to it.
+    Legacy::build(path(), 5, Legacy::Options::without("transaction_items"));
+    const QStringList partiesBefore = RawDb(path()).columns("transactions");
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString error = errorOf([&] { db->database(); });
+        EXPECT_EQ(error, "no such table: transaction_items");
+        RawDb raw(path());
+        EXPECT_EQ(raw.userVersion(), 5);
+        EXPECT_EQ(raw.columns("transactions"), partiesBefore) << "step 6's first half was rolled back";
+        EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'business_profile'"), "0");
+    }
+}
+
+TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
+{
+    // Without a payments table, step 30 (caught) fails; the file still reaches version 39.
+    Legacy::build(path(), 29, Legacy::Options::without("payments"));
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    const QString error = errorOf([&] { db->database(); });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(messages.contains("Migration V30 Failed: no such table: payments")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("Migration V39: Added branch to business_profile"));
+    EXPECT_EQ(RawDb(path()).userVersion(), 39);
+}
