@@ -16,7 +16,7 @@ public:
     QString address;
     QString phone;
     QString email;
-    QString gstin; // the empty text when the business has none
+    QString gstin = QStringLiteral(""); // the empty text when the business has none
     QString industry = QStringLiteral("Other");
     std::optional<QString> logoPath;
     std::optional<QString> signaturePath;

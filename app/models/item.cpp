@@ -9,7 +9,7 @@ Item Item::fromMap(const QVariantMap& row)
     const RowReader r(row, "Item");
     Item i;
     i.id = r.requiredText(QStringLiteral("id"));
-    i.businessId = r.text(QStringLiteral("business_id"), QString(""));
+    i.businessId = r.text(QStringLiteral("business_id"), QStringLiteral(""));
     i.name = r.requiredText(QStringLiteral("name"));
     i.defaultRate = r.number(QStringLiteral("default_rate"), 0);
     i.currentStock = r.number(QStringLiteral("current_stock"), 0);

@@ -10,7 +10,7 @@
 class Item {
 public:
     QString id;
-    QString businessId; // the store's inserts replace it with the active business id
+    QString businessId = QStringLiteral(""); // replaced by the active business id on insert
     QString name;
     double defaultRate = 0;  // sale rate per unit
     double currentStock = 0; // may be fractional or negative

@@ -9,11 +9,8 @@ Party Party::fromMap(const QVariantMap& row)
     const RowReader r(row, "Party");
     Party p;
     p.id = r.requiredText(QStringLiteral("id"));
-    p.businessId = r.text(QStringLiteral("business_id"), QString(""));
-    const auto typeName = r.optionalText(QStringLiteral("party_type"));
-    const auto type = typeName ? partyTypeFromName(*typeName) : std::nullopt;
-    if (!type) r.fail(QStringLiteral("party_type"), QStringLiteral("names no party type"));
-    p.partyType = *type;
+    p.businessId = r.text(QStringLiteral("business_id"), QStringLiteral(""));
+    p.partyType = r.byName(QStringLiteral("party_type"), partyTypeFromName);
     p.name = r.requiredText(QStringLiteral("name"));
     p.whatsappNumber = r.optionalText(QStringLiteral("whatsapp_number"));
     p.outstandingBalance = r.number(QStringLiteral("outstanding_balance"), 0);

@@ -15,7 +15,7 @@
 class Party final {
 public:
     QString id;
-    QString businessId; // the store's inserts replace it with the active business id
+    QString businessId = QStringLiteral(""); // replaced by the active business id on insert
     PartyType partyType = PartyType::customer;
     QString name;
     std::optional<QString> whatsappNumber;

@@ -12,6 +12,7 @@
 // (6) flag: the value, or the default when missing or null, is true only when it is a number
 //     equal to 1; any other number, any text and a boolean give false.
 // (7) date: text the date codec decodes; anything else fails.
+// (8) by name: see byName().
 #pragma once
 
 #include <QDateTime>
@@ -35,14 +36,25 @@ public:
     QDateTime requiredDate(const QString& key) const;
     std::optional<QDateTime> optionalDate(const QString& key) const;
 
-    // The raw value when present and not null, else nothing; for fields with rules of their own.
-    std::optional<QVariant> value(const QString& key) const;
-    [[noreturn]] void fail(const QString& key, const QString& problem) const;
+    // (8) by name: the first enumeration value whose stored name equals the text; a missing
+    // value or a name that matches none fails.
+    template <typename E>
+    E byName(const QString& key, std::optional<E> (*fromName)(const QString&)) const
+    {
+        const auto name = optionalText(key);
+        const std::optional<E> value = name ? fromName(*name) : std::nullopt;
+        if (!value) fail(key, QStringLiteral("names no known value"));
+        return *value;
+    }
 
     static bool isInteger(const QVariant& v);
     static bool isNumber(const QVariant& v);
 
 private:
+    // The raw value when present and not null, else nothing.
+    std::optional<QVariant> value(const QString& key) const;
+    [[noreturn]] void fail(const QString& key, const QString& problem) const;
+
     const QVariantMap& _row;
     const char* _record;
 };

@@ -13,12 +13,18 @@
 
 class RowWriter {
 public:
-    static QVariant nullable(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
+    static QVariant nullable(const std::optional<QString>& v)
+    {
+        return v ? QVariant(*v) : QVariant();
+    }
     static QVariant nullable(const std::optional<qint64>& v)
     {
         return v ? QVariant(qlonglong(*v)) : QVariant();
     }
-    static QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+    static QVariant nullable(const std::optional<double>& v)
+    {
+        return v ? QVariant(*v) : QVariant();
+    }
     static QVariant whole(qint64 v) { return QVariant(qlonglong(v)); }
     static QVariant flag(bool v) { return QVariant(qlonglong(v ? 1 : 0)); }
     // An invalid date-time is written as null rather than as text that no reader could decode.

@@ -10,11 +10,7 @@ TransactionRecord TransactionRecord::fromMap(const QVariantMap& row)
     TransactionRecord t;
     t.id = r.requiredText(QStringLiteral("id"));
 
-    const auto typeName = r.optionalText(QStringLiteral("transaction_type"));
-    const auto type = typeName ? transactionTypeFromName(*typeName) : std::nullopt;
-    if (!type) r.fail(QStringLiteral("transaction_type"), QStringLiteral("names no bill type"));
-    t.transactionType = *type;
-
+    t.transactionType = r.byName(QStringLiteral("transaction_type"), transactionTypeFromName);
     t.partyId = r.requiredText(QStringLiteral("party_id"));
     t.billNumber = r.requiredText(QStringLiteral("bill_number"));
     t.date = r.requiredDate(QStringLiteral("date"));
@@ -31,10 +27,7 @@ TransactionRecord TransactionRecord::fromMap(const QVariantMap& row)
     t.exchangeRate = r.number(QStringLiteral("exchange_rate"), 1.0);
     t.pendingAmount = r.number(QStringLiteral("pending_amount"), 0.0);
 
-    const auto statusName = r.optionalText(QStringLiteral("payment_status"));
-    const auto status = statusName ? paymentStatusFromName(*statusName) : std::nullopt;
-    if (!status) r.fail(QStringLiteral("payment_status"), QStringLiteral("names no payment status"));
-    t.paymentStatus = *status;
+    t.paymentStatus = r.byName(QStringLiteral("payment_status"), paymentStatusFromName);
 
     t.taxAmount = r.number(QStringLiteral("tax_amount"), 0.0);
     t.cgst = r.number(QStringLiteral("cgst"), 0.0);

@@ -10,7 +10,8 @@
 QString MoneyFormatter::format(double amount, int decimals)
 {
     if (std::isnan(amount)) return QStringLiteral("NaN");
-    if (std::isinf(amount)) return amount > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (std::isinf(amount))
+        return amount > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (decimals < 0) decimals = 0;
 
     // Shortest round-trip text in fixed notation: the decimal value of invariant (1).

@@ -66,6 +66,7 @@ QString NumberToWords::convert(double amount)
     }
     // The rupees are named even when there are none, so 0.50 reads "Rupees Zero and Fifty Paisa".
     QString words = rupees == 0 ? QStringLiteral("Zero") : _convertInteger(rupees);
-    if (paise > 0) words += QStringLiteral(" and ") + _convertInteger(paise) + QStringLiteral(" Paisa");
+    if (paise > 0)
+        words += QStringLiteral(" and ") + _convertInteger(paise) + QStringLiteral(" Paisa");
     return QStringLiteral("Rupees ") + words + QStringLiteral(" Only");
 }

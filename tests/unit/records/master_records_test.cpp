@@ -186,7 +186,11 @@ TEST(PartyRecord, ReadsSupplierAndWritesTypeByNameWithStateBeforeGstin)
     Party made;
     made.id = "p2";
     EXPECT_EQ(made.toMap().value("party_type"), QVariant("customer"));
-    EXPECT_EQ(made.toMap().value("business_id"), QVariant(QString("")));
+    // Empty, not null: a null text would be stored as NULL rather than as the empty text.
+    EXPECT_FALSE(made.businessId.isNull());
+    EXPECT_TRUE(made.businessId.isEmpty());
+    EXPECT_FALSE(Item().businessId.isNull());
+    EXPECT_FALSE(BusinessProfile().gstin.isNull());
 }
 
 TEST(PartyRecord, EqualityAndHashFollowTheIdOnly)
