@@ -1,8 +1,11 @@
-// Registration entry of this plug-in. Its service is published here once it exists; until then
-// the registrar is taken (so the registration order holds) and the application finds no service.
+// Registration entry of the cloud app service: the embedded backend unless the installation
+// settings choose the hosted cloud ("[cloud] backend=rest").
+#include "cloud_choice.h"
+#include "local_cloud_services.h"
 #include "plugin_registrations.h"
+#include "plugin_support.h"
 
 void CloudAppPluginRegister(QEnginePluginRegistrarRef registrar)
 {
-    (void)registrar;
+    publishService<CloudApp>(registrar, cloud_choice::makeApp());
 }

@@ -1,8 +1,9 @@
-// Registration entry of this plug-in. Its service is published here once it exists; until then
-// the registrar is taken (so the registration order holds) and the application finds no service.
+// Registration entry of the cloud document service (embedded or hosted, as cloud_choice decides).
+#include "cloud_choice.h"
 #include "plugin_registrations.h"
+#include "plugin_support.h"
 
 void CloudDocumentsPluginRegister(QEnginePluginRegistrarRef registrar)
 {
-    (void)registrar;
+    publishService<CloudDocuments>(registrar, cloud_choice::makeDocuments());
 }

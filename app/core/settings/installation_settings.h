@@ -1,8 +1,13 @@
 // The settings of an installation, read once at start from one INI file ("quillora.conf" in the
 // application's config folder, which follows XDG_CONFIG_HOME). Every key has a default, so a
 // missing file or key is no error. Nothing here is written back, logged or shown.
+// Reading is inline so that the host's plug-ins, which do not link the application library, read
+// the same file the same way.
 #pragma once
 
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 
 #include "platform/cloud_app.h"
@@ -10,7 +15,11 @@
 class InstallationSettings {
 public:
     // The file read by default: <config folder>/quillora.conf.
-    static QString defaultPath();
+    static QString defaultPath()
+    {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+            .filePath(QStringLiteral("quillora.conf"));
+    }
     static InstallationSettings load(const QString& path);
 
     QString adminPin = QStringLiteral("8251");
@@ -26,3 +35,31 @@ public:
     // The settings in force for this run (loaded by the application entry; tests set their own).
     static InstallationSettings& current();
 };
+
+inline InstallationSettings InstallationSettings::load(const QString& path)
+{
+    InstallationSettings s;
+    QSettings ini(path, QSettings::IniFormat);
+    auto text = [&ini](const char* key, const QString& fallback) {
+        return ini.value(QLatin1String(key), fallback).toString().trimmed();
+    };
+    s.adminPin = text("security/admin_pin", s.adminPin);
+    s.superAdminId = text("security/super_admin_id", s.superAdminId);
+    s.cloudBackend = text("cloud/backend", s.cloudBackend).toLower();
+    s.cloudOptions.apiKey = text("cloud/api_key", {});
+    s.cloudOptions.appId = text("cloud/app_id", {});
+    s.cloudOptions.messagingSenderId = text("cloud/messaging_sender_id", {});
+    s.cloudOptions.projectId = text("cloud/project_id", {});
+    s.cloudOptions.authDomain = text("cloud/auth_domain", {});
+    s.cloudOptions.storageBucket = text("cloud/storage_bucket", {});
+    s.cloudOptions.identityUrl = text("cloud/identity_url", {});
+    s.cloudOptions.tokenUrl = text("cloud/token_url", {});
+    s.cloudOptions.documentsUrl = text("cloud/documents_url", {});
+    s.cloudOptions.filesUrl = text("cloud/files_url", {});
+    s.companionBaseUrl = text("companion/base_url", s.companionBaseUrl);
+    s.supportWhatsApp = text("support/whatsapp", s.supportWhatsApp);
+    s.supportEmail = text("support/email", s.supportEmail);
+    s.supportPhone = text("support/phone", s.supportPhone);
+    s.copyrightLine = text("about/copyright", s.copyrightLine);
+    return s;
+}

@@ -1,0 +1,148 @@
+// The embedded cloud: the default backend, so the program runs with no cloud project at all. It
+// keeps, in one SQLite file of its own ("cloud.db" in its folder), the documents, the accounts
+// (e-mail and a salted PBKDF2-HMAC-SHA256 hash, never the password), the default instance's
+// sign-in (so it survives a restart) and the hashes of the ID tokens it issued; uploaded files lie
+// in its "files" folder under random names. It enforces the access rules itself:
+//   (1) nobody signed in on the default instance may read or write nothing;
+//   (2) an account owns users/{its id} and everything below it;
+//   (3) a team member (its account document has role "team" and admin_id = its owner) may use
+//       users/{owner}/businesses/{b}/... and attachments/{owner}/{b}/... only for the businesses b
+//       listed in its own "assigned_businesses"; reading the owner's business collection answers
+//       only those businesses;
+//   (4) "role", "admin_id" and "assigned_businesses" of an account document are set by the backend
+//       at sign-up (role "admin"; or, for an account made on a named instance while an owner is
+//       signed in on the default one, role "team" and admin_id = that owner) and afterwards changed
+//       only by the owner of a member (never its admin_id) or by the super administrator; any other
+//       write must leave them as they are;
+//   (5) an owner may read and change its members' account documents and query "users" by
+//       admin_id = its own id; nobody else may list "users";
+//   (6) the super administrator (an installation setting; empty: nobody) may read and write all.
+// The calls here are synchronous and run on the thread that made the backend; the service objects
+// of local_cloud_services.h make them asynchronous.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/cloud_account.h"
+#include "platform/cloud_app.h"
+#include "platform/cloud_documents.h"
+#include "platform/cloud_files.h"
+#include "local_sqlite.h"
+
+struct LocalCloudConfig {
+    QString folder;                 // holds cloud.db and files/
+    QString superAdminId;           // empty: nobody
+    int pbkdf2Iterations = 210000;  // for new hashes; each hash keeps its own count
+    int recentLoginSeconds = 300;   // deleting the login account needs a sign-in this recent
+    int tokenLifetimeSeconds = 3600;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+};
+
+class LocalCloudBackend : public QObject {
+    Q_OBJECT
+public:
+    // Scheme of the download URLs of uploaded files: quillora-cloud://files/{path}?token=...
+    static constexpr const char* kUrlScheme = "quillora-cloud";
+
+    explicit LocalCloudBackend(LocalCloudConfig config, QObject* parent = nullptr);
+    ~LocalCloudBackend() override;
+
+    // The backend of this process, in the application's data folder, made at first use and kept
+    // while a service holds it.
+    static std::shared_ptr<LocalCloudBackend> shared(const QString& superAdminId);
+
+    const LocalCloudConfig& config() const { return _config; }
+
+    // Instances
+    CloudError initializeApp(const QString& appName, const CloudOptions& options);
+    bool hasApp(const QString& appName) const { return _apps.contains(appName); }
+    CloudError deleteApp(const QString& appName);
+    CloudOptions options(const QString& appName) const { return _apps.value(appName); }
+
+    // Accounts
+    std::optional<CloudUser> currentUser(const QString& appName) const;
+    CloudError signIn(const QString& email, const QString& password, const QString& appName, CloudUser* user);
+    CloudError signUp(const QString& email, const QString& password, const QString& appName, CloudUser* user);
+    CloudError signOut(const QString& appName);
+    CloudError deleteUser(const QString& appName);
+    CloudError idToken(const QString& appName, bool forceRefresh, QString* token);
+    // The account id an unexpired token was issued to, or empty.
+    QString verifyIdToken(const QString& token);
+
+    // Documents (as the default instance's user)
+    CloudError get(const QString& path, CloudDocument* document);
+    CloudError list(const QString& collectionPath, QList<CloudDocument>* documents);
+    CloudError query(const QString& collectionPath, const QString& field, const QVariant& value,
+                     QList<CloudDocument>* documents);
+    CloudError commit(const QList<CloudWrite>& writes);
+    int watch(const QString& collectionPath, const QString& field, const QVariant& value,
+              CloudDocuments::ListCallback onChange);
+    void unwatch(int watchId);
+
+    // Files (as the default instance's user, except readUrl, which needs only the URL)
+    CloudError putFile(const QString& objectPath, const QString& localFilePath);
+    CloudError downloadUrl(const QString& objectPath, QUrl* url);
+    CloudError listFiles(const QString& folderPath, QStringList* objectPaths);
+    CloudError removeFile(const QString& objectPath);
+    static bool servesUrl(const QUrl& url);
+    CloudError readUrl(const QUrl& url, QByteArray* data);
+
+    // Runs fn on the backend's event loop on a later turn (dropped when the backend is gone).
+    void post(std::function<void()> fn);
+
+private:
+    struct Session {
+        QString uid;
+        QString email;
+        QDateTime signedInAt;
+        QString token;
+        QDateTime tokenExpires;
+    };
+    struct Caller {
+        QString uid;
+        bool superAdmin = false;
+        QVariantMap ownDocument;
+    };
+    struct Watch {
+        QString collection;
+        QString field;
+        QVariant value;
+        CloudDocuments::ListCallback onChange;
+        QByteArray lastAnswer;
+        bool failed = false;
+        bool pending = false;
+    };
+
+    CloudError open();
+    CloudError requireApp(const QString& appName) const;
+    CloudError callerOrError(Caller* caller);
+    void startSession(const QString& appName, const QString& uid, const QString& email);
+    void endSession(const QString& appName);
+
+    std::optional<QVariantMap> loadDocument(const QString& path);
+    bool mayUseBusinessTree(const Caller& caller, const QString& owner, const QString& businessId) const;
+    bool mayReadDocument(const Caller& caller, const QStringList& segments, const std::optional<QVariantMap>& stored) const;
+    bool mayWriteDocument(const Caller& caller, const QStringList& segments, const std::optional<QVariantMap>& before,
+                          const std::optional<QVariantMap>& after) const;
+    CloudError readCollection(const Caller& caller, const QString& collectionPath, const QString& field,
+                              const QVariant* value, QList<CloudDocument>* documents);
+    bool mayUseFile(const Caller& caller, const QStringList& segments) const;
+    QVariant resolveServerTimestamps(const QVariant& value, const QDateTime& now) const;
+    void scheduleWatch(int watchId);
+    void runWatch(int watchId);
+
+    LocalCloudConfig _config;
+    LocalSqlite _db;
+    CloudError _openError;
+    QHash<QString, CloudOptions> _apps;
+    QHash<QString, Session> _sessions;
+    QHash<int, Watch> _watches;
+    int _nextWatchId = 1;
+};

@@ -1,0 +1,134 @@
+#include "local_cloud_services.h"
+
+// Every call does its work now and hands the answer to the event loop; the backend drops answers
+// still queued when it goes away.
+
+void LocalCloudApp::initialize(const CloudOptions& options, DoneCallback done)
+{
+    initializeApp(QString(), options, std::move(done));
+}
+
+void LocalCloudApp::initializeApp(const QString& appName, const CloudOptions& options, DoneCallback done)
+{
+    const CloudError e = _backend->initializeApp(appName, options);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudApp::deleteApp(const QString& appName, DoneCallback done)
+{
+    const CloudError e = _backend->deleteApp(appName);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudAccount::signIn(const QString& email, const QString& password, UserCallback done, const QString& appName)
+{
+    CloudUser user;
+    const CloudError e = _backend->signIn(email, password, appName, &user);
+    _backend->post([done = std::move(done), e, user] { done(e, e ? std::nullopt : std::optional<CloudUser>(user)); });
+}
+
+void LocalCloudAccount::signUp(const QString& email, const QString& password, UserCallback done, const QString& appName)
+{
+    CloudUser user;
+    const CloudError e = _backend->signUp(email, password, appName, &user);
+    _backend->post([done = std::move(done), e, user] { done(e, e ? std::nullopt : std::optional<CloudUser>(user)); });
+}
+
+void LocalCloudAccount::signOut(DoneCallback done, const QString& appName)
+{
+    const CloudError e = _backend->signOut(appName);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudAccount::deleteUser(DoneCallback done, const QString& appName)
+{
+    const CloudError e = _backend->deleteUser(appName);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudAccount::idToken(bool forceRefresh, TokenCallback done, const QString& appName)
+{
+    QString token;
+    const CloudError e = _backend->idToken(appName, forceRefresh, &token);
+    _backend->post([done = std::move(done), e, token] { done(e, token); });
+}
+
+void LocalCloudDocuments::get(const QString& documentPath, DocumentCallback done)
+{
+    CloudDocument document;
+    const CloudError e = _backend->get(documentPath, &document);
+    _backend->post([done = std::move(done), e, document] { done(e, document); });
+}
+
+void LocalCloudDocuments::set(const QString& documentPath, const QVariantMap& data, bool merge, DoneCallback done)
+{
+    commit({merge ? CloudWrite::merge(documentPath, data) : CloudWrite::set(documentPath, data)}, std::move(done));
+}
+
+void LocalCloudDocuments::update(const QString& documentPath, const QVariantMap& fields, DoneCallback done)
+{
+    commit({CloudWrite::update(documentPath, fields)}, std::move(done));
+}
+
+void LocalCloudDocuments::remove(const QString& documentPath, DoneCallback done)
+{
+    commit({CloudWrite::remove(documentPath)}, std::move(done));
+}
+
+void LocalCloudDocuments::list(const QString& collectionPath, ListCallback done)
+{
+    QList<CloudDocument> documents;
+    const CloudError e = _backend->list(collectionPath, &documents);
+    _backend->post([done = std::move(done), e, documents] { done(e, documents); });
+}
+
+void LocalCloudDocuments::query(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback done)
+{
+    QList<CloudDocument> documents;
+    const CloudError e = _backend->query(collectionPath, field, value, &documents);
+    _backend->post([done = std::move(done), e, documents] { done(e, documents); });
+}
+
+int LocalCloudDocuments::watch(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback onChange)
+{
+    return _backend->watch(collectionPath, field, value, std::move(onChange));
+}
+
+void LocalCloudDocuments::commit(const QList<CloudWrite>& writes, DoneCallback done)
+{
+    const CloudError e = _backend->commit(writes);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudFiles::putFile(const QString& objectPath, const QString& localFilePath, DoneCallback done)
+{
+    const CloudError e = _backend->putFile(objectPath, localFilePath);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudFiles::downloadUrl(const QString& objectPath, UrlCallback done)
+{
+    QUrl url;
+    const CloudError e = _backend->downloadUrl(objectPath, &url);
+    _backend->post([done = std::move(done), e, url] { done(e, url); });
+}
+
+void LocalCloudFiles::list(const QString& folderPath, ListCallback done)
+{
+    QStringList paths;
+    const CloudError e = _backend->listFiles(folderPath, &paths);
+    _backend->post([done = std::move(done), e, paths] { done(e, paths); });
+}
+
+void LocalCloudFiles::remove(const QString& objectPath, DoneCallback done)
+{
+    const CloudError e = _backend->removeFile(objectPath);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
+void LocalCloudFiles::readUrl(const QUrl& url, DataCallback done)
+{
+    QByteArray data;
+    const CloudError e = _backend->readUrl(url, &data);
+    _backend->post([done = std::move(done), e, data] { done(e, data); });
+}
