@@ -1,8 +1,8 @@
 // The shipped fonts (data/fonts beside the program) draw every character of every catalogue text in
 // every language, the languages' own names and the rupee sign, without any font of the machine.
 #include <QDir>
-#include <QFontDatabase>
 #include <QRawFont>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -47,15 +47,15 @@ TEST(ShippedFonts, EveryFamilyIsThereInRegularAndBold)
 {
     const QStringList files = shippedFonts();
     ASSERT_EQ(files.size(), 22) << files.join(QLatin1Char(' ')).toStdString();
-    QStringList families;
+    QSet<QString> regular, bold;
     for (const QString& file : files) {
-        const int id = QFontDatabase::addApplicationFont(file);
-        ASSERT_GE(id, 0) << file.toStdString();
-        families << QFontDatabase::applicationFontFamilies(id);
+        const QRawFont f(file, 12);
+        ASSERT_TRUE(f.isValid()) << file.toStdString();
+        (f.weight() >= QFont::Bold ? bold : regular).insert(f.familyName());
     }
     for (const QString& family : AppTheme::fontFamilies()) {
-        EXPECT_TRUE(families.contains(family)) << family.toStdString();
-        EXPECT_TRUE(QFontDatabase::styles(family).contains(QStringLiteral("Bold"))) << family.toStdString();
+        EXPECT_TRUE(regular.contains(family)) << family.toStdString();
+        EXPECT_TRUE(bold.contains(family)) << family.toStdString();
     }
 }
 
