@@ -59,6 +59,62 @@ public:
     qint64 saveBusinessProfile(const QVariantMap& row);
     bool hasBusinessProfile();
 
+    // --- Bills -----------------------------------------------------------------------------
+    // Writes a bill, its lines, the stock and balance moves and an optional first payment in one
+    // transaction. A bill id that exists already is updated in place and its lines written anew;
+    // its earlier effects are not taken back (editTransaction does that). Fails, writing nothing,
+    // when the bill's party or an item of its lines is not a row of the active business.
+    void saveTransaction(const QVariantMap& header, const QList<QVariantMap>& lines,
+                         const std::optional<QVariantMap>& payment = std::nullopt);
+    // The edit of a saved bill, admin only: takes back the old bill's stock and total from the
+    // balance and saves the new one, in one transaction. Payments linked to the bill stay as they
+    // are, and so does their effect on the balance.
+    void editTransaction(const QVariantMap& header, const QList<QVariantMap>& lines);
+    // Takes a saved bill's effects (stock, total, linked payments) out of stock and balance and
+    // leaves its rows in place. Nothing happens for a bill not in the active business.
+    void revertTransactionImpact(const QString& id);
+    // Admin only: removes a bill with its lines and linked payments and takes back their effects.
+    void deleteTransaction(const QString& id);
+    std::optional<QString> getLatestBillNumber(const QString& transactionType);
+    bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
+    bool isLastTransaction(const QString& id, const QString& transactionType);
+    QList<QVariantMap> getUnsyncedTransactions();
+    // The cloud push takes changeMark() before it reads the unsynced bills and hands it to
+    // markAsSynced, which marks a bill only when it has not changed since that mark (an edit made
+    // during the push is pushed next time). Returns whether the bill was marked.
+    qint64 changeMark() const { return _changeSerial; }
+    bool markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark);
+
+    // --- Payments, expenses, parties, items, categories, balances ---------------------------
+    void insertPayment(const QVariantMap& row);
+    qint64 insertExpense(const QVariantMap& row);
+    qint64 insertParty(const QVariantMap& row);
+    qint64 insertItem(const QVariantMap& row);
+    qint64 insertCategory(const QVariantMap& row);
+    double getAccuratePartyBalance(const QString& partyId);
+    void recalculatePartyBalance(const QString& partyId);
+    void recalculateAllPartyBalances();
+    QList<QVariantMap> queryPaymentsByParty(const QString& partyId);
+
+    // --- Record queries (active business) ---------------------------------------------------
+    QList<QVariantMap> queryAllParties(); // outstanding_balance computed from opening, bills, payments
+    QList<QVariantMap> queryAllItems();
+    QList<QVariantMap> queryItemsByCategory(const std::optional<QString>& categoryId);
+    QList<QVariantMap> queryCategoriesByParent(const std::optional<QString>& parentId);
+    QList<QVariantMap> queryAllCategories();
+    QList<QVariantMap> queryAllExpenses();
+    QList<QVariantMap> queryAllPayments();
+    std::optional<QVariantMap> getTransactionById(const QString& id);
+    QList<QVariantMap> getTransactionItems(const QString& transactionId); // by bill id alone
+    double getTransactionPaymentsSum(const QString& transactionId);
+    bool hasOverdueBills(const QString& partyId);
+    QList<QVariantMap> getLowStockItems();
+    QList<QVariantMap> getItemLedger(const QString& itemId);
+    // The party's bills and payments, each with "ledger_type", oldest first by date.
+    QList<QVariantMap> getPartyLedger(const QString& partyId);
+    QList<QVariantMap> getAuditLogs(); // every business, newest first
+    void saveAuditLog(const QVariantMap& row);
+
 private:
     void _initDatabase();
     void _onCreate(SqliteConnection& db, int version);
@@ -66,6 +122,15 @@ private:
     void _onOpen(SqliteConnection& db);
 
     QString _ensureActiveBusinessId();
+    void _checkAdmin() const;
+    QVariant _activeIdOrNull(); // the lenient form: the active id, or NULL so nothing matches
+
+    // The bill parts of a save and a reversal, run inside the caller's transaction.
+    void _writeBill(SqliteConnection& db, const QString& businessId, const QVariantMap& header,
+                    const QList<QVariantMap>& lines, double balanceMove);
+    void _reverseBill(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                      const QList<QVariantMap>& lines, bool withLinkedPayments);
+    void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_changeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped
     // with a log line); values are bound.
@@ -82,4 +147,6 @@ private:
     const AccountContext* _account = nullptr;
     std::optional<QString> _activeBusinessId; // in-memory copy of the preference
     QHash<QString, QStringList> _fileColumns; // columns each table has in this file
+    qint64 _changeSerial = 0;                 // counts bill changes in this process
+    QHash<QString, qint64> _billChangedAt;    // bill id -> serial of its latest change
 };

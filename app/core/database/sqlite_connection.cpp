@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     default:
         return QVariant();
     }
-}
-
-// Stored dates are local ISO-8601 text with milliseconds and no zone.
-QString isoText(const QDateTime& dt)
-{
-    return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 } // namespace
@@ -120,7 +115,7 @@ void SqliteConnection::bindAll(sqlite3_stmt* stmt, const QVariantList& args)
             const QByteArray bytes = v.toByteArray();
             rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
         } else if (type == QMetaType::QDateTime) {
-            const QByteArray text = isoText(v.toDateTime()).toUtf8();
+            const QByteArray text = DateCodec::encode(v.toDateTime()).toUtf8();
             rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
         } else if (type == QMetaType::QDate) {

@@ -140,21 +140,21 @@ inline void build(const QString& path, int version, const Options& options = {})
         }
         raw.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), values.join(", ")));
     };
-    insert("parties", {"id", "party_type", "name", "outstanding_balance"}, {"'p1'", "'customer'", "'Asha'", "100"});
-    insert("items", {"id", "name", "current_stock"}, {"'i1'", "'Soap'", "10"});
+    insert("parties", {"id", "party_type", "name", "outstanding_balance"}, {"'old-party'", "'customer'", "'Asha'", "100"});
+    insert("items", {"id", "name", "current_stock"}, {"'old-item'", "'Soap'", "10"});
     QStringList billColumns = {"id", "transaction_type", "party_id", "bill_number", "date", "total_amount", "payment_status"};
-    QStringList billValues = {"'t1'", "'sale'", "'p1'", "'SA/2526/1'", "'2025-05-01T10:00:00.000'", "250", "'pending'"};
+    QStringList billValues = {"'old-bill'", "'sale'", "'old-party'", "'SA/2526/1'", "'2025-05-01T10:00:00.000'", "250", "'pending'"};
     if (has("transactions", "discount_amount")) {
         billColumns << "discount_amount";
         billValues << "20";
     }
     insert("transactions", billColumns, billValues);
     insert("transaction_items", {"id", "transaction_id", "item_id", "quantity", "rate_applied"},
-           {"'l1'", "'t1'", "'i1'", "2", "135"});
+           {"'old-line'", "'old-bill'", "'old-item'", "2", "135"});
     insert("payments", {"id", "party_id", "amount", "payment_type", "date"},
-           {"'pay1'", "'p1'", "50", "'in'", "'2025-05-02T10:00:00.000'"});
-    insert("expenses", {"id", "description", "amount", "date"}, {"'e1'", "'Rent'", "900", "'2025-05-03T10:00:00.000'"});
-    insert("categories", {"id", "name"}, {"'c1'", "'Soaps'"});
+           {"'old-pay'", "'old-party'", "50", "'in'", "'2025-05-02T10:00:00.000'"});
+    insert("expenses", {"id", "description", "amount", "date"}, {"'old-exp'", "'Rent'", "900", "'2025-05-03T10:00:00.000'"});
+    insert("categories", {"id", "name"}, {"'old-cat'", "'Soaps'"});
     for (int i = 1; i <= options.profiles && tables.contains("business_profile"); ++i)
         raw.exec(QStringLiteral("INSERT INTO business_profile (id, name, address, phone, email, gstin) "
                                 "VALUES ('shop-%1', 'Shop %1', 'Main Road', '99', 'a@b.in', '')")

@@ -53,10 +53,10 @@ TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion39AndKeepsTheRows)
     expectUpgradedToTheNewShape(version);
 
     RawDb raw(path());
-    EXPECT_EQ(raw.value("SELECT name FROM parties WHERE id = 'p1'"), "Asha");
-    EXPECT_EQ(raw.value("SELECT total_amount FROM transactions WHERE id = 't1'"), "250.0");
-    EXPECT_EQ(raw.value("SELECT quantity FROM transaction_items WHERE id = 'l1'"), "2.0");
-    EXPECT_EQ(raw.value("SELECT current_stock FROM items WHERE id = 'i1'"), "10.0");
+    EXPECT_EQ(raw.value("SELECT name FROM parties WHERE id = 'old-party'"), "Asha");
+    EXPECT_EQ(raw.value("SELECT total_amount FROM transactions WHERE id = 'old-bill'"), "250.0");
+    EXPECT_EQ(raw.value("SELECT quantity FROM transaction_items WHERE id = 'old-line'"), "2.0");
+    EXPECT_EQ(raw.value("SELECT current_stock FROM items WHERE id = 'old-item'"), "10.0");
     EXPECT_EQ(raw.value("SELECT COUNT(*) FROM transactions WHERE business_id IS NULL"), "0");
     // Defaults of added columns reach the old rows.
     EXPECT_EQ(raw.value("SELECT unit || '/' || min_stock || '/' || category FROM items"), "pcs/5.0/Uncategorized");

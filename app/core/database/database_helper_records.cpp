@@ -1,0 +1,283 @@
+// DatabaseHelper: payments, expenses, the master rows (parties, items, categories), party
+// balances and the record queries of the active business.
+//
+// Writes go to the active business only and refuse to run without one. Payments settle the
+// party's open bills oldest first inside the same transaction as the payment itself. A party's
+// balance has two forms: the stored running total, which every write moves, and the formula
+// (opening + sales + purchase returns - purchases - sale returns - payments in + payments out),
+// which queryAllParties computes in SQL and the recalculation writes back.
+#include <algorithm>
+
+#include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
+#include "database_helper.h"
+#include "row_values.h"
+#include "platform/platform_services.h"
+#include "sqlite_transaction.h"
+
+namespace {
+
+QDateTime now()
+{
+    Clock* clock = PlatformServices::instance().clock;
+    return clock ? clock->now() : QDateTime::currentDateTime();
+}
+
+} // namespace
+
+// --- Payments and expenses -------------------------------------------------------------------
+
+void DatabaseHelper::insertPayment(const QVariantMap& row)
+{
+    const QString businessId = _ensureActiveBusinessId();
+    QVariantMap copy = row;
+    copy.insert(QStringLiteral("business_id"), businessId);
+    const double amount = RowValues::number(copy, QStringLiteral("amount"));
+    const bool in = RowValues::text(copy, QStringLiteral("payment_type")) == QLatin1String("in");
+    const QString partyId = RowValues::text(copy, QStringLiteral("party_id"));
+
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    _insert(db, QStringLiteral("payments"), copy);
+    db.execute(QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?"),
+               {in ? -amount : amount, partyId, businessId});
+
+    // Settle open bills of the matching kind, oldest first; returns are never settled.
+    const QList<QVariantMap> open = db.query(
+        QStringLiteral("SELECT id, pending_amount FROM transactions WHERE party_id = ? AND business_id = ? AND "
+                       "transaction_type = ? AND payment_status IN ('pending', 'partial') ORDER BY date ASC"),
+        {partyId, businessId, in ? QStringLiteral("sale") : QStringLiteral("purchase")});
+    double remaining = amount;
+    QStringList settled;
+    for (const QVariantMap& bill : open) {
+        if (remaining <= 0) break;
+        const double pending = bill.value(QStringLiteral("pending_amount")).toDouble();
+        const QVariant billId = bill.value(QStringLiteral("id"));
+        if (remaining >= pending) {
+            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = 0.0, payment_status = 'paid' WHERE id = ?"), {billId});
+            remaining -= pending;
+        } else {
+            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = pending_amount - ?, payment_status = 'partial' WHERE id = ?"),
+                       {remaining, billId});
+            remaining = 0;
+        }
+        settled << billId.toString();
+    }
+    tx.commit();
+    for (const QString& id : settled) _billChanged(id);
+}
+
+qint64 DatabaseHelper::insertExpense(const QVariantMap& row)
+{
+    QVariantMap copy = row;
+    copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
+    return _insert(database(), QStringLiteral("expenses"), copy);
+}
+
+// --- Parties, items, categories ----------------------------------------------------------------
+
+qint64 DatabaseHelper::insertParty(const QVariantMap& row)
+{
+    QVariantMap copy = row;
+    copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    const qint64 rowId = _upsert(db, QStringLiteral("parties"), copy);
+    if (row.contains(QStringLiteral("opening_balance"))) recalculatePartyBalance(row.value(QStringLiteral("id")).toString());
+    tx.commit();
+    return rowId;
+}
+
+qint64 DatabaseHelper::insertItem(const QVariantMap& row)
+{
+    QVariantMap copy = row;
+    copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
+    return _upsert(database(), QStringLiteral("items"), copy);
+}
+
+qint64 DatabaseHelper::insertCategory(const QVariantMap& row)
+{
+    QVariantMap copy = row;
+    copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
+    // Updated in place: replacing the row would delete its sub-categories through the cascade.
+    return _upsert(database(), QStringLiteral("categories"), copy);
+}
+
+// --- Balances ------------------------------------------------------------------------------------
+
+double DatabaseHelper::getAccuratePartyBalance(const QString& partyId)
+{
+    double balance = database()
+                         .scalar(QStringLiteral("SELECT opening_balance FROM parties WHERE id = ? AND business_id = ?"),
+                                 {partyId, _activeIdOrNull()})
+                         .toDouble();
+    for (const QVariantMap& entry : getPartyLedger(partyId)) {
+        if (entry.value(QStringLiteral("ledger_type")) == QLatin1String("transaction")) {
+            const QString type = entry.value(QStringLiteral("transaction_type")).toString();
+            const double total = entry.value(QStringLiteral("total_amount")).toDouble();
+            balance += (type == QLatin1String("sale") || type == QLatin1String("purchaseReturn")) ? total : -total;
+        } else {
+            const double amount = entry.value(QStringLiteral("amount")).toDouble();
+            balance += entry.value(QStringLiteral("payment_type")) == QLatin1String("in") ? -amount : amount;
+        }
+    }
+    return balance;
+}
+
+void DatabaseHelper::recalculatePartyBalance(const QString& partyId)
+{
+    const double balance = getAccuratePartyBalance(partyId);
+    database().execute(QStringLiteral("UPDATE parties SET outstanding_balance = ? WHERE id = ? AND business_id = ?"),
+                       {balance, partyId, _activeIdOrNull()});
+}
+
+void DatabaseHelper::recalculateAllPartyBalances()
+{
+    for (const QVariantMap& party : queryAllParties()) recalculatePartyBalance(party.value(QStringLiteral("id")).toString());
+}
+
+QList<QVariantMap> DatabaseHelper::queryPaymentsByParty(const QString& partyId)
+{
+    return database().query(QStringLiteral("SELECT * FROM payments WHERE party_id = ? AND business_id = ? ORDER BY date DESC"),
+                            {partyId, _activeIdOrNull()});
+}
+
+// --- Record queries ------------------------------------------------------------------------------
+
+QList<QVariantMap> DatabaseHelper::queryAllParties()
+{
+    // The computed column comes after p.*, so each row map carries it as outstanding_balance.
+    static const QString sql = QStringLiteral(
+        "SELECT p.*, (COALESCE(p.opening_balance, 0)"
+        " + COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
+        "             AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
+        " - COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
+        "             AND t.transaction_type IN ('purchase', 'saleReturn')), 0)"
+        " - COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
+        "             AND y.payment_type = 'in'), 0)"
+        " + COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
+        "             AND y.payment_type = 'out'), 0)) AS outstanding_balance"
+        " FROM parties p WHERE p.business_id = ? ORDER BY p.name ASC");
+    return database().query(sql, {_activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::queryAllItems()
+{
+    return database().query(QStringLiteral("SELECT * FROM items WHERE business_id = ? ORDER BY name ASC"), {_activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::queryItemsByCategory(const std::optional<QString>& categoryId)
+{
+    if (!categoryId)
+        return database().query(QStringLiteral("SELECT * FROM items WHERE category_id IS NULL AND business_id = ? ORDER BY name ASC"),
+                                {_activeIdOrNull()});
+    return database().query(QStringLiteral("SELECT * FROM items WHERE category_id = ? AND business_id = ? ORDER BY name ASC"),
+                            {*categoryId, _activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::queryCategoriesByParent(const std::optional<QString>& parentId)
+{
+    if (!parentId)
+        return database().query(QStringLiteral("SELECT * FROM categories WHERE parent_id IS NULL AND business_id = ? ORDER BY name ASC"),
+                                {_activeIdOrNull()});
+    return database().query(QStringLiteral("SELECT * FROM categories WHERE parent_id = ? AND business_id = ? ORDER BY name ASC"),
+                            {*parentId, _activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::queryAllCategories()
+{
+    return database().query(QStringLiteral("SELECT * FROM categories WHERE business_id = ? ORDER BY name ASC"), {_activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::queryAllExpenses()
+{
+    return database().query(QStringLiteral("SELECT * FROM expenses WHERE business_id = ? ORDER BY date DESC"), {_activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::queryAllPayments()
+{
+    return database().query(QStringLiteral("SELECT * FROM payments WHERE business_id = ? ORDER BY date DESC"), {_activeIdOrNull()});
+}
+
+std::optional<QVariantMap> DatabaseHelper::getTransactionById(const QString& id)
+{
+    return database().queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"),
+                                 {id, _activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::getTransactionItems(const QString& transactionId)
+{
+    return database().query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ?"), {transactionId});
+}
+
+double DatabaseHelper::getTransactionPaymentsSum(const QString& transactionId)
+{
+    return database()
+        .scalar(QStringLiteral("SELECT SUM(amount) AS total FROM payments WHERE transaction_id = ? AND business_id = ?"),
+                {transactionId, _activeIdOrNull()})
+        .toDouble();
+}
+
+bool DatabaseHelper::hasOverdueBills(const QString& partyId)
+{
+    return database()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE party_id = ? AND business_id = ? AND "
+                                      "payment_status IN ('pending', 'partial') AND due_date IS NOT NULL AND due_date < ?"),
+                       {partyId, _activeIdOrNull(), DateCodec::encode(now())})
+               .toLongLong() > 0;
+}
+
+QList<QVariantMap> DatabaseHelper::getLowStockItems()
+{
+    return database().query(QStringLiteral("SELECT * FROM items WHERE business_id = ? AND current_stock <= min_stock"),
+                            {_activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::getItemLedger(const QString& itemId)
+{
+    return database().query(
+        QStringLiteral("SELECT ti.*, t.transaction_type, t.date, t.bill_number, p.name AS party_name "
+                       "FROM transaction_items ti JOIN transactions t ON ti.transaction_id = t.id "
+                       "LEFT JOIN parties p ON t.party_id = p.id "
+                       "WHERE ti.item_id = ? AND ti.business_id = ? ORDER BY t.date ASC"),
+        {itemId, _activeIdOrNull()});
+}
+
+QList<QVariantMap> DatabaseHelper::getPartyLedger(const QString& partyId)
+{
+    const QVariant businessId = _activeIdOrNull();
+    struct Entry {
+        QDateTime at;
+        QVariantMap row;
+    };
+    QList<Entry> entries;
+    const auto add = [&](const QList<QVariantMap>& rows, const QString& ledgerType) {
+        for (QVariantMap row : rows) {
+            const std::optional<QDateTime> at = DateCodec::decode(row.value(QStringLiteral("date")));
+            if (!at)
+                throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(row.value(QStringLiteral("date")).toString()));
+            row.insert(QStringLiteral("ledger_type"), ledgerType);
+            entries.append({*at, std::move(row)});
+        }
+    };
+    SqliteConnection& db = database();
+    add(db.query(QStringLiteral("SELECT * FROM transactions WHERE party_id = ? AND business_id = ?"), {partyId, businessId}),
+        QStringLiteral("transaction"));
+    add(db.query(QStringLiteral("SELECT * FROM payments WHERE party_id = ? AND business_id = ?"), {partyId, businessId}),
+        QStringLiteral("payment"));
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    QList<QVariantMap> out;
+    out.reserve(entries.size());
+    for (Entry& e : entries) out.append(std::move(e.row));
+    return out;
+}
+
+QList<QVariantMap> DatabaseHelper::getAuditLogs()
+{
+    return database().query(QStringLiteral("SELECT * FROM audit_logs ORDER BY timestamp DESC"));
+}
+
+void DatabaseHelper::saveAuditLog(const QVariantMap& row)
+{
+    _insert(database(), QStringLiteral("audit_logs"), row, /*replace=*/true);
+}
