@@ -32,6 +32,7 @@
 extern "C" {
 #endif
 
+/* On Windows the three paths may be relative; the engine takes them from the program's folder. */
 typedef struct QEngineProject {
     const char* assets_path;       /* UTF-8, folder of the engine's assets */
     const char* icu_data_path;     /* UTF-8, may be NULL when the engine needs none */
@@ -68,6 +69,9 @@ QENGINE_EXPORT bool QEngineViewControllerHandleTopLevelWindowProc(QEngineViewCon
                                                                   void* hwnd, unsigned int message,
                                                                   uintptr_t wparam, intptr_t lparam,
                                                                   intptr_t* result);
+/* Re-binds the engine's own output streams to the process's standard output and error, after the
+ * host has given the process a new console. */
+QENGINE_EXPORT void QEngineSyncOutputStreams(void);
 #endif
 
 /* Reloads the system fonts (and the engine's own font assets) and repaints. */
