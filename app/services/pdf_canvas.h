@@ -1,0 +1,53 @@
+// Drawing surface of the bill documents: a QPainter on a QPdfWriter, addressed in PDF points
+// from the top-left corner of the page. The writer runs at a high resolution and every
+// coordinate and font size is scaled here, so text is measured and placed with sub-point
+// precision instead of being snapped to a 72 dpi grid.
+//
+// A canvas can measure before it paints: documents whose page size follows their content
+// (the roll receipt) measure first, then set the page size and begin painting.
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRectF>
+
+#include <memory>
+
+#include "services/pdf_text_style.h"
+
+class PdfCanvas {
+public:
+    explicit PdfCanvas(QPdfWriter& writer);
+    ~PdfCanvas();
+    PdfCanvas(const PdfCanvas&) = delete;
+    PdfCanvas& operator=(const PdfCanvas&) = delete;
+
+    // Measuring (valid before and while painting).
+    double advance(const PdfTextStyle& style, const QString& text) const;
+    double ascent(const PdfTextStyle& style) const;
+    double lineHeight(const PdfTextStyle& style) const; // ascent + descent
+
+    // Painting. begin() starts the first page; newPage() moves to the next.
+    void begin();
+    void newPage();
+    void end();
+    bool isPainting() const { return _painter != nullptr; }
+
+    void drawText(const PdfTextStyle& style, double x, double top, const QString& text);
+    void fillRect(const QRectF& rect, const QColor& color);
+    void line(double x1, double y1, double x2, double y2, double width, const QColor& color,
+              double dash = 0); // dash > 0: dashes and gaps of that length
+    void drawImage(const QRectF& target, const QImage& image);
+
+private:
+    const QFont& font(const PdfTextStyle& style) const;
+    QPointF dev(double x, double y) const { return {x * _scale, y * _scale}; }
+
+    QPdfWriter& _writer;
+    double _scale; // device units per point
+    std::unique_ptr<QPainter> _painter;
+    mutable QHash<QString, QFont> _fonts;
+};

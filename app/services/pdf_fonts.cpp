@@ -1,0 +1,79 @@
+// Registration of the documents' font files. See pdf_fonts.h.
+#include "pdf_fonts.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+#include <mutex>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// The families the files below declare, in the order text falls back through them.
+const QStringList kFamilies{
+    QStringLiteral("Nimbus Sans"),          QStringLiteral("Noto Sans"),
+    QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Noto Sans Bengali"),
+    QStringLiteral("Noto Sans Gujarati"),   QStringLiteral("Noto Sans Gurmukhi"),
+    QStringLiteral("Noto Sans Tamil"),      QStringLiteral("Noto Sans Telugu"),
+    QStringLiteral("Noto Sans Kannada"),    QStringLiteral("Noto Sans Malayalam"),
+    QStringLiteral("Noto Sans Oriya"),      QStringLiteral("Noto Naskh Arabic"),
+};
+
+QStringList shippedFiles()
+{
+    QStringList files{QStringLiteral("documents/NimbusSans-Regular.otf"), QStringLiteral("documents/NimbusSans-Bold.otf"),
+                      QStringLiteral("documents/NimbusSans-Italic.otf")};
+    for (const char* family : {"NotoSans", "NotoSansDevanagari", "NotoSansBengali", "NotoSansGujarati",
+                               "NotoSansGurmukhi", "NotoSansTamil", "NotoSansTelugu", "NotoSansKannada",
+                               "NotoSansMalayalam", "NotoSansOriya", "NotoNaskhArabic"}) {
+        for (const char* face : {"Regular", "Bold"}) files << QStringLiteral("%1-%2.ttf").arg(family, face);
+    }
+    return files;
+}
+
+const QStringList kFiles = shippedFiles();
+
+void registerShippedFonts()
+{
+    const QDir folder(PdfFonts::fontFolder());
+    QStringList missing;
+    for (const QString& name : kFiles) {
+        const QString path = folder.filePath(name);
+        if (!QFileInfo::exists(path) || QFontDatabase::addApplicationFont(path) < 0) missing << name;
+    }
+    if (!missing.isEmpty()) {
+        qWarning().noquote() << "Bill document fonts not found in" << folder.path() << ":"
+                             << missing.join(QStringLiteral(", ")) << "- using system fonts instead";
+    }
+}
+
+} // namespace
+
+const QStringList& PdfFonts::fileNames()
+{
+    return kFiles;
+}
+
+QString PdfFonts::fontFolder()
+{
+#if defined(Q_OS_UNIX)
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&registerShippedFonts), &info) && info.dli_fname) {
+        return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteDir().filePath(QStringLiteral("fonts"));
+    }
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/fonts"));
+}
+
+const QStringList& PdfFonts::families()
+{
+    static std::once_flag once;
+    std::call_once(once, registerShippedFonts);
+    return kFamilies;
+}

@@ -1,0 +1,60 @@
+// The builder of the bill documents: the A4 tax invoice (a credit note for a sale return, a debit
+// note for a purchase return) and the 58 mm roll receipt. Each operation takes the business's
+// items, its profile (or none), the bill's line rows, the party and the bill, paints a fresh
+// document with QPainter on QPdfWriter and hands back the finished bytes; nothing is stored and
+// no state is kept between calls. No widget is involved, so the builders run in any program.
+//
+// Amounts print as the stored amount divided by the bill's exchange rate (a rate that is not
+// above 0 counts as 1); stored amounts are never changed. The documents embed their fonts
+// (PdfFonts), so names written in Indian scripts print as typed.
+//
+// Failures: a line whose `quantity` or `rate_applied` is missing or not a number fails the
+// operation with AppException; the returned future then holds that exception and no bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "models/business_profile.h"
+#include "models/item.h"
+#include "models/party.h"
+#include "models/transaction_record.h"
+
+class PdfBlock;
+struct PdfTextStyle;
+
+class PdfService {
+public:
+    // The A4 document; normally one page, a long bill continues its item table on further pages.
+    static QFuture<QByteArray> generateReceipt(const QList<Item>& items,
+                                               const std::optional<BusinessProfile>& profile,
+                                               const QList<QVariantMap>& lines, const Party& party,
+                                               const TransactionRecord& bill);
+
+    // The 58 mm roll receipt: one page exactly as tall as its content.
+    static QFuture<QByteArray> generateThermalReceipt(const QList<Item>& items,
+                                                      const std::optional<BusinessProfile>& profile,
+                                                      const QList<QVariantMap>& lines, const Party& party,
+                                                      const TransactionRecord& bill);
+
+private:
+    static QByteArray _buildReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
+                                    const QList<QVariantMap>& lines, const Party& party,
+                                    const TransactionRecord& bill);
+    static QByteArray _buildThermalReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
+                                           const QList<QVariantMap>& lines, const Party& party,
+                                           const TransactionRecord& bill);
+
+    // Cells of the A4 document's tables.
+    static PdfBlock _tableHeaderCell(const QString& text, const PdfTextStyle& style);
+    static PdfBlock _tableDataCell(const QString& text, const PdfTextStyle& style, bool alignRight = false,
+                                   bool center = false);
+    static PdfBlock _tableInfoBlock(const QString& label, const QString& value, bool hasLeftBorder = false,
+                                    bool isBold = false);
+    static PdfBlock _buildTotalLine(const QString& label, const QString& amount, const PdfTextStyle& style);
+};

@@ -1,0 +1,139 @@
+// The 58 mm roll receipt: one narrow column of business heading, bill number and time, customer,
+// one entry per line, totals and a closing greeting, on a single page exactly as tall as its
+// content plus the margins. Unlike the A4 document it honours the business's GST switch and
+// names the bill's currency on the total. See pdf_service.h for what every operation shares.
+#include "pdf_service.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <cmath>
+
+#include "core/services/calculator_service.h"
+#include "core/utils/money_formatter.h"
+#include "services/pdf_bill_line.h"
+#include "services/pdf_block.h"
+#include "services/pdf_canvas.h"
+
+namespace {
+
+using Align = PdfBlock::Align;
+using ColumnWidth = PdfBlock::ColumnWidth;
+
+constexpr double kPageWidth = 58.0 / 25.4 * 72; // 164.41 pt
+constexpr double kMargin = 2.0 / 25.4 * 72;     // 5.67 pt
+constexpr double kContentWidth = kPageWidth - 2 * kMargin;
+constexpr double kRuleBand = 16;
+constexpr double kDash = 3;
+
+const PdfTextStyle kName{12, true};
+const PdfTextStyle kText{7};
+const PdfTextStyle kTextBold{7, true};
+const PdfTextStyle kTextItalic{7, false, true};
+const PdfTextStyle kTotal{10, true};
+const PdfTextStyle kQuantity{6, false, false, QColor(0x61, 0x61, 0x61)};
+const QColor kPending(0xF4, 0x43, 0x36);
+
+QString money(double amount)
+{
+    return MoneyFormatter::format(amount, 2);
+}
+
+// Whole quantities print without decimals; a fractional one prints as itself (up to three
+// decimals, trailing zeros dropped), so 1.5 reads "1.5" rather than a rounded "2".
+QString quantityText(double quantity)
+{
+    const QString thousandths = MoneyFormatter::format(quantity, 3);
+    if (thousandths.endsWith(QStringLiteral(".000"))) return MoneyFormatter::format(quantity, 0);
+    QString text = thousandths;
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    return text;
+}
+
+PdfBlock labelValue(const QString& label, const QString& value, const PdfTextStyle& style)
+{
+    return PdfBlock::spread(PdfBlock::text(label, style), PdfBlock::text(value, style, Align::Right));
+}
+
+} // namespace
+
+QByteArray PdfService::_buildThermalReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
+                                            const QList<QVariantMap>& lines, const Party& party,
+                                            const TransactionRecord& bill)
+{
+    const double r = PdfBillLine::exchangeRateOf(bill);
+    const QList<PdfBillLine> billLines = PdfBillLine::read(items, lines, r);
+    const bool gstShown = profile ? profile->isGstEnabled : true;
+
+    QList<PdfBlock> column;
+    column << PdfBlock::text(profile ? profile->name.toUpper() : QStringLiteral("BUSINESS NAME"), kName, Align::Center);
+    if (profile && !profile->address.isEmpty()) column << PdfBlock::text(profile->address, kText, Align::Center);
+    if (profile && !profile->phone.isEmpty())
+        column << PdfBlock::text(QStringLiteral("Mob: ") + profile->phone, kText, Align::Center);
+    if (gstShown && profile && !profile->gstin.isEmpty())
+        column << PdfBlock::text(QStringLiteral("GSTIN: ") + profile->gstin, kTextBold, Align::Center);
+    column << PdfBlock::gap(4) << PdfBlock::rule(kRuleBand, 0.5, Qt::black, kDash) << PdfBlock::gap(2);
+
+    column << labelValue(QStringLiteral("Bill: ") + bill.billNumber,
+                         bill.date.isValid() ? QLocale::c().toString(bill.date, QStringLiteral("dd-MM-yy HH:mm")) : QString(),
+                         kText);
+    column << PdfBlock::text(QStringLiteral("Cust: ") + party.name, kTextBold);
+    if (party.whatsappNumber && !party.whatsappNumber->isEmpty())
+        column << PdfBlock::text(QStringLiteral("Mob: ") + *party.whatsappNumber, kText);
+    column << PdfBlock::gap(2) << PdfBlock::rule(kRuleBand, 0.5, Qt::black);
+
+    column << PdfBlock::table({ColumnWidth::share(3), ColumnWidth::share(1), ColumnWidth::share(2)},
+                              {{PdfBlock::text(QStringLiteral("ITEM"), kTextBold),
+                                PdfBlock::text(QStringLiteral("QTY"), kTextBold, Align::Right),
+                                PdfBlock::text(QStringLiteral("AMT"), kTextBold, Align::Right)}},
+                              {});
+    column << PdfBlock::rule(kRuleBand, 0.2, Qt::black, kDash);
+
+    for (const PdfBillLine& l : billLines) {
+        PdfBlock::BoxStyle entry;
+        entry.padding = PdfBlock::Edges{0, 1, 0, 1};
+        const PdfBlock detail = PdfBlock::table(
+            {ColumnWidth::share(1), ColumnWidth::share(1)},
+            {{PdfBlock::text(QStringLiteral(" ") + quantityText(l.quantity) + QStringLiteral(" x ") + money(l.netRate),
+                             kQuantity),
+              PdfBlock::text(money(l.quantity * l.netRate), kText, Align::Right)}},
+            {});
+        column << PdfBlock::box(PdfBlock::column({PdfBlock::text(l.name, kText), detail}), entry);
+    }
+
+    const double T = bill.totalAmount, X = bill.taxAmount, D = bill.discountAmount;
+    column << PdfBlock::rule(kRuleBand, 0.5, Qt::black);
+    column << labelValue(QStringLiteral("Subtotal:"), money((T - X + D) / r), kText);
+    if (D > 0) column << labelValue(QStringLiteral("Discount:"), QStringLiteral("-") + money(D / r), kText);
+    if (gstShown && X > 0) column << labelValue(QStringLiteral("GST:"), money(X / r), kText);
+    column << PdfBlock::gap(1);
+    column << labelValue(QStringLiteral("TOTAL:"), CalculatorService::formatWithCurrency(bill.currencyCode, T / r), kTotal);
+    if (bill.pendingAmount > 0)
+        column << labelValue(QStringLiteral("Pending:"), money(bill.pendingAmount / r), kText.withColor(kPending));
+    column << PdfBlock::gap(4) << PdfBlock::rule(kRuleBand, 0.5, Qt::black, kDash) << PdfBlock::gap(2);
+    column << PdfBlock::text(QStringLiteral("Thank You for Shopping!"), kTextItalic, Align::Center);
+    column << PdfBlock::text(QStringLiteral("Visit Again!"), kTextBold, Align::Center);
+    column << PdfBlock::gap(10);
+
+    const PdfBlock receipt = PdfBlock::column(column);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Quillora"));
+    PdfCanvas canvas(writer);
+    // Measure first: the page is exactly as tall as the content and the two margins. The writer
+    // keeps page sizes in whole points, so the height is rounded up rather than cut.
+    const double contentHeight = receipt.height(canvas, kContentWidth);
+    const QSizeF pageSize(kPageWidth, std::ceil(contentHeight + 2 * kMargin));
+    writer.setPageLayout(QPageLayout(QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    canvas.begin();
+    receipt.paint(canvas, QRectF(kMargin, kMargin, kContentWidth, contentHeight));
+    canvas.end();
+    return bytes;
+}
