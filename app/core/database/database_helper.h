@@ -85,6 +85,18 @@ public:
     qint64 changeMark() const { return _changeSerial; }
     bool markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark);
 
+    // --- Bills deleted since the last cloud push (database_helper_sync.cpp) ---------------------
+    // deleteTransaction remembers each deleted bill of a business with the payments recorded with
+    // it, so the next push can delete their cloud documents; the push forgets a bill once its
+    // documents are gone, and a restore forgets them all (the store then mirrors the cloud).
+    struct DeletedBill {
+        QString id;
+        QStringList paymentIds;
+    };
+    QList<DeletedBill> getDeletedBills(); // active business, oldest deletion first
+    void forgetDeletedBill(const QString& id);
+    void forgetAllDeletedBills();
+
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);
     qint64 insertExpense(const QVariantMap& row);
@@ -130,6 +142,8 @@ private:
                     const QList<QVariantMap>& lines, double balanceMove);
     void _reverseBill(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
                       const QList<QVariantMap>& lines, bool withLinkedPayments);
+    // Runs inside deleteTransaction's transaction, before the bill's payments are deleted.
+    void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_changeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped

@@ -174,6 +174,7 @@ void DatabaseHelper::deleteTransaction(const QString& id)
     const QList<QVariantMap> lines =
         db.query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ?"), {id});
     _reverseBill(db, businessId, *bill, lines, /*withLinkedPayments=*/true);
+    _rememberDeletedBill(db, businessId, id);
     db.execute(QStringLiteral("DELETE FROM payments WHERE transaction_id = ? AND business_id = ?"), {id, businessId});
     db.execute(QStringLiteral("DELETE FROM transaction_items WHERE transaction_id = ? AND business_id = ?"), {id, businessId});
     db.execute(QStringLiteral("DELETE FROM transactions WHERE id = ? AND business_id = ?"), {id, businessId});

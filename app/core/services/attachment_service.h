@@ -22,6 +22,10 @@ public:
     // AppException when the documents folder is unknown or the folder cannot be made.
     static bool isPersistent(const QString& path);
 
+    // The attachments folder itself (the restore writes downloaded attachments there). Created
+    // when missing; throws AppException as isPersistent does.
+    static QString attachmentFolder() { return _attachmentDir(); }
+
 private:
     // <documents folder>/attachments, created with any missing parents. Throws AppException.
     static QString _attachmentDir();
