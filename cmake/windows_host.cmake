@@ -42,7 +42,7 @@ set_tests_properties(winhost_wine_prefix PROPERTIES
 set(wine_groups
     "program=Program.*"
     "main_window=MainWindow.*:SystemTheme.*"
-    "conversion_resources=WideToUtf8.*:Resources.*")
+    "startup=DebugConsole.*:WideToUtf8.*:Resources.*")
 foreach(group ${wine_groups})
   string(REPLACE "=" ";" parts ${group})
   list(GET parts 0 name)

@@ -298,6 +298,16 @@ TEST_F(SystemTheme, AppliedAtOpenAndAgainOnColourisationChange)
     EXPECT_FALSE(g_attributeCalls[1].value);
 }
 
+TEST_F(SystemTheme, ColourisationChangeTheEngineConsumesAppliesNothing)
+{
+    SetLightTheme(0);
+    auto window = OpenWindow();
+    g_attributeCalls.clear();
+    ScopedEnv consume(QSTUB_CONSUME, std::to_string(WM_DWMCOLORIZATIONCOLORCHANGED) + "=0");
+    SendMessageW(window->WindowHandle(), WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+    EXPECT_TRUE(g_attributeCalls.empty());
+}
+
 TEST_F(MainWindow, DestroyingTheWindowReleasesTheEngineAndQuitsOnlyWhenAsked)
 {
     for (bool exitOnClose : {false, true}) {

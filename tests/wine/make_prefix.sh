@@ -12,7 +12,7 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/install-deps.
 timeout -k 5 20 wineserver -k >/dev/null 2>&1
 rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"
-started=$(date +%s.%N)
+started=$SECONDS
 timeout -k 5 180 wineboot -i >"$WINEPREFIX.log" 2>&1
 status=$?
 [ $status -eq 124 ] && fail "wineboot -i did not finish within 180 s (log: $WINEPREFIX.log)"
@@ -25,4 +25,4 @@ timeout -k 5 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 
 timeout -k 5 60 wineserver -w || fail "wineserver did not settle after wineboot"
 [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no registry in $WINEPREFIX (log: $WINEPREFIX.log)"
 touch "$READY_STAMP"
-echo "wine prefix ready in $(echo "$(date +%s.%N) - $started" | bc) s: $WINEPREFIX"
+echo "wine prefix ready in $((SECONDS - started)) s: $WINEPREFIX"

@@ -77,6 +77,7 @@ TEST_F(Program, StartsTheEngineOnTheDataFolderAndClosesWithZero)
     const auto record = Record();
     EXPECT_TRUE(Contains(record, "project assets=data\\engine_assets icu=data\\icudtl.dat app=data\\app.so entry= argc=1"));
     EXPECT_TRUE(Contains(record, "window-created visible=0"));
+    EXPECT_TRUE(Contains(record, "top-level class=ENGINE_RUNNER_WIN32_WINDOW icon=1 title=Quillora"));
     std::vector<std::string> registrars;
     for (const auto& line : record) {
         if (line.rfind("registrar ", 0) == 0) registrars.push_back(line.substr(10));

@@ -4,7 +4,9 @@
 //
 // Record lines (one event per line, in order): "dpi N", "window-created visible=0|1",
 // "create W H", "project assets=.. icu=.. app=.. entry=.. argc=N", "registrar NAME",
-// "next-frame-callback", "force-redraw", "entry RC", "frame", "shown", "consume MSG RESULT",
+// "next-frame-callback", "force-redraw", "entry RC", "frame",
+// "top-level class=NAME icon=0|1 title=TEXT" (before the first-frame callbacks run), "shown",
+// "consume MSG RESULT",
 // "reload-fonts", "sync-output-streams", "destroy", "failed controller|engine|view".
 #pragma once
 

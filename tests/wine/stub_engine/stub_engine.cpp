@@ -85,6 +85,21 @@ std::wstring FromProgramFolder(const std::wstring& path)
     return folder + path;
 }
 
+// The window the host put the view into: its class, whether the class has an icon, and its title.
+void RecordTopLevelWindow(HWND window)
+{
+    wchar_t className[256] = L"";
+    wchar_t title[256] = L"";
+    GetClassNameW(window, className, 256);
+    GetWindowTextW(window, title, 256);
+    std::string line = "top-level class=";
+    for (const wchar_t* c = className; *c; ++c) line.push_back(static_cast<char>(*c));
+    line += GetClassLongPtrW(window, GCLP_HICON) ? " icon=1" : " icon=0";
+    line += " title=";
+    for (const wchar_t* c = title; *c; ++c) line.push_back(static_cast<char>(*c));
+    Record(line);
+}
+
 } // namespace
 
 struct QEnginePluginRegistrar_ {
@@ -123,6 +138,7 @@ struct QEngineViewController_ {
     {
         if (!entryRan) return;
         Record("frame");
+        if (!engine.nextFrame.empty()) RecordTopLevelWindow(GetAncestor(view.window, GA_ROOT));
         auto callbacks = std::move(engine.nextFrame);
         engine.nextFrame.clear();
         for (auto& [callback, userData] : callbacks) callback(userData);
