@@ -17,4 +17,6 @@ public:
     virtual void read(const QString& key, ReadCallback done) = 0;
     virtual void write(const QString& key, const QString& value, DoneCallback done) = 0;
     virtual void remove(const QString& key, DoneCallback done) = 0;
+    // Whether a store is there to take credentials at all.
+    virtual void isAvailable(std::function<void(bool available)> done) { done(true); }
 };

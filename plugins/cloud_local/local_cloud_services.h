@@ -10,10 +10,10 @@ class LocalCloudApp final : public CloudApp {
 public:
     explicit LocalCloudApp(std::shared_ptr<LocalCloudBackend> backend) : _backend(std::move(backend)) {}
     void initialize(const CloudOptions& options, DoneCallback done) override;
-    bool isInitialized(const QString& appName) const override { return _backend->hasApp(appName); }
+    bool isInitialized(const QString& appName = {}) const override { return _backend->hasApp(appName); }
     void initializeApp(const QString& appName, const CloudOptions& options, DoneCallback done) override;
     void deleteApp(const QString& appName, DoneCallback done) override;
-    CloudOptions options(const QString& appName) const override { return _backend->options(appName); }
+    CloudOptions options(const QString& appName = {}) const override { return _backend->options(appName); }
 
 private:
     std::shared_ptr<LocalCloudBackend> _backend;
@@ -22,12 +22,12 @@ private:
 class LocalCloudAccount final : public CloudAccount {
 public:
     explicit LocalCloudAccount(std::shared_ptr<LocalCloudBackend> backend) : _backend(std::move(backend)) {}
-    std::optional<CloudUser> currentUser(const QString& appName) const override { return _backend->currentUser(appName); }
-    void signIn(const QString& email, const QString& password, UserCallback done, const QString& appName) override;
-    void signUp(const QString& email, const QString& password, UserCallback done, const QString& appName) override;
-    void signOut(DoneCallback done, const QString& appName) override;
-    void deleteUser(DoneCallback done, const QString& appName) override;
-    void idToken(bool forceRefresh, TokenCallback done, const QString& appName) override;
+    std::optional<CloudUser> currentUser(const QString& appName = {}) const override { return _backend->currentUser(appName); }
+    void signIn(const QString& email, const QString& password, UserCallback done, const QString& appName = {}) override;
+    void signUp(const QString& email, const QString& password, UserCallback done, const QString& appName = {}) override;
+    void signOut(DoneCallback done, const QString& appName = {}) override;
+    void deleteUser(DoneCallback done, const QString& appName = {}) override;
+    void idToken(bool forceRefresh, TokenCallback done, const QString& appName = {}) override;
 
 private:
     std::shared_ptr<LocalCloudBackend> _backend;

@@ -1,8 +1,9 @@
-// Registration entry of this plug-in. Its service is published here once it exists; until then
-// the registrar is taken (so the registration order holds) and the application finds no service.
+// Registration entry of the secure store: the operating system's credential store.
+#include "keychain_secure_store.h"
 #include "plugin_registrations.h"
+#include "plugin_support.h"
 
 void SecureStorePluginRegister(QEnginePluginRegistrarRef registrar)
 {
-    (void)registrar;
+    publishService<SecureStore>(registrar, new KeychainSecureStore(QStringLiteral("quillora")));
 }

@@ -1,0 +1,84 @@
+// AuthService: the application's only gateway to user accounts, over the platform's cloud account,
+// cloud documents and cloud files services. Static operations only. It holds one piece of state of
+// its own, the override of the current user id while the super administrator acts as another
+// account (memory only); the signed-in user is the cloud account's, the role, owner id, salesman
+// mode and biometric switch are preferences, the biometric credentials live in the secure store.
+//
+// Account operations (login, registerAccount, createTeamMember, deleteAccount) answer a result map
+// {"success": bool, "message": text on success, "error": text on failure} and never throw; logout
+// fails with the cloud's error. Their rules:
+//   (1) sign-in, sign-up and sign-out end the acting-as override; sign-up also forgets "admin_id";
+//   (2) a sign-in whose account document cannot be read signs out again before it reports, so no
+//       session stays signed in with a default role;
+//   (3) sign-up changes local data only once the account and its document exist, and a sign-up that
+//       fails after the account was made deletes that account again;
+//   (4) a team member whose account document cannot be written is deleted again;
+//   (5) account deletion deletes in the cloud first (the businesses with their records and files,
+//       then the account document, then the login account) and wipes the local data last; a failure
+//       stops it before the wipe;
+//   (6) no password, token or PIN is ever written to the log.
+// The local wipe is installed at start-up (setLocalDataWipe); it throws AppException on failure.
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class AccountContext;
+
+class AuthService {
+public:
+    AuthService() = delete;
+
+    // Preference keys and the name of the second cloud instance used for team members.
+    static const QString kUserRoleKey;        // "user_role"
+    static const QString kAdminIdKey;         // "admin_id"
+    static const QString kSalesmanModeKey;    // "is_salesman_mode"
+    static const QString kBiometricEnabledKey; // "biometric_enabled"
+    static const QString kBiometricEmailKey;  // secure store "biometric_email"
+    static const QString kBiometricPasswordKey; // secure store "biometric_password"
+    static const QString kSecondaryAppName;   // "SecondaryApp"
+
+    // --- accounts --------------------------------------------------------------------------
+    static QFuture<QVariantMap> login(const QString& email, const QString& password);
+    // Sign-up ("register" is a reserved word in C++).
+    static QFuture<QVariantMap> registerAccount(const QString& name, const QString& email, const QString& password);
+    // Fails (an AppException with the cloud's error text) when the sign-out fails; the preferences
+    // then stay.
+    static QFuture<void> logout();
+    static QFuture<QVariantMap> createTeamMember(const QString& email, const QString& name, const QString& password);
+    static QFuture<QVariantMap> deleteAccount();
+
+    // --- identity --------------------------------------------------------------------------
+    static QFuture<bool> isLoggedIn();
+    static std::optional<QString> getCurrentUserId();
+    static std::optional<QString> getRealUserId();
+    static void setImpersonatedUserId(const std::optional<QString>& userId);
+    static std::optional<QString> impersonatedUserId();
+    static std::optional<QString> getAdminId();
+    static QFuture<std::optional<QString>> getAuthToken();
+    // True when the default cloud instance exists.
+    static bool _isFirebaseReady();
+
+    // --- roles, salesman mode, admin PIN, biometric sign-in -------------------------------------
+    static QString getUserRole();
+    static bool isSalesmanMode();
+    static void setSalesmanMode(bool on);
+    // True exactly when pin equals the installation's admin PIN, compared in constant time.
+    static bool verifyAdminPin(const QString& pin);
+    static bool isBiometricEnabled();
+    static void setBiometricEnabled(bool on);
+    // Fails when there is no secure store or it refuses; nothing is left stored then.
+    static QFuture<void> saveBiometricCredentials(const QString& email, const QString& password);
+    // {"email": text or invalid, "password": text or invalid}; both invalid without a secure store.
+    static QFuture<QVariantMap> getBiometricCredentials();
+
+    // --- start-up ------------------------------------------------------------------------------
+    // The wipe of every local table and of the active business (the local store's clearAllData).
+    static void setLocalDataWipe(std::function<void()> wipe);
+    // The account context that the local store asks for the current user id and role.
+    static const AccountContext& accountContext();
+};

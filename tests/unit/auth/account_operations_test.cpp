@@ -1,0 +1,331 @@
+// Sign-in, sign-up, sign-out, team-member creation and account deletion of the account service,
+// with their result maps and texts, over the embedded backend; the numbered rules are those of
+// auth_service.h.
+#include "auth_fixture.h"
+
+#include "cloud_local/local_cloud_backend.h"
+#include "core/database/account_context.h"
+#include "core/utils/app_exception.h"
+
+TEST_F(AuthTest, SignUpWritesTheAccountDocumentAndOwnerRole)
+{
+    prefs->setValue("admin_id", "stale-owner");
+    AuthService::setImpersonatedUserId(QString("someone"));
+    const QVariantMap r = await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass"));
+    EXPECT_EQ(r, (QVariantMap{{"success", true}, {"message", "Registered successfully"}}));
+
+    const QString uid = AuthService::getRealUserId().value_or("");
+    ASSERT_FALSE(uid.isEmpty());
+    const CloudDocument d = read("users/" + uid);
+    EXPECT_EQ(d.data.value("name").toString(), "Ravi");
+    EXPECT_EQ(d.data.value("email").toString(), "ravi@shop.in");
+    EXPECT_EQ(d.data.value("role").toString(), "admin");
+    EXPECT_EQ(d.data.value("business_name").toString(), "Ravi's Business");
+    EXPECT_EQ(d.data.value("created_at").toDateTime(), now) << "the server's time of the write";
+    EXPECT_EQ(prefs->getString("user_role"), "admin");
+    EXPECT_FALSE(prefs->contains("admin_id")) << "rule 1: sign-up forgets a stored owner id";
+    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
+    EXPECT_EQ(wipes, 1);
+    EXPECT_TRUE(wipeSawSignedInUser) << "rule 3: local data goes only once the account exists";
+}
+
+TEST_F(AuthTest, FailedSignUpChangesNothingLocal)
+{
+    registerOwner("Ravi", "ravi@shop.in");
+    wipes = 0;
+    prefs->setValue("user_role", "team");
+    prefs->setValue("admin_id", "owner-1");
+    struct Case {
+        const char* what;
+        QString email, password, error;
+    } cases[] = {
+        {"address in use", "ravi@shop.in", "secret-pass", "The email address is already in use by another account."},
+        {"weak password", "new@shop.in", "123", "Password should be at least 6 characters"},
+        {"malformed address", "new-shop", "secret-pass", "The email address is badly formatted."},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap r = await(AuthService::registerAccount("Ravi", c.email, c.password));
+        EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", c.error}})) << c.what;
+    }
+    EXPECT_EQ(wipes, 0);
+    EXPECT_EQ(prefs->getString("user_role"), "team");
+    EXPECT_EQ(prefs->getString("admin_id"), "owner-1");
+}
+
+TEST_F(AuthTest, SignUpWhoseDocumentCannotBeWrittenIsUndone)
+{
+    documents->failSetIf = [](const QString& path) { return path.startsWith("users/"); };
+    auto future = AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass");
+    const QVariantMap r = await(future);
+    EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
+    EXPECT_EQ(wipes, 0) << "rule 3";
+    EXPECT_FALSE(account->currentUser().has_value()) << "no half-made account stays signed in";
+    documents->failSetIf = nullptr;
+    EXPECT_TRUE(await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("success").toBool())
+        << "the address is free again";
+}
+
+TEST_F(AuthTest, SignInStoresTheRoleAndOwnerOfTheAccountDocument)
+{
+    const QString owner = registerOwner("Ravi", "ravi@shop.in");
+    ASSERT_TRUE(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
+    AuthService::setImpersonatedUserId(QString("acted-as"));
+
+    EXPECT_EQ(login(" asha@shop.in"), (QVariantMap{{"success", true}, {"message", "Login successful"}}));
+    EXPECT_EQ(prefs->getString("user_role"), "team");
+    EXPECT_EQ(prefs->getString("admin_id"), owner);
+    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
+
+    EXPECT_TRUE(login("ravi@shop.in").value("success").toBool());
+    EXPECT_EQ(prefs->getString("user_role"), "admin");
+    EXPECT_FALSE(prefs->contains("admin_id"));
+}
+
+TEST_F(AuthTest, SignInWithoutAccountDocumentCountsAsOwner)
+{
+    const QString uid = registerOwner("Ravi", "ravi@shop.in");
+    ASSERT_FALSE(backend->commit({CloudWrite::remove("users/" + uid)}));
+    prefs->setValue("admin_id", "left-over");
+    prefs->setValue("user_role", "team");
+    EXPECT_TRUE(login("ravi@shop.in").value("success").toBool());
+    EXPECT_EQ(prefs->getString("user_role"), "admin");
+    EXPECT_FALSE(prefs->contains("admin_id"));
+}
+
+TEST_F(AuthTest, WrongPasswordAnswersTheAccountServiceMessage)
+{
+    registerOwner("Ravi", "ravi@shop.in");
+    prefs->setValue("user_role", "team");
+    const QVariantMap r = login("ravi@shop.in", "wrong-pass");
+    EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "The e-mail address or the password is incorrect."}}));
+    EXPECT_EQ(prefs->getString("user_role"), "team") << "a refused sign-in stores nothing";
+}
+
+TEST_F(AuthTest, SignInWhoseAccountDocumentCannotBeReadSignsOutAgain)
+{
+    const QString uid = registerOwner("Ravi", "ravi@shop.in");
+    ASSERT_TRUE(await(AuthService::logout().then([] { return true; })));
+    documents->failGet.insert("users/" + uid);
+    const QVariantMap r = login("ravi@shop.in");
+    EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
+    EXPECT_FALSE(await(AuthService::isLoggedIn())) << "rule 2";
+    EXPECT_FALSE(prefs->contains("user_role"));
+}
+
+TEST_F(AuthTest, CloudClientNotReadyFailsEveryAccountOperationWithItsText)
+{
+    PlatformServices::instance().cloudApp = nullptr;
+    const QString text = "[no-app] The cloud client is not initialised.";
+    EXPECT_EQ(login("a@shop.in"), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_EQ(await(AuthService::registerAccount("A", "a@shop.in", "secret-pass")), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_EQ(await(AuthService::createTeamMember("a@shop.in", "A", "secret-pass")), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_FALSE(await(AuthService::isLoggedIn()));
+    EXPECT_FALSE(AuthService::getCurrentUserId().has_value());
+    EXPECT_FALSE(AuthService::getRealUserId().has_value());
+    EXPECT_FALSE(await(AuthService::getAuthToken()).has_value());
+    EXPECT_FALSE(AuthService::_isFirebaseReady());
+}
+
+TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
+{
+    registerOwner("Ravi", "ravi@shop.in");
+    prefs->setValue("admin_id", "o");
+    AuthService::setSalesmanMode(true);
+    AuthService::setBiometricEnabled(true);
+    AuthService::setImpersonatedUserId(QString("acted-as"));
+    auto f = AuthService::logout();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
+    EXPECT_NO_THROW(f.waitForFinished());
+    EXPECT_FALSE(prefs->contains("user_role"));
+    EXPECT_FALSE(prefs->contains("admin_id"));
+    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
+    EXPECT_TRUE(AuthService::isSalesmanMode());
+    EXPECT_TRUE(AuthService::isBiometricEnabled());
+    EXPECT_FALSE(await(AuthService::isLoggedIn()));
+    EXPECT_EQ(wipes, 1) << "sign-out leaves local data alone";
+
+    prefs->setValue("user_role", "team");
+    PlatformServices::instance().cloudApp = nullptr;
+    auto failed = AuthService::logout();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return failed.isFinished(); }));
+    EXPECT_THROW(failed.waitForFinished(), AppException);
+    EXPECT_EQ(prefs->getString("user_role"), "team") << "a failed sign-out keeps the preferences";
+}
+
+TEST_F(AuthTest, TeamMemberCreationKeepsTheOwnerSignedIn)
+{
+    const QString owner = registerOwner("Ravi", "ravi@shop.in");
+    const QVariantMap r = await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass"));
+    EXPECT_EQ(r, (QVariantMap{{"success", true}, {"message", "Team member created successfully"}}));
+    EXPECT_EQ(AuthService::getRealUserId(), owner);
+    EXPECT_FALSE(app->isInitialized(AuthService::kSecondaryAppName)) << "the second instance is gone again";
+
+    QList<CloudDocument> members;
+    ASSERT_FALSE(backend->query("users", "admin_id", owner, &members));
+    ASSERT_EQ(members.size(), 1);
+    const QVariantMap d = members[0].data;
+    EXPECT_EQ(d.value("name").toString(), "Asha");
+    EXPECT_EQ(d.value("email").toString(), "asha@shop.in");
+    EXPECT_EQ(d.value("role").toString(), "team");
+    EXPECT_EQ(d.value("admin_id").toString(), owner);
+    EXPECT_TRUE(d.value("created_at").toDateTime().isValid());
+}
+
+TEST_F(AuthTest, TeamMemberCreationFailures)
+{
+    EXPECT_EQ(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")),
+              (QVariantMap{{"success", false}, {"error", "Not authenticated"}}));
+    registerOwner("Ravi", "ravi@shop.in");
+    EXPECT_EQ(await(AuthService::createTeamMember("ravi@shop.in", "Asha", "secret-pass")),
+              (QVariantMap{{"success", false},
+                           {"error", "[email-already-in-use] The email address is already in use by another account."}}))
+        << "account errors get no special wording here";
+    EXPECT_FALSE(app->isInitialized(AuthService::kSecondaryAppName));
+}
+
+TEST_F(AuthTest, TeamMemberWhoseDocumentCannotBeWrittenIsDeletedAgain)
+{
+    const QString owner = registerOwner("Ravi", "ravi@shop.in");
+    // Every account document but the owner's own fails to be written.
+    documents->failSetIf = [owner](const QString& path) { return path.startsWith("users/") && path != "users/" + owner; };
+    auto future = AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return future.isFinished(); }));
+    EXPECT_EQ(future.result(), (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
+    EXPECT_EQ(AuthService::getRealUserId(), owner);
+    ASSERT_FALSE(app->isInitialized(AuthService::kSecondaryAppName));
+    CloudUser user;
+    ASSERT_FALSE(backend->initializeApp("probe", {}));
+    EXPECT_EQ(backend->signIn("asha@shop.in", "secret-pass", "probe", &user).code, "invalid-credential") << "rule 4";
+}
+
+TEST_F(AuthTest, IdentityFollowsTheOverrideAndTheSignedInUser)
+{
+    EXPECT_FALSE(AuthService::getCurrentUserId().has_value());
+    EXPECT_FALSE(await(AuthService::getAuthToken()).has_value());
+    const QString uid = registerOwner("Ravi", "ravi@shop.in");
+    EXPECT_TRUE(await(AuthService::isLoggedIn()));
+    EXPECT_EQ(AuthService::getCurrentUserId(), uid);
+    AuthService::setImpersonatedUserId(QString("other-account"));
+    EXPECT_EQ(AuthService::getCurrentUserId(), QString("other-account"));
+    EXPECT_EQ(AuthService::getRealUserId(), uid);
+    AuthService::setImpersonatedUserId(std::nullopt);
+    EXPECT_EQ(AuthService::getCurrentUserId(), uid);
+
+    const auto token = await(AuthService::getAuthToken());
+    ASSERT_TRUE(token.has_value());
+    EXPECT_EQ(backend->verifyIdToken(*token), uid);
+
+    prefs->setValue("admin_id", "owner-9");
+    EXPECT_EQ(AuthService::getAdminId(), QString("owner-9"));
+    prefs->remove("admin_id");
+    EXPECT_FALSE(AuthService::getAdminId().has_value());
+
+    const AccountContext& context = AuthService::accountContext();
+    EXPECT_EQ(context.currentUserId(), uid);
+    EXPECT_EQ(context.userRole(), QString("admin"));
+    prefs->setValue("user_role", "team");
+    EXPECT_EQ(context.userRole(), QString("team"));
+}
+
+// An owner with a business holding records, a second business and an attachment; a super
+// administrator account looks at what is left after a deletion.
+class AccountDeletion : public AuthTest {
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        rootId = registerOwner("Root", "root@shop.in");
+        superAdminId = rootId;
+        backend.reset();
+        AuthTest::SetUp(); // the same folder again, now with the super administrator set
+        owner = registerOwner("Ravi", "ravi@shop.in");
+        wipes = 0;
+        QList<CloudWrite> writes;
+        for (const QString b : {"b1", "b2"}) {
+            writes << CloudWrite::set("users/" + owner + "/businesses/" + b, {{"name", b}});
+            for (int i = 0; i < 3; ++i)
+                writes << CloudWrite::set("users/" + owner + "/businesses/" + b + "/transactions/t" + QString::number(i), {{"n", i}});
+            writes << CloudWrite::set("users/" + owner + "/businesses/" + b + "/inventory/i", {{"n", 1}});
+        }
+        ASSERT_FALSE(backend->commit(writes));
+        QFile f(dir.filePath("bill.png"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("png");
+        f.close();
+        ASSERT_FALSE(backend->putFile("attachments/" + owner + "/b1/bill.png", f.fileName()));
+    }
+
+    // What is left of the owner's tree, as the super administrator sees it.
+    int documentsLeft()
+    {
+        CloudUser user;
+        EXPECT_FALSE(backend->signIn("root@shop.in", "secret-pass", {}, &user));
+        int count = 0;
+        QList<CloudDocument> docs;
+        backend->list("users/" + owner + "/businesses", &docs);
+        count += docs.size();
+        for (const QString b : {"b1", "b2"}) {
+            for (const QString c : {"transactions", "inventory"}) {
+                docs.clear();
+                backend->list("users/" + owner + "/businesses/" + b + "/" + c, &docs);
+                count += docs.size();
+            }
+        }
+        CloudDocument d;
+        backend->get("users/" + owner, &d);
+        QStringList files;
+        backend->listFiles("attachments/" + owner, &files);
+        return count + (d.exists ? 1 : 0) + files.size();
+    }
+
+    QString rootId, owner;
+};
+
+TEST_F(AccountDeletion, DeletesTheCloudTreeThenTheLoginAccountThenLocalData)
+{
+    prefs->setValue("user_role", "admin");
+    const QVariantMap r = await(AuthService::deleteAccount());
+    EXPECT_EQ(r, (QVariantMap{{"success", true}})) << "no message on success";
+    EXPECT_EQ(wipes, 1);
+    EXPECT_FALSE(prefs->contains("user_role"));
+    EXPECT_FALSE(await(AuthService::isLoggedIn()));
+    EXPECT_EQ(documentsLeft(), 0) << "businesses, records, files and the account document are gone";
+    EXPECT_FALSE(login("ravi@shop.in").value("success").toBool());
+}
+
+TEST_F(AccountDeletion, RefusedForTeamMembersAndWithoutUser)
+{
+    prefs->setValue("user_role", "team");
+    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Only admins can delete accounts"}}));
+    ASSERT_TRUE(TestEnv::waitUntil([f = AuthService::logout()] { return f.isFinished(); }));
+    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "No user found"}}));
+    EXPECT_EQ(wipes, 0);
+    EXPECT_EQ(documentsLeft(), 2 + 8 + 1 + 1) << "nothing deleted";
+}
+
+TEST_F(AccountDeletion, StaleSignInStopsBeforeTheLocalWipe)
+{
+    now = now.addSecs(3600);
+    const QVariantMap r = await(AuthService::deleteAccount());
+    EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "This action requires recent login. Please logout and login again."}}));
+    EXPECT_EQ(wipes, 0) << "rule 5: local data stays when the cloud part failed";
+    EXPECT_EQ(prefs->getString("user_role"), "admin");
+    EXPECT_TRUE(await(AuthService::isLoggedIn()));
+}
+
+TEST_F(AccountDeletion, ACloudFailureStopsTheDeletionWhereItIs)
+{
+    documents->failRemove.insert("users/" + owner);
+    const QVariantMap r = await(AuthService::deleteAccount());
+    EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
+    EXPECT_EQ(wipes, 0);
+    EXPECT_TRUE(login("ravi@shop.in").value("success").toBool()) << "the login account was not deleted";
+    EXPECT_EQ(documentsLeft(), 1) << "only the account document, whose deletion failed, is left";
+}
+
+TEST_F(AccountDeletion, ALocalWipeFailureIsReported)
+{
+    AuthService::setLocalDataWipe([] { throw AppException("disk I/O error", 10); });
+    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Exception: disk I/O error"}}));
+}

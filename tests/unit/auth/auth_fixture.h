@@ -1,0 +1,164 @@
+// The account service over the embedded cloud backend in a temporary folder, with a preference
+// file, a fake secure store and a fake biometric prompt installed as the platform services. The
+// document service can be made to fail chosen calls, to drive the failure paths.
+#pragma once
+
+#include <QFuture>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "cloud_local/local_cloud_services.h"
+#include "core/settings/file_preferences.h"
+#include "core/settings/installation_settings.h"
+#include "fake_biometric_check.h"
+#include "fake_secure_store.h"
+#include "platform/platform_services.h"
+#include "services/auth_service.h"
+#include "test_env.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariantMap& m, std::ostream* os)
+{
+    *os << '{';
+    for (auto it = m.begin(); it != m.end(); ++it)
+        *os << (it == m.begin() ? "" : ", ") << it.key().toStdString() << ": " << it.value().toString().toStdString();
+    *os << '}';
+}
+
+// Passes every call on, except get/set/remove of the paths listed, which fail as an unreachable
+// service would.
+class FaultyDocuments final : public CloudDocuments {
+public:
+    explicit FaultyDocuments(CloudDocuments* inner) : _inner(inner) {}
+
+    QSet<QString> failGet, failSet, failRemove;
+    std::function<bool(const QString& path)> failSetIf;
+
+    void get(const QString& p, DocumentCallback done) override
+    {
+        if (failGet.contains(p)) return later([done] { done(unreachable(), {}); });
+        _inner->get(p, std::move(done));
+    }
+    void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
+    {
+        if (failSet.contains(p) || (failSetIf && failSetIf(p))) return later([done] { done(unreachable()); });
+        _inner->set(p, d, merge, std::move(done));
+    }
+    void update(const QString& p, const QVariantMap& f, DoneCallback done) override { _inner->update(p, f, std::move(done)); }
+    void remove(const QString& p, DoneCallback done) override
+    {
+        if (failRemove.contains(p)) return later([done] { done(unreachable()); });
+        _inner->remove(p, std::move(done));
+    }
+    void list(const QString& c, ListCallback done) override { _inner->list(c, std::move(done)); }
+    void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override
+    {
+        _inner->query(c, f, v, std::move(done));
+    }
+    int watch(const QString& c, const QString& f, const QVariant& v, ListCallback done) override
+    {
+        return _inner->watch(c, f, v, std::move(done));
+    }
+    void unwatch(int id) override { _inner->unwatch(id); }
+    void commit(const QList<CloudWrite>& writes, DoneCallback done) override { _inner->commit(writes, std::move(done)); }
+
+    static CloudError unreachable()
+    {
+        return CloudError::documents(QStringLiteral("unavailable"), QStringLiteral("The service is currently unavailable."));
+    }
+
+private:
+    static void later(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }
+    CloudDocuments* _inner;
+};
+
+class AuthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalCloudConfig config;
+        config.folder = dir.filePath("cloud");
+        config.pbkdf2Iterations = 1000;
+        config.now = [this] { return now; };
+        config.superAdminId = superAdminId;
+        backend = std::make_shared<LocalCloudBackend>(config);
+        app = std::make_unique<LocalCloudApp>(backend);
+        account = std::make_unique<LocalCloudAccount>(backend);
+        localDocuments = std::make_unique<LocalCloudDocuments>(backend);
+        documents = std::make_unique<FaultyDocuments>(localDocuments.get());
+        files = std::make_unique<LocalCloudFiles>(backend);
+        prefs = std::make_unique<FilePreferences>(dir.filePath("preferences.ini"));
+
+        auto& s = PlatformServices::instance();
+        s.cloudApp = app.get();
+        s.cloudAccount = account.get();
+        s.cloudDocuments = documents.get();
+        s.cloudFiles = files.get();
+        s.preferences = prefs.get();
+        s.secureStore = &secureStore;
+        s.biometric = &biometric;
+        InstallationSettings::current() = InstallationSettings();
+        AuthService::setImpersonatedUserId(std::nullopt);
+        AuthService::setLocalDataWipe([this] {
+            ++wipes;
+            wipeSawSignedInUser = account->currentUser().has_value();
+        });
+        bool started = false;
+        app->initialize(CloudOptions{}, [&](CloudError e) {
+            EXPECT_FALSE(e);
+            started = true;
+        });
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return started; }));
+    }
+
+    void TearDown() override
+    {
+        PlatformServices::instance() = PlatformServices();
+        AuthService::setLocalDataWipe({});
+        AuthService::setImpersonatedUserId(std::nullopt);
+    }
+
+    template <class T>
+    static T await(QFuture<T> future)
+    {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return future.isFinished(); }));
+        return future.result();
+    }
+
+    // Signs an owner up through the service and answers its id.
+    QString registerOwner(const QString& name, const QString& email)
+    {
+        const QVariantMap r = await(AuthService::registerAccount(name, email, "secret-pass"));
+        EXPECT_TRUE(r.value("success").toBool()) << r.value("error").toString().toStdString();
+        return AuthService::getRealUserId().value_or(QString());
+    }
+    QVariantMap login(const QString& email, const QString& password = "secret-pass")
+    {
+        return await(AuthService::login(email, password));
+    }
+    CloudDocument read(const QString& path)
+    {
+        CloudDocument d;
+        const CloudError e = backend->get(path, &d);
+        EXPECT_FALSE(e) << e.toString().toStdString();
+        return d;
+    }
+
+    QTemporaryDir dir;
+    QDateTime now = QDateTime(QDate(2026, 4, 1), QTime(10, 0), Qt::UTC);
+    QString superAdminId;
+    std::shared_ptr<LocalCloudBackend> backend;
+    std::unique_ptr<LocalCloudApp> app;
+    std::unique_ptr<LocalCloudAccount> account;
+    std::unique_ptr<LocalCloudDocuments> localDocuments;
+    std::unique_ptr<FaultyDocuments> documents;
+    std::unique_ptr<LocalCloudFiles> files;
+    std::unique_ptr<FilePreferences> prefs;
+    FakeSecureStore secureStore;
+    FakeBiometricCheck biometric;
+    int wipes = 0;
+    bool wipeSawSignedInUser = false;
+};
