@@ -1,0 +1,35 @@
+// A finished document written to a file so that it can be handed on (shared, saved, opened by
+// another program). The file lies in a folder of its own inside the program's private folder
+// for such files (the cache location, readable by the user alone) and is removed, with its
+// folder, when the object goes away.
+//
+// File names come from bill numbers and party names, which may hold anything the user typed:
+// (1) characters that cannot stand in a file name on any of the platforms (/ \ : * ? " < > |
+//     and control characters) become "-", and leading dots are removed, so a name can neither
+//     leave the folder nor become hidden; a name left empty becomes "document".
+// (2) Only file names are changed this way; titles and print job names keep the text as it is.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class PdfTempFile {
+public:
+    // Writes `bytes` under safeFileName(name). Throws AppException when it cannot be written.
+    static std::unique_ptr<PdfTempFile> write(const QByteArray& bytes, const QString& name);
+
+    static QString safeFileName(const QString& name);
+
+    // The private folder under which every such file is written; made when missing.
+    static QString privateFolder();
+
+    const QString& path() const { return _path; }
+
+private:
+    PdfTempFile() = default;
+    std::unique_ptr<QTemporaryDir> _dir;
+    QString _path;
+};

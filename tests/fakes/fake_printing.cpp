@@ -1,0 +1,9 @@
+#include "fake_printing.h"
+
+#include "core/utils/app_exception.h"
+
+void FakePrinting::printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(bool)> done)
+{
+    if (!failWith.isEmpty()) throw AppException(failWith);
+    jobs << Job{pdf, jobName, std::move(done)};
+}

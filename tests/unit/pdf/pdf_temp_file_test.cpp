@@ -1,0 +1,63 @@
+// File names made from bill numbers and party names, and the private files documents are written
+// to before they are handed on.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "core/utils/app_exception.h"
+#include "services/pdf_temp_file.h"
+
+TEST(PdfTempFile, NamesKeepWhatAFileNameCanHoldAndNothingElse)
+{
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
+        {"Receipt_QU/2526/7.pdf", "Receipt_QU-2526-7.pdf"},
+        {"Invoice_A\\B:C*D?E\"F<G>H|I.pdf", "Invoice_A-B-C-D-E-F-G-H-I.pdf"},
+        {"../../etc/passwd", "-..-etc-passwd"},
+        {"...hidden.pdf", "hidden.pdf"},
+        {"Tab\tand\nnewline.pdf", "Tab-and-newline.pdf"},
+        {"राम किशोर & Sons (Pune).pdf", "राम किशोर & Sons (Pune).pdf"},
+        {"", "document"},
+        {"..", "document"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PdfTempFile::safeFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
+    }
+}
+
+TEST(PdfTempFile, WritesIntoAPrivateFolderAndRemovesTheFileWhenDone)
+{
+    QString path;
+    {
+        const auto file = PdfTempFile::write("%PDF-1.4 bytes", "../Receipt_QU/1.pdf");
+        path = file->path();
+        EXPECT_EQ(QFileInfo(path).fileName(), "-Receipt_QU-1.pdf");
+        EXPECT_TRUE(path.startsWith(PdfTempFile::privateFolder() + "/")) << qPrintable(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "%PDF-1.4 bytes");
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        EXPECT_EQ(QFileInfo(PdfTempFile::privateFolder()).permissions() & others, 0);
+        EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & others, 0);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QDir(QFileInfo(path).path()).exists());
+}
+
+TEST(PdfTempFile, AFolderThatCannotBeMadeFailsInsteadOfWritingElsewhere)
+{
+    // A plain file stands where the private folder belongs.
+    const QString folder = PdfTempFile::privateFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    EXPECT_THROW(PdfTempFile::write("x", "a.pdf"), AppException);
+    ASSERT_TRUE(QFile::remove(folder));
+    EXPECT_NO_THROW(PdfTempFile::write("x", "a.pdf"));
+}
