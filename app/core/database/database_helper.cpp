@@ -206,7 +206,9 @@ qint64 DatabaseHelper::saveBusinessProfile(const QVariantMap& row)
 {
     QVariantMap copy = row;
     copy.insert(QStringLiteral("user_id"), orNull(currentUserId()));
-    return _upsert(database(), QStringLiteral("business_profile"), copy);
+    const qint64 rowId = _upsert(database(), QStringLiteral("business_profile"), copy);
+    _localWrite();
+    return rowId;
 }
 
 bool DatabaseHelper::hasBusinessProfile()

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "account_context.h"
+#include "restore_ticket.h"
 #include "sqlite_connection.h"
 
 class DatabaseHelper {
@@ -82,7 +83,7 @@ public:
     // The cloud push takes changeMark() before it reads the unsynced bills and hands it to
     // markAsSynced, which marks a bill only when it has not changed since that mark (an edit made
     // during the push is pushed next time). Returns whether the bill was marked.
-    qint64 changeMark() const { return _changeSerial; }
+    qint64 changeMark() const { return _writeSerial; }
     bool markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark);
 
     // --- Bills deleted since the last cloud push (database_helper_sync.cpp) ---------------------
@@ -127,6 +128,30 @@ public:
     QList<QVariantMap> getAuditLogs(); // every business, newest first
     void saveAuditLog(const QVariantMap& row);
 
+    // --- Dashboard (active business; the clock gives today) ----------------------------------
+    QVariantMap getTodayPaymentSummary(); // "in", "out"
+    QVariantMap getTotalSummary();        // "sales", "purchases", net of returns
+    QVariantMap getMonthlySummary();      // the same for the current month
+    // The 20 latest bills whose kind starts with the given text ("sale", "purchase"), with the
+    // party's "name"; or, for "expense_income", the 20 latest expenses and payments received.
+    QList<QVariantMap> getRecentTransactions(const QString& kind);
+
+    // --- The whole store ----------------------------------------------------------------------
+    // What a restore from the cloud brings: one map per cloud document, keyed by column name.
+    struct CloudData {
+        QList<QVariantMap> businesses, categories, expenses, items, parties, payments, transactions;
+    };
+    // Starts a restore: the ticket remembers the store's write count now.
+    std::shared_ptr<RestoreTicket> beginRestore() { return std::make_shared<RestoreTicket>(_writeSerial); }
+    // Replaces every business table (not the audit log) with the data in one transaction, foreign
+    // keys off meanwhile; every restored bill is marked synced. With a ticket that was abandoned
+    // and a local write since it began, nothing is touched and false is returned.
+    bool insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {});
+    // Writes base64 text as a file of the databases folder; its path, or nothing on failure.
+    std::optional<QString> saveBase64Image(const QString& base64, const QString& fileName);
+    // Empties all nine tables in one transaction and then forgets the active business.
+    void clearAllData();
+
 private:
     void _initDatabase();
     void _onCreate(SqliteConnection& db, int version);
@@ -144,7 +169,9 @@ private:
                       const QList<QVariantMap>& lines, bool withLinkedPayments);
     // Runs inside deleteTransaction's transaction, before the bill's payments are deleted.
     void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
-    void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_changeSerial); }
+    // Every committed local write counts once; a bill's write also remembers when it happened.
+    void _localWrite() { ++_writeSerial; }
+    void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped
     // with a log line); values are bound.
@@ -161,6 +188,6 @@ private:
     const AccountContext* _account = nullptr;
     std::optional<QString> _activeBusinessId; // in-memory copy of the preference
     QHash<QString, QStringList> _fileColumns; // columns each table has in this file
-    qint64 _changeSerial = 0;                 // counts bill changes in this process
+    qint64 _writeSerial = 0;                  // counts committed local writes in this process
     QHash<QString, qint64> _billChangedAt;    // bill id -> serial of its latest change
 };

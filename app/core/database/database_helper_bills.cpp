@@ -160,6 +160,7 @@ void DatabaseHelper::revertTransactionImpact(const QString& id)
     if (!bill) return;
     _reverseBill(db, businessId, *bill, lines, /*withLinkedPayments=*/true);
     tx.commit();
+    _localWrite();
 }
 
 void DatabaseHelper::deleteTransaction(const QString& id)

@@ -64,6 +64,7 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
         settled << billId.toString();
     }
     tx.commit();
+    _localWrite();
     for (const QString& id : settled) _billChanged(id);
 }
 
@@ -71,7 +72,9 @@ qint64 DatabaseHelper::insertExpense(const QVariantMap& row)
 {
     QVariantMap copy = row;
     copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
-    return _insert(database(), QStringLiteral("expenses"), copy);
+    const qint64 rowId = _insert(database(), QStringLiteral("expenses"), copy);
+    _localWrite();
+    return rowId;
 }
 
 // --- Parties, items, categories ----------------------------------------------------------------
@@ -85,6 +88,7 @@ qint64 DatabaseHelper::insertParty(const QVariantMap& row)
     const qint64 rowId = _upsert(db, QStringLiteral("parties"), copy);
     if (row.contains(QStringLiteral("opening_balance"))) recalculatePartyBalance(row.value(QStringLiteral("id")).toString());
     tx.commit();
+    _localWrite();
     return rowId;
 }
 
@@ -92,7 +96,9 @@ qint64 DatabaseHelper::insertItem(const QVariantMap& row)
 {
     QVariantMap copy = row;
     copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
-    return _upsert(database(), QStringLiteral("items"), copy);
+    const qint64 rowId = _upsert(database(), QStringLiteral("items"), copy);
+    _localWrite();
+    return rowId;
 }
 
 qint64 DatabaseHelper::insertCategory(const QVariantMap& row)
@@ -100,7 +106,9 @@ qint64 DatabaseHelper::insertCategory(const QVariantMap& row)
     QVariantMap copy = row;
     copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
     // Updated in place: replacing the row would delete its sub-categories through the cascade.
-    return _upsert(database(), QStringLiteral("categories"), copy);
+    const qint64 rowId = _upsert(database(), QStringLiteral("categories"), copy);
+    _localWrite();
+    return rowId;
 }
 
 // --- Balances ------------------------------------------------------------------------------------
@@ -129,6 +137,7 @@ void DatabaseHelper::recalculatePartyBalance(const QString& partyId)
     const double balance = getAccuratePartyBalance(partyId);
     database().execute(QStringLiteral("UPDATE parties SET outstanding_balance = ? WHERE id = ? AND business_id = ?"),
                        {balance, partyId, _activeIdOrNull()});
+    _localWrite();
 }
 
 void DatabaseHelper::recalculateAllPartyBalances()
@@ -280,4 +289,5 @@ QList<QVariantMap> DatabaseHelper::getAuditLogs()
 void DatabaseHelper::saveAuditLog(const QVariantMap& row)
 {
     _insert(database(), QStringLiteral("audit_logs"), row, /*replace=*/true);
+    _localWrite();
 }

@@ -1,0 +1,222 @@
+// DatabaseHelper: replacing the store with the account's data from the cloud, and wiping it.
+//
+// A restore replaces every business table except the audit log in one transaction, with
+// foreign-key checks off meanwhile and always switched on again afterwards. What arrives is
+// outside input: field names become column names only when they are columns of their table
+// (others are dropped with a log line), a business id names the logo file only when it is a plain
+// identifier, and file paths of another device (a logo path without logo data, an attachment
+// path outside this device's attachments folder) are not kept. A restore whose caller gave up
+// waiting is discarded when the user has written anything since it began (RestoreTicket).
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "core/services/attachment_service.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
+#include "database_helper.h"
+#include "platform/platform_services.h"
+#include "sqlite_transaction.h"
+
+namespace {
+
+bool absent(const QVariantMap& row, const QString& key)
+{
+    const QVariant v = row.value(key);
+    return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
+}
+
+void setWhenAbsent(QVariantMap& row, const QString& key, const QVariant& value)
+{
+    if (absent(row, key)) row.insert(key, value);
+}
+
+void removeKeys(QVariantMap& row, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) row.remove(QString::fromLatin1(key));
+}
+
+bool isPlainIdentifier(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return plain.match(text).hasMatch();
+}
+
+// Foreign-key checks off for the life of the guard, and on again however it ends.
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(SqliteConnection& db) : _db(db) { _db.execute(QStringLiteral("PRAGMA foreign_keys = OFF")); }
+    ~ForeignKeysOff()
+    {
+        try {
+            _db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        } catch (...) {
+            qWarning() << "Could not switch foreign keys on again";
+        }
+    }
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+private:
+    SqliteConnection& _db;
+};
+
+QDateTime now()
+{
+    Clock* clock = PlatformServices::instance().clock;
+    return clock ? clock->now() : QDateTime::currentDateTime();
+}
+
+} // namespace
+
+bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket)
+{
+    if (ticket && ticket->abandoned() && _writeSerial > ticket->startedAtWrite()) {
+        qDebug() << "Discarded a restore that arrived after its caller stopped waiting and local data changed";
+        return false;
+    }
+    SqliteConnection& db = database();
+    std::optional<QString> fallback = getActiveBusinessId();
+    if (!fallback && !data.businesses.isEmpty()) {
+        const QVariant first = data.businesses.first().value(QStringLiteral("id"));
+        if (!first.isNull() && first.isValid()) fallback = first.toString();
+    }
+    const QVariant fallbackId = fallback ? QVariant(*fallback) : QVariant();
+    const QVariant userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
+    const QString businessKey = QStringLiteral("business_id");
+
+    ForeignKeysOff foreignKeysOff(db);
+    SqliteTransaction tx(db);
+    for (const char* table : {"transaction_items", "transactions", "payments", "expenses", "items", "parties", "categories",
+                              "business_profile"})
+        db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+
+    for (QVariantMap row : data.categories) {
+        removeKeys(row, {"created_at", "updated_at"});
+        setWhenAbsent(row, businessKey, fallbackId);
+        if (absent(row, businessKey)) continue; // a category of no business is skipped
+        _insert(db, QStringLiteral("categories"), row, true);
+    }
+    for (QVariantMap row : data.businesses) {
+        removeKeys(row, {"created_at", "updated_at"});
+        row.insert(QStringLiteral("user_id"), userId);
+        setWhenAbsent(row, QStringLiteral("is_gst_enabled"), 1);
+        // A logo path names a file of the device that pushed it; only a logo written here is kept.
+        QVariant logoPath;
+        const QVariant logo = row.take(QStringLiteral("logo_data_base64"));
+        if (logo.typeId() == QMetaType::QString) {
+            const QString id = row.value(QStringLiteral("id")).toString();
+            if (isPlainIdentifier(id)) {
+                if (const std::optional<QString> path = saveBase64Image(logo.toString(), QStringLiteral("logo_%1.png").arg(id)))
+                    logoPath = *path;
+            } else {
+                qWarning().noquote() << QStringLiteral("Skipped the logo of business \"%1\": not a plain identifier").arg(id);
+            }
+        }
+        row.insert(QStringLiteral("logo_path"), logoPath);
+        _insert(db, QStringLiteral("business_profile"), row, true);
+    }
+    for (QVariantMap row : data.parties) {
+        removeKeys(row, {"created_at", "updated_at"});
+        setWhenAbsent(row, QStringLiteral("outstanding_balance"), 0.0);
+        setWhenAbsent(row, businessKey, fallbackId);
+        _insert(db, QStringLiteral("parties"), row, true);
+    }
+    for (QVariantMap row : data.items) {
+        removeKeys(row, {"created_at", "updated_at"});
+        setWhenAbsent(row, QStringLiteral("default_rate"), 0.0);
+        setWhenAbsent(row, QStringLiteral("current_stock"), 0.0);
+        setWhenAbsent(row, QStringLiteral("tax_rate_percent"), 0.0);
+        setWhenAbsent(row, QStringLiteral("unit"), QStringLiteral("pcs"));
+        setWhenAbsent(row, QStringLiteral("category"), QStringLiteral("Uncategorized"));
+        setWhenAbsent(row, QStringLiteral("min_stock"), 5.0);
+        setWhenAbsent(row, QStringLiteral("category_id"), QVariant());
+        setWhenAbsent(row, businessKey, fallbackId);
+        _insert(db, QStringLiteral("items"), row, true);
+    }
+    // Lines that come without an id get the restore's time in microseconds and a running
+    // number, so no two of one restore collide.
+    const QString lineIdStem = QString::number(now().toMSecsSinceEpoch() * 1000) + QLatin1Char('-');
+    qint64 lineNumber = 0;
+    for (QVariantMap row : data.transactions) {
+        removeKeys(row, {"user_id", "created_at", "updated_at"});
+        const QVariant lines = row.take(QStringLiteral("items"));
+        row.insert(QStringLiteral("is_synced"), 1);
+        setWhenAbsent(row, QStringLiteral("date"), DateCodec::encode(now()));
+        setWhenAbsent(row, QStringLiteral("discount_amount"), 0.0);
+        setWhenAbsent(row, businessKey, fallbackId);
+        const QVariant attachment = row.value(QStringLiteral("attachment_path"));
+        if (!absent(row, QStringLiteral("attachment_path")) && !AttachmentService::isPersistent(attachment.toString()))
+            row.insert(QStringLiteral("attachment_path"), QVariant());
+        _insert(db, QStringLiteral("transactions"), row, true);
+
+        if (!lines.isValid() || lines.isNull()) continue;
+        if (lines.typeId() != QMetaType::QVariantList)
+            throw AppException(QStringLiteral("The lines of bill %1 are not a list").arg(row.value(QStringLiteral("id")).toString()));
+        for (const QVariant& value : lines.toList()) {
+            if (value.typeId() != QMetaType::QVariantMap)
+                throw AppException(QStringLiteral("A line of bill %1 is not a map").arg(row.value(QStringLiteral("id")).toString()));
+            QVariantMap line = value.toMap();
+            removeKeys(line, {"created_at", "updated_at"});
+            setWhenAbsent(line, QStringLiteral("transaction_id"), row.value(QStringLiteral("id")));
+            setWhenAbsent(line, QStringLiteral("id"), lineIdStem + QString::number(++lineNumber));
+            setWhenAbsent(line, QStringLiteral("discount_amount"), 0.0);
+            setWhenAbsent(line, businessKey, fallbackId);
+            _insert(db, QStringLiteral("transaction_items"), line, true);
+        }
+    }
+    for (QVariantMap row : data.payments) {
+        removeKeys(row, {"user_id", "created_at", "updated_at"});
+        setWhenAbsent(row, businessKey, fallbackId);
+        _insert(db, QStringLiteral("payments"), row, true);
+    }
+    for (QVariantMap row : data.expenses) {
+        removeKeys(row, {"user_id", "created_at", "updated_at"});
+        setWhenAbsent(row, businessKey, fallbackId);
+        _insert(db, QStringLiteral("expenses"), row, true);
+    }
+    tx.commit();
+    _billChangedAt.clear(); // every bill is synced now
+    return true;
+}
+
+std::optional<QString> DatabaseHelper::saveBase64Image(const QString& base64, const QString& fileName)
+{
+    const auto fail = [](const QString& why) {
+        qDebug().noquote() << QStringLiteral("Error saving base64 image: ") + why;
+        return std::nullopt;
+    };
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
+        fileName == QLatin1String("..") || fileName == QLatin1String("."))
+        return fail(QStringLiteral("not a plain file name: ") + fileName);
+    const QByteArray encoded = base64.toLatin1();
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || encoded != base64.toUtf8()) return fail(QStringLiteral("the text is not base64"));
+    QDir().mkpath(databasesFolder());
+    const QString path = QDir(databasesFolder()).filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*decoded) != (*decoded).size())
+        return fail(file.errorString());
+    return path;
+}
+
+void DatabaseHelper::clearAllData()
+{
+    SqliteConnection& db = database();
+    {
+        ForeignKeysOff foreignKeysOff(db);
+        SqliteTransaction tx(db);
+        for (const char* table : {"transaction_items", "transactions", "parties", "items", "categories", "payments", "expenses",
+                                  "business_profile", "audit_logs"})
+            db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        tx.commit();
+    }
+    // Only once the wipe has committed is the active business forgotten.
+    _activeBusinessId.reset();
+    if (Preferences* prefs = PlatformServices::instance().preferences) prefs->remove(kActiveBusinessPreference);
+    _billChangedAt.clear();
+    _localWrite();
+}

@@ -1,0 +1,83 @@
+// DatabaseHelper: the dashboard's summaries and recent activity of the active business. Sales
+// are net of sale returns and purchases net of purchase returns, whatever the payment status;
+// the period filters are prefix matches on the stored local ISO-8601 date text. Today comes from
+// the platform clock.
+#include "core/utils/date_codec.h"
+#include "database_helper.h"
+#include "platform/platform_services.h"
+
+namespace {
+
+QDate today()
+{
+    Clock* clock = PlatformServices::instance().clock;
+    return (clock ? clock->now() : QDateTime::currentDateTime()).date();
+}
+
+// The four sums of bill totals, as sales and purchases net of returns; `period` is an extra
+// condition on the date ("" for all time) whose pattern is bound after each business id.
+QVariantMap billSummary(SqliteConnection& db, const QVariant& businessId, const QString& period, const QVariant& pattern)
+{
+    const QString sum = QStringLiteral("(SELECT IFNULL(SUM(total_amount), 0) FROM transactions WHERE transaction_type = '%1' "
+                                       "AND business_id = ?%2)");
+    const QString sql = QStringLiteral("SELECT %1 - %2 AS sales, %3 - %4 AS purchases")
+                            .arg(sum.arg(QStringLiteral("sale"), period), sum.arg(QStringLiteral("saleReturn"), period),
+                                 sum.arg(QStringLiteral("purchase"), period), sum.arg(QStringLiteral("purchaseReturn"), period));
+    QVariantList args;
+    for (int i = 0; i < 4; ++i) {
+        args << businessId;
+        if (!period.isEmpty()) args << pattern;
+    }
+    const std::optional<QVariantMap> row = db.queryFirst(sql, args);
+    return {{QStringLiteral("sales"), row ? row->value(QStringLiteral("sales")).toDouble() : 0.0},
+            {QStringLiteral("purchases"), row ? row->value(QStringLiteral("purchases")).toDouble() : 0.0}};
+}
+
+} // namespace
+
+QVariantMap DatabaseHelper::getTodayPaymentSummary()
+{
+    const QVariant businessId = _activeIdOrNull();
+    const QString pattern = today().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%');
+    const std::optional<QVariantMap> row = database().queryFirst(
+        QStringLiteral("SELECT (SELECT IFNULL(SUM(amount), 0) FROM payments WHERE payment_type = 'in' AND business_id = ? AND date LIKE ?) AS totalIn, "
+                       "(SELECT IFNULL(SUM(amount), 0) FROM payments WHERE payment_type = 'out' AND business_id = ? AND date LIKE ?) AS totalOut"),
+        {businessId, pattern, businessId, pattern});
+    return {{QStringLiteral("in"), row ? row->value(QStringLiteral("totalIn")).toDouble() : 0.0},
+            {QStringLiteral("out"), row ? row->value(QStringLiteral("totalOut")).toDouble() : 0.0}};
+}
+
+QVariantMap DatabaseHelper::getTotalSummary()
+{
+    return billSummary(database(), _activeIdOrNull(), QString(), QVariant());
+}
+
+QVariantMap DatabaseHelper::getMonthlySummary()
+{
+    const QString pattern = today().toString(QStringLiteral("yyyy-MM")) + QStringLiteral("-%");
+    return billSummary(database(), _activeIdOrNull(), QStringLiteral(" AND date LIKE ?"), pattern);
+}
+
+QList<QVariantMap> DatabaseHelper::getRecentTransactions(const QString& kind)
+{
+    const QVariant businessId = _activeIdOrNull();
+    if (kind == QLatin1String("expense_income")) {
+        // Expenses (income is stored as a negative expense) and payments received, newest first;
+        // one query ordered and cut in SQL gives the same rows as reading both and sorting.
+        return database().query(
+            QStringLiteral("SELECT * FROM ("
+                           " SELECT 'expense' AS transaction_type, id, date, amount, category AS name,"
+                           "        NULL AS attachment_path, NULL AS attachment_url FROM expenses WHERE business_id = ?"
+                           " UNION ALL"
+                           " SELECT 'income' AS transaction_type, y.id, y.date, y.amount, p.name,"
+                           "        NULL AS attachment_path, NULL AS attachment_url FROM payments y"
+                           " LEFT JOIN parties p ON y.party_id = p.id AND y.business_id = p.business_id"
+                           " WHERE y.business_id = ? AND y.payment_type = 'in'"
+                           ") ORDER BY date DESC LIMIT 20"),
+            {businessId, businessId});
+    }
+    return database().query(
+        QStringLiteral("SELECT t.*, p.name FROM transactions t LEFT JOIN parties p ON t.party_id = p.id AND t.business_id = p.business_id "
+                       "WHERE t.business_id = ? AND t.transaction_type LIKE ? ORDER BY t.date DESC LIMIT 20"),
+        {businessId, kind + QLatin1Char('%')});
+}

@@ -1,0 +1,242 @@
+// Benchmarks of the local store on generated data of shop scale: opening a large version-39
+// file, upgrading a version-12 file, saving a 20-line bill and listing the parties with their
+// computed balances. Where a figure has a yardstick, the same statements are run by the sqlite3
+// shell on a copy of the same file and reported beside it (the "shell" benchmarks).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "core/database/database_helper.h"
+#include "core/database/database_schema.h"
+#include "core/settings/file_preferences.h"
+#include "core/utils/date_codec.h"
+#include "models/transaction_item_record.h"
+#include "models/transaction_record.h"
+#include "platform/platform_services.h"
+#include "scale_store.h"
+#include "sqlite_shell.h"
+
+namespace {
+
+ScaleSpec bigStore()
+{
+    ScaleSpec s;
+    s.name = QStringLiteral("store");
+    return s; // 5k parties, 10k items, 200k bills of 5 lines, 100k payments
+}
+
+ScaleSpec oldStore()
+{
+    ScaleSpec s;
+    s.name = QStringLiteral("old");
+    s.version = 12;
+    s.bills = 20000;
+    s.payments = 10000;
+    return s;
+}
+
+void reportPercentiles(benchmark::State& state, QList<double> ms)
+{
+    if (ms.isEmpty()) return;
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = ms.last();
+}
+
+// A helper on a file with the generated business active, as the program runs it.
+struct OpenStore {
+    explicit OpenStore(const QString& path) : prefs(QDir::temp().filePath("quillora-bench/prefs.ini")), helper(path)
+    {
+        PlatformServices::instance().preferences = &prefs;
+        PlatformServices::instance().clock = &clock;
+        helper.setActiveBusinessId(ScaleStore::kBusinessId);
+        helper.database();
+    }
+    FilePreferences prefs;
+    SystemClock clock;
+    DatabaseHelper helper;
+};
+
+struct Bill {
+    QVariantMap header;
+    QList<QVariantMap> lines;
+};
+
+Bill makeBill(int n)
+{
+    TransactionRecord r;
+    r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    r.transactionType = TransactionType::sale;
+    r.partyId = ScaleStore::partyId(n % 5000);
+    r.billNumber = QStringLiteral("BN/2627/%1").arg(n);
+    r.date = QDateTime::currentDateTime();
+    r.paymentStatus = PaymentStatus::pending;
+    Bill bill;
+    for (int l = 0; l < 20; ++l) {
+        TransactionItemRecord line;
+        line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        line.transactionId = r.id;
+        line.itemId = ScaleStore::itemId((n * 37 + l * 101) % 10000);
+        line.quantity = 2;
+        line.rateApplied = 120.5;
+        r.totalAmount += 241;
+        bill.lines << line.toMap();
+    }
+    r.pendingAmount = r.totalAmount;
+    bill.header = r.toMap();
+    return bill;
+}
+
+// The statements saveTransaction runs for a sale without payment, as one shell line.
+QString shellSaveLine(const Bill& bill)
+{
+    const QString business = SqliteShell::literal(QString(ScaleStore::kBusinessId));
+    QVariantMap header = bill.header;
+    header.insert("business_id", QString(ScaleStore::kBusinessId));
+    QStringList columns = header.keys(), values, updates;
+    for (const QString& c : columns) values << SqliteShell::literal(header.value(c));
+    for (const QString& c : DatabaseSchema::columns("transactions"))
+        if (c != "id") updates << QStringLiteral("%1 = excluded.%1").arg(c);
+    QString sql = QStringLiteral("BEGIN IMMEDIATE; INSERT INTO transactions (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET %3 RETURNING rowid; ")
+                      .arg(columns.join(", "), values.join(", "), updates.join(", "));
+    sql += QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + %1 WHERE id = %2 AND business_id = %3; ")
+               .arg(SqliteShell::literal(header.value("total_amount")), SqliteShell::literal(header.value("party_id")), business);
+    sql += QStringLiteral("DELETE FROM transaction_items WHERE transaction_id = %1; ").arg(SqliteShell::literal(header.value("id")));
+    for (QVariantMap line : bill.lines) {
+        line.insert("business_id", QString(ScaleStore::kBusinessId));
+        QStringList lineValues;
+        for (const QString& c : line.keys()) lineValues << SqliteShell::literal(line.value(c));
+        sql += QStringLiteral("INSERT INTO transaction_items (%1) VALUES (%2); ").arg(line.keys().join(", "), lineValues.join(", "));
+        sql += QStringLiteral("UPDATE items SET current_stock = current_stock - %1 WHERE id = %2 AND business_id = %3; ")
+                   .arg(SqliteShell::literal(line.value("quantity")), SqliteShell::literal(line.value("item_id")), business);
+    }
+    return sql + QStringLiteral("COMMIT;\n");
+}
+
+QString allPartiesSql()
+{
+    // The statement of queryAllParties with the business id written in.
+    return QStringLiteral(
+               "SELECT p.*, (COALESCE(p.opening_balance, 0)"
+               " + COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
+               "             AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
+               " - COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
+               "             AND t.transaction_type IN ('purchase', 'saleReturn')), 0)"
+               " - COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
+               "             AND y.payment_type = 'in'), 0)"
+               " + COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
+               "             AND y.payment_type = 'out'), 0)) AS outstanding_balance"
+               " FROM parties p WHERE p.business_id = %1 ORDER BY p.name ASC;\n")
+        .arg(SqliteShell::literal(QString(ScaleStore::kBusinessId)));
+}
+
+} // namespace
+
+static void BM_OpenVersion39Store(benchmark::State& state)
+{
+    const QString path = ScaleStore::workingCopy(bigStore(), "open");
+    DatabaseHelper(path).database(); // first open makes what the program adds at open
+    for (auto _ : state) {
+        DatabaseHelper helper(path);
+        benchmark::DoNotOptimize(&helper.database());
+    }
+}
+BENCHMARK(BM_OpenVersion39Store)->Unit(benchmark::kMillisecond);
+
+static void BM_UpgradeVersion12Store(benchmark::State& state)
+{
+    const QString source = ScaleStore::ensure(oldStore());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = ScaleStore::workingCopy(oldStore(), "upgrade");
+        state.ResumeTiming();
+        DatabaseHelper helper(path);
+        benchmark::DoNotOptimize(&helper.database());
+    }
+    (void)source;
+}
+BENCHMARK(BM_UpgradeVersion12Store)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_SaveTransaction20Lines(benchmark::State& state)
+{
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "save"));
+    QList<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        const Bill bill = makeBill(++n);
+        QElapsedTimer timer;
+        timer.start();
+        store.helper.saveTransaction(bill.header, bill.lines);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        ms << elapsed;
+        state.SetIterationTime(elapsed / 1e3);
+    }
+    reportPercentiles(state, ms);
+}
+BENCHMARK(BM_SaveTransaction20Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+
+static void BM_Shell_SaveTransaction20Lines(benchmark::State& state)
+{
+    if (!SqliteShell::available()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    const QString path = ScaleStore::workingCopy(bigStore(), "shell-save");
+    DatabaseHelper(path).database(); // the same file as the program has it
+    QString script = QStringLiteral("PRAGMA foreign_keys = ON;\n");
+    for (int n = 1; n <= 300; ++n) script += shellSaveLine(makeBill(100000 + n));
+    QList<double> ms;
+    for (auto _ : state) {
+        const QList<double> seconds = SqliteShell::timeLines(path, script);
+        for (int i = 1; i < seconds.size(); ++i) ms << seconds.at(i) * 1e3; // the first line is the PRAGMA
+        double total = 0;
+        for (double s : seconds) total += s;
+        state.SetIterationTime(total / std::max<qsizetype>(1, seconds.size() - 1));
+    }
+    reportPercentiles(state, ms);
+}
+BENCHMARK(BM_Shell_SaveTransaction20Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+static void BM_QueryAllParties(benchmark::State& state)
+{
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "parties"));
+    for (auto _ : state) {
+        const QList<QVariantMap> rows = store.helper.queryAllParties();
+        if (rows.size() != 5000) state.SkipWithError("wrong number of parties");
+    }
+}
+BENCHMARK(BM_QueryAllParties)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+static void BM_Shell_QueryAllParties(benchmark::State& state)
+{
+    if (!SqliteShell::available()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    const QString path = ScaleStore::workingCopy(bigStore(), "shell-parties");
+    DatabaseHelper(path).database();
+    for (auto _ : state) {
+        const QList<double> seconds = SqliteShell::timeLines(path, allPartiesSql());
+        state.SetIterationTime(seconds.value(0));
+    }
+}
+BENCHMARK(BM_Shell_QueryAllParties)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

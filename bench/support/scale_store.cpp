@@ -1,0 +1,237 @@
+#include "scale_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <random>
+#include <stdexcept>
+
+#include "core/database/database_helper.h"
+
+namespace {
+
+// Bumped whenever the generator's output changes, so old generated files are not reused.
+constexpr int kGeneratorVersion = 3;
+
+QString folder()
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("quillora-bench"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString fileName(const ScaleSpec& s)
+{
+    return QStringLiteral("%1-v%2-g%3-%4p-%5i-%6b-%7l-%8y-%9e.db")
+        .arg(s.name)
+        .arg(s.version)
+        .arg(kGeneratorVersion)
+        .arg(s.parties)
+        .arg(s.items)
+        .arg(s.bills)
+        .arg(s.linesPerBill)
+        .arg(s.payments)
+        .arg(s.expenses);
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(text);
+    }
+}
+
+// An insert into whichever of the named columns the table has in this file.
+class Inserter {
+public:
+    Inserter(sqlite3* db, const QString& table, const QStringList& wanted) : _db(db)
+    {
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table).toUtf8(), -1, &info, nullptr);
+        QStringList present;
+        while (sqlite3_step(info) == SQLITE_ROW) present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_finalize(info);
+        QStringList columns, marks;
+        for (int i = 0; i < wanted.size(); ++i)
+            if (present.contains(wanted.at(i))) {
+                _slots << i;
+                columns << wanted.at(i);
+                marks << QStringLiteral("?");
+            }
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(',')).toUtf8();
+        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Inserter() { sqlite3_finalize(_stmt); }
+
+    void row(const QVariantList& values)
+    {
+        int index = 1;
+        for (int slot : _slots) {
+            const QVariant& v = values.at(slot);
+            if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(_stmt, index, v.toDouble());
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(_stmt, index, v.toLongLong());
+            else if (!v.isValid())
+                sqlite3_bind_null(_stmt, index);
+            else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            ++index;
+        }
+        if (sqlite3_step(_stmt) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(_db));
+        sqlite3_reset(_stmt);
+    }
+
+private:
+    sqlite3* _db;
+    sqlite3_stmt* _stmt = nullptr;
+    QList<int> _slots;
+};
+
+// The tables of a version-12 file (before business ids, credit days and later columns).
+void createVersion12(sqlite3* db)
+{
+    exec(db, "CREATE TABLE parties (id TEXT PRIMARY KEY, party_type TEXT NOT NULL, name TEXT NOT NULL, "
+             "whatsapp_number TEXT, outstanding_balance REAL DEFAULT 0.0, mobile TEXT, email TEXT, address TEXT, state TEXT)");
+    exec(db, "CREATE TABLE items (id TEXT PRIMARY KEY, name TEXT NOT NULL, default_rate REAL DEFAULT 0.0, "
+             "current_stock REAL DEFAULT 0.0, tax_rate_percent REAL DEFAULT 0.0, unit TEXT DEFAULT 'pcs', "
+             "category TEXT DEFAULT 'Uncategorized', category_id TEXT)");
+    exec(db, "CREATE TABLE transactions (id TEXT PRIMARY KEY, transaction_type TEXT NOT NULL, party_id TEXT NOT NULL, "
+             "bill_number TEXT NOT NULL, date TEXT NOT NULL, total_amount REAL NOT NULL, payment_status TEXT NOT NULL, "
+             "discount_amount REAL DEFAULT 0.0)");
+    exec(db, "CREATE TABLE transaction_items (id TEXT PRIMARY KEY, transaction_id TEXT NOT NULL, item_id TEXT NOT NULL, "
+             "quantity REAL NOT NULL, rate_applied REAL NOT NULL, discount_amount REAL DEFAULT 0.0)");
+    exec(db, "CREATE TABLE payments (id TEXT PRIMARY KEY, party_id TEXT NOT NULL, amount REAL NOT NULL, "
+             "payment_type TEXT NOT NULL, date TEXT NOT NULL, payment_mode TEXT DEFAULT 'Cash')");
+    exec(db, "CREATE TABLE expenses (id TEXT PRIMARY KEY, description TEXT NOT NULL, amount REAL NOT NULL, date TEXT NOT NULL)");
+    exec(db, "CREATE TABLE business_profile (id TEXT PRIMARY KEY, name TEXT NOT NULL, address TEXT NOT NULL, "
+             "phone TEXT NOT NULL, email TEXT NOT NULL, gstin TEXT NOT NULL, industry TEXT DEFAULT 'Other', logo_path TEXT)");
+    exec(db, "CREATE TABLE categories (id TEXT PRIMARY KEY, name TEXT NOT NULL, icon_code INTEGER, parent_id TEXT)");
+    exec(db, "PRAGMA user_version = 12");
+}
+
+void generate(const ScaleSpec& spec, const QString& path)
+{
+    if (spec.version == 39) {
+        DatabaseHelper(path).database(); // the program's own tables (and indexes)
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("cannot open");
+    if (spec.version == 12) createVersion12(db);
+    exec(db, "PRAGMA synchronous = OFF");
+    exec(db, "BEGIN");
+
+    std::mt19937_64 rng(42);
+    std::uniform_int_distribution<int> anyParty(0, spec.parties - 1), anyItem(0, spec.items - 1);
+    std::uniform_real_distribution<double> qty(1, 20), rate(5, 2000);
+    std::uniform_int_distribution<int> dayOf(0, 729), secondOf(9 * 3600, 21 * 3600);
+    const QDateTime start(QDate(2024, 4, 1), QTime(0, 0));
+    const QString business = ScaleStore::kBusinessId;
+    const auto date = [&] {
+        return start.addDays(dayOf(rng)).addSecs(secondOf(rng)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    };
+    const auto newId = [&] { return ScaleStore::uuid(rng(), rng()); };
+
+    {
+        Inserter profile(db, "business_profile", {"id", "name", "address", "phone", "email", "gstin", "user_id"});
+        profile.row({business, "Bench Traders", "1 Market Road", "9800000000", "bench@example.in", "", QVariant()});
+    }
+    {
+        Inserter parties(db, "parties", {"id", "business_id", "party_type", "name", "outstanding_balance", "opening_balance"});
+        for (int i = 0; i < spec.parties; ++i)
+            parties.row({ScaleStore::partyId(i), business, i % 4 == 0 ? "supplier" : "customer",
+                         QStringLiteral("Party %1").arg(i, 5, 10, QChar('0')), 0.0, 0.0});
+        Inserter items(db, "items", {"id", "business_id", "name", "default_rate", "current_stock", "tax_rate_percent", "min_stock"});
+        for (int i = 0; i < spec.items; ++i)
+            items.row({ScaleStore::itemId(i), business, QStringLiteral("Item %1").arg(i, 5, 10, QChar('0')), rate(rng), 1000.0, 18.0, 5.0});
+    }
+    QStringList billIds;
+    billIds.reserve(spec.bills);
+    {
+        static const char* kinds[] = {"sale", "sale", "sale", "sale", "sale", "sale", "sale",
+                                      "purchase", "purchase", "saleReturn", "purchaseReturn"};
+        std::uniform_int_distribution<int> anyKind(0, 10);
+        Inserter bills(db, "transactions", {"id", "business_id", "transaction_type", "party_id", "bill_number", "date",
+                                            "total_amount", "payment_status", "pending_amount", "is_synced"});
+        Inserter lines(db, "transaction_items", {"id", "business_id", "transaction_id", "item_id", "quantity", "rate_applied"});
+        for (int b = 0; b < spec.bills; ++b) {
+            const QString id = newId();
+            billIds << id;
+            double total = 0;
+            for (int l = 0; l < spec.linesPerBill; ++l) {
+                const double q = std::floor(qty(rng)), r = std::floor(rate(rng));
+                total += q * r;
+                lines.row({newId(), business, id, ScaleStore::itemId(anyItem(rng)), q, r});
+            }
+            const bool open = b % 5 == 0;
+            bills.row({id, business, kinds[anyKind(rng)], ScaleStore::partyId(anyParty(rng)),
+                       QStringLiteral("BT/2526/%1").arg(b + 1), date(), total, open ? "pending" : "paid",
+                       open ? total : 0.0, 1});
+        }
+    }
+    {
+        Inserter payments(db, "payments", {"id", "business_id", "party_id", "transaction_id", "amount", "payment_type",
+                                           "payment_mode", "date"});
+        std::uniform_int_distribution<int> anyBill(0, std::max(0, int(billIds.size()) - 1));
+        for (int i = 0; i < spec.payments; ++i)
+            payments.row({newId(), business, ScaleStore::partyId(anyParty(rng)),
+                          i % 2 == 0 && !billIds.isEmpty() ? QVariant(billIds.at(anyBill(rng))) : QVariant(),
+                          std::floor(rate(rng)), i % 3 == 0 ? "out" : "in", "Cash", date()});
+        Inserter expenses(db, "expenses", {"id", "business_id", "description", "amount", "date", "category"});
+        for (int i = 0; i < spec.expenses; ++i)
+            expenses.row({newId(), business, QStringLiteral("Expense %1").arg(i), std::floor(rate(rng)), date(), "Rent"});
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+} // namespace
+
+QString ScaleStore::partyId(int i)
+{
+    return uuid(0x5a17ull << 48, quint64(i));
+}
+
+QString ScaleStore::itemId(int i)
+{
+    return uuid(0x17e3ull << 48, quint64(i));
+}
+
+QString ScaleStore::uuid(quint64 a, quint64 b)
+{
+    // Version-4 UUID text made from 128 given bits, so generated ids look like the program's.
+    a = (a & 0xffffffffffff0fffull) | 0x0000000000004000ull;
+    b = (b & 0x3fffffffffffffffull) | 0x8000000000000000ull;
+    const QString hex = QStringLiteral("%1%2").arg(a, 16, 16, QChar('0')).arg(b, 16, 16, QChar('0'));
+    return hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' + hex.mid(20, 12);
+}
+
+QString ScaleStore::ensure(const ScaleSpec& spec)
+{
+    const QString path = QDir(folder()).filePath(fileName(spec));
+    if (QFile::exists(path)) return path;
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    generate(spec, partial);
+    QFile::rename(partial, path);
+    return path;
+}
+
+QString ScaleStore::workingCopy(const ScaleSpec& spec, const QString& tag)
+{
+    const QString source = ensure(spec);
+    const QString copy = QDir(folder()).filePath(QStringLiteral("work-%1.db").arg(tag));
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+    if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy the generated store");
+    return copy;
+}

@@ -1,0 +1,34 @@
+// Store files of benchmark scale, generated once and kept in the temporary folder: a version-39
+// file made by the program itself and filled with generated parties, items, bills with lines,
+// payments and expenses of one business, or a file of an older schema version with the same
+// kind of data. Each benchmark works on a copy, so the generated file stays as it was.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct ScaleSpec {
+    QString name;
+    int version = 39; // 39, or 12 for a file written by an old version
+    int parties = 5000;
+    int items = 10000;
+    int bills = 200000;
+    int linesPerBill = 5;
+    int payments = 100000;
+    int expenses = 0;
+};
+
+class ScaleStore {
+public:
+    static constexpr const char* kBusinessId = "bench-business";
+
+    // The path of the generated file for the spec, generated when it is not there yet.
+    static QString ensure(const ScaleSpec& spec);
+    // A fresh copy of the generated file, for one benchmark to change.
+    static QString workingCopy(const ScaleSpec& spec, const QString& tag);
+
+    // Ids of the generated rows, as the generator makes them.
+    static QString partyId(int i);
+    static QString itemId(int i);
+    static QString uuid(quint64 a, quint64 b);
+};

@@ -1,0 +1,184 @@
+// Replacing the store with the account's cloud data, late restores, and the local wipe.
+#include <QFile>
+
+#include "business_fixture.h"
+#include "core/services/attachment_service.h"
+
+namespace {
+
+// Two businesses as the cloud holds them, with fields of cloud documents the store has no
+// column for.
+DatabaseHelper::CloudData twoBusinesses()
+{
+    DatabaseHelper::CloudData d;
+    d.businesses = {
+        {{"id", "b-A"}, {"name", "Alpha"}, {"address", "A Road"}, {"phone", "1"}, {"email", "a@x.in"}, {"gstin", ""},
+         {"logo_data_base64", QString::fromLatin1(QByteArray("PNGDATA").toBase64())}, {"updated_at", "2026-01-01"}},
+        {{"id", "b-B"}, {"name", "Beta"}, {"address", "B Road"}, {"phone", "2"}, {"email", "b@x.in"}, {"gstin", ""},
+         {"is_gst_enabled", 0}, {"logo_path", "/home/someone-else/logo.png"}, {"created_at", "2026-01-01"}},
+    };
+    d.categories = {{{"id", "cat-1"}, {"name", "Soaps"}, {"business_id", "b-A"}, {"updated_at", "x"}}};
+    d.parties = {{{"id", "pa"}, {"name", "Asha"}, {"party_type", "customer"}, {"business_id", "b-A"}},
+                 {{"id", "pb"}, {"name", "Bala"}, {"party_type", "supplier"}, {"business_id", "b-B"}, {"outstanding_balance", -40.0}}};
+    d.items = {{{"id", "ia"}, {"name", "Soap"}, {"business_id", "b-A"}, {"loyalty_tier", "gold"}}};
+    d.transactions = {
+        {{"id", "ta"}, {"transaction_type", "sale"}, {"party_id", "pa"}, {"bill_number", "AL/1"}, {"total_amount", 100.0},
+         {"payment_status", "paid"}, {"is_synced", 0}, {"user_id", "uid-1"}, {"date", "2026-03-01T10:00:00.000"},
+         {"attachment_path", "/elsewhere/bill.jpg"},
+         {"items", QVariantList{QVariantMap{{"item_id", "ia"}, {"quantity", 1.0}, {"rate_applied", 60.0}},
+                                QVariantMap{{"item_id", "ia"}, {"quantity", 1.0}, {"rate_applied", 40.0}}}}},
+        {{"id", "tb"}, {"transaction_type", "purchase"}, {"party_id", "pb"}, {"bill_number", "BE/1"}, {"total_amount", 40.0},
+         {"payment_status", "pending"}, {"business_id", "b-B"}},
+    };
+    d.payments = {{{"id", "ya"}, {"party_id", "pa"}, {"amount", 100.0}, {"payment_type", "in"}, {"date", "2026-03-01"},
+                   {"business_id", "b-A"}, {"user_id", "uid-1"}}};
+    d.expenses = {{{"id", "ea"}, {"description", "Rent"}, {"amount", 900.0}, {"date", "2026-03-02"}, {"business_id", "b-B"}}};
+    return d;
+}
+
+} // namespace
+
+class CloudTest : public BusinessTest {
+protected:
+    void SetUp() override
+    {
+        BusinessTest::SetUp();
+        db->saveTransaction(bill("local", TransactionType::sale, "cust", 10), {line("ll", "local", "soap", 1, 10)});
+        db->saveAuditLog({{"id", "audit-1"}, {"action_type", "delete"}, {"target_type", "transaction"}, {"target_id", "x"},
+                          {"timestamp", "2026-03-01T10:00:00.000"}, {"user_id", "uid-1"}});
+    }
+    QStringList ids(const QString& table)
+    {
+        QStringList out;
+        for (const QVariantMap& r : db->database().query(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(table)))
+            out << r.value("id").toString();
+        return out;
+    }
+};
+
+TEST_F(CloudTest, ARestoreReplacesTheStoreExactly)
+{
+    db->clearAllData();
+    db->saveAuditLog({{"id", "audit-2"}, {"action_type", "delete"}, {"target_type", "transaction"}, {"target_id", "x"},
+                      {"timestamp", "2026-03-01T10:00:00.000"}, {"user_id", "uid-1"}});
+    DatabaseHelper::CloudData data = twoBusinesses();
+    data.transactions[0].remove("business_id"); // takes the first restored business
+    const QString keptAttachment = QDir(AttachmentService::attachmentFolder()).filePath("kept.jpg");
+    data.transactions[1].insert("attachment_path", keptAttachment);
+
+    ASSERT_TRUE(db->insertCloudData(data));
+
+    EXPECT_EQ(ids("business_profile"), QStringList({"b-A", "b-B"}));
+    EXPECT_EQ(ids("parties"), QStringList({"pa", "pb"}));
+    EXPECT_EQ(ids("items"), QStringList({"ia"}));
+    EXPECT_EQ(ids("transactions"), QStringList({"ta", "tb"}));
+    EXPECT_EQ(ids("payments"), QStringList({"ya"}));
+    EXPECT_EQ(ids("expenses"), QStringList({"ea"}));
+    EXPECT_EQ(ids("categories"), QStringList({"cat-1"}));
+    EXPECT_EQ(ids("audit_logs"), QStringList({"audit-2"}));
+
+    SqliteConnection& c = db->database();
+    EXPECT_EQ(c.scalar("SELECT group_concat(user_id) FROM business_profile"), "uid-1,uid-1");
+    EXPECT_EQ(c.scalar("SELECT is_gst_enabled FROM business_profile WHERE id = 'b-A'").toInt(), 1);
+    EXPECT_EQ(c.scalar("SELECT is_gst_enabled FROM business_profile WHERE id = 'b-B'").toInt(), 0);
+    const QString logo = c.scalar("SELECT logo_path FROM business_profile WHERE id = 'b-A'").toString();
+    EXPECT_EQ(logo, QDir(folder()).filePath("logo_b-A.png"));
+    QFile logoFile(logo);
+    ASSERT_TRUE(logoFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logoFile.readAll(), "PNGDATA");
+    EXPECT_FALSE(c.scalar("SELECT logo_path FROM business_profile WHERE id = 'b-B'").isValid()) << "another device's path";
+
+    EXPECT_EQ(c.scalar("SELECT unit || '/' || category || '/' || min_stock || '/' || current_stock FROM items"),
+              "pcs/Uncategorized/5.0/0.0");
+    EXPECT_DOUBLE_EQ(c.scalar("SELECT outstanding_balance FROM parties WHERE id = 'pb'").toDouble(), -40);
+    EXPECT_EQ(c.scalar("SELECT group_concat(is_synced) FROM transactions").toString(), "1,1");
+    EXPECT_EQ(c.scalar("SELECT business_id FROM transactions WHERE id = 'ta'"), "b-A");
+    EXPECT_FALSE(c.scalar("SELECT attachment_path FROM transactions WHERE id = 'ta'").isValid());
+    EXPECT_EQ(c.scalar("SELECT attachment_path FROM transactions WHERE id = 'tb'"), keptAttachment);
+    const auto lines = c.query("SELECT * FROM transaction_items ORDER BY rate_applied");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines.at(0).value("id"), lines.at(1).value("id"));
+    EXPECT_EQ(lines.at(0).value("transaction_id"), "ta");
+    EXPECT_EQ(lines.at(0).value("business_id"), "b-A");
+    EXPECT_EQ(c.scalar("PRAGMA foreign_keys").toInt(), 1);
+    EXPECT_EQ(db->getActiveBusinessId(), "b-A") << "no active id before: the first restored profile";
+}
+
+TEST_F(CloudTest, ARestoreThatFailsHalfWayLeavesTheStoreAsItWas)
+{
+    const QString before = snapshot() + ids("business_profile").join(',') + ids("audit_logs").join(',');
+    for (int failure = 0; failure < 2; ++failure) {
+        DatabaseHelper::CloudData data = twoBusinesses();
+        if (failure == 0)
+            data.transactions[1].insert("items", "not a list");
+        else
+            data.expenses[0].remove("description"); // NOT NULL, the last list
+        EXPECT_FALSE(errorOf([&] { db->insertCloudData(data); }).isEmpty());
+        EXPECT_EQ(snapshot() + ids("business_profile").join(',') + ids("audit_logs").join(','), before);
+        EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
+    }
+}
+
+TEST_F(CloudTest, ALogoIsWrittenOnlyUnderAPlainBusinessId)
+{
+    DatabaseHelper::CloudData data = twoBusinesses();
+    data.businesses[0].insert("id", "../../escape");
+    data.businesses[1].insert("logo_data_base64", "%%% not base64 %%%");
+    ASSERT_TRUE(db->insertCloudData(data));
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("../../escape.png")));
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("logo_../../escape.png")));
+    EXPECT_EQ(db->database().scalar("SELECT COUNT(*) FROM business_profile WHERE logo_path IS NULL").toInt(), 2);
+    EXPECT_FALSE(db->saveBase64Image(QString::fromLatin1(QByteArray("x").toBase64()), "../outside.png").has_value());
+}
+
+TEST_F(CloudTest, ALateRestoreIsDiscardedOnlyWhenAbandonedAndWrittenSince)
+{
+    struct Case {
+        const char* name;
+        bool abandon;
+        bool writeMeanwhile;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"still awaited", false, true, true},
+        {"abandoned, nothing written", true, false, true},
+        {"abandoned after a local write", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->clearAllData();
+        db->saveBusinessProfile({{"id", "biz-1"}, {"name", "x"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""}});
+        db->setActiveBusinessId("biz-1");
+        const auto ticket = db->beginRestore();
+        if (c.writeMeanwhile) addItem("typed-meanwhile", 3);
+        if (c.abandon) ticket->abandon();
+        const QString before = snapshot();
+        EXPECT_EQ(db->insertCloudData(twoBusinesses(), ticket), c.applied);
+        if (c.applied)
+            EXPECT_EQ(ids("items"), QStringList({"ia"}));
+        else
+            EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(CloudTest, TheWipeEmptiesEveryTableAndThenForgetsTheActiveBusiness)
+{
+    db->clearAllData();
+    for (const char* table : {"parties", "items", "transactions", "transaction_items", "payments", "expenses",
+                              "business_profile", "categories", "audit_logs"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
+    EXPECT_FALSE(prefs.contains("active_business_id"));
+    EXPECT_FALSE(db->getActiveBusinessId().has_value());
+    EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
+}
+
+TEST_F(CloudTest, AFailedWipeKeepsEverythingAndTheActiveBusiness)
+{
+    const QString before = snapshot() + ids("audit_logs").join(',');
+    db->database().execute("CREATE TEMP TRIGGER keep_audit BEFORE DELETE ON audit_logs BEGIN SELECT RAISE(ABORT, 'audit is kept'); END");
+    EXPECT_EQ(errorOf([&] { db->clearAllData(); }), "audit is kept");
+    EXPECT_EQ(snapshot() + ids("audit_logs").join(','), before);
+    EXPECT_EQ(prefs.getString("active_business_id"), "biz-1");
+    EXPECT_EQ(db->getActiveBusinessId(), "biz-1");
+    EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
+}
