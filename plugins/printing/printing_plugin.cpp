@@ -1,8 +1,9 @@
-// Registration entry of this plug-in. Its service is published here once it exists; until then
-// the registrar is taken (so the registration order holds) and the application finds no service.
+// Registration entry of the printing plug-in: publishes the desktop's print dialog printing.
 #include "plugin_registrations.h"
+#include "plugin_support.h"
+#include "printing/dialog_pdf_printing.h"
 
 void PrintingPluginRegister(QEnginePluginRegistrarRef registrar)
 {
-    (void)registrar;
+    publishService<Printing>(registrar, new DialogPdfPrinting);
 }

@@ -1,8 +1,9 @@
-// Registration entry of this plug-in. Its service is published here once it exists; until then
-// the registrar is taken (so the registration order holds) and the application finds no service.
+// Registration entry of the share plug-in: publishes the desktop's save-a-copy share.
 #include "plugin_registrations.h"
+#include "plugin_support.h"
+#include "share/save_dialog_share.h"
 
 void SharePluginRegister(QEnginePluginRegistrarRef registrar)
 {
-    (void)registrar;
+    publishService<Share>(registrar, new SaveDialogShare);
 }

@@ -1,0 +1,17 @@
+// The share sheet of the Linux desktop, which has no system-wide one: sharing files saves a copy
+// where the user picks in a save dialog (one file: its name proposed in the Documents folder;
+// several files: a folder to copy them into), from where any program can take them on; sharing
+// a text puts it on the clipboard. Dialogs open with open(), so the event loop keeps running.
+#pragma once
+
+#include "platform/share.h"
+
+class SaveDialogShare final : public Share {
+public:
+    // done(true) once every file is copied to the chosen place; done(false) when the user
+    // cancelled or a copy failed (the reason is logged, and a partial copy is removed). Into a
+    // chosen folder no existing file is overwritten.
+    void shareFiles(const QStringList& paths, const QString& text, std::function<void(bool shared)> done) override;
+    // Copies the text to the clipboard; done(true).
+    void shareText(const QString& text, std::function<void(bool shared)> done) override;
+};
