@@ -20,11 +20,11 @@ PdfCanvas::~PdfCanvas()
     end();
 }
 
-const QFont& PdfCanvas::font(const PdfTextStyle& style) const
+const PdfCanvas::Face& PdfCanvas::face(const PdfTextStyle& style) const
 {
     const QString key = styleKey(style);
-    auto it = _fonts.find(key);
-    if (it != _fonts.end()) return *it;
+    auto it = _faces.find(key);
+    if (it != _faces.end()) return *it;
     QFont f;
     f.setFamilies(PdfFonts::families());
     f.setPointSizeF(style.size); // the writer's resolution turns points into device units
@@ -35,22 +35,22 @@ const QFont& PdfCanvas::font(const PdfTextStyle& style) const
     // Indian scripts, which need shaping to be legible, are still shaped.
     f.setStyleStrategy(QFont::PreferNoShaping);
     if (style.letterSpacing > 0) f.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
-    return *_fonts.insert(key, f);
+    return *_faces.insert(key, Face{f, QFontMetricsF(f, &_writer)});
 }
 
 double PdfCanvas::advance(const PdfTextStyle& style, const QString& text) const
 {
-    return QFontMetricsF(font(style), &_writer).horizontalAdvance(text) / _scale;
+    return face(style).metrics.horizontalAdvance(text) / _scale;
 }
 
 double PdfCanvas::ascent(const PdfTextStyle& style) const
 {
-    return QFontMetricsF(font(style), &_writer).ascent() / _scale;
+    return face(style).metrics.ascent() / _scale;
 }
 
 double PdfCanvas::lineHeight(const PdfTextStyle& style) const
 {
-    const QFontMetricsF m(font(style), &_writer);
+    const QFontMetricsF& m = face(style).metrics;
     return (m.ascent() + m.descent()) / _scale;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -43,11 +44,16 @@ public:
     void drawImage(const QRectF& target, const QImage& image);
 
 private:
-    const QFont& font(const PdfTextStyle& style) const;
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Face& face(const PdfTextStyle& style) const;
+    const QFont& font(const PdfTextStyle& style) const { return face(style).font; }
     QPointF dev(double x, double y) const { return {x * _scale, y * _scale}; }
 
     QPdfWriter& _writer;
     double _scale; // device units per point
     std::unique_ptr<QPainter> _painter;
-    mutable QHash<QString, QFont> _fonts;
+    mutable QHash<QString, Face> _faces; // by style, so fonts and metrics are made once
 };
