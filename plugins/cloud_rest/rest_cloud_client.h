@@ -1,0 +1,112 @@
+// The hosted cloud over its public REST APIs: accounts (sign-in, sign-up, deletion, token
+// refresh), documents (get, patch with field masks, commit with server time stamps, list,
+// structured query) and file storage (upload, metadata, list, delete). The endpoints' base
+// addresses and the project, key and bucket come from the cloud options of the installation.
+// Each cloud instance (default or named) has its own session; the default one is kept in the
+// secure store, when there is one, so it survives a restart. Document and file calls carry the
+// default session's ID token, renewed with its refresh token when it is about to expire.
+// The change-notified query is a query repeated on a timer that reports only changed answers.
+#pragma once
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "platform/cloud_account.h"
+#include "platform/cloud_app.h"
+#include "platform/cloud_documents.h"
+#include "platform/cloud_files.h"
+#include "platform/secure_store.h"
+
+class RestCloudClient : public QObject {
+    Q_OBJECT
+public:
+    // secureStore: where the default session is kept (may be null: no session survives a restart).
+    explicit RestCloudClient(SecureStore* secureStore, QObject* parent = nullptr);
+    ~RestCloudClient() override;
+
+    static std::shared_ptr<RestCloudClient> shared();
+
+    int pollIntervalMs = 5000; // of the change-notified query
+    int timeoutMs = 30000;
+
+    // Instances
+    void initializeApp(const QString& appName, const CloudOptions& options, CloudApp::DoneCallback done);
+    bool hasApp(const QString& appName) const { return _apps.contains(appName); }
+    void deleteApp(const QString& appName, CloudApp::DoneCallback done);
+    CloudOptions options(const QString& appName) const { return _apps.value(appName).options; }
+
+    // Accounts
+    std::optional<CloudUser> currentUser(const QString& appName) const;
+    void signIn(const QString& email, const QString& password, const QString& appName, CloudAccount::UserCallback done);
+    void signUp(const QString& email, const QString& password, const QString& appName, CloudAccount::UserCallback done);
+    void signOut(const QString& appName, CloudAccount::DoneCallback done);
+    void deleteUser(const QString& appName, CloudAccount::DoneCallback done);
+    void idToken(const QString& appName, bool forceRefresh, CloudAccount::TokenCallback done);
+
+    // Documents
+    void get(const QString& path, CloudDocuments::DocumentCallback done);
+    void write(const CloudWrite& write, CloudDocuments::DoneCallback done);
+    void list(const QString& collectionPath, CloudDocuments::ListCallback done);
+    void query(const QString& collectionPath, const QString& field, const QVariant& value, CloudDocuments::ListCallback done);
+    int watch(const QString& collectionPath, const QString& field, const QVariant& value, CloudDocuments::ListCallback onChange);
+    void unwatch(int watchId);
+    void commit(const QList<CloudWrite>& writes, CloudDocuments::DoneCallback done);
+
+    // Files
+    void putFile(const QString& objectPath, const QString& localFilePath, CloudFiles::DoneCallback done);
+    void downloadUrl(const QString& objectPath, CloudFiles::UrlCallback done);
+    void listFiles(const QString& folderPath, CloudFiles::ListCallback done);
+    void removeFile(const QString& objectPath, CloudFiles::DoneCallback done);
+
+private:
+    struct Session {
+        QString uid;
+        QString email;
+        QString idToken;
+        QString refreshToken;
+        QDateTime expiresAt;
+    };
+    struct App {
+        CloudOptions options;
+        std::optional<Session> session;
+    };
+    struct Watch {
+        QString collection, field;
+        QVariant value;
+        CloudDocuments::ListCallback onChange;
+        QTimer* timer = nullptr;
+        QByteArray lastAnswer;
+        bool running = false;
+    };
+    using Reply = std::function<void(CloudError error, int status, QByteArray body)>;
+    using TokenReady = std::function<void(CloudError error, QString token)>;
+
+    void send(const QByteArray& method, const QUrl& url, const QByteArray& body, const QByteArray& contentType,
+              const QString& bearer, CloudError::Domain domain, Reply done);
+    void withToken(const QString& appName, bool forceRefresh, TokenReady done);
+    void authed(const QByteArray& method, const QUrl& url, const QByteArray& body, const QByteArray& contentType,
+                CloudError::Domain domain, Reply done);
+    void accountCall(const QString& appName, const QString& endpoint, const QJsonObject& body,
+                     std::function<void(CloudError, QJsonObject)> done);
+    void startSession(const QString& appName, const QJsonObject& answer, bool fromRefresh);
+    void saveDefaultSession();
+    void pollWatch(int watchId);
+
+    QUrl documentUrl(const QString& path, const QString& suffix = {}) const;
+    QString documentName(const QString& path) const;
+    QUrl filesUrl(const QString& objectPath = {}) const;
+    QJsonObject restWrite(const CloudWrite& write, CloudError* error) const;
+
+    SecureStore* _secureStore;
+    QNetworkAccessManager _network;
+    QHash<QString, App> _apps;
+    QHash<int, Watch> _watches;
+    int _nextWatchId = 1;
+};

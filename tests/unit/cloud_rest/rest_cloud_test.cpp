@@ -1,0 +1,399 @@
+// The REST backend against the loopback fake of the hosted cloud: accounts and their errors, the
+// session kept across a restart, ID token renewal, documents with field masks and server times,
+// paged lists, the structured query and its polled live form, batches, files with download URLs,
+// and the account service on top of it.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "cloud_rest/rest_cloud_services.h"
+#include "core/settings/file_preferences.h"
+#include "core/settings/installation_settings.h"
+#include "fake_cloud_server.h"
+#include "fake_secure_store.h"
+#include "platform/platform_services.h"
+#include "services/auth_service.h"
+#include "services/url_fetcher.h"
+#include "test_env.h"
+
+namespace {
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class RestCloud : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(server.port(), 0);
+        start(client);
+    }
+
+    void start(std::shared_ptr<RestCloudClient>& c)
+    {
+        c = std::make_shared<RestCloudClient>(&store);
+        std::optional<CloudError> done;
+        c->initializeApp({}, server.options(), [&](CloudError e) { done = e; });
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return done.has_value(); }));
+        ASSERT_FALSE(*done) << done->toString().toStdString();
+    }
+
+    // Runs one asynchronous call and answers its error (and value).
+    template <class Call>
+    CloudError wait(Call call)
+    {
+        std::optional<CloudError> result;
+        call([&](CloudError e) { result = e; });
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(CloudError::app("timeout", "no answer"));
+    }
+    CloudError signUp(const QString& email, const QString& password = "secret-pass")
+    {
+        return wait([&](auto done) { client->signUp(email, password, {}, [done](CloudError e, auto) { done(e); }); });
+    }
+    CloudError signIn(const QString& email, const QString& password = "secret-pass")
+    {
+        return wait([&](auto done) { client->signIn(email, password, {}, [done](CloudError e, auto) { done(e); }); });
+    }
+    CloudError write(const CloudWrite& w) { return wait([&](auto done) { client->write(w, done); }); }
+    CloudDocument get(const QString& path)
+    {
+        CloudDocument document;
+        const CloudError e = wait([&](auto done) {
+            client->get(path, [&document, done](CloudError e, CloudDocument d) {
+                document = d;
+                done(e);
+            });
+        });
+        EXPECT_FALSE(e) << e.toString().toStdString();
+        return document;
+    }
+    int requestsTo(const QString& pathPart) const
+    {
+        int n = 0;
+        for (const auto& r : server.requests) n += r.path.contains(pathPart) ? 1 : 0;
+        return n;
+    }
+
+    FakeCloudServer server;
+    FakeSecureStore store;
+    std::shared_ptr<RestCloudClient> client;
+};
+
+} // namespace
+
+TEST_F(RestCloud, SignUpSignInAndTheirErrors)
+{
+    ASSERT_FALSE(signUp("Ravi@Shop.in"));
+    const auto user = client->currentUser({});
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->email, "ravi@shop.in");
+    EXPECT_TRUE(server.requests.last().query.contains("key=test-api-key"));
+
+    ASSERT_FALSE(wait([&](auto done) { client->signOut({}, done); }));
+    EXPECT_FALSE(client->currentUser({}).has_value());
+    ASSERT_FALSE(signIn("ravi@shop.in"));
+    EXPECT_EQ(client->currentUser({})->uid, user->uid);
+
+    struct Case {
+        const char* what;
+        CloudError error;
+        QString code, message;
+    } cases[] = {
+        {"wrong password", signIn("ravi@shop.in", "wrong-pass"), "invalid-credential",
+         "The supplied auth credential is incorrect, malformed or has expired."},
+        {"address in use", signUp("ravi@shop.in"), "email-already-in-use", "The email address is already in use by another account."},
+        {"weak password", signUp("new@shop.in", "123"), "weak-password", "Password should be at least 6 characters"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.error.isAccountError()) << c.what;
+        EXPECT_EQ(c.error.code, c.code) << c.what;
+        EXPECT_EQ(c.error.message, c.message) << c.what;
+    }
+    EXPECT_EQ(client->currentUser({})->uid, user->uid) << "a refused sign-in keeps the session";
+}
+
+TEST_F(RestCloud, UnreachableServiceIsANetworkErrorWithoutTheKey)
+{
+    CloudOptions o = server.options();
+    o.identityUrl = "http://127.0.0.1:1/identity/v1";
+    o.apiKey = "secret-key-123";
+    std::optional<CloudError> init;
+    client->initializeApp("Elsewhere", o, [&](CloudError e) { init = e; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return init.has_value(); }));
+    const CloudError e = wait([&](auto done) { client->signIn("a@shop.in", "secret-pass", "Elsewhere", [done](CloudError e, auto) { done(e); }); });
+    EXPECT_EQ(e.code, "network-request-failed");
+    EXPECT_TRUE(e.isAccountError());
+    EXPECT_FALSE(e.message.contains("secret-key-123")) << e.message.toStdString();
+}
+
+TEST_F(RestCloud, TheDefaultSessionSurvivesARestartThroughTheSecureStore)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString uid = client->currentUser({})->uid;
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return store.values.contains("cloud_session"); }));
+    const QJsonObject kept = QJsonDocument::fromJson(store.values.value("cloud_session").toUtf8()).object();
+    EXPECT_EQ(kept.value("uid").toString(), uid);
+    EXPECT_FALSE(store.values.value("cloud_session").contains("secret-pass"));
+
+    std::shared_ptr<RestCloudClient> restarted;
+    start(restarted);
+    ASSERT_TRUE(restarted->currentUser({}).has_value());
+    EXPECT_EQ(restarted->currentUser({})->uid, uid);
+    const int refreshes = requestsTo("/token/v1/token");
+    std::optional<QString> token;
+    restarted->idToken({}, false, [&](CloudError e, QString t) {
+        EXPECT_FALSE(e);
+        token = t;
+    });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return token.has_value(); }));
+    EXPECT_EQ(requestsTo("/token/v1/token"), refreshes + 1) << "the kept refresh token gives a new ID token";
+
+    ASSERT_FALSE(wait([&](auto done) { restarted->signOut({}, done); }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !store.values.contains("cloud_session"); }));
+}
+
+TEST_F(RestCloud, IdTokensAreCachedAndRenewedWhenTheServerRefusesThem)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    QStringList tokens;
+    for (bool force : {false, false, true}) {
+        ASSERT_FALSE(wait([&](auto done) {
+            client->idToken({}, force, [&tokens, done](CloudError e, QString t) {
+                tokens << t;
+                done(e);
+            });
+        }));
+    }
+    EXPECT_EQ(tokens[0], tokens[1]);
+    EXPECT_NE(tokens[1], tokens[2]);
+
+    const QString path = "users/" + client->currentUser({})->uid;
+    ASSERT_FALSE(write(CloudWrite::set(path, {{"name", "Ravi"}})));
+    server.expireIdTokens();
+    const int refreshes = requestsTo("/token/v1/token");
+    EXPECT_EQ(get(path).data.value("name").toString(), "Ravi") << "refused once, renewed, asked again";
+    EXPECT_EQ(requestsTo("/token/v1/token"), refreshes + 1);
+    EXPECT_TRUE(server.requests.last().authorization.startsWith("Bearer id-"));
+}
+
+TEST_F(RestCloud, DeletingTheAccountCanNeedARecentSignIn)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    server.requireRecentLogin = true;
+    const CloudError e = wait([&](auto done) { client->deleteUser({}, done); });
+    EXPECT_EQ(e.code, "requires-recent-login");
+    EXPECT_TRUE(e.isAccountError());
+    EXPECT_TRUE(client->currentUser({}).has_value());
+
+    server.requireRecentLogin = false;
+    EXPECT_FALSE(wait([&](auto done) { client->deleteUser({}, done); }));
+    EXPECT_FALSE(client->currentUser({}).has_value());
+    EXPECT_EQ(signIn("ravi@shop.in").code, "invalid-credential");
+}
+
+TEST_F(RestCloud, DocumentsKeepTypesAndTakeFieldMasksAndServerTimes)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString path = "users/" + client->currentUser({})->uid + "/businesses/b 1/transactions/t1";
+    const QVariantMap row{{"total", 118.5}, {"is_synced", 0}, {"discount", 10.0}, {"note", QVariant()}, {"flag", true},
+                          {"items", QVariantList{QVariantMap{{"qty", 2}, {"rate", 59.25}}}}, {"e-mail", "a@b.in"}};
+    ASSERT_FALSE(write(CloudWrite::set(path, row)));
+    EXPECT_EQ(server.requests.last().method, "PATCH");
+    EXPECT_FALSE(server.requests.last().query.contains("updateMask")) << "a plain set replaces the document";
+    CloudDocument d = get(path);
+    ASSERT_TRUE(d.exists);
+    EXPECT_EQ(d.path, path);
+    EXPECT_EQ(d.data.value("total").typeId(), QMetaType::Double);
+    EXPECT_EQ(d.data.value("discount").typeId(), QMetaType::Double);
+    EXPECT_EQ(d.data.value("is_synced").toLongLong(), 0);
+    EXPECT_TRUE(d.data.value("is_synced").typeId() == QMetaType::LongLong);
+    EXPECT_TRUE(d.data.value("note").isNull());
+    EXPECT_EQ(d.data.value("items").toList().value(0).toMap().value("rate").toDouble(), 59.25);
+
+    ASSERT_FALSE(write(CloudWrite::merge(path, {{"total", 200.0}, {"e-mail", "c@d.in"}})));
+    EXPECT_TRUE(server.requests.last().query.contains("updateMask.fieldPaths=total"));
+    EXPECT_TRUE(server.requests.last().query.contains("%60e-mail%60")) << server.requests.last().query.toStdString();
+    d = get(path);
+    EXPECT_EQ(d.data.value("total").toDouble(), 200.0);
+    EXPECT_EQ(d.data.value("e-mail").toString(), "c@d.in");
+    EXPECT_TRUE(d.data.value("flag").toBool()) << "merge keeps unlisted fields";
+
+    ASSERT_FALSE(write(CloudWrite::merge(path, {{"updated_at", CloudDocuments::serverTimestamp()}, {"total", 1.0}})));
+    EXPECT_TRUE(server.requests.last().path.endsWith(":commit")) << "server times go through a commit";
+    EXPECT_TRUE(server.requests.last().body.contains("REQUEST_TIME"));
+    d = get(path);
+    EXPECT_EQ(d.data.value("updated_at").toDateTime(), server.now);
+    EXPECT_EQ(d.data.value("total").toDouble(), 1.0);
+    EXPECT_TRUE(d.data.value("flag").toBool());
+
+    EXPECT_EQ(write(CloudWrite::update(path + "x", {{"a", 1}})).code, "not-found");
+    ASSERT_FALSE(write(CloudWrite::remove(path)));
+    EXPECT_FALSE(get(path).exists);
+}
+
+TEST_F(RestCloud, ListsReadEveryPageAndQueriesFilterByOneField)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString owner = client->currentUser({})->uid;
+    QList<CloudWrite> writes;
+    for (const QString id : {"e", "a", "d", "b", "c"}) writes << CloudWrite::set("users/" + owner + "/businesses/" + id, {{"name", id}});
+    writes << CloudWrite::set("users/m1", {{"name", "Asha"}, {"admin_id", owner}})
+           << CloudWrite::set("users/m2", {{"name", "Other"}, {"admin_id", "someone"}})
+           << CloudWrite::set("users/m3", {{"name", "Bina"}, {"admin_id", owner}});
+    ASSERT_FALSE(wait([&](auto done) { client->commit(writes, done); }));
+
+    QList<CloudDocument> docs;
+    ASSERT_FALSE(wait([&](auto done) { client->list("users/" + owner + "/businesses", [&, done](CloudError e, auto d) { docs = d, done(e); }); }));
+    QStringList ids;
+    for (const auto& d : docs) ids << d.id();
+    EXPECT_EQ(ids, (QStringList{"a", "b", "c", "d", "e"})) << "three pages of two";
+
+    ASSERT_FALSE(wait([&](auto done) { client->query("users", "admin_id", owner, [&, done](CloudError e, auto d) { docs = d, done(e); }); }));
+    QStringList names;
+    for (const auto& d : docs) names << d.data.value("name").toString();
+    EXPECT_EQ(names, (QStringList{"Asha", "Bina"}));
+    ASSERT_FALSE(wait([&](auto done) {
+        client->query("users/" + owner + "/businesses", "name", "c", [&, done](CloudError e, auto d) { docs = d, done(e); });
+    }));
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].id(), "c");
+}
+
+TEST_F(RestCloud, ABatchIsAppliedWholeOrNotAtAll)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString base = "users/" + client->currentUser({})->uid + "/businesses/b1/inventory/";
+    ASSERT_FALSE(write(CloudWrite::set(base + "old", {{"n", 0}})));
+    const CloudError e = wait([&](auto done) {
+        client->commit({CloudWrite::set(base + "i1", {{"n", 1}}), CloudWrite::remove(base + "old"),
+                        CloudWrite::update(base + "missing", {{"n", 2}})},
+                       done);
+    });
+    EXPECT_EQ(e.code, "not-found");
+    EXPECT_FALSE(get(base + "i1").exists);
+    EXPECT_TRUE(get(base + "old").exists);
+
+    QList<CloudWrite> tooMany;
+    for (int i = 0; i <= CloudDocuments::kMaxWritesPerCommit; ++i) tooMany << CloudWrite::set(base + QString::number(i), {});
+    const int before = server.requests.size();
+    EXPECT_EQ(wait([&](auto done) { client->commit(tooMany, done); }).code, "invalid-argument");
+    EXPECT_EQ(server.requests.size(), before) << "refused before it is sent";
+}
+
+TEST_F(RestCloud, NobodySignedInGetsNoDocuments)
+{
+    const CloudError e = wait([&](auto done) { client->get("users/x", [done](CloudError e, auto) { done(e); }); });
+    EXPECT_EQ(e.code, "permission-denied");
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(RestCloud, TheLiveQueryPollsAndReportsOnlyChanges)
+{
+    client->pollIntervalMs = 30;
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString owner = client->currentUser({})->uid;
+    ASSERT_FALSE(write(CloudWrite::set("users/m1", {{"name", "Asha"}, {"admin_id", owner}})));
+    QList<QStringList> answers;
+    RestCloudDocuments documents(client);
+    const int id = documents.watch("users", "admin_id", owner, [&](CloudError e, QList<CloudDocument> docs) {
+        EXPECT_FALSE(e);
+        QStringList names;
+        for (const auto& d : docs) names << d.data.value("name").toString();
+        answers << names;
+    });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return answers.size() == 1; }));
+    EXPECT_EQ(answers[0], QStringList{"Asha"});
+    TestEnv::waitUntil([] { return false; }, 200); // several polls, nothing changed
+    EXPECT_EQ(answers.size(), 1);
+    ASSERT_FALSE(write(CloudWrite::set("users/m2", {{"name", "Bina"}, {"admin_id", owner}})));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers[1], (QStringList{"Asha", "Bina"}));
+    documents.unwatch(id);
+    ASSERT_FALSE(write(CloudWrite::set("users/m3", {{"name", "Chitra"}, {"admin_id", owner}})));
+    TestEnv::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(answers.size(), 2);
+}
+
+TEST_F(RestCloud, FilesUploadAndDownloadThroughTheirUrls)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString owner = client->currentUser({})->uid;
+    QTemporaryDir dir;
+    QFile f(dir.filePath("bill 7.png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG-BYTES");
+    f.close();
+    const QString object = "attachments/" + owner + "/b1/bill 7.png";
+    ASSERT_FALSE(wait([&](auto done) { client->putFile(object, f.fileName(), done); }));
+    EXPECT_EQ(server.files.value(object).data, "\x89PNG-BYTES");
+    EXPECT_EQ(server.files.value(object).contentType, "image/png");
+
+    QUrl url;
+    ASSERT_FALSE(wait([&](auto done) { client->downloadUrl(object, [&, done](CloudError e, QUrl u) { url = u, done(e); }); }));
+    EXPECT_EQ(QUrl(QUrl::fromPercentEncoding(url.toEncoded())).path().section('/', -1), "bill 7.png");
+
+    RestCloudFiles files(client);
+    UrlFetcher fetcher(&files, nullptr);
+    QString error = "pending";
+    QByteArray body;
+    fetcher.get(url, [&](QString e, QByteArray b) { error = e, body = b; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return error != "pending"; }));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(body, "\x89PNG-BYTES");
+    QUrl forged = url;
+    forged.setQuery("alt=media&token=guess");
+    error = "pending";
+    fetcher.get(forged, [&](QString e, QByteArray) { error = e; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return error != "pending"; }));
+    EXPECT_EQ(error, "HTTP 403");
+
+    QStringList paths;
+    ASSERT_FALSE(wait([&](auto done) { client->listFiles("attachments/" + owner, [&, done](CloudError e, QStringList p) { paths = p, done(e); }); }));
+    EXPECT_EQ(paths, QStringList{object});
+    ASSERT_FALSE(wait([&](auto done) { client->removeFile(object, done); }));
+    EXPECT_EQ(wait([&](auto done) { client->downloadUrl(object, [done](CloudError e, QUrl) { done(e); }); }).code, "object-not-found");
+}
+
+TEST_F(RestCloud, TheAccountServiceWorksOverIt)
+{
+    QTemporaryDir dir;
+    FilePreferences prefs(dir.filePath("preferences.ini"));
+    RestCloudApp app(client);
+    RestCloudAccount account(client);
+    RestCloudDocuments documents(client);
+    RestCloudFiles files(client);
+    auto& s = PlatformServices::instance();
+    s.cloudApp = &app;
+    s.cloudAccount = &account;
+    s.cloudDocuments = &documents;
+    s.cloudFiles = &files;
+    s.preferences = &prefs;
+    int wipes = 0;
+    AuthService::setLocalDataWipe([&] { ++wipes; });
+    auto await = [](QFuture<QVariantMap> f) {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
+        return f.result();
+    };
+
+    EXPECT_EQ(await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("message").toString(),
+              "Registered successfully");
+    const QString uid = AuthService::getRealUserId().value_or("");
+    EXPECT_EQ(server.documents.value("users/" + uid).value("business_name").toObject().value("stringValue").toString(),
+              "Ravi's Business");
+    EXPECT_EQ(server.documents.value("users/" + uid).value("created_at").toObject().value("timestampValue").toString(),
+              server.now.toString(Qt::ISODateWithMs));
+    EXPECT_EQ(await(AuthService::login("ravi@shop.in", "nope-nope")).value("error").toString(),
+              "The supplied auth credential is incorrect, malformed or has expired.");
+
+    server.requireRecentLogin = true;
+    wipes = 0;
+    EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
+              "This action requires recent login. Please logout and login again.");
+    EXPECT_EQ(wipes, 0);
+
+    PlatformServices::instance() = PlatformServices();
+    AuthService::setLocalDataWipe({});
+}
