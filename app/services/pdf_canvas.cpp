@@ -7,9 +7,14 @@
 #include "services/pdf_fonts.h"
 
 namespace {
-QString styleKey(const PdfTextStyle& s)
+QString styleKey(const PdfTextStyle& s, const QString& family)
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(s.size).arg(s.bold).arg(s.italic).arg(s.letterSpacing);
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(s.size).arg(s.bold).arg(s.italic).arg(s.letterSpacing).arg(family);
+}
+
+bool isShared(QChar::Script script)
+{
+    return script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown;
 }
 } // namespace
 
@@ -20,13 +25,44 @@ PdfCanvas::~PdfCanvas()
     end();
 }
 
-const PdfCanvas::Face& PdfCanvas::face(const PdfTextStyle& style) const
+QList<PdfCanvas::ScriptRun> PdfCanvas::scriptRuns(const QString& text)
 {
-    const QString key = styleKey(style);
+    QList<ScriptRun> runs;
+    QString leading; // shared characters before the first letter of any script
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        const QString piece = text.mid(i, pair ? 2 : 1);
+        i += piece.size();
+        const QChar::Script script = QChar::script(c);
+        if (isShared(script)) {
+            if (runs.isEmpty()) leading += piece;
+            else runs.last().text += piece;
+        } else if (runs.isEmpty()) {
+            runs << ScriptRun{leading + piece, script};
+        } else if (PdfFonts::familyFor(script) == PdfFonts::familyFor(runs.last().script)) {
+            runs.last().text += piece;
+        } else {
+            runs << ScriptRun{piece, script};
+        }
+    }
+    if (runs.isEmpty() && !leading.isEmpty()) runs << ScriptRun{leading, QChar::Script_Latin};
+    return runs;
+}
+
+const PdfCanvas::Face& PdfCanvas::face(const PdfTextStyle& style, QChar::Script script) const
+{
+    const QString first = PdfFonts::familyFor(script);
+    const QString key = styleKey(style, first);
     auto it = _faces.find(key);
     if (it != _faces.end()) return *it;
+    QStringList families = PdfFonts::families();
+    if (!first.isEmpty()) {
+        families.removeAll(first);
+        families.prepend(first);
+    }
     QFont f;
-    f.setFamilies(PdfFonts::families());
+    f.setFamilies(families);
     f.setPointSizeF(style.size); // the writer's resolution turns points into device units
     f.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     f.setItalic(style.italic);
@@ -40,7 +76,9 @@ const PdfCanvas::Face& PdfCanvas::face(const PdfTextStyle& style) const
 
 double PdfCanvas::advance(const PdfTextStyle& style, const QString& text) const
 {
-    return face(style).metrics.horizontalAdvance(text) / _scale;
+    double total = 0;
+    for (const ScriptRun& run : scriptRuns(text)) total += face(style, run.script).metrics.horizontalAdvance(run.text);
+    return total / _scale;
 }
 
 double PdfCanvas::ascent(const PdfTextStyle& style) const
@@ -81,9 +119,14 @@ void PdfCanvas::end()
 void PdfCanvas::drawText(const PdfTextStyle& style, double x, double top, const QString& text)
 {
     if (!_painter || text.isEmpty()) return;
-    _painter->setFont(font(style));
     _painter->setPen(style.color);
-    _painter->drawText(dev(x, top + ascent(style)), text);
+    const double baseline = top + ascent(style);
+    for (const ScriptRun& run : scriptRuns(text)) {
+        const Face& f = face(style, run.script);
+        _painter->setFont(f.font);
+        _painter->drawText(dev(x, baseline), run.text);
+        x += f.metrics.horizontalAdvance(run.text) / _scale;
+    }
 }
 
 void PdfCanvas::fillRect(const QRectF& rect, const QColor& color)

@@ -48,8 +48,15 @@ private:
         QFont font;
         QFontMetricsF metrics;
     };
-    const Face& face(const PdfTextStyle& style) const;
-    const QFont& font(const PdfTextStyle& style) const { return face(style).font; }
+    // The face of a style for text in one script: the script's own family first, so that Qt
+    // shapes the text with it instead of trying (and warning about) every family before it.
+    const Face& face(const PdfTextStyle& style, QChar::Script script = QChar::Script_Latin) const;
+    struct ScriptRun {
+        QString text;
+        QChar::Script script;
+    };
+    // Text cut where it changes between scripts; spaces, digits and marks stay with their run.
+    static QList<ScriptRun> scriptRuns(const QString& text);
     QPointF dev(double x, double y) const { return {x * _scale, y * _scale}; }
 
     QPdfWriter& _writer;

@@ -55,6 +55,23 @@ void registerShippedFonts()
 
 } // namespace
 
+QString PdfFonts::familyFor(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Devanagari: return kFamilies[2];
+    case QChar::Script_Bengali: return kFamilies[3];
+    case QChar::Script_Gujarati: return kFamilies[4];
+    case QChar::Script_Gurmukhi: return kFamilies[5];
+    case QChar::Script_Tamil: return kFamilies[6];
+    case QChar::Script_Telugu: return kFamilies[7];
+    case QChar::Script_Kannada: return kFamilies[8];
+    case QChar::Script_Malayalam: return kFamilies[9];
+    case QChar::Script_Oriya: return kFamilies[10];
+    case QChar::Script_Arabic: return kFamilies[11];
+    default: return {};
+    }
+}
+
 const QStringList& PdfFonts::fileNames()
 {
     return kFiles;

@@ -9,6 +9,7 @@
 // A missing file is logged once and its face is then looked up among the system's fonts.
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ public:
     // Family names in fallback order, the Helvetica-metric face first. Registers the shipped
     // files with the font database on first use; safe to call from any thread.
     static const QStringList& families();
+
+    // The family made for a script, to be tried before the others for text in it; empty for
+    // the scripts the Helvetica-metric face draws (Latin) and for those no shipped face covers.
+    static QString familyFor(QChar::Script script);
 
     // The data/fonts folder beside the application library.
     static QString fontFolder();

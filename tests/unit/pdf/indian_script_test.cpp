@@ -95,3 +95,39 @@ TEST(IndianScriptNames, HindiAndTamilNamesPrintOnTheThermalReceipt)
         EXPECT_LE(diff.bottom(), (cust.bottom() + 3) * s) << c.font;
     }
 }
+
+namespace {
+QStringList* capturedWarnings = nullptr;
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (capturedWarnings && type == QtWarningMsg) *capturedWarnings << message;
+}
+} // namespace
+
+TEST(IndianScriptNames, NamesInEveryScriptAreSetInTheirOwnFaceWithoutWarnings)
+{
+    // Each script's text goes straight to its own face, so the fonts are not tried one after
+    // another (which fills the log with a warning per face that lacks the script).
+    const QString names[] = {QString::fromUtf8("राम किशोर Traders"), QString::fromUtf8("রহিম স্টোর্স"),
+                             QString::fromUtf8("ભાવેશ"), QString::fromUtf8("ਗੁਰਪ੍ਰੀਤ"), QString::fromUtf8("முருகன்"),
+                             QString::fromUtf8("వెంకట్"), QString::fromUtf8("ಮಂಜುನಾಥ"), QString::fromUtf8("അനിൽ"),
+                             QString::fromUtf8("ସୁରେଶ"), QString::fromUtf8("عمران")};
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    QString fonts;
+    for (const QString& name : names) {
+        BillFixture f;
+        f.party.name = name;
+        fonts += PdfProbe(PdfService::generateReceipt(f.items, f.profile, f.lines, f.party, f.bill).result()).fonts();
+    }
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+    for (const char* face : {"NotoSansDevanagari-Bold", "NotoSansBengali-Bold", "NotoSansGujarati-Bold",
+                             "NotoSansGurmukhi-Bold", "NotoSansTamil-Bold", "NotoSansTelugu-Bold",
+                             "NotoSansKannada-Bold", "NotoSansMalayalam-Bold", "NotoSansOriya-Bold",
+                             "NotoNaskhArabic-Bold"}) {
+        EXPECT_TRUE(fonts.contains(face)) << face;
+    }
+}
