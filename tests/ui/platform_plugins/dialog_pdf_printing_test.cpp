@@ -17,22 +17,10 @@
 #include "core/utils/app_exception.h"
 #include "printing/dialog_pdf_printing.h"
 #include "services/pdf_service.h"
+#include "open_dialog.h"
 #include "test_env.h"
 
 namespace {
-
-QPrintDialog* openPrintDialog()
-{
-    QPrintDialog* found = nullptr;
-    TestEnv::waitUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QPrintDialog*>(w);
-            if (dialog && dialog->isVisible()) found = dialog;
-        }
-        return found != nullptr;
-    });
-    return found;
-}
 
 // Points the dialog's print-to-file choice at `path`.
 void printTo(QPrintDialog* dialog, const QString& path)
@@ -55,7 +43,7 @@ TEST(DialogPdfPrinting, PrintsEveryPageOnceTheUserConfirms)
     DialogPdfPrinting printing;
     std::optional<bool> answer;
     printing.printPdf(pdf, "Receipt_QU/2526/7.pdf", [&](bool printed) { answer = printed; });
-    QPrintDialog* dialog = openPrintDialog();
+    QPrintDialog* dialog = openDialog<QPrintDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(answer.has_value()) << "no answer before the user decides";
     EXPECT_EQ(dialog->printer()->docName(), "Receipt_QU/2526/7.pdf") << "the job name as given";
@@ -87,7 +75,7 @@ TEST(DialogPdfPrinting, ARollReceiptIsProposedOnItsOwnPageSize)
     DialogPdfPrinting printing;
     std::optional<bool> answer;
     printing.printPdf(pdf, "Thermal", [&](bool printed) { answer = printed; });
-    QPrintDialog* dialog = openPrintDialog();
+    QPrintDialog* dialog = openDialog<QPrintDialog>();
     ASSERT_NE(dialog, nullptr);
     const QSizeF proposed = dialog->printer()->pageLayout().pageSize().size(QPageSize::Point);
     EXPECT_NEAR(proposed.width(), 164.41, 1.5);
@@ -109,7 +97,7 @@ TEST(DialogPdfPrinting, CancellingPrintsNothingAndBrokenBytesAreRefused)
     DialogPdfPrinting printing;
     std::optional<bool> answer;
     printing.printPdf(pdf, "Document", [&](bool printed) { answer = printed; });
-    QPrintDialog* dialog = openPrintDialog();
+    QPrintDialog* dialog = openDialog<QPrintDialog>();
     ASSERT_NE(dialog, nullptr);
     printTo(dialog, dir.filePath("never.pdf"));
     dialog->reject();

@@ -14,22 +14,10 @@
 #include <optional>
 
 #include "share/save_dialog_share.h"
+#include "open_dialog.h"
 #include "test_env.h"
 
 namespace {
-
-QFileDialog* openFileDialog()
-{
-    QFileDialog* found = nullptr;
-    TestEnv::waitUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (dialog && dialog->isVisible()) found = dialog;
-        }
-        return found != nullptr;
-    });
-    return found;
-}
 
 QString write(const QString& path, const QByteArray& bytes)
 {
@@ -54,7 +42,7 @@ TEST(SaveDialogShare, SavesACopyWhereTheUserPicks)
     SaveDialogShare share;
     std::optional<bool> answer;
     share.shareFiles({file}, "Dear customer", [&](bool shared) { answer = shared; });
-    QFileDialog* dialog = openFileDialog();
+    QFileDialog* dialog = openDialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -75,7 +63,7 @@ TEST(SaveDialogShare, CancellingSavesNothing)
     SaveDialogShare share;
     std::optional<bool> answer;
     share.shareFiles({file}, QString(), [&](bool shared) { answer = shared; });
-    QFileDialog* dialog = openFileDialog();
+    QFileDialog* dialog = openDialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
@@ -93,7 +81,7 @@ TEST(SaveDialogShare, SeveralFilesGoIntoAFolderWithoutOverwriting)
     SaveDialogShare share;
     std::optional<bool> answer;
     share.shareFiles({a, b}, QString(), [&](bool shared) { answer = shared; });
-    QFileDialog* dialog = openFileDialog();
+    QFileDialog* dialog = openDialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
     dialog->setDirectory(target.path());

@@ -18,12 +18,6 @@ QByteArray a4(const BillFixture& f)
     return PdfService::generateReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
 }
 
-// Collapses runs of blanks so that layout text can be matched phrase by phrase.
-QString flat(QString text)
-{
-    return text.replace(QRegularExpression("[ \\t]+"), " ");
-}
-
 } // namespace
 
 TEST(A4Document, SaleWithinTheStatePrintsEveryFieldOnOneA4Page)
@@ -35,7 +29,7 @@ TEST(A4Document, SaleWithinTheStatePrintsEveryFieldOnOneA4Page)
     EXPECT_NEAR(doc.pageSize().width(), 595.28, 1.0);
     EXPECT_NEAR(doc.pageSize().height(), 841.89, 1.0);
 
-    const QString text = flat(doc.text());
+    const QString text = PdfProbe::flat(doc.text());
     for (const char* expected : {
              "TAX INVOICE", "Original for Recipient", "SHREE TRADERS", "12 Market Road, Pune",
              "GSTIN: 27AAACR4837R1ZP", "Despatch Details:", "Carrier: -", "L.R. No: -", "E-Invoice QR",
@@ -80,7 +74,7 @@ TEST(A4Document, EachKindOfBillHasItsTitleAndTaxSplit)
         f.bill.sgst = c.sgst;
         f.bill.igst = c.igst;
         PdfProbe doc(a4(f));
-        const QString text = flat(doc.text());
+        const QString text = PdfProbe::flat(doc.text());
         EXPECT_EQ(doc.pageCount(), 1) << c.title;
         EXPECT_TRUE(text.contains(c.title)) << c.title;
         for (const char* other : {"TAX INVOICE", "CREDIT NOTE", "DEBIT NOTE"}) {
@@ -118,7 +112,7 @@ TEST(A4Document, AmountsAreDividedByTheExchangeRateAndForeignBillsNameTheirCurre
         f.bill.currencyCode = c.currency;
         f.bill.exchangeRate = c.rate;
         f.bill.totalAmount = c.total;
-        const QString text = flat(PdfProbe(a4(f)).text());
+        const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
         for (const QString& e : c.expected) {
             EXPECT_TRUE(text.contains(e)) << qPrintable(c.currency) << " " << c.rate << ": " << qPrintable(e);
         }
@@ -135,7 +129,7 @@ TEST(A4Document, LineAmountsUseTheDiscountPerUnitAndTheExchangeRate)
     f.bill.exchangeRate = 2;
     f.lines = {BillFixture::line("i1", 2, 100, 5), BillFixture::line("i2", 1.5, 40), // no discount key
                BillFixture::line("i3", 3, 10, 0)};
-    const QString text = flat(PdfProbe(a4(f)).text());
+    const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
     EXPECT_TRUE(text.contains("1 1006 BASMATI RICE 5KG 2.00 BAG 47.50 95.00")) << qPrintable(text);
     EXPECT_TRUE(text.contains("2 1512 SUNFLOWER OIL 1.50 LTR 20.00 30.00")) << qPrintable(text);
     EXPECT_TRUE(text.contains("3 - TEA DUST 3.00 PCS 5.00 15.00")) << qPrintable(text);
@@ -148,7 +142,7 @@ TEST(A4Document, MissingProfileItemsAndDespatchDataPrintTheirPlaceholders)
     f.lines = {BillFixture::line("gone", 1, 10)};
     f.party.address.reset();
     f.party.gstin.reset();
-    const QString text = flat(PdfProbe(a4(f)).text());
+    const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
     for (const char* expected :
          {"BUSINESS NAME", "LOGO", "GSTIN: -", "For BUSINESS NAME", "Bank: - | A/c No: - | IFSC: -",
           "1. Goods once sold will not be taken back.", "1 - UNKNOWN 1.00 PCS 10.00 10.00", "Type of Supply: B2B",
@@ -179,7 +173,7 @@ TEST(A4Document, DespatchAndEInvoiceFieldsPrintAsGiven)
     f.bill.shipToName = QStringLiteral("Anand Godown");
     f.bill.shipToAddress = QStringLiteral("Plot 9, MIDC");
     f.profile->termsAndConditions = QStringLiteral("Payment within 7 days.");
-    const QString text = flat(PdfProbe(a4(f)).text());
+    const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
     for (const char* expected :
          {"Carrier: Blue Dart", "L.R. No: LR-77", "Ack No: 112233", "Ack Date: 06-04-25", "IRN: a1b2c3d4e5",
           "E-Way Bill No: EWB-9", "E-Way Date: 31-12-25", "Type of Supply: B2C", "Cases: 12 | Pkgs: 3",
@@ -190,7 +184,7 @@ TEST(A4Document, DespatchAndEInvoiceFieldsPrintAsGiven)
     EXPECT_FALSE(text.contains("Goods once sold")) << "stored terms replace the default ones";
 
     f.profile->termsAndConditions = QString(); // an empty stored text prints nothing
-    const QString none = flat(PdfProbe(a4(f)).text());
+    const QString none = PdfProbe::flat(PdfProbe(a4(f)).text());
     EXPECT_TRUE(none.contains("Terms & Conditions:"));
     EXPECT_FALSE(none.contains("Goods once sold"));
 }
@@ -214,7 +208,7 @@ TEST(A4Document, ConsigneeStateCodeComesFromTheShipToOrThePartyState)
         BillFixture f;
         f.bill.shipToState = c.shipTo;
         f.party.state = c.partyState;
-        const QString text = flat(PdfProbe(a4(f)).text());
+        const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
         EXPECT_TRUE(text.contains(c.expected)) << c.expected << " for " << qPrintable(c.shipTo.value_or("none"));
         EXPECT_FALSE(text.contains("State Code: 19")) << "no state's code stands in for a missing one";
     }
@@ -249,7 +243,7 @@ TEST(A4Document, LongBillContinuesItsItemTableOnFurtherPages)
     QSet<int> seen;
     for (int p = 0; p < doc.pageCount(); ++p) {
         EXPECT_NEAR(doc.pageSize(p).height(), 841.89, 1.0);
-        const QString page = flat(doc.text(p + 1));
+        const QString page = PdfProbe::flat(doc.text(p + 1));
         const bool first = p == 0, last = p + 1 == doc.pageCount();
         EXPECT_TRUE(page.contains("TAX INVOICE")) << "page " << p + 1;
         EXPECT_TRUE(page.contains("Sl HSN Item Description Qty Unit Rate Amount")) << "page " << p + 1;
@@ -284,7 +278,7 @@ TEST(A4Document, TheLastRowNeverLeavesTheSummaryAloneAndAFittingBillStaysOnOnePa
     f.setLineCount(firstTwoPage);
     PdfProbe doc(a4(f));
     EXPECT_EQ(doc.pageCount(), 2);
-    const QString last = flat(doc.text(2));
+    const QString last = PdfProbe::flat(doc.text(2));
     EXPECT_TRUE(last.contains(QStringLiteral(" %1 ").arg(firstTwoPage))) << qPrintable(last);
     EXPECT_TRUE(last.contains("NET AMOUNT"));
 }

@@ -93,6 +93,9 @@ public:
         return out;
     }
 
+    // Layout text with runs of blanks folded to one, so that it can be matched phrase by phrase.
+    static QString flat(QString text) { return text.replace(QRegularExpression("[ \\t]+"), " "); }
+
     static QString run(const QString& program, const QStringList& args)
     {
         QProcess p;

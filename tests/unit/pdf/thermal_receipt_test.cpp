@@ -13,11 +13,6 @@ QByteArray thermal(const BillFixture& f)
     return PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
 }
 
-QString flat(QString text)
-{
-    return text.replace(QRegularExpression("[ \\t]+"), " ");
-}
-
 QStringList lines(const QString& text)
 {
     QStringList out;
@@ -69,7 +64,7 @@ TEST(ThermalReceipt, OptionalLinesFollowTheBillAndTheBusiness)
     for (const Case& c : cases) {
         BillFixture f;
         c.change(f);
-        const QString text = flat(PdfProbe(thermal(f)).text());
+        const QString text = PdfProbe::flat(PdfProbe(thermal(f)).text());
         for (const QString& p : c.present) EXPECT_TRUE(text.contains(p)) << c.name << ": " << qPrintable(p);
         for (const QString& a : c.absent) EXPECT_FALSE(text.contains(a)) << c.name << ": " << qPrintable(a);
     }
