@@ -6,10 +6,14 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <QDebug>
+
+#include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
 #include "platform/platform_services.h"
 #include "quillora_engine.h"
+#include "services/auth_service.h"
 
 namespace {
 
@@ -37,6 +41,15 @@ extern "C" QENGINE_EXPORT int QuilloraAppMain(const QEngineAppContext* context)
     services.clock = &clock;
     services.preferences = &preferences;
     services.loadFromEngine(context->engine);
+
+    // The local store learns who acts from the account service. The cloud client is started once;
+    // a failure is logged and start-up goes on (every sign-in then reports the client's error).
+    DatabaseHelper::instance().setAccountContext(&AuthService::accountContext());
+    if (services.cloudApp) {
+        services.cloudApp->initialize(InstallationSettings::current().cloudOptions, [](CloudError error) {
+            if (error) qWarning().noquote() << QStringLiteral("Firebase initialization failed: ") + error.toString();
+        });
+    }
 
     auto* view = static_cast<QWidget*>(context->view);
     if (!view) return 1;

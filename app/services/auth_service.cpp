@@ -8,6 +8,7 @@
 
 #include "cloud_layout.h"
 #include "core/database/account_context.h"
+#include "core/database/database_helper.h"
 #include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
 #include "platform/platform_services.h"
@@ -23,12 +24,10 @@ const QString AuthService::kSecondaryAppName = QStringLiteral("SecondaryApp");
 namespace {
 
 std::optional<QString> g_impersonatedUserId;
-std::function<void()> g_localDataWipe;
 
 PlatformServices& services() { return PlatformServices::instance(); }
 
-// Failures that did not come from the cloud (the local wipe) travel as this code; their text is
-// the message alone.
+// A failure of the local store (the wipe) travels as this code; its text is the message alone.
 const QString kLocalFailure = QStringLiteral("local-failure");
 
 QString textOf(const CloudError& e) { return e.code == kLocalFailure ? e.message : e.toString(); }
@@ -107,9 +106,8 @@ struct ResultPromise {
 
 CloudError wipeLocalData()
 {
-    if (!g_localDataWipe) return CloudError(CloudError::Domain::App, kLocalFailure, QStringLiteral("The local store cannot be wiped."));
     try {
-        g_localDataWipe();
+        DatabaseHelper::instance().clearAllData();
     } catch (const AppException& e) {
         return CloudError(CloudError::Domain::App, kLocalFailure, e.toString());
     } catch (const std::exception& e) {
@@ -507,8 +505,6 @@ QFuture<QVariantMap> AuthService::getBiometricCredentials()
 }
 
 // ---- start-up ------------------------------------------------------------------------------
-
-void AuthService::setLocalDataWipe(std::function<void()> wipe) { g_localDataWipe = std::move(wipe); }
 
 const AccountContext& AuthService::accountContext()
 {

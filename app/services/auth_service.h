@@ -17,14 +17,13 @@
 //       then the account document, then the login account) and wipes the local data last; a failure
 //       stops it before the wipe;
 //   (6) no password, token or PIN is ever written to the log.
-// The local wipe is installed at start-up (setLocalDataWipe); it throws AppException on failure.
+// The local wipe is the local store's (DatabaseHelper::clearAllData).
 #pragma once
 
 #include <QFuture>
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <optional>
 
 class AccountContext;
@@ -77,8 +76,6 @@ public:
     static QFuture<QVariantMap> getBiometricCredentials();
 
     // --- start-up ------------------------------------------------------------------------------
-    // The wipe of every local table and of the active business (the local store's clearAllData).
-    static void setLocalDataWipe(std::function<void()> wipe);
     // The account context that the local store asks for the current user id and role.
     static const AccountContext& accountContext();
 };

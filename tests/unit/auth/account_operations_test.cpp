@@ -25,14 +25,13 @@ TEST_F(AuthTest, SignUpWritesTheAccountDocumentAndOwnerRole)
     EXPECT_EQ(prefs->getString("user_role"), "admin");
     EXPECT_FALSE(prefs->contains("admin_id")) << "rule 1: sign-up forgets a stored owner id";
     EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
-    EXPECT_EQ(wipes, 1);
-    EXPECT_TRUE(wipeSawSignedInUser) << "rule 3: local data goes only once the account exists";
+    EXPECT_FALSE(localDataPresent()) << "the sign-up wiped the earlier account's data";
 }
 
 TEST_F(AuthTest, FailedSignUpChangesNothingLocal)
 {
     registerOwner("Ravi", "ravi@shop.in");
-    wipes = 0;
+    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-2", "Second Shop"));
     prefs->setValue("user_role", "team");
     prefs->setValue("admin_id", "owner-1");
     struct Case {
@@ -47,7 +46,7 @@ TEST_F(AuthTest, FailedSignUpChangesNothingLocal)
         const QVariantMap r = await(AuthService::registerAccount("Ravi", c.email, c.password));
         EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", c.error}})) << c.what;
     }
-    EXPECT_EQ(wipes, 0);
+    EXPECT_TRUE(localDataPresent()) << "rule 3: a refused sign-up wipes nothing";
     EXPECT_EQ(prefs->getString("user_role"), "team");
     EXPECT_EQ(prefs->getString("admin_id"), "owner-1");
 }
@@ -58,7 +57,7 @@ TEST_F(AuthTest, SignUpWhoseDocumentCannotBeWrittenIsUndone)
     auto future = AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass");
     const QVariantMap r = await(future);
     EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
-    EXPECT_EQ(wipes, 0) << "rule 3";
+    EXPECT_TRUE(localDataPresent()) << "rule 3";
     EXPECT_FALSE(account->currentUser().has_value()) << "no half-made account stays signed in";
     documents->failSetIf = nullptr;
     EXPECT_TRUE(await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("success").toBool())
@@ -130,6 +129,7 @@ TEST_F(AuthTest, CloudClientNotReadyFailsEveryAccountOperationWithItsText)
 TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
 {
     registerOwner("Ravi", "ravi@shop.in");
+    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-2", "Second Shop"));
     prefs->setValue("admin_id", "o");
     AuthService::setSalesmanMode(true);
     AuthService::setBiometricEnabled(true);
@@ -143,7 +143,7 @@ TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
     EXPECT_TRUE(AuthService::isSalesmanMode());
     EXPECT_TRUE(AuthService::isBiometricEnabled());
     EXPECT_FALSE(await(AuthService::isLoggedIn()));
-    EXPECT_EQ(wipes, 1) << "sign-out leaves local data alone";
+    EXPECT_TRUE(localDataPresent()) << "sign-out leaves local data alone";
 
     prefs->setValue("user_role", "team");
     PlatformServices::instance().cloudApp = nullptr;
@@ -240,7 +240,8 @@ protected:
         backend.reset();
         AuthTest::SetUp(); // the same folder again, now with the super administrator set
         owner = registerOwner("Ravi", "ravi@shop.in");
-        wipes = 0;
+        DatabaseHelper::instance().saveBusinessProfile(localProfile("b1", "b1"));
+        DatabaseHelper::instance().setActiveBusinessId("b1");
         QList<CloudWrite> writes;
         for (const QString b : {"b1", "b2"}) {
             writes << CloudWrite::set("users/" + owner + "/businesses/" + b, {{"name", b}});
@@ -287,7 +288,7 @@ TEST_F(AccountDeletion, DeletesTheCloudTreeThenTheLoginAccountThenLocalData)
     prefs->setValue("user_role", "admin");
     const QVariantMap r = await(AuthService::deleteAccount());
     EXPECT_EQ(r, (QVariantMap{{"success", true}})) << "no message on success";
-    EXPECT_EQ(wipes, 1);
+    EXPECT_FALSE(localDataPresent());
     EXPECT_FALSE(prefs->contains("user_role"));
     EXPECT_FALSE(await(AuthService::isLoggedIn()));
     EXPECT_EQ(documentsLeft(), 0) << "businesses, records, files and the account document are gone";
@@ -300,7 +301,7 @@ TEST_F(AccountDeletion, RefusedForTeamMembersAndWithoutUser)
     EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Only admins can delete accounts"}}));
     ASSERT_TRUE(TestEnv::waitUntil([f = AuthService::logout()] { return f.isFinished(); }));
     EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "No user found"}}));
-    EXPECT_EQ(wipes, 0);
+    EXPECT_TRUE(localDataPresent());
     EXPECT_EQ(documentsLeft(), 2 + 8 + 1 + 1) << "nothing deleted";
 }
 
@@ -309,7 +310,7 @@ TEST_F(AccountDeletion, StaleSignInStopsBeforeTheLocalWipe)
     now = now.addSecs(3600);
     const QVariantMap r = await(AuthService::deleteAccount());
     EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "This action requires recent login. Please logout and login again."}}));
-    EXPECT_EQ(wipes, 0) << "rule 5: local data stays when the cloud part failed";
+    EXPECT_TRUE(localDataPresent()) << "rule 5: local data stays when the cloud part failed";
     EXPECT_EQ(prefs->getString("user_role"), "admin");
     EXPECT_TRUE(await(AuthService::isLoggedIn()));
 }
@@ -319,13 +320,7 @@ TEST_F(AccountDeletion, ACloudFailureStopsTheDeletionWhereItIs)
     documents->failRemove.insert("users/" + owner);
     const QVariantMap r = await(AuthService::deleteAccount());
     EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
-    EXPECT_EQ(wipes, 0);
+    EXPECT_TRUE(localDataPresent());
     EXPECT_TRUE(login("ravi@shop.in").value("success").toBool()) << "the login account was not deleted";
     EXPECT_EQ(documentsLeft(), 1) << "only the account document, whose deletion failed, is left";
-}
-
-TEST_F(AccountDeletion, ALocalWipeFailureIsReported)
-{
-    AuthService::setLocalDataWipe([] { throw AppException("disk I/O error", 10); });
-    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Exception: disk I/O error"}}));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud_local/local_cloud_services.h"
+#include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
 #include "fake_biometric_check.h"
@@ -75,6 +76,12 @@ private:
     CloudDocuments* _inner;
 };
 
+// A business profile row as the local store takes it.
+inline QVariantMap localProfile(const QString& id, const QString& name)
+{
+    return {{"id", id}, {"name", name}, {"address", "MG Road"}, {"phone", "9800000000"}, {"email", "shop@shop.in"}, {"gstin", ""}};
+}
+
 class AuthTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,10 +109,11 @@ protected:
         s.biometric = &biometric;
         InstallationSettings::current() = InstallationSettings();
         AuthService::setImpersonatedUserId(std::nullopt);
-        AuthService::setLocalDataWipe([this] {
-            ++wipes;
-            wipeSawSignedInUser = account->currentUser().has_value();
-        });
+        // Local data of an earlier account on this device: one business, active.
+        DatabaseHelper& store = DatabaseHelper::instance();
+        store.clearAllData();
+        store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
+        store.setActiveBusinessId("b-local");
         bool started = false;
         app->initialize(CloudOptions{}, [&](CloudError e) {
             EXPECT_FALSE(e);
@@ -117,7 +125,6 @@ protected:
     void TearDown() override
     {
         PlatformServices::instance() = PlatformServices();
-        AuthService::setLocalDataWipe({});
         AuthService::setImpersonatedUserId(std::nullopt);
     }
 
@@ -159,6 +166,6 @@ protected:
     std::unique_ptr<FilePreferences> prefs;
     FakeSecureStore secureStore;
     FakeBiometricCheck biometric;
-    int wipes = 0;
-    bool wipeSawSignedInUser = false;
+    // Whether the device still holds local business data.
+    static bool localDataPresent() { return DatabaseHelper::instance().getActiveBusinessId().has_value(); }
 };

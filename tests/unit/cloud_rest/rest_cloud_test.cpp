@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud_rest/rest_cloud_services.h"
+#include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
 #include "fake_cloud_server.h"
@@ -22,6 +23,11 @@
 namespace {
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+QVariantMap localProfile(const QString& id, const QString& name)
+{
+    return {{"id", id}, {"name", name}, {"address", "MG Road"}, {"phone", "9800000000"}, {"email", "shop@shop.in"}, {"gstin", ""}};
+}
 
 class RestCloud : public ::testing::Test {
 protected:
@@ -371,8 +377,8 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     s.cloudDocuments = &documents;
     s.cloudFiles = &files;
     s.preferences = &prefs;
-    int wipes = 0;
-    AuthService::setLocalDataWipe([&] { ++wipes; });
+    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-local", "Corner Shop"));
+    DatabaseHelper::instance().setActiveBusinessId("b-local");
     auto await = [](QFuture<QVariantMap> f) {
         EXPECT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
         return f.result();
@@ -388,12 +394,11 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     EXPECT_EQ(await(AuthService::login("ravi@shop.in", "nope-nope")).value("error").toString(),
               "The supplied auth credential is incorrect, malformed or has expired.");
 
+    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-local", "Corner Shop"));
     server.requireRecentLogin = true;
-    wipes = 0;
     EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
               "This action requires recent login. Please logout and login again.");
-    EXPECT_EQ(wipes, 0);
+    EXPECT_TRUE(DatabaseHelper::instance().getActiveBusinessId().has_value()) << "local data stays";
 
     PlatformServices::instance() = PlatformServices();
-    AuthService::setLocalDataWipe({});
 }
