@@ -93,18 +93,6 @@ QByteArray answerSignature(const QList<CloudDocument>& documents)
     return QJsonDocument(all).toJson(QJsonDocument::Compact);
 }
 
-bool hasServerTimestamp(const QVariant& v)
-{
-    if (CloudDocuments::isServerTimestamp(v)) return true;
-    if (v.typeId() == QMetaType::QVariantMap)
-        for (const QVariant& item : v.toMap())
-            if (hasServerTimestamp(item)) return true;
-    if (v.typeId() == QMetaType::QVariantList)
-        for (const QVariant& item : v.toList())
-            if (hasServerTimestamp(item)) return true;
-    return false;
-}
-
 template <class Fn>
 void later(QObject* context, Fn fn)
 {
@@ -269,7 +257,7 @@ void RestCloudClient::accountCall(const QString& appName, const QString& endpoin
          [done](CloudError e, int, QByteArray answer) { done(e, QJsonDocument::fromJson(answer).object()); });
 }
 
-void RestCloudClient::startSession(const QString& appName, const QJsonObject& answer, bool)
+void RestCloudClient::startSession(const QString& appName, const QJsonObject& answer)
 {
     auto app = _apps.find(appName);
     if (app == _apps.end()) return;
@@ -293,30 +281,28 @@ void RestCloudClient::saveDefaultSession()
     _secureStore->write(kSessionKey, QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)), [](bool, QString) {});
 }
 
-void RestCloudClient::signIn(const QString& email, const QString& password, const QString& appName, CloudAccount::UserCallback done)
+void RestCloudClient::passwordCall(const QString& endpoint, const QString& email, const QString& password,
+                                   const QString& appName, CloudAccount::UserCallback done)
 {
     QPointer<RestCloudClient> self(this);
-    accountCall(appName, QStringLiteral("signInWithPassword"),
+    accountCall(appName, endpoint,
                 {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}, {QStringLiteral("returnSecureToken"), true}},
                 [self, appName, done](CloudError e, QJsonObject answer) {
                     if (!self) return;
                     if (e) return done(e, std::nullopt);
-                    self->startSession(appName, answer, false);
+                    self->startSession(appName, answer);
                     done({}, self->currentUser(appName));
                 });
 }
 
+void RestCloudClient::signIn(const QString& email, const QString& password, const QString& appName, CloudAccount::UserCallback done)
+{
+    passwordCall(QStringLiteral("signInWithPassword"), email, password, appName, std::move(done));
+}
+
 void RestCloudClient::signUp(const QString& email, const QString& password, const QString& appName, CloudAccount::UserCallback done)
 {
-    QPointer<RestCloudClient> self(this);
-    accountCall(appName, QStringLiteral("signUp"),
-                {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}, {QStringLiteral("returnSecureToken"), true}},
-                [self, appName, done](CloudError e, QJsonObject answer) {
-                    if (!self) return;
-                    if (e) return done(e, std::nullopt);
-                    self->startSession(appName, answer, false);
-                    done({}, self->currentUser(appName));
-                });
+    passwordCall(QStringLiteral("signUp"), email, password, appName, std::move(done));
 }
 
 void RestCloudClient::signOut(const QString& appName, CloudAccount::DoneCallback done)
@@ -394,7 +380,7 @@ void RestCloudClient::write(const CloudWrite& w, CloudDocuments::DoneCallback do
                [done](CloudError e, int, QByteArray) { done(e); });
         return;
     }
-    if (hasServerTimestamp(w.data)) return commit({w}, std::move(done)); // transforms exist only in commits
+    if (rest_values::containsServerTimestamp(w.data)) return commit({w}, std::move(done)); // transforms exist only in commits
     QUrlQuery query;
     if (w.kind != CloudWrite::Kind::Set) {
         for (const QString& key : w.data.keys())

@@ -95,7 +95,9 @@ private:
                 CloudError::Domain domain, Reply done);
     void accountCall(const QString& appName, const QString& endpoint, const QJsonObject& body,
                      std::function<void(CloudError, QJsonObject)> done);
-    void startSession(const QString& appName, const QJsonObject& answer, bool fromRefresh);
+    void passwordCall(const QString& endpoint, const QString& email, const QString& password, const QString& appName,
+                      CloudAccount::UserCallback done);
+    void startSession(const QString& appName, const QJsonObject& answer);
     void saveDefaultSession();
     void pollWatch(int watchId);
 

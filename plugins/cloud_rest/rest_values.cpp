@@ -89,19 +89,17 @@ QString quotedFieldPath(const QStringList& segments)
     return quoted.join(QLatin1Char('.'));
 }
 
-namespace {
-bool containsMarker(const QVariant& v)
+bool containsServerTimestamp(const QVariant& v)
 {
     if (CloudDocuments::isServerTimestamp(v)) return true;
     if (v.typeId() == QMetaType::QVariantList)
         for (const QVariant& item : v.toList())
-            if (containsMarker(item)) return true;
+            if (containsServerTimestamp(item)) return true;
     if (v.typeId() == QMetaType::QVariantMap)
         for (const QVariant& item : v.toMap())
-            if (containsMarker(item)) return true;
+            if (containsServerTimestamp(item)) return true;
     return false;
 }
-} // namespace
 
 bool takeServerTimestamps(QVariantMap* data, QStringList* fieldPaths, const QStringList& prefix)
 {
@@ -116,7 +114,7 @@ bool takeServerTimestamps(QVariantMap* data, QStringList* fieldPaths, const QStr
             QVariantMap inner = it.value().toMap();
             if (!takeServerTimestamps(&inner, fieldPaths, path)) return false;
             it.value() = inner;
-        } else if (it.value().typeId() == QMetaType::QVariantList && containsMarker(it.value())) {
+        } else if (it.value().typeId() == QMetaType::QVariantList && containsServerTimestamp(it.value())) {
             return false;
         }
         ++it;

@@ -16,6 +16,8 @@ QJsonObject toFields(const QVariantMap& data);
 QVariantMap fromFields(const QJsonObject& fields);
 // A field path as the REST API wants it: plain names as they are, others between back-quotes.
 QString quotedFieldPath(const QStringList& segments);
+// Whether a server-time marker stands anywhere in the value.
+bool containsServerTimestamp(const QVariant& v);
 // Takes the server-time markers out of data and answers their field paths (nested maps give
 // dotted paths). Fails (false) on a marker inside a list, which the API cannot express.
 bool takeServerTimestamps(QVariantMap* data, QStringList* fieldPaths, const QStringList& prefix = {});

@@ -2,13 +2,17 @@
 // session kept across a restart, ID token renewal, documents with field masks and server times,
 // paged lists, the structured query and its polled live form, batches, files with download URLs,
 // and the account service on top of it.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "cloud_local/cloud_choice.h"
+#include "cloud_local/local_cloud_services.h"
 #include "cloud_rest/rest_cloud_services.h"
 #include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
@@ -401,4 +405,38 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     EXPECT_TRUE(DatabaseHelper::instance().getActiveBusinessId().has_value()) << "local data stays";
 
     PlatformServices::instance() = PlatformServices();
+}
+
+TEST(CloudChoice, TheInstallationSettingsPickTheBackendAndItsEndpoints)
+{
+    const QString conf = InstallationSettings::defaultPath();
+    QDir().mkpath(QFileInfo(conf).path());
+    auto writeConf = [&](const QByteArray& text) {
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+
+    writeConf("");
+    std::unique_ptr<CloudApp> embedded(cloud_choice::makeApp());
+    EXPECT_NE(dynamic_cast<LocalCloudApp*>(embedded.get()), nullptr) << "embedded by default";
+
+    writeConf("[cloud]\nbackend=rest\napi_key=k1\nproject_id=p1\nidentity_url=http://127.0.0.1:9/identity/v1\n"
+              "token_url=http://127.0.0.1:9/token/v1\ndocuments_url=http://127.0.0.1:9/documents/v1\n"
+              "files_url=http://127.0.0.1:9/files/v0\nstorage_bucket=b1\n");
+    const InstallationSettings s = InstallationSettings::load(conf);
+    EXPECT_EQ(s.cloudOptions.identityUrl, "http://127.0.0.1:9/identity/v1");
+    EXPECT_EQ(s.cloudOptions.tokenUrl, "http://127.0.0.1:9/token/v1");
+    EXPECT_EQ(s.cloudOptions.documentsUrl, "http://127.0.0.1:9/documents/v1");
+    EXPECT_EQ(s.cloudOptions.filesUrl, "http://127.0.0.1:9/files/v0");
+    std::unique_ptr<CloudApp> hosted(cloud_choice::makeApp());
+    std::unique_ptr<CloudDocuments> documents(cloud_choice::makeDocuments());
+    EXPECT_NE(dynamic_cast<RestCloudApp*>(hosted.get()), nullptr);
+    EXPECT_NE(dynamic_cast<RestCloudDocuments*>(documents.get()), nullptr);
+
+    std::optional<CloudError> started;
+    hosted->initialize(CloudOptions{}, [&](CloudError e) { started = e; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return started.has_value(); }));
+    EXPECT_EQ(started->code, "invalid-options") << "incomplete options fail the start, which the program logs";
+    QFile::remove(conf);
 }
