@@ -324,3 +324,38 @@ TEST_F(AccountDeletion, ACloudFailureStopsTheDeletionWhereItIs)
     EXPECT_TRUE(login("ravi@shop.in").value("success").toBool()) << "the login account was not deleted";
     EXPECT_EQ(documentsLeft(), 1) << "only the account document, whose deletion failed, is left";
 }
+
+namespace {
+// An account service whose refusals come without a message, as some do.
+class WordlessAccount final : public CloudAccount {
+public:
+    explicit WordlessAccount(CloudAccount* inner) : _inner(inner) {}
+    std::optional<CloudUser> currentUser(const QString& app = {}) const override { return _inner->currentUser(app); }
+    void signIn(const QString&, const QString&, UserCallback done, const QString& = {}) override
+    {
+        QTimer::singleShot(0, [done] { done(refusal(), std::nullopt); });
+    }
+    void signUp(const QString&, const QString&, UserCallback done, const QString& = {}) override
+    {
+        QTimer::singleShot(0, [done] { done(refusal(), std::nullopt); });
+    }
+    void signOut(DoneCallback done, const QString& app = {}) override { _inner->signOut(std::move(done), app); }
+    void deleteUser(DoneCallback done, const QString& = {}) override { QTimer::singleShot(0, [done] { done(refusal()); }); }
+    void idToken(bool force, TokenCallback done, const QString& app = {}) override { _inner->idToken(force, std::move(done), app); }
+
+private:
+    static CloudError refusal() { return CloudError::account("internal-error", ""); }
+    CloudAccount* _inner;
+};
+} // namespace
+
+TEST_F(AccountDeletion, AccountRefusalsWithoutAMessageGetTheDefaultTexts)
+{
+    WordlessAccount wordless(account.get());
+    PlatformServices::instance().cloudAccount = &wordless;
+    EXPECT_EQ(login("ravi@shop.in"), (QVariantMap{{"success", false}, {"error", "Login failed"}}));
+    EXPECT_EQ(await(AuthService::registerAccount("Ravi", "new@shop.in", "secret-pass")),
+              (QVariantMap{{"success", false}, {"error", "Registration failed"}}));
+    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Deletion failed"}}));
+    EXPECT_TRUE(localDataPresent());
+}

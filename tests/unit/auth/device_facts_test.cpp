@@ -53,6 +53,10 @@ TEST_F(AuthTest, BiometricCredentialsGoToTheSecureStore)
     EXPECT_FALSE(prefs->contains("biometric_password")) << "never in the preference file";
     EXPECT_EQ(await(AuthService::getBiometricCredentials()),
               (QVariantMap{{"email", "ravi@shop.in"}, {"password", "secret-pass"}}));
+    auto replaced = AuthService::saveBiometricCredentials("asha@shop.in", "asha-pass");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return replaced.isFinished(); }));
+    EXPECT_EQ(await(AuthService::getBiometricCredentials()), (QVariantMap{{"email", "asha@shop.in"}, {"password", "asha-pass"}}))
+        << "the next account's credentials replace the last";
 
     secureStore.values.clear();
     secureStore.refuseWritesOf = "biometric_password";
