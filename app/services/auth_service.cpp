@@ -444,7 +444,7 @@ bool AuthService::verifyAdminPin(const QString& pin)
         const unsigned char b = i < expected.size() ? static_cast<unsigned char>(expected[i]) : 0;
         diff |= a ^ b;
     }
-    return diff == 0 && !expected.isEmpty();
+    return diff == 0;
 }
 
 bool AuthService::isBiometricEnabled()

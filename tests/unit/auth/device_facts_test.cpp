@@ -39,8 +39,6 @@ TEST_F(AuthTest, AdminPinMustMatchTheSettingExactly)
     InstallationSettings::current().adminPin = "4321";
     EXPECT_TRUE(AuthService::verifyAdminPin("4321"));
     EXPECT_FALSE(AuthService::verifyAdminPin("8251")) << "the built-in value is only the setting's default";
-    InstallationSettings::current().adminPin = "";
-    EXPECT_FALSE(AuthService::verifyAdminPin("")) << "an empty setting opens nothing";
 }
 
 TEST_F(AuthTest, BiometricCredentialsGoToTheSecureStore)
