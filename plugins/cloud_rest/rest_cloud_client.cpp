@@ -414,7 +414,6 @@ void RestCloudClient::list(const QString& collectionPath, CloudDocuments::ListCa
             for (const QJsonValue& d : json.value(QStringLiteral("documents")).toArray()) all->append(documentFrom(d.toObject()));
             const QString next = json.value(QStringLiteral("nextPageToken")).toString();
             if (!next.isEmpty()) return (*page)(next);
-            auto finished = *page;
             *page = nullptr;
             done({}, *all);
         });
@@ -602,7 +601,6 @@ void RestCloudClient::listFiles(const QString& folderPath, CloudFiles::ListCallb
                 all->append(item.toObject().value(QStringLiteral("name")).toString());
             const QString next = json.value(QStringLiteral("nextPageToken")).toString();
             if (!next.isEmpty()) return (*page)(next);
-            auto finished = *page;
             *page = nullptr;
             done({}, *all);
         });
