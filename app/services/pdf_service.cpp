@@ -151,6 +151,11 @@ QString amountInWords(const TransactionRecord& bill, double net)
     return (words + QStringLiteral(" Only")).toUpper() + QStringLiteral(" /- ONLY");
 }
 
+QString businessNameOf(const std::optional<BusinessProfile>& profile)
+{
+    return profile ? profile->name.toUpper() : QStringLiteral("BUSINESS NAME");
+}
+
 QString titleOf(TransactionType type)
 {
     switch (type) {
@@ -232,275 +237,9 @@ PdfBlock mainBox(const QList<PdfBlock>& parts)
     return PdfBlock::box(PdfBlock::column(parts), style);
 }
 
-} // namespace
-
-// ---- cells -------------------------------------------------------------------------------------
-
-PdfBlock PdfService::_tableHeaderCell(const QString& text, const PdfTextStyle& style)
+// Lays the parts out on as many A4 pages as they need (rules 1 and 2 above) and returns the bytes.
+QByteArray writeA4(const A4Parts& parts)
 {
-    BoxStyle box;
-    box.padding = Edges::all(3);
-    box.centreVertically = true;
-    return PdfBlock::box(PdfBlock::text(text, style, Align::Center), box);
-}
-
-PdfBlock PdfService::_tableDataCell(const QString& text, const PdfTextStyle& style, bool alignRight, bool center)
-{
-    BoxStyle box;
-    box.padding = Edges::all(3);
-    box.centreVertically = true;
-    const Align align = alignRight ? Align::Right : (center ? Align::Center : Align::Left);
-    return PdfBlock::box(PdfBlock::text(text, style, align), box);
-}
-
-PdfBlock PdfService::_tableInfoBlock(const QString& label, const QString& value, bool hasLeftBorder, bool isBold)
-{
-    BoxStyle box;
-    box.padding = Edges::symmetric(5, 2);
-    box.border.left = hasLeftBorder ? kRule : 0;
-    box.centreVertically = true;
-    return PdfBlock::box(PdfBlock::runs({{label, kBody}, {value, isBold ? kBodyBold : kBody}}), box);
-}
-
-PdfBlock PdfService::_buildTotalLine(const QString& label, const QString& amount, const PdfTextStyle& style)
-{
-    BoxStyle box;
-    box.padding = Edges::symmetric(5, 2);
-    return PdfBlock::box(
-        PdfBlock::spread(PdfBlock::text(label, style), PdfBlock::text(amount, style, Align::Right)), box);
-}
-
-// ---- the A4 document ---------------------------------------------------------------------------
-
-QByteArray PdfService::_buildReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
-                                     const QList<QVariantMap>& lines, const Party& party,
-                                     const TransactionRecord& bill)
-{
-    const double r = PdfBillLine::exchangeRateOf(bill);
-    const QList<PdfBillLine> billLines = PdfBillLine::read(items, lines, r);
-    const QString businessName = profile ? profile->name.toUpper() : QStringLiteral("BUSINESS NAME");
-
-    A4Parts parts;
-
-    {
-        BoxStyle band;
-        band.padding = Edges{0, 2, 0, 2};
-        band.border.bottom = kRule;
-        parts.titleBand = PdfBlock::box(
-            PdfBlock::overlay(PdfBlock::text(titleOf(bill.transactionType), kTitle, Align::Center),
-                              PdfBlock::text(QStringLiteral("Original for Recipient"), kSmallItalic, Align::Right)),
-            band);
-    }
-
-    QList<PdfBlock> top;
-
-    // 1. Seller row.
-    {
-        const QImage logo = loadLogo(profile);
-        BoxStyle logoBox;
-        logoBox.padding = Edges::all(5);
-        logoBox.height = 70;
-        logoBox.align = Align::Center;
-        logoBox.centreVertically = true;
-        const PdfBlock logoCell = PdfBlock::box(
-            logo.isNull() ? PdfBlock::text(QStringLiteral("LOGO"), kBodyBold, Align::Center) : PdfBlock::image(logo),
-            logoBox);
-        const PdfBlock seller = columnBlock(
-            {PdfBlock::text(businessName, kEmphasis),
-             PdfBlock::text(profile ? profile->address : QStringLiteral("-"), kSmall), PdfBlock::gap(2),
-             PdfBlock::text(QStringLiteral("GSTIN: ") + (profile ? profile->gstin : QStringLiteral("-")), kBodyBold)},
-            true);
-        const PdfBlock despatch =
-            columnBlock({PdfBlock::text(QStringLiteral("Despatch Details:"), kBodyBold),
-                         PdfBlock::text(QStringLiteral("Carrier: ") + orDash(bill.carrier), kSmall),
-                         PdfBlock::text(QStringLiteral("L.R. No: ") + orDash(bill.lrNo), kSmall)},
-                        true);
-        const PdfBlock einvoice = columnBlock(
-            {PdfBlock::text(QStringLiteral("E-Invoice QR"), kSmall, Align::Center), PdfBlock::gap(2), placeholderBox()},
-            true, Align::Center);
-        top << PdfBlock::table({ColumnWidth::fixed(80), ColumnWidth::share(3), ColumnWidth::share(2),
-                                ColumnWidth::fixed(80)},
-                               {{logoCell, seller, despatch, einvoice}}, bottomRuleOnly());
-    }
-
-    // 2. References.
-    top << PdfBlock::table(
-        {ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content()},
-        {{_tableInfoBlock(QStringLiteral("Invoice No: "), bill.billNumber.isEmpty() ? QStringLiteral("-") : bill.billNumber,
-                          false, true),
-          _tableInfoBlock(QStringLiteral("Date: "), dateText(bill.date, QStringLiteral("dd-MMM-yyyy")), true, true),
-          _tableInfoBlock(QStringLiteral("Ack No: "), orDash(bill.ackNo), true),
-          _tableInfoBlock(QStringLiteral("Ack Date: "), dateText(bill.ackDate, QStringLiteral("dd-MM-yy")), true)}},
-        bottomRuleOnly());
-
-    // 3. IRN.
-    {
-        BoxStyle irn;
-        irn.padding = Edges::symmetric(5, 2);
-        irn.border.bottom = kRule;
-        top << PdfBlock::box(PdfBlock::text(QStringLiteral("IRN: ") + orDash(bill.irn), kSmall), irn);
-    }
-
-    // 4. E-way bill.
-    top << PdfBlock::table(
-        {ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content()},
-        {{_tableInfoBlock(QStringLiteral("E-Way Bill No: "), orDash(bill.ewayBillNo)),
-          _tableInfoBlock(QStringLiteral("E-Way Date: "), dateText(bill.ewayBillDate, QStringLiteral("dd-MM-yy")), true),
-          _tableInfoBlock(QStringLiteral("Type of Supply: "),
-                          bill.supplyType && !bill.supplyType->isEmpty() ? *bill.supplyType : QStringLiteral("B2B"),
-                          true)}},
-        bottomRuleOnly());
-
-    // 5. Buyer and consignee.
-    {
-        const PdfBlock buyer = fixedHeightBox(
-            PdfBlock::column({PdfBlock::text(party.name.toUpper(), kBodyBold), PdfBlock::text(orDash(party.address), kBody),
-                              PdfBlock::gap(5),
-                              PdfBlock::text(QStringLiteral("GSTIN: ") + orDash(party.gstin), kBodyBold)}),
-            70);
-        const QString consigneeName = bill.shipToName && !bill.shipToName->isEmpty() ? *bill.shipToName : party.name;
-        const QString consigneeAddress =
-            bill.shipToAddress && !bill.shipToAddress->isEmpty() ? *bill.shipToAddress : orDash(party.address);
-        const PdfBlock consignee = fixedHeightBox(
-            PdfBlock::column({PdfBlock::text(consigneeName.toUpper(), kBodyBold), PdfBlock::text(consigneeAddress, kBody),
-                              PdfBlock::gap(5),
-                              PdfBlock::text(QStringLiteral("State Code: ") + consigneeStateCode(bill, party),
-                                             kBodyBold)}),
-            70, true);
-        top << PdfBlock::table({ColumnWidth::content(), ColumnWidth::content()},
-                               {{_tableHeaderCell(QStringLiteral("Bill To (Buyer)"), kBodyBold),
-                                 _tableHeaderCell(QStringLiteral("Ship To (Consignee)"), kBodyBold)},
-                                {buyer, consignee}},
-                               bottomRuleOnly(), {kHeaderFill});
-    }
-
-    // 6. Packing and transport.
-    {
-        const QString packing = QStringLiteral("Cases: %1 | Pkgs: %2").arg(bill.cases.value_or(0)).arg(bill.pkgs.value_or(0));
-        const QString weight =
-            QStringLiteral("GWT: ") + weightText(bill.grossWeight) + QStringLiteral(" | NWT: ") + weightText(bill.netWeight);
-        const QString transport = QStringLiteral("Transporter: ") + orDash(bill.transportName) + QStringLiteral(" | Veh: ")
-                                  + orDash(bill.vehicleNo);
-        BoxStyle valueBox;
-        valueBox.padding = Edges::all(5);
-        valueBox.border.left = kRule;
-        top << PdfBlock::table({ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content()},
-                               {{_tableHeaderCell(QStringLiteral("Packing / Case Details"), kSmall),
-                                 _tableHeaderCell(QStringLiteral("Weight / Dimensions"), kSmall),
-                                 _tableHeaderCell(QStringLiteral("Transport Details"), kSmall)},
-                                {fixedHeightBox(PdfBlock::text(packing, kSmall), 35),
-                                 PdfBlock::box(PdfBlock::text(weight, kSmall), valueBox),
-                                 PdfBlock::box(PdfBlock::text(transport, kSmall), valueBox)}},
-                               bottomRuleOnly(), {kHeaderFill});
-    }
-    parts.top = PdfBlock::column(top);
-
-    // 7. Items.
-    for (const QString& h : {QStringLiteral("Sl"), QStringLiteral("HSN"), QStringLiteral("Item Description"),
-                             QStringLiteral("Qty"), QStringLiteral("Unit"), QStringLiteral("Rate"),
-                             QStringLiteral("Amount")}) {
-        parts.itemHeader << _tableHeaderCell(h, kBodyBold);
-    }
-    for (int i = 0; i < billLines.size(); ++i) {
-        const PdfBillLine& l = billLines[i];
-        parts.itemRows << QList<PdfBlock>{
-            _tableDataCell(QString::number(i + 1), kBody, false, true),
-            _tableDataCell(orDash(l.hsnCode), kBody, false, true),
-            _tableDataCell(l.name.toUpper(), kBody),
-            _tableDataCell(money(l.quantity), kBody, true),
-            _tableDataCell(l.unit.toUpper(), kBody, false, true),
-            _tableDataCell(money(l.netRate), kBody, true),
-            _tableDataCell(money(l.quantity * l.netRate), kBodyBold, true),
-        };
-    }
-    for (int i = billLines.size(); i < kMinimumRows; ++i) {
-        BoxStyle empty;
-        empty.height = kFillerRowHeight;
-        const PdfBlock cell = PdfBlock::box(PdfBlock::gap(0), empty);
-        parts.itemRows << QList<PdfBlock>(7, cell);
-    }
-
-    // 8. Summary.
-    const double T = bill.totalAmount, X = bill.taxAmount, D = bill.discountAmount;
-    QList<PdfBlock> bottom;
-    {
-        PdfBlock::TableStyle grid;
-        grid.top = grid.bottom = grid.left = grid.right = grid.betweenRows = grid.betweenColumns = 0.2;
-        grid.color = kGrey;
-        QList<ColumnWidth> five(5, ColumnWidth::content());
-        const PdfBlock gstTable = PdfBlock::table(
-            five,
-            {{_tableHeaderCell(QStringLiteral("Taxable"), kSmall), _tableHeaderCell(QStringLiteral("CGST"), kSmall),
-              _tableHeaderCell(QStringLiteral("SGST"), kSmall), _tableHeaderCell(QStringLiteral("IGST"), kSmall),
-              _tableHeaderCell(QStringLiteral("Total Tax"), kSmall)},
-             {_tableDataCell(money((T - X) / r), kSmall, true), _tableDataCell(money(bill.cgst / r), kSmall, true),
-              _tableDataCell(money(bill.sgst / r), kSmall, true), _tableDataCell(money(bill.igst / r), kSmall, true),
-              _tableDataCell(money(X / r), kSmall, true)}},
-            grid, {kSummaryHeaderFill});
-        const QString bank = QStringLiteral("Bank: ") + orDash(profile ? profile->bankName : std::nullopt)
-                             + QStringLiteral(" | A/c No: ") + orDash(profile ? profile->accountNo : std::nullopt)
-                             + QStringLiteral(" | IFSC: ") + orDash(profile ? profile->ifsc : std::nullopt);
-        BoxStyle left;
-        left.padding = Edges::all(5);
-        left.centreVertically = true;
-        const PdfBlock leftSide = PdfBlock::box(
-            PdfBlock::column({PdfBlock::text(QStringLiteral("GST SUMMARY"), kSmallBold), gstTable, PdfBlock::gap(10),
-                              PdfBlock::text(QStringLiteral("Amount in Words:"), kSmallBold),
-                              PdfBlock::text(amountInWords(bill, T / r), kBody), PdfBlock::gap(5),
-                              PdfBlock::rule(1, 0.1, kGrey), PdfBlock::gap(2),
-                              PdfBlock::text(QStringLiteral("Bank Details:"), kSmallBold), PdfBlock::text(bank, kSmall)}),
-            left);
-
-        BoxStyle net;
-        net.padding = Edges::all(5);
-        net.fill = kHeaderFill;
-        const PdfBlock netBox = PdfBlock::box(
-            PdfBlock::spread(PdfBlock::text(QStringLiteral("NET AMOUNT"), kEmphasis),
-                             PdfBlock::text(netAmountText(bill, T / r), kEmphasis, Align::Right)),
-            net);
-        BoxStyle right;
-        right.border.left = kRule;
-        right.centreVertically = true;
-        const PdfBlock rightSide = PdfBlock::box(
-            PdfBlock::column({_buildTotalLine(QStringLiteral("Gross Total"), money((T - X + D) / r), kBody),
-                              _buildTotalLine(QStringLiteral("Discount (-)"), money(D / r), kBody),
-                              _buildTotalLine(QStringLiteral("Taxable Amount"), money((T - X) / r), kBody),
-                              _buildTotalLine(QStringLiteral("Total Tax"), money(X / r), kBody),
-                              _buildTotalLine(QStringLiteral("Round Off"), QStringLiteral("0.00"), kBody), netBox}),
-            right);
-        bottom << PdfBlock::table({ColumnWidth::share(6), ColumnWidth::share(4)}, {{leftSide, rightSide}}, {});
-    }
-
-    // 9. Footer.
-    {
-        const PdfBlock upi = columnBlock(
-            {PdfBlock::text(QStringLiteral("UPI SCAN TO PAY"), kUpiCaption, Align::Center), PdfBlock::gap(2),
-             placeholderBox()},
-            false, Align::Center);
-        QList<PdfBlock> terms{PdfBlock::text(QStringLiteral("Terms & Conditions:"), kBodyBold)};
-        if (profile && profile->termsAndConditions) {
-            if (!profile->termsAndConditions->isEmpty()) terms << PdfBlock::text(*profile->termsAndConditions, kSmall);
-        } else {
-            terms << PdfBlock::text(QStringLiteral("1. Goods once sold will not be taken back.\n"
-                                                   "2. Interest @ 18% p.a. will be charged after 15 days.\n"
-                                                   "3. Subject to local jurisdiction."),
-                                    kSmall);
-        }
-        const PdfBlock signature = columnBlock(
-            {PdfBlock::text(QStringLiteral("For ") + businessName, kBodyBold, Align::Center), PdfBlock::gap(35),
-             PdfBlock::text(QStringLiteral("Authorised Signatory"), kBody, Align::Center)},
-            true, Align::Center);
-        PdfBlock::TableStyle footer;
-        footer.top = kRule;
-        bottom << PdfBlock::table({ColumnWidth::fixed(80), ColumnWidth::share(3), ColumnWidth::share(2)},
-                                  {{upi, columnBlock(terms, true), signature}}, footer);
-    }
-    parts.bottom = PdfBlock::column(bottom);
-    parts.closing = PdfBlock::column(
-        {PdfBlock::gap(5),
-         PdfBlock::text(QStringLiteral("This is a Computer Generated Document"), kSmall, Align::Center)});
-
-    // ---- pages ----
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -555,6 +294,277 @@ QByteArray PdfService::_buildReceipt(const QList<Item>& items, const std::option
     }
     canvas.end();
     return bytes;
+}
+
+} // namespace
+
+// ---- cells -------------------------------------------------------------------------------------
+
+PdfBlock PdfService::_tableHeaderCell(const QString& text, const PdfTextStyle& style)
+{
+    BoxStyle box;
+    box.padding = Edges::all(3);
+    box.centreVertically = true;
+    return PdfBlock::box(PdfBlock::text(text, style, Align::Center), box);
+}
+
+PdfBlock PdfService::_tableDataCell(const QString& text, const PdfTextStyle& style, bool alignRight, bool center)
+{
+    BoxStyle box;
+    box.padding = Edges::all(3);
+    box.centreVertically = true;
+    const Align align = alignRight ? Align::Right : (center ? Align::Center : Align::Left);
+    return PdfBlock::box(PdfBlock::text(text, style, align), box);
+}
+
+PdfBlock PdfService::_tableInfoBlock(const QString& label, const QString& value, bool hasLeftBorder, bool isBold)
+{
+    BoxStyle box;
+    box.padding = Edges::symmetric(5, 2);
+    box.border.left = hasLeftBorder ? kRule : 0;
+    box.centreVertically = true;
+    return PdfBlock::box(PdfBlock::runs({{label, kBody}, {value, isBold ? kBodyBold : kBody}}), box);
+}
+
+PdfBlock PdfService::_buildTotalLine(const QString& label, const QString& amount, const PdfTextStyle& style)
+{
+    BoxStyle box;
+    box.padding = Edges::symmetric(5, 2);
+    return PdfBlock::box(
+        PdfBlock::spread(PdfBlock::text(label, style), PdfBlock::text(amount, style, Align::Right)), box);
+}
+
+// ---- the A4 document ---------------------------------------------------------------------------
+
+PdfBlock PdfService::_titleBand(const TransactionRecord& bill)
+{
+    BoxStyle band;
+    band.padding = Edges{0, 2, 0, 2};
+    band.border.bottom = kRule;
+    return PdfBlock::box(
+        PdfBlock::overlay(PdfBlock::text(titleOf(bill.transactionType), kTitle, Align::Center),
+                          PdfBlock::text(QStringLiteral("Original for Recipient"), kSmallItalic, Align::Right)),
+        band);
+}
+
+// Part 1 of the main block: logo, seller, despatch and the e-invoice placeholder.
+PdfBlock PdfService::_sellerRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill)
+{
+    const QImage logo = loadLogo(profile);
+    BoxStyle logoBox;
+    logoBox.padding = Edges::all(5);
+    logoBox.height = 70;
+    logoBox.align = Align::Center;
+    logoBox.centreVertically = true;
+    const PdfBlock logoCell = PdfBlock::box(
+        logo.isNull() ? PdfBlock::text(QStringLiteral("LOGO"), kBodyBold, Align::Center) : PdfBlock::image(logo),
+        logoBox);
+    const PdfBlock seller = columnBlock(
+        {PdfBlock::text(businessNameOf(profile), kEmphasis),
+         PdfBlock::text(profile ? profile->address : QStringLiteral("-"), kSmall), PdfBlock::gap(2),
+         PdfBlock::text(QStringLiteral("GSTIN: ") + (profile ? profile->gstin : QStringLiteral("-")), kBodyBold)},
+        true);
+    const PdfBlock despatch = columnBlock({PdfBlock::text(QStringLiteral("Despatch Details:"), kBodyBold),
+                                           PdfBlock::text(QStringLiteral("Carrier: ") + orDash(bill.carrier), kSmall),
+                                           PdfBlock::text(QStringLiteral("L.R. No: ") + orDash(bill.lrNo), kSmall)},
+                                          true);
+    const PdfBlock einvoice = columnBlock(
+        {PdfBlock::text(QStringLiteral("E-Invoice QR"), kSmall, Align::Center), PdfBlock::gap(2), placeholderBox()},
+        true, Align::Center);
+    return PdfBlock::table(
+        {ColumnWidth::fixed(80), ColumnWidth::share(3), ColumnWidth::share(2), ColumnWidth::fixed(80)},
+        {{logoCell, seller, despatch, einvoice}}, bottomRuleOnly());
+}
+
+// Parts 2 to 4: invoice references, IRN and e-way bill.
+PdfBlock PdfService::_referenceRows(const TransactionRecord& bill)
+{
+    const PdfBlock references = PdfBlock::table(
+        {ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content()},
+        {{_tableInfoBlock(QStringLiteral("Invoice No: "), bill.billNumber.isEmpty() ? QStringLiteral("-") : bill.billNumber,
+                          false, true),
+          _tableInfoBlock(QStringLiteral("Date: "), dateText(bill.date, QStringLiteral("dd-MMM-yyyy")), true, true),
+          _tableInfoBlock(QStringLiteral("Ack No: "), orDash(bill.ackNo), true),
+          _tableInfoBlock(QStringLiteral("Ack Date: "), dateText(bill.ackDate, QStringLiteral("dd-MM-yy")), true)}},
+        bottomRuleOnly());
+    BoxStyle irnBox;
+    irnBox.padding = Edges::symmetric(5, 2);
+    irnBox.border.bottom = kRule;
+    const PdfBlock irn = PdfBlock::box(PdfBlock::text(QStringLiteral("IRN: ") + orDash(bill.irn), kSmall), irnBox);
+    const PdfBlock eway = PdfBlock::table(
+        {ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content()},
+        {{_tableInfoBlock(QStringLiteral("E-Way Bill No: "), orDash(bill.ewayBillNo)),
+          _tableInfoBlock(QStringLiteral("E-Way Date: "), dateText(bill.ewayBillDate, QStringLiteral("dd-MM-yy")), true),
+          _tableInfoBlock(QStringLiteral("Type of Supply: "),
+                          bill.supplyType && !bill.supplyType->isEmpty() ? *bill.supplyType : QStringLiteral("B2B"),
+                          true)}},
+        bottomRuleOnly());
+    return PdfBlock::column({references, irn, eway});
+}
+
+// Part 5: buyer and consignee.
+PdfBlock PdfService::_partiesTable(const Party& party, const TransactionRecord& bill)
+{
+    const PdfBlock buyer = fixedHeightBox(
+        PdfBlock::column({PdfBlock::text(party.name.toUpper(), kBodyBold), PdfBlock::text(orDash(party.address), kBody),
+                          PdfBlock::gap(5), PdfBlock::text(QStringLiteral("GSTIN: ") + orDash(party.gstin), kBodyBold)}),
+        70);
+    const QString consigneeName = bill.shipToName && !bill.shipToName->isEmpty() ? *bill.shipToName : party.name;
+    const QString consigneeAddress =
+        bill.shipToAddress && !bill.shipToAddress->isEmpty() ? *bill.shipToAddress : orDash(party.address);
+    const PdfBlock consignee = fixedHeightBox(
+        PdfBlock::column({PdfBlock::text(consigneeName.toUpper(), kBodyBold), PdfBlock::text(consigneeAddress, kBody),
+                          PdfBlock::gap(5),
+                          PdfBlock::text(QStringLiteral("State Code: ") + consigneeStateCode(bill, party), kBodyBold)}),
+        70, true);
+    return PdfBlock::table({ColumnWidth::content(), ColumnWidth::content()},
+                           {{_tableHeaderCell(QStringLiteral("Bill To (Buyer)"), kBodyBold),
+                             _tableHeaderCell(QStringLiteral("Ship To (Consignee)"), kBodyBold)},
+                            {buyer, consignee}},
+                           bottomRuleOnly(), {kHeaderFill});
+}
+
+// Part 6: packing, weights and transport.
+PdfBlock PdfService::_packingTable(const TransactionRecord& bill)
+{
+    const QString packing = QStringLiteral("Cases: %1 | Pkgs: %2").arg(bill.cases.value_or(0)).arg(bill.pkgs.value_or(0));
+    const QString weight =
+        QStringLiteral("GWT: ") + weightText(bill.grossWeight) + QStringLiteral(" | NWT: ") + weightText(bill.netWeight);
+    const QString transport =
+        QStringLiteral("Transporter: ") + orDash(bill.transportName) + QStringLiteral(" | Veh: ") + orDash(bill.vehicleNo);
+    BoxStyle valueBox;
+    valueBox.padding = Edges::all(5);
+    valueBox.border.left = kRule;
+    return PdfBlock::table({ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content()},
+                           {{_tableHeaderCell(QStringLiteral("Packing / Case Details"), kSmall),
+                             _tableHeaderCell(QStringLiteral("Weight / Dimensions"), kSmall),
+                             _tableHeaderCell(QStringLiteral("Transport Details"), kSmall)},
+                            {fixedHeightBox(PdfBlock::text(packing, kSmall), 35),
+                             PdfBlock::box(PdfBlock::text(weight, kSmall), valueBox),
+                             PdfBlock::box(PdfBlock::text(transport, kSmall), valueBox)}},
+                           bottomRuleOnly(), {kHeaderFill});
+}
+
+// Part 7: the item table's header cells and rows, filler rows included.
+QList<QList<PdfBlock>> PdfService::_itemRows(const QList<PdfBillLine>& lines)
+{
+    QList<QList<PdfBlock>> rows;
+    QList<PdfBlock> header;
+    for (const QString& h : {QStringLiteral("Sl"), QStringLiteral("HSN"), QStringLiteral("Item Description"),
+                             QStringLiteral("Qty"), QStringLiteral("Unit"), QStringLiteral("Rate"),
+                             QStringLiteral("Amount")}) {
+        header << _tableHeaderCell(h, kBodyBold);
+    }
+    rows << header;
+    for (int i = 0; i < lines.size(); ++i) {
+        const PdfBillLine& l = lines[i];
+        rows << QList<PdfBlock>{
+            _tableDataCell(QString::number(i + 1), kBody, false, true),
+            _tableDataCell(orDash(l.hsnCode), kBody, false, true),
+            _tableDataCell(l.name.toUpper(), kBody),
+            _tableDataCell(money(l.quantity), kBody, true),
+            _tableDataCell(l.unit.toUpper(), kBody, false, true),
+            _tableDataCell(money(l.netRate), kBody, true),
+            _tableDataCell(money(l.quantity * l.netRate), kBodyBold, true),
+        };
+    }
+    BoxStyle empty;
+    empty.height = kFillerRowHeight;
+    for (qsizetype i = lines.size(); i < kMinimumRows; ++i) rows << QList<PdfBlock>(7, PdfBlock::box(PdfBlock::gap(0), empty));
+    return rows;
+}
+
+// Part 8: GST summary, amount in words and bank details beside the totals.
+PdfBlock PdfService::_summaryRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill)
+{
+    const double r = PdfBillLine::exchangeRateOf(bill);
+    const double T = bill.totalAmount, X = bill.taxAmount, D = bill.discountAmount;
+    PdfBlock::TableStyle grid;
+    grid.top = grid.bottom = grid.left = grid.right = grid.betweenRows = grid.betweenColumns = 0.2;
+    grid.color = kGrey;
+    const PdfBlock gstTable = PdfBlock::table(
+        QList<ColumnWidth>(5, ColumnWidth::content()),
+        {{_tableHeaderCell(QStringLiteral("Taxable"), kSmall), _tableHeaderCell(QStringLiteral("CGST"), kSmall),
+          _tableHeaderCell(QStringLiteral("SGST"), kSmall), _tableHeaderCell(QStringLiteral("IGST"), kSmall),
+          _tableHeaderCell(QStringLiteral("Total Tax"), kSmall)},
+         {_tableDataCell(money((T - X) / r), kSmall, true), _tableDataCell(money(bill.cgst / r), kSmall, true),
+          _tableDataCell(money(bill.sgst / r), kSmall, true), _tableDataCell(money(bill.igst / r), kSmall, true),
+          _tableDataCell(money(X / r), kSmall, true)}},
+        grid, {kSummaryHeaderFill});
+    const QString bank = QStringLiteral("Bank: ") + orDash(profile ? profile->bankName : std::nullopt)
+                         + QStringLiteral(" | A/c No: ") + orDash(profile ? profile->accountNo : std::nullopt)
+                         + QStringLiteral(" | IFSC: ") + orDash(profile ? profile->ifsc : std::nullopt);
+    BoxStyle left;
+    left.padding = Edges::all(5);
+    left.centreVertically = true;
+    const PdfBlock leftSide = PdfBlock::box(
+        PdfBlock::column({PdfBlock::text(QStringLiteral("GST SUMMARY"), kSmallBold), gstTable, PdfBlock::gap(10),
+                          PdfBlock::text(QStringLiteral("Amount in Words:"), kSmallBold),
+                          PdfBlock::text(amountInWords(bill, T / r), kBody), PdfBlock::gap(5),
+                          PdfBlock::rule(1, 0.1, kGrey), PdfBlock::gap(2),
+                          PdfBlock::text(QStringLiteral("Bank Details:"), kSmallBold), PdfBlock::text(bank, kSmall)}),
+        left);
+
+    BoxStyle net;
+    net.padding = Edges::all(5);
+    net.fill = kHeaderFill;
+    const PdfBlock netBox = PdfBlock::box(PdfBlock::spread(PdfBlock::text(QStringLiteral("NET AMOUNT"), kEmphasis),
+                                                           PdfBlock::text(netAmountText(bill, T / r), kEmphasis, Align::Right)),
+                                          net);
+    BoxStyle right;
+    right.border.left = kRule;
+    right.centreVertically = true;
+    const PdfBlock rightSide = PdfBlock::box(
+        PdfBlock::column({_buildTotalLine(QStringLiteral("Gross Total"), money((T - X + D) / r), kBody),
+                          _buildTotalLine(QStringLiteral("Discount (-)"), money(D / r), kBody),
+                          _buildTotalLine(QStringLiteral("Taxable Amount"), money((T - X) / r), kBody),
+                          _buildTotalLine(QStringLiteral("Total Tax"), money(X / r), kBody),
+                          _buildTotalLine(QStringLiteral("Round Off"), QStringLiteral("0.00"), kBody), netBox}),
+        right);
+    return PdfBlock::table({ColumnWidth::share(6), ColumnWidth::share(4)}, {{leftSide, rightSide}}, {});
+}
+
+// Part 9: UPI placeholder, terms and signature.
+PdfBlock PdfService::_footerTable(const std::optional<BusinessProfile>& profile)
+{
+    const PdfBlock upi = columnBlock({PdfBlock::text(QStringLiteral("UPI SCAN TO PAY"), kUpiCaption, Align::Center),
+                                      PdfBlock::gap(2), placeholderBox()},
+                                     false, Align::Center);
+    QList<PdfBlock> terms{PdfBlock::text(QStringLiteral("Terms & Conditions:"), kBodyBold)};
+    if (profile && profile->termsAndConditions) {
+        if (!profile->termsAndConditions->isEmpty()) terms << PdfBlock::text(*profile->termsAndConditions, kSmall);
+    } else {
+        terms << PdfBlock::text(QStringLiteral("1. Goods once sold will not be taken back.\n"
+                                               "2. Interest @ 18% p.a. will be charged after 15 days.\n"
+                                               "3. Subject to local jurisdiction."),
+                                kSmall);
+    }
+    const PdfBlock signature =
+        columnBlock({PdfBlock::text(QStringLiteral("For ") + businessNameOf(profile), kBodyBold, Align::Center),
+                     PdfBlock::gap(35), PdfBlock::text(QStringLiteral("Authorised Signatory"), kBody, Align::Center)},
+                    true, Align::Center);
+    PdfBlock::TableStyle footer;
+    footer.top = kRule;
+    return PdfBlock::table({ColumnWidth::fixed(80), ColumnWidth::share(3), ColumnWidth::share(2)},
+                           {{upi, columnBlock(terms, true), signature}}, footer);
+}
+
+QByteArray PdfService::_buildReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
+                                     const QList<QVariantMap>& lines, const Party& party,
+                                     const TransactionRecord& bill)
+{
+    const QList<PdfBillLine> billLines = PdfBillLine::read(items, lines, PdfBillLine::exchangeRateOf(bill));
+    A4Parts parts;
+    parts.titleBand = _titleBand(bill);
+    parts.top = PdfBlock::column({_sellerRow(profile, bill), _referenceRows(bill), _partiesTable(party, bill),
+                                  _packingTable(bill)});
+    parts.itemRows = _itemRows(billLines);
+    parts.itemHeader = parts.itemRows.takeFirst();
+    parts.bottom = PdfBlock::column({_summaryRow(profile, bill), _footerTable(profile)});
+    parts.closing = PdfBlock::column(
+        {PdfBlock::gap(5),
+         PdfBlock::text(QStringLiteral("This is a Computer Generated Document"), kSmall, Align::Center)});
+    return writeA4(parts);
 }
 
 // ---- futures -----------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "models/transaction_record.h"
 
 class PdfBlock;
+struct PdfBillLine;
 struct PdfTextStyle;
 
 class PdfService {
@@ -49,6 +50,16 @@ private:
     static QByteArray _buildThermalReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
                                            const QList<QVariantMap>& lines, const Party& party,
                                            const TransactionRecord& bill);
+
+    // Parts of the A4 document, top to bottom.
+    static PdfBlock _titleBand(const TransactionRecord& bill);
+    static PdfBlock _sellerRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill);
+    static PdfBlock _referenceRows(const TransactionRecord& bill);
+    static PdfBlock _partiesTable(const Party& party, const TransactionRecord& bill);
+    static PdfBlock _packingTable(const TransactionRecord& bill);
+    static QList<QList<PdfBlock>> _itemRows(const QList<PdfBillLine>& lines); // header row first
+    static PdfBlock _summaryRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill);
+    static PdfBlock _footerTable(const std::optional<BusinessProfile>& profile);
 
     // Cells of the A4 document's tables.
     static PdfBlock _tableHeaderCell(const QString& text, const PdfTextStyle& style);

@@ -58,16 +58,10 @@ PdfBlock labelValue(const QString& label, const QString& value, const PdfTextSty
     return PdfBlock::spread(PdfBlock::text(label, style), PdfBlock::text(value, style, Align::Right));
 }
 
-} // namespace
-
-QByteArray PdfService::_buildThermalReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
-                                            const QList<QVariantMap>& lines, const Party& party,
-                                            const TransactionRecord& bill)
+// Elements 1 to 11: business heading, bill, customer and the column header.
+QList<PdfBlock> heading(const std::optional<BusinessProfile>& profile, const Party& party,
+                        const TransactionRecord& bill, bool gstShown)
 {
-    const double r = PdfBillLine::exchangeRateOf(bill);
-    const QList<PdfBillLine> billLines = PdfBillLine::read(items, lines, r);
-    const bool gstShown = profile ? profile->isGstEnabled : true;
-
     QList<PdfBlock> column;
     column << PdfBlock::text(profile ? profile->name.toUpper() : QStringLiteral("BUSINESS NAME"), kName, Align::Center);
     if (profile && !profile->address.isEmpty()) column << PdfBlock::text(profile->address, kText, Align::Center);
@@ -91,20 +85,29 @@ QByteArray PdfService::_buildThermalReceipt(const QList<Item>& items, const std:
                                 PdfBlock::text(QStringLiteral("AMT"), kTextBold, Align::Right)}},
                               {});
     column << PdfBlock::rule(kRuleBand, 0.2, Qt::black, kDash);
+    return column;
+}
 
-    for (const PdfBillLine& l : billLines) {
-        PdfBlock::BoxStyle entry;
-        entry.padding = PdfBlock::Edges{0, 1, 0, 1};
-        const PdfBlock detail = PdfBlock::table(
-            {ColumnWidth::share(1), ColumnWidth::share(1)},
-            {{PdfBlock::text(QStringLiteral(" ") + quantityText(l.quantity) + QStringLiteral(" x ") + money(l.netRate),
-                             kQuantity),
-              PdfBlock::text(money(l.quantity * l.netRate), kText, Align::Right)}},
-            {});
-        column << PdfBlock::box(PdfBlock::column({PdfBlock::text(l.name, kText), detail}), entry);
-    }
+// Element 12: the item's name, then quantity and net rate beside the line's amount.
+PdfBlock entry(const PdfBillLine& line)
+{
+    PdfBlock::BoxStyle box;
+    box.padding = PdfBlock::Edges{0, 1, 0, 1};
+    const PdfBlock detail = PdfBlock::table(
+        {ColumnWidth::share(1), ColumnWidth::share(1)},
+        {{PdfBlock::text(QStringLiteral(" ") + quantityText(line.quantity) + QStringLiteral(" x ") + money(line.netRate),
+                         kQuantity),
+          PdfBlock::text(money(line.quantity * line.netRate), kText, Align::Right)}},
+        {});
+    return PdfBlock::box(PdfBlock::column({PdfBlock::text(line.name, kText), detail}), box);
+}
 
+// Elements 13 to 23: totals and the closing greeting.
+QList<PdfBlock> totals(const TransactionRecord& bill, bool gstShown)
+{
+    const double r = PdfBillLine::exchangeRateOf(bill);
     const double T = bill.totalAmount, X = bill.taxAmount, D = bill.discountAmount;
+    QList<PdfBlock> column;
     column << PdfBlock::rule(kRuleBand, 0.5, Qt::black);
     column << labelValue(QStringLiteral("Subtotal:"), money((T - X + D) / r), kText);
     if (D > 0) column << labelValue(QStringLiteral("Discount:"), QStringLiteral("-") + money(D / r), kText);
@@ -117,7 +120,20 @@ QByteArray PdfService::_buildThermalReceipt(const QList<Item>& items, const std:
     column << PdfBlock::text(QStringLiteral("Thank You for Shopping!"), kTextItalic, Align::Center);
     column << PdfBlock::text(QStringLiteral("Visit Again!"), kTextBold, Align::Center);
     column << PdfBlock::gap(10);
+    return column;
+}
 
+} // namespace
+
+QByteArray PdfService::_buildThermalReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
+                                            const QList<QVariantMap>& lines, const Party& party,
+                                            const TransactionRecord& bill)
+{
+    const QList<PdfBillLine> billLines = PdfBillLine::read(items, lines, PdfBillLine::exchangeRateOf(bill));
+    const bool gstShown = profile ? profile->isGstEnabled : true;
+    QList<PdfBlock> column = heading(profile, party, bill, gstShown);
+    for (const PdfBillLine& line : billLines) column << entry(line);
+    column << totals(bill, gstShown);
     const PdfBlock receipt = PdfBlock::column(column);
 
     QByteArray bytes;

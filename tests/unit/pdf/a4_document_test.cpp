@@ -78,7 +78,7 @@ TEST(A4Document, EachKindOfBillHasItsTitleAndTaxSplit)
         EXPECT_EQ(doc.pageCount(), 1) << c.title;
         EXPECT_TRUE(text.contains(c.title)) << c.title;
         for (const char* other : {"TAX INVOICE", "CREDIT NOTE", "DEBIT NOTE"}) {
-            if (QString(other) != c.title) EXPECT_FALSE(text.contains(other)) << c.title << " shows " << other;
+            EXPECT_EQ(text.contains(other), QString(other) == c.title) << c.title << " shows " << other;
         }
         EXPECT_TRUE(text.contains("Original for Recipient")) << c.title;
         EXPECT_TRUE(text.contains("Invoice No: QU/2526/7")) << c.title;
@@ -254,8 +254,9 @@ TEST(A4Document, LongBillContinuesItsItemTableOnFurtherPages)
         static const QRegularExpression row(R"(^\s*(\d+) (?:1006|1512|-) .*? 1\.00 (?:BAG|LTR|PCS) 10\.00 10\.00)");
         for (const QString& line : page.split('\n')) {
             const auto m = row.match(line);
-            if (m.hasMatch()) EXPECT_FALSE(seen.contains(m.captured(1).toInt())) << "row printed twice";
-            if (m.hasMatch()) seen.insert(m.captured(1).toInt());
+            if (!m.hasMatch()) continue;
+            EXPECT_FALSE(seen.contains(m.captured(1).toInt())) << "row printed twice";
+            seen.insert(m.captured(1).toInt());
         }
     }
     EXPECT_EQ(seen.size(), 80) << "every line appears once";
@@ -355,4 +356,30 @@ TEST(A4Document, EmbedsItsFonts)
         if (line.trimmed().isEmpty()) continue;
         EXPECT_TRUE(line.contains(" yes ")) << "not embedded: " << qPrintable(line);
     }
+}
+
+TEST(A4Document, LongNamesWrapInsideTheirCells)
+{
+    BillFixture f;
+    f.items[0].name = "Premium long grain aged basmati rice from the foothills, double polished, sortex cleaned, "
+                      "export quality, five kilogram jute bag with handle";
+    f.items[1].name = QString(70, QChar('W')); // one word wider than its column
+    f.party.address = QStringLiteral("Shop 4, Ground Floor, Laxmi Narayan Complex, Opposite Old Municipal Office, "
+                                     "Near Main Bus Stand, Nashik Road, Nashik 422101, Maharashtra");
+    PdfProbe doc(a4(f));
+    ASSERT_EQ(doc.pageCount(), 1);
+    const double descriptionLeft = 15 + 25 + 45, descriptionRight = descriptionLeft + 310.28;
+    int inDescription = 0;
+    for (const PdfProbe::Word& w : doc.words(0)) {
+        if (w.text.startsWith("WWW") || w.text == "PREMIUM" || w.text == "HANDLE") {
+            ++inDescription;
+            EXPECT_GE(w.box.left(), descriptionLeft) << qPrintable(w.text);
+            EXPECT_LE(w.box.right(), descriptionRight + 0.5) << qPrintable(w.text);
+        }
+        EXPECT_LE(w.box.right(), 595.28 - 14) << "nothing runs off the page: " << qPrintable(w.text);
+    }
+    EXPECT_GE(inDescription, 4) << "the long word is cut into pieces";
+    const QString text = PdfProbe::flat(doc.text());
+    EXPECT_TRUE(text.contains("PREMIUM LONG GRAIN")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Nashik 422101")) << qPrintable(text);
 }

@@ -138,3 +138,17 @@ TEST(ThermalReceipt, UnknownItemsAndLongBillsStayOnOnePageThatGrows)
     EXPECT_GT(greeting.top(), twoHundred.pageSize().height() - 40);
     EXPECT_LT(greeting.bottom(), twoHundred.pageSize().height());
 }
+
+TEST(ThermalReceipt, LongNamesWrapWithinTheRoll)
+{
+    BillFixture f;
+    f.items[0].name = "Premium long grain aged basmati rice, double polished, five kilogram jute bag";
+    f.party.name = "Shri Venkateshwara General and Provision Stores";
+    f.profile->address = "Shop 4, Laxmi Narayan Complex, Opposite Old Municipal Office, Nashik Road";
+    PdfProbe doc(thermal(f));
+    const double right = 164.41 - 5.67;
+    for (const PdfProbe::Word& w : doc.words(0)) EXPECT_LE(w.box.right(), right + 0.5) << qPrintable(w.text);
+    const QString text = PdfProbe::flat(doc.text());
+    EXPECT_TRUE(text.contains("Premium long grain")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Provision Stores")) << qPrintable(text);
+}
