@@ -88,15 +88,16 @@ public:
 
     // --- Bills deleted since the last cloud push (database_helper_sync.cpp) ---------------------
     // deleteTransaction remembers each deleted bill of a business with the payments recorded with
-    // it, so the next push can delete their cloud documents; the push forgets a bill once its
-    // documents are gone, and a restore forgets them all (the store then mirrors the cloud).
+    // it, so the next push can delete their cloud documents and a restore before that push does
+    // not bring them back; the push forgets a bill once its documents are gone.
     struct DeletedBill {
+        QString businessId;
         QString id;
         QStringList paymentIds;
     };
-    QList<DeletedBill> getDeletedBills(); // active business, oldest deletion first
-    void forgetDeletedBill(const QString& id);
-    void forgetAllDeletedBills();
+    QList<DeletedBill> getDeletedBills();    // active business, oldest deletion first
+    QList<DeletedBill> getAllDeletedBills(); // every business on the device
+    void forgetDeletedBill(const QString& id); // in the active business
 
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);

@@ -4,9 +4,9 @@
 // The push writes records and, on its own, never deletes, so a bill deleted here would come back
 // with the next restore. deleteTransaction therefore notes the bill and the payments recorded with
 // it in the table "sync_deletions" (inside its own transaction, so a rolled-back delete notes
-// nothing); the push deletes those cloud documents and then forgets the bill. The table is not
-// one of the business tables of the schema: it is made on first use and no export, report or
-// restore reads it.
+// nothing); the push deletes those cloud documents and then forgets the bill, and a restore
+// leaves such bills and payments out until then. The table is not one of the business tables of
+// the schema: it is made on first use, and neither the wipe nor the cloud replace empties it.
 #include "database_helper.h"
 
 namespace {
@@ -35,28 +35,46 @@ void DatabaseHelper::_rememberDeletedBill(SqliteConnection& db, const QString& b
         db.execute(insert, {businessId, billId, kPayments, payment.value(QStringLiteral("id"))});
 }
 
+namespace {
+
+QList<DatabaseHelper::DeletedBill> groupByBill(const QList<QVariantMap>& rows)
+{
+    QList<DatabaseHelper::DeletedBill> bills;
+    QHash<QString, qsizetype> position; // business and bill id -> index in bills
+    for (const QVariantMap& row : rows) {
+        const QString businessId = row.value(QStringLiteral("business_id")).toString();
+        const QString billId = row.value(QStringLiteral("bill_id")).toString();
+        const QString key = businessId + QLatin1Char('\n') + billId;
+        auto found = position.constFind(key);
+        if (found == position.constEnd()) {
+            found = position.insert(key, bills.size());
+            bills.append({businessId, billId, {}});
+        }
+        if (row.value(QStringLiteral("collection")).toString() == kPayments)
+            bills[*found].paymentIds.append(row.value(QStringLiteral("record_id")).toString());
+    }
+    return bills;
+}
+
+} // namespace
+
 QList<DatabaseHelper::DeletedBill> DatabaseHelper::getDeletedBills()
 {
     const std::optional<QString> businessId = getActiveBusinessId();
     if (!businessId) return {};
     SqliteConnection& db = database();
     ensureTable(db);
-    const QList<QVariantMap> rows = db.query(
-        QStringLiteral("SELECT bill_id, collection, record_id FROM sync_deletions WHERE business_id = ? ORDER BY rowid"),
-        {*businessId});
-    QList<DeletedBill> bills;
-    QHash<QString, qsizetype> position;
-    for (const QVariantMap& row : rows) {
-        const QString billId = row.value(QStringLiteral("bill_id")).toString();
-        auto found = position.constFind(billId);
-        if (found == position.constEnd()) {
-            found = position.insert(billId, bills.size());
-            bills.append({billId, {}});
-        }
-        if (row.value(QStringLiteral("collection")).toString() == kPayments)
-            bills[*found].paymentIds.append(row.value(QStringLiteral("record_id")).toString());
-    }
-    return bills;
+    return groupByBill(db.query(QStringLiteral("SELECT business_id, bill_id, collection, record_id FROM sync_deletions "
+                                               "WHERE business_id = ? ORDER BY rowid"),
+                                {*businessId}));
+}
+
+QList<DatabaseHelper::DeletedBill> DatabaseHelper::getAllDeletedBills()
+{
+    SqliteConnection& db = database();
+    ensureTable(db);
+    return groupByBill(
+        db.query(QStringLiteral("SELECT business_id, bill_id, collection, record_id FROM sync_deletions ORDER BY rowid")));
 }
 
 void DatabaseHelper::forgetDeletedBill(const QString& id)
@@ -66,11 +84,4 @@ void DatabaseHelper::forgetDeletedBill(const QString& id)
     SqliteConnection& db = database();
     ensureTable(db);
     db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
-}
-
-void DatabaseHelper::forgetAllDeletedBills()
-{
-    SqliteConnection& db = database();
-    ensureTable(db);
-    db.execute(QStringLiteral("DELETE FROM sync_deletions"));
 }

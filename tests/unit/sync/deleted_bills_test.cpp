@@ -50,8 +50,10 @@ TEST_F(DeletedBills, KeptPerBusinessAndSurviveARestart)
     db->setActiveBusinessId("biz-1");
     ASSERT_EQ(db->getDeletedBills().size(), 1);
 
-    db->forgetAllDeletedBills();
-    EXPECT_TRUE(db->getDeletedBills().isEmpty());
+    const QList<DatabaseHelper::DeletedBill> all = db->getAllDeletedBills();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().businessId, "biz-1");
+    EXPECT_EQ(all.first().id, "b1");
 }
 
 } // namespace

@@ -1,0 +1,528 @@
+// SyncService: the effective account, the cloud paths and the push (see sync_service.h for the
+// rules it keeps). The restore lives in sync_service_restore.cpp.
+#include "services/sync_service.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+
+#include "core/database/database_helper.h"
+#include "core/utils/app_exception.h"
+#include "platform/platform_services.h"
+#include "services/auth_service.h"
+#include "services/cloud_layout.h"
+#include "services/url_fetcher.h"
+
+// --- Push state --------------------------------------------------------------------------------
+
+struct SyncService::Push {
+    QString account;    // effective account when the push started
+    QString businessId; // active business when the push started
+    bool stopped = false;
+};
+
+// One document write of a step, with what to log and what to do once it is written.
+struct SyncService::PendingWrite {
+    CloudWrite write;
+    QString kind;      // in the failure line: "category", "item", "party", "payment", "expense", ...
+    QString id;
+    QString doneLine;  // the success line
+    std::function<void()> afterWrite;   // may throw AppException: logged as a failure of the record
+    std::function<void()> afterFailure;
+    QString uploadPath; // bills: the attachment file to upload before the write
+    qint64 changeMark = 0; // bills: the store's change mark taken before the bills were read
+};
+
+struct SyncService::TableStep {
+    QString collection;
+    QString kind;
+    QString doneLine;
+    QString labelKey; // the row value that follows doneLine
+    QList<QVariantMap> (DatabaseHelper::*query)();
+};
+
+namespace {
+
+const QString kUpdatedAt = QStringLiteral("updated_at");
+const QString kLogo = QStringLiteral("logo_data_base64");
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A future whose outcome is set once by the Done it hands out.
+struct Outcome {
+    std::shared_ptr<QPromise<void>> promise = std::make_shared<QPromise<void>>();
+    std::shared_ptr<bool> settled = std::make_shared<bool>(false);
+
+    Outcome() { promise->start(); }
+    QFuture<void> future() const { return promise->future(); }
+    std::function<void(std::exception_ptr)> done() const
+    {
+        return [promise = promise, settled = settled](std::exception_ptr error) {
+            if (*settled) return;
+            *settled = true;
+            if (error) promise->setException(error);
+            promise->finish();
+        };
+    }
+};
+
+} // namespace
+
+// --- Construction, account and paths ------------------------------------------------------------
+
+SyncService::SyncService(DatabaseHelper& database, QObject* parent) : SyncService(database, TimeLimits(), parent) {}
+
+SyncService::SyncService(DatabaseHelper& database, TimeLimits limits, QObject* parent)
+    : QObject(parent), _db(database), _limits(limits), _fetcher(new UrlFetcher(this))
+{
+}
+
+SyncService::~SyncService() = default;
+
+CloudDocuments* SyncService::_documents()
+{
+    return PlatformServices::instance().cloudDocuments;
+}
+
+CloudFiles* SyncService::_files()
+{
+    return PlatformServices::instance().cloudFiles;
+}
+
+std::optional<QString> SyncService::_getEffectiveUid() const
+{
+    const std::optional<QString> current = AuthService::getCurrentUserId();
+    if (!current || current->isEmpty()) return std::nullopt;
+    const std::optional<QString> admin = AuthService::getAdminId();
+    if (admin && !admin->isEmpty()) return admin;
+    return current;
+}
+
+std::optional<QString> SyncService::_getEffectiveUserDoc() const
+{
+    const std::optional<QString> uid = _getEffectiveUid();
+    if (!uid) return std::nullopt;
+    return cloud_layout::accountDocument(*uid);
+}
+
+QString SyncService::_businessColl(const QString& businessId, const QString& collection) const
+{
+    const std::optional<QString> uid = _getEffectiveUid();
+    if (!uid) throw AppException(QStringLiteral("User doc not found"));
+    return cloud_layout::businessCollection(*uid, businessId, collection);
+}
+
+// --- Push: the frame ----------------------------------------------------------------------------
+
+std::shared_ptr<SyncService::Push> SyncService::_beginPush() const
+{
+    if (!_documents()) return nullptr;
+    const std::optional<QString> uid = _getEffectiveUid();
+    if (!uid) return nullptr;
+    const std::optional<QString> businessId = _db.getActiveBusinessId();
+    if (!businessId) return nullptr;
+    auto push = std::make_shared<Push>();
+    push->account = *uid;
+    push->businessId = *businessId;
+    return push;
+}
+
+bool SyncService::_stillCurrent(Push& push) const
+{
+    if (push.stopped) return false;
+    bool same = false;
+    try {
+        same = _getEffectiveUid() == push.account && _db.getActiveBusinessId() == push.businessId;
+    } catch (const AppException&) {
+        same = false;
+    }
+    if (!same) {
+        push.stopped = true;
+        qDebug().noquote() << "Cloud push stopped: the account or the active business changed while it ran (business"
+                           << push.businessId + ")";
+    }
+    return same;
+}
+
+QFuture<void> SyncService::_runPush(const std::function<void(std::shared_ptr<Push>, Done)>& body)
+{
+    Outcome outcome;
+    const Done done = outcome.done();
+    try {
+        if (std::shared_ptr<Push> push = _beginPush())
+            body(push, done);
+        else
+            done(nullptr);
+    } catch (...) {
+        done(std::current_exception());
+    }
+    return outcome.future();
+}
+
+QFuture<void> SyncService::syncAllUpImmediate()
+{
+    return syncAllUp();
+}
+
+QFuture<void> SyncService::syncAllUp()
+{
+    return _runPush([this](std::shared_ptr<Push> push, Done done) { _pushSteps(push, 0, done); });
+}
+
+const QList<SyncService::TableStep>& SyncService::_tableSteps()
+{
+    static const QList<TableStep> steps = {
+        {QStringLiteral("categories"), QStringLiteral("category"), QStringLiteral("Synced category to Firestore: "),
+         QStringLiteral("name"), &DatabaseHelper::queryAllCategories},
+        {QStringLiteral("inventory"), QStringLiteral("item"), QStringLiteral("Synced item to Firestore: "),
+         QStringLiteral("name"), &DatabaseHelper::queryAllItems},
+        {QStringLiteral("parties"), QStringLiteral("party"), QStringLiteral("Synced party to Firestore: "),
+         QStringLiteral("name"), &DatabaseHelper::queryAllParties},
+        {QStringLiteral("payments"), QStringLiteral("payment"), QStringLiteral("Synced payment to Firestore: "),
+         QStringLiteral("id"), &DatabaseHelper::queryAllPayments},
+        {QStringLiteral("expenses"), QStringLiteral("expense"), QStringLiteral("Synced expense to Firestore: "),
+         QStringLiteral("id"), &DatabaseHelper::queryAllExpenses},
+    };
+    return steps;
+}
+
+void SyncService::_runStep(Step step, std::shared_ptr<Push> push, Done done)
+{
+    switch (step) {
+    case Step::Profile: _pushProfile(push, done); return;
+    case Step::Categories: _pushTable(_tableSteps()[0], push, done); return;
+    case Step::Items: _pushTable(_tableSteps()[1], push, done); return;
+    case Step::Parties: _pushTable(_tableSteps()[2], push, done); return;
+    case Step::Bills: _pushBills(push, done); return;
+    case Step::Payments: _pushTable(_tableSteps()[3], push, done); return;
+    case Step::Expenses: _pushTable(_tableSteps()[4], push, done); return;
+    }
+}
+
+void SyncService::_pushSteps(std::shared_ptr<Push> push, int from, Done done)
+{
+    if (from > static_cast<int>(Step::Expenses) || push->stopped) {
+        done(nullptr);
+        return;
+    }
+    try {
+        _runStep(static_cast<Step>(from), push, [this, push, from, done](std::exception_ptr error) {
+            if (error)
+                done(error);
+            else
+                _pushSteps(push, from + 1, done);
+        });
+    } catch (...) {
+        done(std::current_exception());
+    }
+}
+
+QFuture<void> SyncService::_runOneStep(Step step)
+{
+    return _runPush([this, step](std::shared_ptr<Push> push, Done done) { _runStep(step, push, done); });
+}
+
+QFuture<void> SyncService::syncBusinessProfile() { return _runOneStep(Step::Profile); }
+QFuture<void> SyncService::syncCategories() { return _runOneStep(Step::Categories); }
+QFuture<void> SyncService::syncItems() { return _runOneStep(Step::Items); }
+QFuture<void> SyncService::syncParties() { return _runOneStep(Step::Parties); }
+QFuture<void> SyncService::syncTransactions() { return _runOneStep(Step::Bills); }
+QFuture<void> SyncService::syncPayments() { return _runOneStep(Step::Payments); }
+QFuture<void> SyncService::syncExpenses() { return _runOneStep(Step::Expenses); }
+
+// --- Push: the steps ----------------------------------------------------------------------------
+
+void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
+{
+    if (!_stillCurrent(*push)) return done(nullptr);
+    const std::optional<QVariantMap> profile = _db.getBusinessProfile();
+    if (!profile) return done(nullptr);
+
+    QVariantMap document = *profile;
+    document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+    const QString logoPath = text(profile->value(QStringLiteral("logo_path")));
+    if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile()) {
+        QFile logo(logoPath);
+        if (logo.open(QIODevice::ReadOnly))
+            document.insert(kLogo, QString::fromLatin1(logo.readAll().toBase64()));
+        else
+            qDebug().noquote() << "Error encoding logo: " + logo.errorString();
+    }
+    const QString path = cloud_layout::businessDocument(push->account, push->businessId);
+    _documents()->set(path, document, false, [this, push, path, document, done](CloudError error) {
+        if (!error) {
+            qDebug().noquote() << "Synced business profile to Firestore";
+            return done(nullptr);
+        }
+        qDebug().noquote() << "Error syncing business profile: " + error.toString();
+        // A logo the cloud refuses (too large, say) must not keep the business itself out of the
+        // cloud, or the business and its records could never be restored.
+        if (!document.contains(kLogo) || !_stillCurrent(*push)) return done(nullptr);
+        QVariantMap withoutLogo = document;
+        withoutLogo.remove(kLogo);
+        qDebug().noquote() << "Writing the business profile again without its logo";
+        _documents()->set(path, withoutLogo, false, [done](CloudError again) {
+            if (again)
+                qDebug().noquote() << "Error syncing business profile: " + again.toString();
+            else
+                qDebug().noquote() << "Synced business profile to Firestore";
+            done(nullptr);
+        });
+    });
+}
+
+void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done)
+{
+    if (!_stillCurrent(*push)) return done(nullptr);
+    const QList<QVariantMap> rows = (_db.*step.query)();
+    const QString collection = cloud_layout::businessCollection(push->account, push->businessId, step.collection);
+    auto writes = std::make_shared<QList<PendingWrite>>();
+    writes->reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        const QString id = text(row.value(QStringLiteral("id")));
+        QVariantMap document = row;
+        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+        PendingWrite write;
+        write.write = CloudWrite::set(collection + QLatin1Char('/') + id, document);
+        write.kind = step.kind;
+        write.id = id;
+        write.doneLine = step.doneLine + text(row.value(step.labelKey));
+        writes->append(std::move(write));
+    }
+    _writeSlices(push, writes, 0, [done] { done(nullptr); });
+}
+
+void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
+{
+    if (!_stillCurrent(*push)) return done(nullptr);
+    _deleteRemovedBills(push, [this, push, done] {
+        if (!_stillCurrent(*push)) return done(nullptr);
+        try {
+            // Taken before the read: a bill saved again after this mark is not marked synced.
+            const qint64 mark = _db.changeMark();
+            _writeBills(push, _db.getUnsyncedTransactions(), 0, mark, done);
+        } catch (...) {
+            done(std::current_exception());
+        }
+    });
+}
+
+void SyncService::_deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next)
+{
+    QList<DatabaseHelper::DeletedBill> deleted;
+    try {
+        deleted = _db.getDeletedBills();
+    } catch (const AppException& e) {
+        qDebug().noquote() << "Error reading deleted bills: " + e.message();
+    }
+    auto writes = std::make_shared<QList<PendingWrite>>();
+    for (const DatabaseHelper::DeletedBill& bill : deleted) {
+        // The bill is forgotten only when its payments' documents went too; otherwise the next
+        // push deletes them all again (deleting a missing document is no error).
+        auto paymentFailed = std::make_shared<bool>(false);
+        for (const QString& paymentId : bill.paymentIds) {
+            PendingWrite write;
+            write.write = CloudWrite::remove(
+                cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("payments")) +
+                QLatin1Char('/') + paymentId);
+            write.kind = QStringLiteral("deleted payment");
+            write.id = paymentId;
+            write.doneLine = QStringLiteral("Deleted payment from Firestore: ") + paymentId;
+            write.afterFailure = [paymentFailed] { *paymentFailed = true; };
+            writes->append(std::move(write));
+        }
+        PendingWrite write;
+        write.write = CloudWrite::remove(
+            cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions")) +
+            QLatin1Char('/') + bill.id);
+        write.kind = QStringLiteral("deleted transaction");
+        write.id = bill.id;
+        write.doneLine = QStringLiteral("Deleted transaction from Firestore: ") + bill.id;
+        write.afterWrite = [this, id = bill.id, paymentFailed] {
+            if (!*paymentFailed) _db.forgetDeletedBill(id);
+        };
+        writes->append(std::move(write));
+    }
+    _writeSlices(push, writes, 0, std::move(next));
+}
+
+void SyncService::_writeBills(std::shared_ptr<Push> push, QList<QVariantMap> bills, qsizetype from, qint64 mark,
+                              Done done)
+{
+    if (from >= bills.size() || !_stillCurrent(*push)) return done(nullptr);
+    const qsizetype end = std::min<qsizetype>(bills.size(), from + CloudDocuments::kMaxWritesPerCommit);
+    const QString collection =
+        cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions"));
+    auto slice = std::make_shared<QList<PendingWrite>>();
+    for (qsizetype i = from; i < end; ++i) {
+        const QVariantMap& row = bills.at(i);
+        const QString id = text(row.value(QStringLiteral("id")));
+        try {
+            QVariantList lines;
+            for (QVariantMap line : _db.getTransactionItems(id)) {
+                line.insert(QStringLiteral("business_id"), push->businessId);
+                lines.append(line);
+            }
+            QVariantMap document = row;
+            document.remove(QStringLiteral("is_synced"));
+            document.insert(QStringLiteral("items"), lines);
+            document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+            const QString url = text(row.value(QStringLiteral("attachment_url")));
+            document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
+
+            PendingWrite write;
+            write.write = CloudWrite::merge(collection + QLatin1Char('/') + id, document);
+            write.kind = QStringLiteral("transaction");
+            write.id = id;
+            write.doneLine = QStringLiteral("Synced transaction to Firestore: ") + text(row.value(QStringLiteral("bill_number")));
+            write.changeMark = mark;
+            if (url.isEmpty()) write.uploadPath = text(row.value(QStringLiteral("attachment_path")));
+            write.afterWrite = [this, id, mark, url] {
+                _db.markAsSynced(id, url.isEmpty() ? std::nullopt : std::optional<QString>(url), mark);
+            };
+            slice->append(std::move(write));
+        } catch (const AppException& e) {
+            qDebug().noquote() << "Error syncing transaction " + id + " to Firestore: " + e.message();
+        }
+    }
+    _uploadSliceAttachments(push, slice, 0, [this, push, slice, bills = std::move(bills), end, mark, done]() mutable {
+        _writeSlices(push, slice, 0, [this, push, bills = std::move(bills), end, mark, done]() mutable {
+            _writeBills(push, std::move(bills), end, mark, done);
+        });
+    });
+}
+
+void SyncService::_uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
+                                          qsizetype index, std::function<void()> next)
+{
+    while (index < slice->size() && (*slice)[index].uploadPath.isEmpty()) ++index;
+    if (index >= slice->size() || !_stillCurrent(*push)) return next();
+    const QString path = (*slice)[index].uploadPath;
+    _uploadForPush(push->account, push->businessId, path,
+                   [this, push, slice, index, next = std::move(next)](Upload result, QString url) mutable {
+        PendingWrite& write = (*slice)[index];
+        write.uploadPath.clear();
+        if (result == Upload::Uploaded) {
+            write.write.data.insert(QStringLiteral("attachment_url"), url);
+            write.afterWrite = [this, id = write.id, url, mark = write.changeMark] { _db.markAsSynced(id, url, mark); };
+        } else if (result == Upload::Failed) {
+            // The file is there but did not go up: the bill's document is written, but the bill
+            // stays unsynced so the next push tries the upload again.
+            write.afterWrite = [id = write.id] {
+                qDebug().noquote() << "Transaction " + id + " stays unsynced until its attachment is uploaded";
+            };
+        }
+        _uploadSliceAttachments(push, slice, index + 1, std::move(next));
+    });
+}
+
+// --- Push: writing ------------------------------------------------------------------------------
+
+void SyncService::_writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> writes,
+                               qsizetype from, std::function<void()> next)
+{
+    if (from >= writes->size()) return next();
+    if (from == 0 && writes->size() <= CloudDocuments::kMaxWritesPerCommit) return _writeSlice(push, writes, std::move(next));
+    const qsizetype end = std::min<qsizetype>(writes->size(), from + CloudDocuments::kMaxWritesPerCommit);
+    auto slice = std::make_shared<QList<PendingWrite>>(writes->mid(from, end - from));
+    _writeSlice(push, slice, [this, push, writes, end, next = std::move(next)]() mutable {
+        _writeSlices(push, writes, end, std::move(next));
+    });
+}
+
+namespace {
+// Runs what follows a written document; a failure there (marking a bill synced, say) is the
+// record's failure and is logged as such.
+void settle(const QString& kind, const QString& id, const QString& doneLine, const std::function<void()>& afterWrite)
+{
+    try {
+        if (afterWrite) afterWrite();
+        qDebug().noquote() << doneLine;
+    } catch (const AppException& e) {
+        qDebug().noquote() << "Error syncing " + kind + " " + id + " to Firestore: " + e.message();
+    }
+}
+} // namespace
+
+void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
+                              std::function<void()> next)
+{
+    if (slice->isEmpty() || !_stillCurrent(*push)) return next();
+    QList<CloudWrite> writes;
+    writes.reserve(slice->size());
+    for (const PendingWrite& w : *slice) writes.append(w.write);
+    _documents()->commit(writes, [this, push, slice, next = std::move(next)](CloudError error) mutable {
+        if (!error) {
+            for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.doneLine, w.afterWrite);
+            return next();
+        }
+        if (slice->size() == 1) {
+            const PendingWrite& w = slice->first();
+            qDebug().noquote() << "Error syncing " + w.kind + " " + w.id + " to Firestore: " + error.toString();
+            if (w.afterFailure) w.afterFailure();
+            return next();
+        }
+        // Find the records that fail by writing each alone; the others still go up.
+        _writeOneByOne(push, slice, 0, std::move(next));
+    });
+}
+
+void SyncService::_writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
+                                 qsizetype index, std::function<void()> next)
+{
+    if (index >= slice->size()) return next();
+    auto single = std::make_shared<QList<PendingWrite>>(QList<PendingWrite>{slice->at(index)});
+    _writeSlice(push, single, [this, push, slice, index, next = std::move(next)]() mutable {
+        _writeOneByOne(push, slice, index + 1, std::move(next));
+    });
+}
+
+// --- Attachments up -----------------------------------------------------------------------------
+
+void SyncService::_uploadForPush(const QString& account, const QString& businessId, const QString& localPath,
+                                 std::function<void(Upload, QString)> done)
+{
+    const QFileInfo file(localPath);
+    if (!file.isFile()) return done(Upload::None, {});
+    CloudFiles* files = _files();
+    if (!files) {
+        qDebug().noquote() << "Error uploading attachment: no cloud file storage";
+        return done(Upload::Failed, {});
+    }
+    const QString object = cloud_layout::attachmentObject(account, businessId, file.fileName());
+    files->putFile(object, file.absoluteFilePath(), [files, object, done = std::move(done)](CloudError error) mutable {
+        if (error) {
+            qDebug().noquote() << "Error uploading attachment: " + error.toString();
+            return done(Upload::Failed, {});
+        }
+        files->downloadUrl(object, [done = std::move(done)](CloudError error, QUrl url) {
+            if (error) {
+                qDebug().noquote() << "Error uploading attachment: " + error.toString();
+                return done(Upload::Failed, {});
+            }
+            done(Upload::Uploaded, url.toString(QUrl::FullyEncoded));
+        });
+    });
+}
+
+QFuture<std::optional<QString>> SyncService::_uploadAttachment(const QString& localPath, const QString& businessId)
+{
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    QFuture<std::optional<QString>> future = promise->future();
+    const std::optional<QString> uid = _getEffectiveUid();
+    if (!uid) {
+        promise->addResult(std::nullopt);
+        promise->finish();
+        return future;
+    }
+    _uploadForPush(*uid, businessId, localPath, [promise](Upload result, QString url) {
+        promise->addResult(result == Upload::Uploaded ? std::optional<QString>(url) : std::nullopt);
+        promise->finish();
+    });
+    return future;
+}

@@ -1,0 +1,178 @@
+// SyncService: the push of the active business into the account's cloud tree, and the restore of
+// the whole account from it. One instance lives as long as the process, made over the one
+// DatabaseHelper; it keeps no queue and no record of earlier pushes (the store keeps the only
+// traces: each bill's synced mark and the bills deleted since the last push).
+//
+// Cloud tree (see cloud_layout.h), all below the effective account: users/{account}/businesses/
+// {business} holds the business profile (with the logo as "logo_data_base64"), and below it the
+// collections "categories", "inventory", "parties", "transactions" (each bill with its lines under
+// "items"), "payments" and "expenses", one document per record under the record's id, each with
+// the cloud's "updated_at". Attachment files go to attachments/{account}/{business}/{file name}.
+//
+// The effective account is the preference "admin_id" (a team member's owner) when it is set, else
+// the current user id (the account acted as, else the signed-in one); with no current user there
+// is no cloud work at all.
+//
+// Rules the push keeps:
+//   (1) the effective account and the active business are taken once when a push starts; when
+//       either is no longer the same before the push ends (sign-out, acting as another account,
+//       a switch of business), the push stops with a log line and writes nothing more;
+//   (2) the steps run in a fixed order, each awaited: profile, categories, items, parties, bills,
+//       payments, expenses; a failure on one record is logged and the step goes on;
+//   (3) a bill is marked synced only when its document was written, it has not changed since it
+//       was read, and its attachment (when the file exists) went up; otherwise it goes again with
+//       the next push;
+//   (4) bills deleted on the device since the last push have their documents, and those of the
+//       payments recorded with them, deleted before the unsynced bills are written.
+// Records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit is
+// refused, its records are written one by one, so one bad record fails alone.
+//
+// The restore reads the account document of the current user (role, assigned businesses), every
+// business the user may see with its six collections, each read within its time limit, downloads
+// missing attachments, and replaces the local store in one call of insertCloudData. Its state:
+//   idle -> reading (cloud) -> downloading (per business) -> replacing -> done
+//                  \______________ failed (store untouched) ______________/ \-> discarded
+// A restore whose caller gave up waiting (RestoreTicket::abandon) is discarded when the store was
+// written since it began.
+//
+// All work runs on the UI event loop; time limits use timers. The futures of the push never fail
+// for a record; they fail only when the local store cannot be read.
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct CloudDocument;
+class CloudDocuments;
+class CloudFiles;
+class DatabaseHelper;
+class RestoreTicket;
+class UrlFetcher;
+
+class SyncService : public QObject {
+    Q_OBJECT
+public:
+    // How long the restore waits for each read before it fails.
+    struct TimeLimits {
+        std::chrono::milliseconds accountDocument{15000};
+        std::chrono::milliseconds businesses{20000};
+        std::chrono::milliseconds transactions{20000};
+        std::chrono::milliseconds otherCollections{15000};
+    };
+
+    explicit SyncService(DatabaseHelper& database, QObject* parent = nullptr);
+    SyncService(DatabaseHelper& database, TimeLimits limits, QObject* parent = nullptr);
+    ~SyncService() override;
+
+    const TimeLimits& timeLimits() const { return _limits; }
+
+    // --- Push --------------------------------------------------------------------------------
+    // The whole active business, now; completes when the push has ended.
+    QFuture<void> syncAllUpImmediate();
+    QFuture<void> syncAllUp();
+    // One step each, for the callers that start a partial push (bills, parties, items).
+    QFuture<void> syncBusinessProfile();
+    QFuture<void> syncCategories();
+    QFuture<void> syncItems();
+    QFuture<void> syncParties();
+    QFuture<void> syncTransactions();
+    QFuture<void> syncPayments();
+    QFuture<void> syncExpenses();
+
+    // --- Restore -----------------------------------------------------------------------------
+    // Replaces the local store with every business of the account that the user may see.
+    // Fails with "User not logged in" without an effective account, else with the first failure
+    // met (logged as "Error during restoreDataDown: "). A caller that puts a limit on its wait
+    // passes a ticket from DatabaseHelper::beginRestore and abandons it when it stops waiting.
+    QFuture<void> restoreDataDown(bool downloadAttachments = true,
+                                  std::shared_ptr<RestoreTicket> ticket = nullptr);
+
+    // --- Account and paths -------------------------------------------------------------------
+    std::optional<QString> _getEffectiveUid() const;
+    // Path of users/{effective account}, or none.
+    std::optional<QString> _getEffectiveUserDoc() const;
+    // Path of users/{effective account}/businesses/{businessId}/{collection}; throws
+    // AppException("User doc not found") without an effective account.
+    QString _businessColl(const QString& businessId, const QString& collection) const;
+
+    // --- Attachments -------------------------------------------------------------------------
+    // Uploads the file to the business's attachment folder; its download URL, or none when the
+    // file is missing or the upload failed (logged as "Error uploading attachment: ").
+    QFuture<std::optional<QString>> _uploadAttachment(const QString& localPath, const QString& businessId);
+    // The local path of the attachment behind the URL: localPath when that file is already in the
+    // attachment store, else the file downloaded into it under the name that the URL ends with.
+    // None for no URL, a name that is not a plain file name, a URL that is not the cloud file
+    // storage's, or a failed download (logged as "Error downloading attachment: ").
+    QFuture<std::optional<QString>> _downloadAttachment(const std::optional<QString>& url,
+                                                        const std::optional<QString>& localPath);
+
+    // The file name that a download URL ends with (percent-decoded, query cut off), or none when
+    // it is not a plain file name: empty, "." or "..", or holding a separator, a drive colon or a
+    // control character.
+    static std::optional<QString> fileNameFromUrl(const QString& url);
+
+private:
+    using Done = std::function<void(std::exception_ptr)>;
+    struct Push;
+    struct Restore;
+    struct TableStep;
+    struct PendingWrite;
+    enum class Upload { None, Uploaded, Failed };
+
+    // Push
+    enum class Step { Profile, Categories, Items, Parties, Bills, Payments, Expenses };
+    static const QList<TableStep>& _tableSteps();
+    QFuture<void> _runOneStep(Step step);
+    void _runStep(Step step, std::shared_ptr<Push> push, Done done);
+    QFuture<void> _runPush(const std::function<void(std::shared_ptr<Push>, Done)>& body);
+    std::shared_ptr<Push> _beginPush() const;
+    bool _stillCurrent(Push& push) const;
+    void _pushSteps(std::shared_ptr<Push> push, int from, Done done);
+    void _pushProfile(std::shared_ptr<Push> push, Done done);
+    void _pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done);
+    void _pushBills(std::shared_ptr<Push> push, Done done);
+    void _deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next);
+    void _writeBills(std::shared_ptr<Push> push, QList<QVariantMap> bills, qsizetype from, qint64 mark, Done done);
+    void _uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
+                                 qsizetype index, std::function<void()> next);
+    void _writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> writes, qsizetype from,
+                      std::function<void()> next);
+    void _writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
+                     std::function<void()> next);
+    void _writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice, qsizetype index,
+                        std::function<void()> next);
+    void _uploadForPush(const QString& account, const QString& businessId, const QString& localPath,
+                        std::function<void(Upload, QString url)> done);
+
+    // Restore
+    void _restoreAccount(std::shared_ptr<Restore> restore);
+    void _restoreBusinesses(std::shared_ptr<Restore> restore);
+    void _restoreBusiness(std::shared_ptr<Restore> restore, qsizetype index);
+    void _restoreCollection(std::shared_ptr<Restore> restore, const QString& businessId, qsizetype collection,
+                            std::function<void()> next);
+    void _downloadBillAttachments(std::shared_ptr<Restore> restore, std::shared_ptr<QList<QVariantMap>> bills,
+                                  std::function<void()> next);
+    void _replaceStore(std::shared_ptr<Restore> restore);
+    void _failRestore(std::shared_ptr<Restore> restore, std::exception_ptr error);
+    // A list read that fails with message when it has not answered within limit.
+    void _listWithin(const QString& collectionPath, std::chrono::milliseconds limit, const QString& timeoutMessage,
+                     std::function<void(std::exception_ptr, QList<CloudDocument>)> done);
+    bool _mayFetch(const QUrl& url) const;
+
+    static CloudDocuments* _documents();
+    static CloudFiles* _files();
+
+    DatabaseHelper& _db;
+    TimeLimits _limits;
+    UrlFetcher* _fetcher;
+};

@@ -1,0 +1,387 @@
+// The cloud push: the document layout it writes, whose tree it writes into, the bills' synced
+// marks and attachments, the logo, per-record failures, a change of account or business in
+// mid-push, and the deletion of bills deleted on the device.
+#include "sync_fixture.h"
+
+namespace {
+
+class Push : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        owner = signUp("owner@shop.in");
+    }
+    QString owner;
+};
+
+TEST_F(Push, WritesTheActiveBusinessInTheCloudLayout)
+{
+    makeBusiness("biz-2", "Shop Two");
+    makeBusiness("biz-1");
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+
+    // Business document: the profile's columns, the logo as Base64, the server's time; no business_id.
+    const CloudDocument business = cloudDoc(tree(owner, "biz-1"));
+    ASSERT_TRUE(business.exists);
+    const QVariantMap profile = *db->getBusinessProfile();
+    for (auto it = profile.begin(); it != profile.end(); ++it)
+        EXPECT_EQ(business.data.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(business.data.value("logo_data_base64").toString(), QString::fromLatin1(logoBytes.toBase64()));
+    EXPECT_EQ(business.data.value("updated_at").typeId(), QMetaType::QDateTime);
+    EXPECT_FALSE(business.data.contains("business_id"));
+
+    // Every record of the active business, none of the other's.
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "categories")), (QStringList{"biz-1-cat-1", "biz-1-cat-2"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")), (QStringList{"biz-1-rice", "biz-1-soap"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "parties")), (QStringList{"biz-1-cust", "biz-1-supp"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), (QStringList{"biz-1-pur-1", "biz-1-sale-1"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "payments")), (QStringList{"biz-1-pay-1", "biz-1-pay-2"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "expenses")), (QStringList{"biz-1-exp-1", "biz-1-inc-1"}));
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-2")).exists);
+
+    // An item is its row plus the time; a party carries the computed balance.
+    const CloudDocument soap = cloudDoc(tree(owner, "biz-1", "inventory") + "/biz-1-soap");
+    QVariantMap item = row("items", "biz-1-soap");
+    for (auto it = item.begin(); it != item.end(); ++it) EXPECT_EQ(soap.data.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(soap.data.size(), item.size() + 1);
+    for (const QVariantMap& party : db->queryAllParties()) {
+        const CloudDocument doc = cloudDoc(tree(owner, "biz-1", "parties") + "/" + party.value("id").toString());
+        EXPECT_DOUBLE_EQ(doc.data.value("outstanding_balance").toDouble(), party.value("outstanding_balance").toDouble());
+    }
+
+    // A bill: its row without is_synced, its lines under "items" with the business id.
+    const CloudDocument sale = cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-sale-1");
+    EXPECT_FALSE(sale.data.contains("is_synced"));
+    EXPECT_EQ(sale.data.value("bill_number").toString(), "B/biz-1-sale-1");
+    EXPECT_FALSE(sale.data.value("attachment_url").isValid() && !sale.data.value("attachment_url").isNull());
+    const QVariantList lines = sale.data.value("items").toList();
+    ASSERT_EQ(lines.size(), 2);
+    for (const QVariant& l : lines) {
+        EXPECT_EQ(l.toMap().value("business_id").toString(), "biz-1");
+        EXPECT_EQ(l.toMap().value("transaction_id").toString(), "biz-1-sale-1");
+    }
+
+    // The attachment went to attachments/{account}/{business}/{file name}, and its URL reads it.
+    const QVariantMap purchase = row("transactions", "biz-1-pur-1");
+    const QString url = purchase.value("attachment_url").toString();
+    ASSERT_FALSE(url.isEmpty());
+    EXPECT_EQ(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-pur-1").data.value("attachment_url").toString(), url);
+    QStringList objects;
+    ASSERT_FALSE(backend->listFiles("attachments/" + owner + "/", &objects));
+    EXPECT_EQ(objects, QStringList{"attachments/" + owner + "/biz-1/" + QFileInfo(purchase.value("attachment_path").toString()).fileName()});
+    QByteArray bytes;
+    ASSERT_FALSE(backend->readUrl(QUrl(url), &bytes));
+    EXPECT_EQ(bytes, attachmentBytes);
+
+    // Every bill went up and is marked synced.
+    EXPECT_TRUE(db->getUnsyncedTransactions().isEmpty());
+}
+
+TEST_F(Push, WritesNothingWithoutAnAccountOrABusiness)
+{
+    // Signed in, no business on the device.
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_TRUE(documents->written.isEmpty());
+
+    makeBusiness("biz-1");
+    ASSERT_FALSE(backend->signOut({}));
+    LogCapture log;
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_TRUE(documents->written.isEmpty());
+    EXPECT_EQ(files->uploads, 0);
+    EXPECT_EQ(db->getUnsyncedTransactions().size(), 2);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+}
+
+TEST_F(Push, TeamMemberWritesIntoItsOwnersTree)
+{
+    makeBusiness("biz-1");
+    const QVariantMap profile = db->getAllBusinessProfiles().value(0);
+    ASSERT_FALSE(profile.isEmpty());
+    const QString member = addTeamMember(owner, "member@shop.in", {"biz-1"});
+    signIn("member@shop.in");
+    prefs.setValue(AuthService::kAdminIdKey, owner);
+    // The member's device holds the business under the member's own user id, as a restore leaves it.
+    db->saveBusinessProfile(profile);
+
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_TRUE(cloudDoc(tree(owner, "biz-1")).exists);
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")).size(), 2);
+    for (const QString& path : documents->writtenPaths()) EXPECT_FALSE(path.contains(member)) << path.toStdString();
+}
+
+class PushAsSuperAdmin : public Push {
+protected:
+    void SetUp() override
+    {
+        Push::SetUp();
+        other = signUp("other@shop.in");
+        admin = signUp("root@quillora.in");
+        startBackend(admin);
+        signIn("root@quillora.in");
+    }
+    QString other, admin;
+};
+
+TEST_F(PushAsSuperAdmin, ActingAsAnotherAccountWritesIntoThatAccountsTree)
+{
+    AuthService::setImpersonatedUserId(other);
+    makeBusiness("biz-1");
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_EQ(cloudIds(tree(other, "biz-1", "inventory")).size(), 2);
+    for (const QString& path : documents->writtenPaths()) EXPECT_FALSE(path.contains(admin)) << path.toStdString();
+}
+
+// A change of account or business while the push runs: nothing is written after it, into either
+// tree, and nothing more is marked synced.
+TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
+{
+    makeBusiness("biz-1");
+    makeBusiness("biz-2");
+    const QString third = [&] {
+        const QString id = signUp("third@shop.in", "Aside");
+        EXPECT_FALSE(backend->deleteApp("Aside"));
+        return id;
+    }();
+    struct Case {
+        const char* name;
+        std::function<void()> before; // how the push starts
+        std::function<void()> change; // what happens during the items step
+        QString tree;                 // where the push writes until then
+    };
+    const QList<Case> cases = {
+        {"acting-as starts", [&] { AuthService::setImpersonatedUserId(std::nullopt); },
+         [&] { AuthService::setImpersonatedUserId(other); }, admin},
+        {"acting-as ends", [&] { AuthService::setImpersonatedUserId(other); },
+         [&] { AuthService::setImpersonatedUserId(std::nullopt); }, other},
+        {"acting-as switches", [&] { AuthService::setImpersonatedUserId(other); },
+         [&] { AuthService::setImpersonatedUserId(third); }, other},
+        {"business switched", [&] { AuthService::setImpersonatedUserId(std::nullopt); },
+         [&] { db->setActiveBusinessId("biz-2"); }, admin},
+        {"signed out", [&] { AuthService::setImpersonatedUserId(std::nullopt); }, [&] { backend->signOut({}); }, admin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn("root@quillora.in");
+        db->setActiveBusinessId("biz-1");
+        db->database().execute("UPDATE transactions SET is_synced = 0");
+        c.before();
+        documents->written.clear();
+        int writesAfterChange = -1;
+        documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+            if (writesAfterChange >= 0) ++writesAfterChange;
+            else if (writes.first().path.contains("/inventory/")) {
+                c.change();
+                writesAfterChange = 0; // this commit was sent before the change
+            }
+        };
+        LogCapture log;
+        ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+        documents->beforeWrite = nullptr;
+        EXPECT_EQ(writesAfterChange, 0);
+        EXPECT_TRUE(log.hasStarting("Cloud push stopped:")) << log.lines().join('\n').toStdString();
+        for (const QString& path : documents->writtenPaths()) {
+            EXPECT_TRUE(path.startsWith("users/" + c.tree + "/businesses/biz-1")) << path.toStdString();
+            EXPECT_FALSE(path.contains("/transactions/") || path.contains("/payments/")) << path.toStdString();
+        }
+        db->setActiveBusinessId("biz-1");
+        EXPECT_EQ(db->getUnsyncedTransactions().size(), 2);
+    }
+}
+
+TEST_F(Push, BillsGoUpOnceUntilSavedAgainAndTheLatestRowWins)
+{
+    makeBusiness("biz-1");
+    QVariantMap sale = bill("s2", TransactionType::sale, "biz-1-cust", 100, "2026-03-07T10:00:00.000");
+    db->saveTransaction(sale, {line("s2-l", "s2", "biz-1-soap", 1, 100)});
+    sale.insert("total_amount", 120.0);
+    db->editTransaction(sale, {line("s2-l", "s2", "biz-1-soap", 1, 120)});
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    const CloudDocument doc = cloudDoc(tree(owner, "biz-1", "transactions") + "/s2");
+    EXPECT_DOUBLE_EQ(doc.data.value("total_amount").toDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(doc.data.value("items").toList().value(0).toMap().value("rate_applied").toDouble(), 120.0);
+
+    // Nothing unsynced: the next push writes no bill.
+    documents->written.clear();
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    for (const QString& path : documents->writtenPaths()) EXPECT_FALSE(path.contains("/transactions/")) << path.toStdString();
+}
+
+// (3) A bill saved again while its document is on the way stays unsynced, so the newer row goes
+// up with the next push.
+TEST_F(Push, BillChangedDuringThePushStaysUnsynced)
+{
+    makeBusiness("biz-1");
+    documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+        if (!writes.first().path.contains("/transactions/")) return;
+        QVariantMap sale = row("transactions", "biz-1-sale-1");
+        sale.remove("is_synced");
+        sale.insert("total_amount", 240.0);
+        db->editTransaction(sale, db->getTransactionItems("biz-1-sale-1"));
+        documents->beforeWrite = nullptr;
+    };
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_EQ(row("transactions", "biz-1-sale-1").value("is_synced").toInt(), 0);
+    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 1);
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_DOUBLE_EQ(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-sale-1").data.value("total_amount").toDouble(), 240.0);
+    EXPECT_EQ(row("transactions", "biz-1-sale-1").value("is_synced").toInt(), 1);
+}
+
+TEST_F(Push, AttachmentCases)
+{
+    makeBusiness("biz-1");
+    const QString kept = "quillora-cloud://files/attachments/elsewhere/x.pdf?token=abc";
+    QVariantMap withUrl = bill("b-url", TransactionType::purchase, "biz-1-supp", 10, "2026-03-08T10:00:00.000");
+    withUrl.insert("attachment_path", dir.filePath("gone.pdf"));
+    withUrl.insert("attachment_url", kept);
+    db->saveTransaction(withUrl, {});
+    QVariantMap missing = bill("b-missing", TransactionType::purchase, "biz-1-supp", 10, "2026-03-08T11:00:00.000");
+    missing.insert("attachment_path", dir.filePath("removed.pdf"));
+    db->saveTransaction(missing, {});
+
+    // Uploads fail first: the bill with an existing file is written but stays unsynced.
+    files->failUploads = true;
+    LogCapture log;
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_EQ(files->uploads, 1); // only the purchase whose file exists and has no URL
+    EXPECT_TRUE(log.hasStarting("Error uploading attachment: ")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-pur-1").exists);
+    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 0);
+    // A stored URL is written unchanged; a missing file gives a null URL; both are synced.
+    EXPECT_EQ(cloudDoc(tree(owner, "biz-1", "transactions") + "/b-url").data.value("attachment_url").toString(), kept);
+    EXPECT_EQ(row("transactions", "b-url").value("is_synced").toInt(), 1);
+    const QVariant none = cloudDoc(tree(owner, "biz-1", "transactions") + "/b-missing").data.value("attachment_url");
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(row("transactions", "b-missing").value("is_synced").toInt(), 1);
+
+    // The next push uploads it and marks it synced with the URL.
+    files->failUploads = false;
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_EQ(files->uploads, 2);
+    const QVariantMap purchase = row("transactions", "biz-1-pur-1");
+    EXPECT_EQ(purchase.value("is_synced").toInt(), 1);
+    EXPECT_FALSE(purchase.value("attachment_url").toString().isEmpty());
+    EXPECT_EQ(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-pur-1").data.value("attachment_url"),
+              purchase.value("attachment_url"));
+}
+
+TEST_F(Push, ProfileRefusedWithItsLogoIsWrittenWithoutIt)
+{
+    makeBusiness("biz-1");
+    documents->refuse = [](const CloudWrite& w) {
+        return w.data.contains("logo_data_base64") ? CloudError::documents("invalid-argument", "Document too large")
+                                                   : CloudError();
+    };
+    LogCapture log;
+    ASSERT_EQ(await(sync->syncBusinessProfile()), "");
+    const CloudDocument business = cloudDoc(tree(owner, "biz-1"));
+    ASSERT_TRUE(business.exists);
+    EXPECT_EQ(business.data.value("name").toString(), "Shop One");
+    EXPECT_FALSE(business.data.contains("logo_data_base64"));
+    EXPECT_TRUE(log.has("Error syncing business profile: [invalid-argument] Document too large"));
+    EXPECT_TRUE(log.has("Synced business profile to Firestore"));
+
+    // A logo file that is gone: the document simply has no logo.
+    documents->refuse = nullptr;
+    QFile::remove(db->getBusinessProfile()->value("logo_path").toString());
+    ASSERT_EQ(await(sync->syncBusinessProfile()), "");
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-1")).data.contains("logo_data_base64"));
+}
+
+TEST_F(Push, OneRefusedRecordFailsAloneAndIsLogged)
+{
+    makeBusiness("biz-1");
+    documents->refuse = [](const CloudWrite& w) {
+        return w.path.endsWith("/inventory/biz-1-rice") || w.path.endsWith("/transactions/biz-1-sale-1")
+                   ? CloudError::documents("permission-denied", "Refused")
+                   : CloudError();
+    };
+    LogCapture log;
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")), QStringList{"biz-1-soap"});
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), QStringList{"biz-1-pur-1"});
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "expenses")).size(), 2); // later steps still ran
+    EXPECT_TRUE(log.has("Error syncing item biz-1-rice to Firestore: [permission-denied] Refused"));
+    EXPECT_TRUE(log.has("Error syncing transaction biz-1-sale-1 to Firestore: [permission-denied] Refused"));
+    EXPECT_TRUE(log.has("Synced item to Firestore: Soap"));
+    EXPECT_EQ(row("transactions", "biz-1-sale-1").value("is_synced").toInt(), 0);
+    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 1);
+}
+
+TEST_F(Push, ManyRecordsGoInSeveralCommits)
+{
+    makeBusiness("biz-1");
+    const int count = CloudDocuments::kMaxWritesPerCommit + 7;
+    for (int i = 0; i < count; ++i) addItem(QStringLiteral("bulk-%1").arg(i, 4, 10, QLatin1Char('0')), "Bulk", 1, {});
+    int commits = 0;
+    documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+        EXPECT_LE(writes.size(), CloudDocuments::kMaxWritesPerCommit);
+        if (writes.first().path.contains("/inventory/")) ++commits;
+    };
+    ASSERT_EQ(await(sync->syncItems()), "");
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")).size(), count + 2);
+}
+
+// (4) A bill deleted on the device: the next push deletes its document and those of the payments
+// recorded with it, and then forgets it.
+TEST_F(Push, DeletedBillIsDeletedFromTheCloudWithItsPayments)
+{
+    makeBusiness("biz-1");
+    prefs.setValue(AuthService::kUserRoleKey, "admin");
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    ASSERT_TRUE(cloudDoc(tree(owner, "biz-1", "payments") + "/biz-1-pay-1").exists);
+
+    db->deleteTransaction("biz-1-sale-1");
+    documents->refuse = [](const CloudWrite& w) {
+        return w.kind == CloudWrite::Kind::Delete ? CloudError::documents("unavailable", "Offline") : CloudError();
+    };
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_TRUE(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-sale-1").exists);
+    EXPECT_EQ(db->getDeletedBills().size(), 1); // kept for the next push
+
+    documents->refuse = nullptr;
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-sale-1").exists);
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-1", "payments") + "/biz-1-pay-1").exists);
+    EXPECT_TRUE(cloudDoc(tree(owner, "biz-1", "payments") + "/biz-1-pay-2").exists);
+    EXPECT_TRUE(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-pur-1").exists);
+    EXPECT_TRUE(db->getDeletedBills().isEmpty());
+}
+
+TEST_F(Push, PartialPushStepsRunSideBySide)
+{
+    makeBusiness("biz-1");
+    QFuture<void> bills = sync->syncTransactions();
+    QFuture<void> parties = sync->syncParties();
+    QFuture<void> items = sync->syncItems();
+    EXPECT_EQ(await(bills), "");
+    EXPECT_EQ(await(parties), "");
+    EXPECT_EQ(await(items), "");
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")).size(), 2);
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "parties")).size(), 2);
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")).size(), 2);
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-1")).exists);
+}
+
+TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
+{
+    SyncPreferences prefs;
+    PlatformServices::instance().preferences = &prefs;
+    EXPECT_FALSE(AuthService::getCurrentUserId()); // no cloud client: no account at all
+    DatabaseHelper db(QDir::temp().filePath("unused-sync-paths.db"));
+    SyncService sync(db);
+    EXPECT_FALSE(sync._getEffectiveUid());
+    EXPECT_FALSE(sync._getEffectiveUserDoc());
+    try {
+        sync._businessColl("biz", "inventory");
+        ADD_FAILURE() << "expected a failure";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), "User doc not found");
+    }
+    PlatformServices::instance() = PlatformServices();
+}
+
+} // namespace
