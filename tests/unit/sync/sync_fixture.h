@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,14 @@ public:
     std::function<void(const QList<CloudWrite>&)> beforeWrite;
     // Reads (get or list) of these paths never answer.
     QSet<QString> silent;
+    // Reads of these paths wait until release().
+    QSet<QString> held;
+    QList<std::function<void()>> waiting;
+    void release()
+    {
+        const auto calls = std::exchange(waiting, {});
+        for (const auto& call : calls) call();
+    }
     // Every write that reached the backend, in order.
     QList<CloudWrite> written;
     int reads = 0;
@@ -63,6 +72,7 @@ public:
     {
         ++reads;
         if (silent.contains(p)) return;
+        if (held.contains(p)) return waiting.append([this, p, done] { _inner->get(p, done); });
         _inner->get(p, std::move(done));
     }
     void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
@@ -75,6 +85,7 @@ public:
     {
         ++reads;
         if (silent.contains(c)) return;
+        if (held.contains(c)) return waiting.append([this, c, done] { _inner->list(c, done); });
         _inner->list(c, std::move(done));
     }
     void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { _inner->query(c, f, v, std::move(done)); }
@@ -135,6 +146,24 @@ private:
     CloudFiles* _inner;
 };
 
+// The embedded backend's instances, with the installation's cloud options of the test's choice.
+class ScriptedApp final : public CloudApp {
+public:
+    explicit ScriptedApp(CloudApp* inner) : _inner(inner) {}
+    CloudOptions configured;
+    void initialize(const CloudOptions& options, DoneCallback done) override { _inner->initialize(options, std::move(done)); }
+    bool isInitialized(const QString& appName) const override { return _inner->isInitialized(appName); }
+    void initializeApp(const QString& appName, const CloudOptions& options, DoneCallback done) override
+    {
+        _inner->initializeApp(appName, options, std::move(done));
+    }
+    void deleteApp(const QString& appName, DoneCallback done) override { _inner->deleteApp(appName, std::move(done)); }
+    CloudOptions options(const QString&) const override { return configured; }
+
+private:
+    CloudApp* _inner;
+};
+
 // Collects the debug output while it lives.
 class LogCapture {
 public:
@@ -180,6 +209,7 @@ protected:
         config.folder = dir.filePath("cloud");
         config.pbkdf2Iterations = 1000;
         config.superAdminId = superAdminId;
+        scriptedApp.reset();
         files.reset();
         localFiles.reset();
         documents.reset();
@@ -193,8 +223,9 @@ protected:
         documents = std::make_unique<ScriptedDocuments>(localDocuments.get());
         localFiles = std::make_unique<LocalCloudFiles>(backend);
         files = std::make_unique<ScriptedFiles>(localFiles.get());
+        scriptedApp = std::make_unique<ScriptedApp>(app.get());
         auto& s = PlatformServices::instance();
-        s.cloudApp = app.get();
+        s.cloudApp = scriptedApp.get();
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
         s.cloudFiles = files.get();
@@ -215,7 +246,9 @@ protected:
     // --- accounts ------------------------------------------------------------------------------
     QString signUp(const QString& email, const QString& appName = {})
     {
-        if (!backend->hasApp(appName)) EXPECT_FALSE(backend->initializeApp(appName, CloudOptions{}));
+        if (!backend->hasApp(appName)) {
+            EXPECT_FALSE(backend->initializeApp(appName, CloudOptions{}));
+        }
         CloudUser user;
         const CloudError e = backend->signUp(email, kPassword, appName, &user);
         EXPECT_FALSE(e) << e.toString().toStdString();
@@ -394,6 +427,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<LocalCloudBackend> backend;
     std::unique_ptr<LocalCloudApp> app;
+    std::unique_ptr<ScriptedApp> scriptedApp;
     std::unique_ptr<LocalCloudAccount> account;
     std::unique_ptr<LocalCloudDocuments> localDocuments;
     std::unique_ptr<ScriptedDocuments> documents;

@@ -1,0 +1,369 @@
+// SyncService: the restore of the whole account, and the download of attachments by URL (see
+// sync_service.h for the states of a restore).
+//
+// Nothing is written to the local store before the one call of insertCloudData at the end, so a
+// restore that fails on the way leaves the store as it found it; only attachment files may have
+// been downloaded by then.
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QPromise>
+#include <QSaveFile>
+#include <QTimer>
+
+#include "core/database/database_helper.h"
+#include "core/database/restore_ticket.h"
+#include "core/services/attachment_service.h"
+#include "core/utils/app_exception.h"
+#include "platform/platform_services.h"
+#include "services/auth_service.h"
+#include "services/cloud_layout.h"
+#include "services/sync_service.h"
+#include "services/url_fetcher.h"
+
+struct SyncService::Restore {
+    QPromise<void> promise;
+    bool downloadAttachments = true;
+    std::shared_ptr<RestoreTicket> ticket;
+    QString account; // effective account: whose businesses are read
+    QString role = QStringLiteral("admin");
+    QStringList assigned;
+    QList<CloudDocument> businessDocuments;
+    // Bills (and their payments) deleted here and not yet deleted in the cloud, by business.
+    QHash<QString, QSet<QString>> deletedRecords;
+    DatabaseHelper::CloudData data;
+};
+
+namespace {
+
+const QString kTransactions = QStringLiteral("transactions");
+
+std::exception_ptr failure(const QString& message)
+{
+    return std::make_exception_ptr(AppException(message));
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Calls start with a callback that settles the wait; when that has not happened within limit,
+// done gets the time-out failure instead and a late answer is dropped.
+void within(QObject* context, std::chrono::milliseconds limit, const QString& timeoutMessage,
+            const std::function<void(std::function<void(std::exception_ptr)>)>& start,
+            std::function<void(std::exception_ptr)> done)
+{
+    auto settled = std::make_shared<bool>(false);
+    auto timer = std::make_shared<QTimer>();
+    timer->setSingleShot(true);
+    auto finish = [settled, timer, done = std::move(done)](std::exception_ptr error) {
+        if (*settled) return;
+        *settled = true;
+        timer->stop();
+        done(error);
+    };
+    QObject::connect(timer.get(), &QTimer::timeout, context, [finish, timeoutMessage] { finish(failure(timeoutMessage)); });
+    timer->start(limit);
+    start(finish);
+}
+
+QList<QVariantMap>* listFor(DatabaseHelper::CloudData& data, const QString& collection)
+{
+    if (collection == QLatin1String("inventory")) return &data.items;
+    if (collection == QLatin1String("parties")) return &data.parties;
+    if (collection == kTransactions) return &data.transactions;
+    if (collection == QLatin1String("payments")) return &data.payments;
+    if (collection == QLatin1String("expenses")) return &data.expenses;
+    if (collection == QLatin1String("categories")) return &data.categories;
+    return nullptr;
+}
+
+} // namespace
+
+QFuture<void> SyncService::restoreDataDown(bool downloadAttachments, std::shared_ptr<RestoreTicket> ticket)
+{
+    auto restore = std::make_shared<Restore>();
+    restore->promise.start();
+    QFuture<void> future = restore->promise.future();
+    const std::optional<QString> account = _getEffectiveUid();
+    if (!account) {
+        restore->promise.setException(std::make_exception_ptr(AppException(QStringLiteral("User not logged in"))));
+        restore->promise.finish();
+        return future;
+    }
+    restore->account = *account;
+    restore->downloadAttachments = downloadAttachments;
+    try {
+        restore->ticket = ticket ? std::move(ticket) : _db.beginRestore();
+        _restoreAccount(restore);
+    } catch (...) {
+        _failRestore(restore, std::current_exception());
+    }
+    return future;
+}
+
+void SyncService::_failRestore(std::shared_ptr<Restore> restore, std::exception_ptr error)
+{
+    qDebug().noquote() << "Error during restoreDataDown: " + describe(error);
+    restore->promise.setException(error);
+    restore->promise.finish();
+}
+
+void SyncService::_restoreAccount(std::shared_ptr<Restore> restore)
+{
+    const std::optional<QString> userId = AuthService::getCurrentUserId();
+    if (!userId) return _failRestore(restore, failure(QStringLiteral("User UID not found")));
+    if (!_documents()) return _failRestore(restore, failure(QStringLiteral("The cloud is not available")));
+
+    // The role comes from the user's own document, also when the effective account is its owner's.
+    auto document = std::make_shared<CloudDocument>();
+    within(this, _limits.accountDocument, QStringLiteral("Cloud restoration timed out fetching the account."),
+           [path = cloud_layout::accountDocument(*userId), document](auto settle) {
+               _documents()->get(path, [document, settle](CloudError error, CloudDocument answer) {
+                   *document = std::move(answer);
+                   settle(error ? failure(error.toString()) : nullptr);
+               });
+           },
+           [this, restore, document](std::exception_ptr error) {
+               if (error) return _failRestore(restore, error);
+               const QVariant role = document->data.value(QStringLiteral("role"));
+               if (role.isValid() && !role.isNull()) restore->role = role.toString();
+               restore->assigned = document->data.value(QStringLiteral("assigned_businesses")).toStringList();
+               _restoreBusinesses(restore);
+           });
+}
+
+void SyncService::_restoreBusinesses(std::shared_ptr<Restore> restore)
+{
+    qDebug().noquote() << "RESTORE: Fetching businesses snap...";
+    _listWithin(cloud_layout::businessesCollection(restore->account), _limits.businesses,
+                QStringLiteral("Cloud restoration timed out fetching businesses."),
+                [this, restore](std::exception_ptr error, QList<CloudDocument> documents) {
+        if (error) {
+            if (describe(error) == QLatin1String("Cloud restoration timed out fetching businesses."))
+                qDebug().noquote() << "RESTORE ERROR: Firestore businesses fetch timed out";
+            return _failRestore(restore, error);
+        }
+        qDebug().noquote() << "RESTORE: Found " + QString::number(documents.size()) + " businesses";
+        restore->businessDocuments = std::move(documents);
+        try {
+            for (const DatabaseHelper::DeletedBill& bill : _db.getAllDeletedBills()) {
+                QSet<QString>& ids = restore->deletedRecords[bill.businessId];
+                ids.insert(kTransactions + QLatin1Char('/') + bill.id);
+                for (const QString& payment : bill.paymentIds) ids.insert(QStringLiteral("payments/") + payment);
+            }
+        } catch (...) {
+            return _failRestore(restore, std::current_exception());
+        }
+        _restoreBusiness(restore, 0);
+    });
+}
+
+void SyncService::_restoreBusiness(std::shared_ptr<Restore> restore, qsizetype index)
+{
+    if (index >= restore->businessDocuments.size()) return _replaceStore(restore);
+    const CloudDocument& document = restore->businessDocuments.at(index);
+    const QString id = document.id();
+    if (restore->role == QLatin1String("team") && !restore->assigned.contains(id)) {
+        qDebug().noquote() << "Skipping business " + id + " (not assigned)";
+        return _restoreBusiness(restore, index + 1);
+    }
+    qDebug().noquote() << "RESTORE: Syncing business " + id;
+    QVariantMap entry = document.data;
+    entry.insert(QStringLiteral("id"), id);
+    restore->data.businesses.append(entry);
+    _restoreCollection(restore, id, 0, [this, restore, index] { _restoreBusiness(restore, index + 1); });
+}
+
+void SyncService::_restoreCollection(std::shared_ptr<Restore> restore, const QString& businessId, qsizetype collection,
+                                     std::function<void()> next)
+{
+    if (collection >= cloud_layout::kBusinessCollections.size()) return next();
+    const QString name = cloud_layout::kBusinessCollections.at(collection);
+    qDebug().noquote() << "RESTORE: Fetching " + name + " for " + businessId;
+    const std::chrono::milliseconds limit = name == kTransactions ? _limits.transactions : _limits.otherCollections;
+    _listWithin(cloud_layout::businessCollection(restore->account, businessId, name), limit,
+                QStringLiteral("Cloud restoration timed out fetching %1.").arg(name),
+                [this, restore, businessId, collection, name, next = std::move(next)](
+                    std::exception_ptr error, QList<CloudDocument> documents) mutable {
+        if (error) return _failRestore(restore, error);
+        const QSet<QString> deleted = restore->deletedRecords.value(businessId);
+        auto entries = std::make_shared<QList<QVariantMap>>();
+        entries->reserve(documents.size());
+        for (const CloudDocument& document : documents) {
+            // A bill deleted here since the last push stays deleted; the next push removes it.
+            if (!deleted.isEmpty() && deleted.contains(name + QLatin1Char('/') + document.id())) continue;
+            QVariantMap entry = document.data;
+            entry.insert(QStringLiteral("id"), document.id());
+            entry.insert(QStringLiteral("business_id"), businessId);
+            entries->append(std::move(entry));
+        }
+        auto append = [this, restore, businessId, collection, name, entries, next = std::move(next)]() mutable {
+            listFor(restore->data, name)->append(*entries);
+            _restoreCollection(restore, businessId, collection + 1, std::move(next));
+        };
+        if (name == kTransactions && restore->downloadAttachments)
+            _downloadBillAttachments(restore, entries, std::move(append));
+        else
+            append();
+    });
+}
+
+void SyncService::_downloadBillAttachments(std::shared_ptr<Restore> restore, std::shared_ptr<QList<QVariantMap>> bills,
+                                           std::function<void()> next)
+{
+    Q_UNUSED(restore);
+    auto pending = std::make_shared<qsizetype>(1); // one for the loop below, so next runs once
+    auto finishOne = [pending, next = std::move(next)] {
+        if (--*pending == 0) next();
+    };
+    for (qsizetype i = 0; i < bills->size(); ++i) {
+        const QVariant url = bills->at(i).value(QStringLiteral("attachment_url"));
+        if (!url.isValid() || url.isNull() || url.toString().isEmpty()) continue;
+        const QVariant path = bills->at(i).value(QStringLiteral("attachment_path"));
+        ++*pending;
+        _downloadAttachment(url.toString(), path.isNull() ? std::nullopt : std::optional<QString>(path.toString()))
+            .then(this, [bills, i, finishOne](std::optional<QString> local) {
+                (*bills)[i].insert(QStringLiteral("attachment_path"), local ? QVariant(*local) : QVariant());
+                finishOne();
+            });
+    }
+    finishOne();
+}
+
+void SyncService::_replaceStore(std::shared_ptr<Restore> restore)
+{
+    qDebug().noquote() << "RESTORE: Inserting data into local SQLite...";
+    try {
+        if (!_db.insertCloudData(restore->data, restore->ticket)) {
+            qDebug().noquote() << "RESTORE: discarded: its caller stopped waiting and local data changed since it began";
+        } else {
+            qDebug().noquote() << "Successfully restored ALL businesses from Firestore";
+        }
+    } catch (...) {
+        return _failRestore(restore, std::current_exception());
+    }
+    restore->promise.finish();
+}
+
+void SyncService::_listWithin(const QString& collectionPath, std::chrono::milliseconds limit,
+                              const QString& timeoutMessage,
+                              std::function<void(std::exception_ptr, QList<CloudDocument>)> done)
+{
+    auto documents = std::make_shared<QList<CloudDocument>>();
+    within(this, limit, timeoutMessage,
+           [collectionPath, documents](auto settle) {
+               _documents()->list(collectionPath, [documents, settle](CloudError error, QList<CloudDocument> answer) {
+                   *documents = std::move(answer);
+                   settle(error ? failure(error.toString()) : nullptr);
+               });
+           },
+           [documents, done = std::move(done)](std::exception_ptr error) {
+               done(error, error ? QList<CloudDocument>() : std::move(*documents));
+           });
+}
+
+// --- Attachments down ---------------------------------------------------------------------------
+
+std::optional<QString> SyncService::fileNameFromUrl(const QString& url)
+{
+    const QString decoded = QUrl::fromPercentEncoding(url.toUtf8());
+    QString name = QUrl(decoded).path().section(QLatin1Char('/'), -1);
+    const qsizetype query = name.indexOf(QLatin1Char('?'));
+    if (query >= 0) name.truncate(query);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f)
+            return std::nullopt;
+    }
+    return name;
+}
+
+bool SyncService::_mayFetch(const QUrl& url) const
+{
+    if (CloudFiles* files = _files(); files && files->servesUrl(url)) return true;
+    CloudApp* app = PlatformServices::instance().cloudApp;
+    if (!app) return false;
+    const QUrl storage(app->options().filesUrl);
+    const QString scheme = url.scheme().toLower();
+    if (storage.isEmpty() || !storage.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return false;
+    if (scheme != storage.scheme().toLower() || url.host().compare(storage.host(), Qt::CaseInsensitive) != 0 ||
+        url.port(scheme == QLatin1String("https") ? 443 : 80) !=
+            storage.port(scheme == QLatin1String("https") ? 443 : 80))
+        return false;
+    QString base = storage.path(QUrl::FullyEncoded);
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    return url.path(QUrl::FullyEncoded).startsWith(base) || url.path(QUrl::FullyEncoded) + QLatin1Char('/') == base;
+}
+
+QFuture<std::optional<QString>> SyncService::_downloadAttachment(const std::optional<QString>& url,
+                                                                 const std::optional<QString>& localPath)
+{
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    QFuture<std::optional<QString>> future = promise->future();
+    auto answer = [promise](std::optional<QString> path) {
+        promise->addResult(path);
+        promise->finish();
+    };
+    auto fail = [answer](const QString& why) {
+        qDebug().noquote() << "Error downloading attachment: " + why;
+        answer(std::nullopt);
+    };
+    if (!url || url->isEmpty()) {
+        answer(std::nullopt);
+        return future;
+    }
+    QString folder;
+    try {
+        if (localPath && !localPath->isEmpty() && QFileInfo(*localPath).isFile() &&
+            AttachmentService::isPersistent(*localPath)) {
+            answer(*localPath);
+            return future;
+        }
+        folder = AttachmentService::attachmentFolder();
+    } catch (const AppException& e) {
+        fail(e.message());
+        return future;
+    }
+    const std::optional<QString> name = fileNameFromUrl(*url);
+    if (!name) {
+        fail(QStringLiteral("the address does not end with a plain file name"));
+        return future;
+    }
+    const QUrl address(*url);
+    if (!_mayFetch(address)) {
+        fail(QStringLiteral("the address is not one of the cloud file storage"));
+        return future;
+    }
+    const QString target = QDir(folder).filePath(*name);
+    auto write = [answer, fail, target](const QString& error, const QByteArray& body) {
+        if (!error.isEmpty()) return fail(error);
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+            return fail(file.errorString());
+        qDebug().noquote() << "Downloaded attachment to: " + target;
+        answer(target);
+    };
+    // Only the cloud file service itself reads its own URLs, with whatever it needs to present;
+    // other addresses of the storage are plain GETs that carry no credentials.
+    if (CloudFiles* files = _files(); files && files->servesUrl(address)) {
+        files->readUrl(address, [write](CloudError error, QByteArray data) {
+            write(error ? error.toString() : QString(), data);
+        });
+    } else {
+        _fetcher->get(address, write);
+    }
+    return future;
+}

@@ -1,0 +1,357 @@
+// The restore of the account: a push, a wipe and a restore give back every row; a team member gets
+// only its businesses; attachments are kept, downloaded or refused; the time limits; a late
+// restore after its caller gave up; bills deleted here do not come back.
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "sync_fixture.h"
+
+namespace {
+
+const QStringList kTables = {"business_profile", "categories", "items", "parties", "transactions",
+                             "transaction_items", "payments", "expenses"};
+
+class Restore : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        owner = signUp("owner@shop.in");
+    }
+
+    // Every business row, with the local file paths left out (they are compared by content).
+    QHash<QString, QStringList> snapshot()
+    {
+        QHash<QString, QStringList> out;
+        for (const QString& table : kTables) out.insert(table, rows(table, {"logo_path", "attachment_path"}));
+        return out;
+    }
+    void pushBusinesses(const QStringList& ids)
+    {
+        for (const QString& id : ids) {
+            makeBusiness(id, "Shop " + id);
+            ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+        }
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString owner;
+};
+
+class RestoreWithShortLimits : public Restore {
+protected:
+    SyncService::TimeLimits limits() const override
+    {
+        using std::chrono::milliseconds;
+        return {milliseconds(150), milliseconds(150), milliseconds(150), milliseconds(150)};
+    }
+};
+
+TEST_F(Restore, PushWipeAndRestoreGiveBackEveryRow)
+{
+    pushBusinesses({"biz-2", "biz-1"});
+    const QHash<QString, QStringList> before = snapshot();
+    ASSERT_EQ(before.value("transaction_items").size(), 6);
+    const QString attachment = row("transactions", "biz-1-pur-1").value("attachment_path").toString();
+    ASSERT_TRUE(AttachmentService::isPersistent(attachment));
+
+    db->clearAllData();
+    ASSERT_TRUE(QFile::remove(attachment)); // a new device: the file must come from the cloud
+    EXPECT_EQ(rows("transactions"), QStringList());
+
+    LogCapture log;
+    ASSERT_EQ(await(sync->restoreDataDown()), "");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(log.has("RESTORE: Found 2 businesses"));
+    EXPECT_TRUE(log.has("Successfully restored ALL businesses from Firestore"));
+
+    // The logo came back as a file with the same bytes, the attachment under its uploaded name.
+    for (const QVariantMap& profile : db->database().query("SELECT * FROM business_profile"))
+        EXPECT_EQ(contents(profile.value("logo_path").toString()), logoBytes);
+    const QString restored = row("transactions", "biz-1-pur-1").value("attachment_path").toString();
+    EXPECT_EQ(restored, attachment);
+    EXPECT_EQ(contents(restored), attachmentBytes);
+    EXPECT_TRUE(log.has("Downloaded attachment to: " + restored));
+    EXPECT_FALSE(row("transactions", "biz-2-pur-1").value("attachment_path").isNull()); // its file was still here
+}
+
+TEST_F(Restore, TeamMemberGetsOnlyItsAssignedBusinesses)
+{
+    pushBusinesses({"b1", "b2", "b3"});
+    addTeamMember(owner, "member@shop.in", {"b2"});
+    db->clearAllData();
+    signIn("member@shop.in");
+    prefs.setValue(AuthService::kAdminIdKey, owner);
+
+    LogCapture log;
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_EQ(rows("business_profile", {}).size(), 1);
+    for (const QString& table : kTables) {
+        for (const QVariantMap& r : db->database().query(QStringLiteral("SELECT * FROM %1").arg(table))) {
+            const QString business = table == "business_profile" ? r.value("id").toString() : r.value("business_id").toString();
+            EXPECT_EQ(business, "b2") << table.toStdString();
+        }
+    }
+    EXPECT_EQ(rows("transactions").size(), 2);
+}
+
+// The restore itself leaves out what the role does not allow, whatever the backend answers: here the
+// super administrator, who may read every business, acts as an account whose own document says
+// "team" with one business assigned.
+TEST_F(Restore, RoleAndAssignmentComeFromTheUsersOwnDocument)
+{
+    pushBusinesses({"b1", "b2", "b3"});
+    const QString admin = signUp("root@quillora.in");
+    startBackend(admin);
+    signIn("root@quillora.in");
+    ASSERT_FALSE(backend->commit({CloudWrite::update("users/" + owner, {{"role", "team"}, {"assigned_businesses", QStringList{"b2"}}})}));
+    AuthService::setImpersonatedUserId(owner);
+    db->clearAllData();
+
+    LogCapture log;
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_EQ(rows("business_profile").size(), 1);
+    EXPECT_EQ(row("business_profile", "b2").value("name").toString(), "Shop b2");
+    EXPECT_EQ(rows("items").size(), 2);
+    EXPECT_TRUE(log.has("Skipping business b1 (not assigned)"));
+    EXPECT_TRUE(log.has("Skipping business b3 (not assigned)"));
+    EXPECT_TRUE(log.has("RESTORE: Found 3 businesses"));
+
+    // Without a role every business comes back.
+    ASSERT_FALSE(backend->commit({CloudWrite::update("users/" + owner, {{"role", QVariant()}})}));
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_EQ(rows("business_profile").size(), 3);
+}
+
+TEST_F(Restore, AccountWithoutBusinessesReplacesTheStoreWithNothing)
+{
+    makeBusiness("local-only");
+    ASSERT_EQ(await(sync->restoreDataDown()), "");
+    for (const QString& table : kTables) EXPECT_TRUE(rows(table).isEmpty()) << table.toStdString();
+}
+
+TEST_F(Restore, SignedOutFailsAtOnceWithoutALogLine)
+{
+    makeBusiness("biz-1");
+    ASSERT_FALSE(backend->signOut({}));
+    const QHash<QString, QStringList> before = snapshot();
+    LogCapture log;
+    EXPECT_EQ(await(sync->restoreDataDown()), "User not logged in");
+    EXPECT_EQ(documents->reads, 0);
+    EXPECT_FALSE(log.hasStarting("Error during restoreDataDown"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RestoreWithShortLimits, EachReadHasItsTimeLimitAndAFailureLeavesTheStoreAsItWas)
+{
+    pushBusinesses({"biz-1"});
+    const QHash<QString, QStringList> before = snapshot();
+    struct Case {
+        QString silentPath;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"users/" + owner, "Cloud restoration timed out fetching the account."},
+        {"users/" + owner + "/businesses", "Cloud restoration timed out fetching businesses."},
+        {tree(owner, "biz-1", "transactions"), "Cloud restoration timed out fetching transactions."},
+        {tree(owner, "biz-1", "categories"), "Cloud restoration timed out fetching categories."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.silentPath.toStdString());
+        documents->silent = {c.silentPath};
+        LogCapture log;
+        EXPECT_EQ(await(sync->restoreDataDown(false), 3000), c.error);
+        EXPECT_TRUE(log.has("Error during restoreDataDown: " + c.error));
+        EXPECT_EQ(log.has("RESTORE ERROR: Firestore businesses fetch timed out"), c.silentPath.endsWith("/businesses"));
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(Restore, AReadRefusedFailsTheRestore)
+{
+    pushBusinesses({"biz-1"});
+    const QHash<QString, QStringList> before = snapshot();
+    // A team member's device reading a business the owner never assigned to it.
+    addTeamMember(owner, "member@shop.in", {});
+    signIn("member@shop.in");
+    prefs.setValue(AuthService::kAdminIdKey, "someone-else");
+    const QString error = await(sync->restoreDataDown(false));
+    EXPECT_TRUE(error.startsWith("[permission-denied]")) << error.toStdString();
+    signIn("owner@shop.in");
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A restore whose caller stopped waiting does not replace what the user entered meanwhile.
+TEST_F(Restore, LateRestoreAfterTheCallerGaveUp)
+{
+    pushBusinesses({"biz-1"});
+    const QString businesses = "users/" + owner + "/businesses";
+    for (const bool userWrote : {true, false}) {
+        SCOPED_TRACE(userWrote ? "written meanwhile" : "nothing written");
+        db->clearAllData();
+        documents->held = {businesses};
+        std::shared_ptr<RestoreTicket> ticket = db->beginRestore();
+        QFuture<void> restore = sync->restoreDataDown(false, ticket);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !documents->waiting.isEmpty(); }));
+        ticket->abandon(); // the caller's 30 s have passed
+        if (userWrote) {
+            db->saveBusinessProfile({{"id", "new-biz"}, {"name", "Typed meanwhile"}, {"address", ""}, {"phone", ""},
+                                     {"email", ""}, {"gstin", ""}});
+        }
+        documents->held.clear();
+        documents->release();
+        EXPECT_EQ(await(restore), "");
+        const QStringList profiles = rows("business_profile", {"logo_path"});
+        ASSERT_EQ(profiles.size(), 1);
+        EXPECT_EQ(profiles.first().contains("id=new-biz"), userWrote);
+        EXPECT_EQ(rows("transactions").size(), userWrote ? 0 : 2);
+    }
+}
+
+// (4) A bill deleted here and not yet deleted in the cloud stays deleted through a restore; the
+// next push deletes its documents.
+TEST_F(Restore, BillDeletedHereDoesNotComeBack)
+{
+    prefs.setValue(AuthService::kUserRoleKey, "admin");
+    pushBusinesses({"biz-1"});
+    db->deleteTransaction("biz-1-sale-1");
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_TRUE(row("transactions", "biz-1-sale-1").isEmpty());
+    EXPECT_TRUE(row("payments", "biz-1-pay-1").isEmpty());
+    EXPECT_FALSE(row("transactions", "biz-1-pur-1").isEmpty());
+    EXPECT_FALSE(row("payments", "biz-1-pay-2").isEmpty());
+
+    db->setActiveBusinessId("biz-1");
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-1", "transactions") + "/biz-1-sale-1").exists);
+    EXPECT_FALSE(cloudDoc(tree(owner, "biz-1", "payments") + "/biz-1-pay-1").exists);
+    EXPECT_TRUE(db->getAllDeletedBills().isEmpty());
+    db->clearAllData();
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_TRUE(row("transactions", "biz-1-sale-1").isEmpty());
+    EXPECT_FALSE(row("transactions", "biz-1-pur-1").isEmpty());
+}
+
+// What becomes of a bill's attachment_url and attachment_path in a restore.
+TEST_F(Restore, AttachmentsKeptDownloadedOrLeftOut)
+{
+    makeBusiness("biz-1");
+    const QString stored = row("transactions", "biz-1-pur-1").value("attachment_path").toString();
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    const QString url = row("transactions", "biz-1-pur-1").value("attachment_url").toString();
+    const QString path = tree(owner, "biz-1", "transactions") + "/biz-1-pur-1";
+    auto setCloud = [&](const QVariant& cloudUrl, const QVariant& cloudPath) {
+        ASSERT_FALSE(backend->commit({CloudWrite::merge(path, {{"attachment_url", cloudUrl}, {"attachment_path", cloudPath}})}));
+    };
+    struct Case {
+        const char* name;
+        QVariant cloudUrl, cloudPath;
+        bool download;
+        bool fileHere;     // the stored file exists on this device
+        bool failRead;
+        int reads;         // URL reads expected
+        QVariant expected; // local attachment_path after the restore
+    };
+    const QString foreign = "C:/Users/shop/Documents/attachments/" + QFileInfo(stored).fileName();
+    const QList<Case> cases = {
+        {"in the store already", url, stored, true, true, false, 0, stored},
+        {"from another device", url, foreign, true, false, false, 1, stored},
+        {"download fails", url, foreign, true, false, true, 1, QVariant()},
+        {"downloads off", url, stored, false, true, false, 0, stored},
+        {"downloads off, path of another device", url, foreign, false, true, false, 0, QVariant()},
+        {"no URL", QVariant(), foreign, true, true, false, 0, QVariant()},
+        {"not the file storage", "https://files.example.net/x/bill.pdf", foreign, true, true, false, 0, QVariant()},
+        {"name not plain", "quillora-cloud://files/attachments/a/b/x%5C..%5C..%5Cescape.pdf?token=x", foreign, true, true, false,
+         0, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCloud(c.cloudUrl, c.cloudPath);
+        if (c.fileHere) {
+            QFile::remove(stored);
+            ASSERT_TRUE(QFile::copy(writeFile("again.pdf", attachmentBytes), stored));
+        } else {
+            QFile::remove(stored);
+        }
+        files->failReads = c.failRead;
+        files->urlReads = 0;
+        ASSERT_EQ(await(sync->restoreDataDown(c.download)), "");
+        EXPECT_EQ(files->urlReads, c.reads);
+        const QVariantMap bill = row("transactions", "biz-1-pur-1");
+        EXPECT_EQ(bill.value("attachment_path").isNull() ? QVariant() : bill.value("attachment_path"), c.expected);
+        EXPECT_EQ(bill.value("attachment_url").isNull() ? QVariant() : bill.value("attachment_url"), c.cloudUrl);
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(contents(c.expected.toString()), attachmentBytes);
+        }
+    }
+}
+
+TEST(AttachmentNames, OnlyPlainFileNamesAreTakenFromAUrl)
+{
+    const QList<std::pair<QString, std::optional<QString>>> cases = {
+        {"quillora-cloud://files/attachments/u/b/bill.pdf?token=abc", "bill.pdf"},
+        {"https://storage.example/v0/b/bucket/o/attachments%2Fu%2Fb%2Fscan%201.jpg?alt=media&token=t", "scan 1.jpg"},
+        {"https://storage.example/o/attachments%2Fu%2Fb%2F..%2F..%2Fevil.pdf?alt=media", "evil.pdf"},
+        {"https://storage.example/o/attachments%2Fu%2Fb%2F..?alt=media", std::nullopt},
+        {"https://storage.example/o/a%5C..%5Cwin.ini", std::nullopt},
+        {"https://storage.example/o/C%3Aevil.exe", std::nullopt},
+        {"https://storage.example/o/a%00b.pdf", std::nullopt},
+        {"https://storage.example/o/folder/", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [url, name] : cases) EXPECT_EQ(SyncService::fileNameFromUrl(url), name) << url.toStdString();
+}
+
+// Over HTTP, only addresses below the configured file storage are fetched, and with no
+// credentials of the account.
+TEST_F(Restore, HttpAttachmentsOnlyFromTheConfiguredStorage)
+{
+    // A bare HTTP server that notes each request's head and answers every one with the same file.
+    QTcpServer server;
+    QStringList requests;
+    bool sawAuthorization = false;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        auto head = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, head, &requests, &sawAuthorization] {
+            *head += socket->readAll();
+            if (!head->contains("\r\n\r\n")) return;
+            requests << QString::fromLatin1(head->left(head->indexOf("\r\n")));
+            sawAuthorization = sawAuthorization || head->toLower().contains("\r\nauthorization:");
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 10\r\n"
+                          "Connection: close\r\n\r\nremote pdf");
+            socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    scriptedApp->configured.filesUrl = base + "/storage/v1/";
+
+    auto download = [&](const QString& url) {
+        auto future = sync->_downloadAttachment(url, std::nullopt);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return future.isFinished(); }));
+        return future.result();
+    };
+    LogCapture log;
+    const std::optional<QString> got = download(base + "/storage/v1/b/o/attachments%2Fu%2Fb%2Fremote.pdf?alt=media");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(QFileInfo(*got).fileName(), "remote.pdf");
+    EXPECT_EQ(contents(*got), "remote pdf");
+    EXPECT_FALSE(sawAuthorization);
+
+    for (const QString& other : {base + "/elsewhere/remote.pdf", base + "/storage/v10/remote.pdf",
+                                 QStringLiteral("http://localhost:%1/storage/v1/remote.pdf").arg(port),
+                                 QStringLiteral("file:///etc/hostname")}) {
+        EXPECT_FALSE(download(other)) << other.toStdString();
+    }
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_TRUE(log.has("Error downloading attachment: the address is not one of the cloud file storage"));
+}
+
+} // namespace
