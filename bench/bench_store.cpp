@@ -11,14 +11,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "core/database/database_helper.h"
 #include "core/database/database_schema.h"
-#include "core/settings/file_preferences.h"
 #include "core/utils/date_codec.h"
 #include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 #include "platform/platform_services.h"
+#include "open_store.h"
 #include "scale_store.h"
 #include "sqlite_shell.h"
 
@@ -41,29 +42,27 @@ ScaleSpec oldStore()
     return s;
 }
 
-void reportPercentiles(benchmark::State& state, QList<double> ms)
+// Wall time says what the user waits (fsync included, and the noise of a busy machine); CPU
+// time compares the work of the store with the shell's on the same statements.
+void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<double> cpuMs)
 {
-    if (ms.isEmpty()) return;
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = ms.last();
+    const auto put = [&](QList<double> ms, const std::string& prefix) {
+        if (ms.isEmpty()) return;
+        std::sort(ms.begin(), ms.end());
+        const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
+        state.counters[prefix + "p50_ms"] = at(0.50);
+        state.counters[prefix + "p95_ms"] = at(0.95);
+    };
+    put(wallMs, "");
+    put(cpuMs, "cpu_");
 }
 
-// A helper on a file with the generated business active, as the program runs it.
-struct OpenStore {
-    explicit OpenStore(const QString& path) : prefs(QDir::temp().filePath("quillora-bench/prefs.ini")), helper(path)
-    {
-        PlatformServices::instance().preferences = &prefs;
-        PlatformServices::instance().clock = &clock;
-        helper.setActiveBusinessId(ScaleStore::kBusinessId);
-        helper.database();
-    }
-    FilePreferences prefs;
-    SystemClock clock;
-    DatabaseHelper helper;
-};
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct Bill {
     QVariantMap header;
@@ -168,18 +167,20 @@ BENCHMARK(BM_UpgradeVersion12Store)->Unit(benchmark::kMillisecond)->Iterations(5
 static void BM_SaveTransaction20Lines(benchmark::State& state)
 {
     OpenStore store(ScaleStore::workingCopy(bigStore(), "save"));
-    QList<double> ms;
+    QList<double> ms, cpu;
     int n = 0;
     for (auto _ : state) {
         const Bill bill = makeBill(++n);
         QElapsedTimer timer;
+        const double cpuBefore = cpuSeconds();
         timer.start();
         store.helper.saveTransaction(bill.header, bill.lines);
         const double elapsed = timer.nsecsElapsed() / 1e6;
+        cpu << (cpuSeconds() - cpuBefore) * 1e3;
         ms << elapsed;
         state.SetIterationTime(elapsed / 1e3);
     }
-    reportPercentiles(state, ms);
+    reportPercentiles(state, ms, cpu);
 }
 BENCHMARK(BM_SaveTransaction20Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
@@ -193,15 +194,18 @@ static void BM_Shell_SaveTransaction20Lines(benchmark::State& state)
     DatabaseHelper(path).database(); // the same file as the program has it
     QString script = QStringLiteral("PRAGMA foreign_keys = ON;\n");
     for (int n = 1; n <= 300; ++n) script += shellSaveLine(makeBill(100000 + n));
-    QList<double> ms;
+    QList<double> ms, cpu;
     for (auto _ : state) {
-        const QList<double> seconds = SqliteShell::timeLines(path, script);
-        for (int i = 1; i < seconds.size(); ++i) ms << seconds.at(i) * 1e3; // the first line is the PRAGMA
+        const QList<SqliteShell::Time> times = SqliteShell::timeLines(path, script);
         double total = 0;
-        for (double s : seconds) total += s;
-        state.SetIterationTime(total / std::max<qsizetype>(1, seconds.size() - 1));
+        for (int i = 1; i < times.size(); ++i) { // the first line is the PRAGMA
+            ms << times.at(i).real * 1e3;
+            cpu << times.at(i).cpu * 1e3;
+            total += times.at(i).real;
+        }
+        state.SetIterationTime(total / std::max<qsizetype>(1, times.size() - 1));
     }
-    reportPercentiles(state, ms);
+    reportPercentiles(state, ms, cpu);
 }
 BENCHMARK(BM_Shell_SaveTransaction20Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -224,8 +228,9 @@ static void BM_Shell_QueryAllParties(benchmark::State& state)
     const QString path = ScaleStore::workingCopy(bigStore(), "shell-parties");
     DatabaseHelper(path).database();
     for (auto _ : state) {
-        const QList<double> seconds = SqliteShell::timeLines(path, allPartiesSql());
-        state.SetIterationTime(seconds.value(0));
+        const QList<SqliteShell::Time> times = SqliteShell::timeLines(path, allPartiesSql());
+        if (times.isEmpty()) state.SkipWithError("the shell timed nothing");
+        else state.SetIterationTime(times.first().real);
     }
 }
 BENCHMARK(BM_Shell_QueryAllParties)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

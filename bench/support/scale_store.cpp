@@ -235,3 +235,54 @@ QString ScaleStore::workingCopy(const ScaleSpec& spec, const QString& tag)
     if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy the generated store");
     return copy;
 }
+
+DatabaseHelper::CloudData ScaleStore::cloudData(const ScaleSpec& spec, int businesses)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> amount(5, 2000);
+    const QDateTime start(QDate(2024, 4, 1), QTime(9, 0));
+    const auto date = [&](int i) { return start.addSecs(qint64(i) * 397).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
+    const auto business = [](int i, int count) { return QStringLiteral("cloud-business-%1").arg(i % count); };
+    DatabaseHelper::CloudData d;
+    for (int b = 0; b < businesses; ++b)
+        d.businesses << QVariantMap{{"id", business(b, businesses)}, {"name", QStringLiteral("Business %1").arg(b)},
+                                    {"address", "1 Road"}, {"phone", "98000"}, {"email", "x@y.in"}, {"gstin", ""},
+                                    {"updated_at", "2026-01-01T00:00:00.000"}};
+    for (int i = 0; i < spec.items; ++i)
+        d.items << QVariantMap{{"id", itemId(i)}, {"business_id", business(i, businesses)}, {"name", QStringLiteral("Item %1").arg(i)},
+                               {"default_rate", amount(rng)}, {"current_stock", 100.0}, {"tax_rate_percent", 18.0},
+                               {"unit", "pcs"}, {"category", "General"}, {"min_stock", 5.0}, {"updated_at", "2026-01-01"}};
+    for (int i = 0; i < spec.parties; ++i)
+        d.parties << QVariantMap{{"id", partyId(i)}, {"business_id", business(i, businesses)}, {"party_type", "customer"},
+                                 {"name", QStringLiteral("Party %1").arg(i)}, {"outstanding_balance", 0.0},
+                                 {"opening_balance", 0.0}, {"updated_at", "2026-01-01"}};
+    // Row n of a list belongs to business n % businesses; a bill refers to parties and items of
+    // its own business (the counts divide evenly by the number of businesses).
+    const auto ofBusiness = [&](int n, int b, int total) { return (n * businesses + b) % total; };
+    for (int i = 0; i < spec.bills; ++i) {
+        const int b = i % businesses;
+        const QString id = uuid(rng(), rng());
+        QVariantList lines;
+        double total = 0;
+        for (int l = 0; l < spec.linesPerBill; ++l) {
+            const double rate = std::floor(amount(rng));
+            total += rate;
+            lines << QVariantMap{{"id", uuid(rng(), rng())}, {"transaction_id", id},
+                                 {"item_id", itemId(ofBusiness(i * spec.linesPerBill + l, b, spec.items))},
+                                 {"quantity", 1.0}, {"rate_applied", rate}, {"discount_amount", 0.0}};
+        }
+        d.transactions << QVariantMap{{"id", id}, {"business_id", business(i, businesses)}, {"transaction_type", "sale"},
+                                      {"party_id", partyId(ofBusiness(i * 7, b, spec.parties))},
+                                      {"bill_number", QStringLiteral("CB/%1").arg(i)}, {"date", date(i)}, {"total_amount", total},
+                                      {"payment_status", "paid"}, {"pending_amount", 0.0}, {"is_synced", 1},
+                                      {"user_id", "uid"}, {"updated_at", "2026-01-01"}, {"items", lines}};
+    }
+    for (int i = 0; i < spec.payments; ++i)
+        d.payments << QVariantMap{{"id", uuid(rng(), rng())}, {"business_id", business(i, businesses)},
+                                  {"party_id", partyId(ofBusiness(i * 3, i % businesses, spec.parties))},
+                                  {"amount", amount(rng)}, {"payment_type", "in"}, {"payment_mode", "Cash"}, {"date", date(i)}};
+    for (int i = 0; i < spec.expenses; ++i)
+        d.expenses << QVariantMap{{"id", uuid(rng(), rng())}, {"business_id", business(i, businesses)}, {"description", "Rent"},
+                                  {"amount", amount(rng)}, {"date", date(i)}, {"category", "Rent"}};
+    return d;
+}

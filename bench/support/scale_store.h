@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/database/database_helper.h"
+
 struct ScaleSpec {
     QString name;
     int version = 39; // 39, or 12 for a file written by an old version
@@ -26,6 +28,11 @@ public:
     static QString ensure(const ScaleSpec& spec);
     // A fresh copy of the generated file, for one benchmark to change.
     static QString workingCopy(const ScaleSpec& spec, const QString& tag);
+
+    // The account's data as a restore hands it over: `businesses` business documents, each with
+    // its share of the given numbers of items, parties, bills (with `linesPerBill` lines each
+    // under "items"), payments and expenses.
+    static DatabaseHelper::CloudData cloudData(const ScaleSpec& spec, int businesses);
 
     // Ids of the generated rows, as the generator makes them.
     static QString partyId(int i);

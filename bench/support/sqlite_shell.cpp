@@ -12,7 +12,7 @@ bool SqliteShell::available()
     return !QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty();
 }
 
-QList<double> SqliteShell::timeLines(const QString& databasePath, const QString& script)
+QList<SqliteShell::Time> SqliteShell::timeLines(const QString& databasePath, const QString& script)
 {
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-bail"), databasePath});
@@ -23,10 +23,14 @@ QList<double> SqliteShell::timeLines(const QString& databasePath, const QString&
     shell.waitForFinished(-1);
     if (shell.exitCode() != 0)
         throw std::runtime_error(("sqlite3 shell failed: " + shell.readAllStandardError()).toStdString());
-    QList<double> times;
-    static const QRegularExpression line(QStringLiteral("^Run Time: real ([0-9.]+)"), QRegularExpression::MultilineOption);
+    QList<Time> times;
+    static const QRegularExpression line(QStringLiteral("^Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"),
+                                         QRegularExpression::MultilineOption);
     auto it = line.globalMatch(QString::fromUtf8(shell.readAllStandardOutput()));
-    while (it.hasNext()) times << it.next().captured(1).toDouble();
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        times << Time{m.captured(1).toDouble(), m.captured(2).toDouble() + m.captured(3).toDouble()};
+    }
     return times;
 }
 

@@ -9,9 +9,13 @@
 class SqliteShell {
 public:
     static bool available();
-    // Runs the script (".timer on" is put in front) and returns the "real" seconds of each
-    // timed line, in order. Throws std::runtime_error when the shell fails.
-    static QList<double> timeLines(const QString& databasePath, const QString& script);
+    struct Time {
+        double real; // wall seconds
+        double cpu;  // user + system seconds of the shell
+    };
+    // Runs the script (".timer on" is put in front) and returns the times of each timed line, in
+    // order. Throws std::runtime_error when the shell fails.
+    static QList<Time> timeLines(const QString& databasePath, const QString& script);
     // SQL text of a value for a script: numbers as they are, text quoted with '' doubled.
     static QString literal(const QVariant& value);
 };

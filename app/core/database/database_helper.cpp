@@ -99,6 +99,45 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
     db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     _fileColumns.clear();
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
+    _createIndexes(db);
+}
+
+void DatabaseHelper::_createIndexes(SqliteConnection& db)
+{
+    // Indexes that the store benchmarks showed a need for. They change no result and no schema
+    // version; an index whose columns an old file lacks is left out, and a failure to make one
+    // is logged, never a reason not to open.
+    struct Index {
+        const char* name;
+        const char* table;
+        QStringList columns;
+    };
+    static const QList<Index> indexes = {
+        // the bill save deletes and rewrites a bill's lines; reading, reversing and deleting a
+        // bill read them
+        {"idx_transaction_items_transaction", "transaction_items", {"transaction_id"}},
+        // the party list sums each party's bills and payments (covering, so the sums read no rows)
+        {"idx_transactions_party", "transactions", {"party_id", "business_id", "transaction_type", "total_amount"}},
+        {"idx_payments_party", "payments", {"party_id", "business_id", "payment_type", "amount"}},
+        // the dashboard: the latest bills, and the sums of bill totals by kind and period
+        {"idx_transactions_business_date", "transactions", {"business_id", "date"}},
+        {"idx_transactions_business_type", "transactions", {"business_id", "transaction_type", "date", "total_amount"}},
+        // the dashboard: today's payments, and the latest expenses and payments received
+        {"idx_payments_business_type", "payments", {"business_id", "payment_type", "date", "amount"}},
+        {"idx_expenses_business_date", "expenses", {"business_id", "date"}},
+    };
+    for (const Index& index : indexes) {
+        const QStringList have = _fileColumns.value(QLatin1String(index.table));
+        bool complete = true;
+        for (const QString& column : index.columns) complete = complete && have.contains(column);
+        if (!complete) continue;
+        try {
+            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                           .arg(QLatin1String(index.name), QLatin1String(index.table), index.columns.join(QStringLiteral(", "))));
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not create index %1: %2").arg(QLatin1String(index.name), e.message());
+        }
+    }
 }
 
 // --- Row writes ----------------------------------------------------------------------------

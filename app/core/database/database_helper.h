@@ -158,6 +158,7 @@ private:
     void _onCreate(SqliteConnection& db, int version);
     void _onUpgrade(SqliteConnection& db, int oldVersion, int newVersion);
     void _onOpen(SqliteConnection& db);
+    void _createIndexes(SqliteConnection& db);
 
     QString _ensureActiveBusinessId();
     void _checkAdmin() const;

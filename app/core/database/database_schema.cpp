@@ -1,6 +1,7 @@
 #include "database_schema.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -112,4 +113,19 @@ const QStringList& DatabaseSchema::columns(const QString& table)
     static const QStringList none;
     auto it = byTable.constFind(table);
     return it == byTable.constEnd() ? none : *it;
+}
+
+bool DatabaseSchema::hasColumn(const QString& table, const QString& column)
+{
+    // Asked for every key of every row written, so a set rather than a scan of the list.
+    static const QHash<QString, QSet<QString>> byTable = [] {
+        QHash<QString, QSet<QString>> out;
+        for (const QString& name : tables()) {
+            const QStringList& list = columns(name);
+            out.insert(name, QSet<QString>(list.begin(), list.end()));
+        }
+        return out;
+    }();
+    auto it = byTable.constFind(table);
+    return it != byTable.constEnd() && it->contains(column);
 }

@@ -20,8 +20,5 @@ public:
     // The columns of a table of version 39, in the order of a new file; empty for an unknown table.
     static const QStringList& columns(const QString& table);
 
-    static bool hasColumn(const QString& table, const QString& column)
-    {
-        return columns(table).contains(column);
-    }
+    static bool hasColumn(const QString& table, const QString& column);
 };

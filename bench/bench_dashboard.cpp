@@ -1,0 +1,84 @@
+// Benchmarks of the dashboard reads on the generated 200k-bill store and of replacing the whole
+// store with an account's cloud data.
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "core/database/database_helper.h"
+#include "open_store.h"
+#include "scale_store.h"
+
+namespace {
+
+ScaleSpec bigStore()
+{
+    ScaleSpec s;
+    s.name = QStringLiteral("store");
+    return s; // the store of the bill-save benchmarks
+}
+
+} // namespace
+
+static void BM_DashboardRefresh(benchmark::State& state)
+{
+    // What the home screen reads on every refresh: three summaries and one recent list.
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "dashboard"));
+    const QString kinds[] = {"sale", "purchase", "expense_income"};
+    const QString kind = kinds[state.range(0)];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.helper.getTodayPaymentSummary());
+        benchmark::DoNotOptimize(store.helper.getMonthlySummary());
+        benchmark::DoNotOptimize(store.helper.getTotalSummary());
+        if (store.helper.getRecentTransactions(kind).size() != 20) state.SkipWithError("expected 20 recent rows");
+    }
+    state.SetLabel(kind.toStdString());
+}
+BENCHMARK(BM_DashboardRefresh)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+
+static void BM_DashboardRead(benchmark::State& state)
+{
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "dashboard-each"));
+    const int which = int(state.range(0));
+    for (auto _ : state) {
+        switch (which) {
+        case 0: benchmark::DoNotOptimize(store.helper.getTodayPaymentSummary()); break;
+        case 1: benchmark::DoNotOptimize(store.helper.getMonthlySummary()); break;
+        case 2: benchmark::DoNotOptimize(store.helper.getTotalSummary()); break;
+        case 3: benchmark::DoNotOptimize(store.helper.getRecentTransactions("sale")); break;
+        default: benchmark::DoNotOptimize(store.helper.getRecentTransactions("expense_income")); break;
+        }
+    }
+    static const char* names[] = {"today payments", "monthly summary", "total summary", "recent sales", "recent expense/income"};
+    state.SetLabel(names[which]);
+}
+BENCHMARK(BM_DashboardRead)->Unit(benchmark::kMillisecond)->DenseRange(0, 4);
+
+static void BM_InsertCloudData(benchmark::State& state)
+{
+    ScaleSpec spec;
+    spec.items = 5000;
+    spec.parties = 2000;
+    spec.bills = 50000;
+    spec.linesPerBill = 5;
+    spec.payments = 20000;
+    spec.expenses = 5000;
+    const DatabaseHelper::CloudData data = ScaleStore::cloudData(spec, 2);
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "restore"));
+    for (auto _ : state) {
+        if (!store.helper.insertCloudData(data)) state.SkipWithError("restore discarded");
+    }
+    state.counters["bills"] = spec.bills;
+    state.counters["lines"] = spec.bills * spec.linesPerBill;
+}
+BENCHMARK(BM_InsertCloudData)->Unit(benchmark::kSecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

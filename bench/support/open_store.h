@@ -1,0 +1,24 @@
+// A DatabaseHelper on a benchmark file with the generated business active, preferences in a
+// file of the benchmark folder and the system clock, as the program runs it.
+#pragma once
+
+#include <QDir>
+
+#include "core/database/database_helper.h"
+#include "core/settings/file_preferences.h"
+#include "platform/platform_services.h"
+#include "scale_store.h"
+
+struct OpenStore {
+    explicit OpenStore(const QString& path)
+        : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/prefs.ini"))), helper(path)
+    {
+        PlatformServices::instance().preferences = &prefs;
+        PlatformServices::instance().clock = &clock;
+        helper.setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
+        helper.database();
+    }
+    FilePreferences prefs;
+    SystemClock clock;
+    DatabaseHelper helper;
+};
