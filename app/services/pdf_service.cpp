@@ -347,7 +347,7 @@ PdfBlock PdfService::_titleBand(const TransactionRecord& bill)
         band);
 }
 
-// Part 1 of the main block: logo, seller, despatch and the e-invoice placeholder.
+// The main block's first row: logo, seller, despatch and the e-invoice placeholder.
 PdfBlock PdfService::_sellerRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill)
 {
     const QImage logo = loadLogo(profile);
@@ -376,7 +376,7 @@ PdfBlock PdfService::_sellerRow(const std::optional<BusinessProfile>& profile, c
         {{logoCell, seller, despatch, einvoice}}, bottomRuleOnly());
 }
 
-// Parts 2 to 4: invoice references, IRN and e-way bill.
+// The main block's reference rows: invoice references, IRN and e-way bill.
 PdfBlock PdfService::_referenceRows(const TransactionRecord& bill)
 {
     const PdfBlock references = PdfBlock::table(
@@ -402,7 +402,7 @@ PdfBlock PdfService::_referenceRows(const TransactionRecord& bill)
     return PdfBlock::column({references, irn, eway});
 }
 
-// Part 5: buyer and consignee.
+// The main block's buyer and consignee.
 PdfBlock PdfService::_partiesTable(const Party& party, const TransactionRecord& bill)
 {
     const PdfBlock buyer = fixedHeightBox(
@@ -424,7 +424,7 @@ PdfBlock PdfService::_partiesTable(const Party& party, const TransactionRecord& 
                            bottomRuleOnly(), {kHeaderFill});
 }
 
-// Part 6: packing, weights and transport.
+// The main block's packing, weights and transport.
 PdfBlock PdfService::_packingTable(const TransactionRecord& bill)
 {
     const QString packing = QStringLiteral("Cases: %1 | Pkgs: %2").arg(bill.cases.value_or(0)).arg(bill.pkgs.value_or(0));
@@ -445,7 +445,7 @@ PdfBlock PdfService::_packingTable(const TransactionRecord& bill)
                            bottomRuleOnly(), {kHeaderFill});
 }
 
-// Part 7: the item table's header cells and rows, filler rows included.
+// The item table's header cells and rows, filler rows included.
 QList<QList<PdfBlock>> PdfService::_itemRows(const QList<PdfBillLine>& lines)
 {
     QList<QList<PdfBlock>> rows;
@@ -474,7 +474,7 @@ QList<QList<PdfBlock>> PdfService::_itemRows(const QList<PdfBillLine>& lines)
     return rows;
 }
 
-// Part 8: GST summary, amount in words and bank details beside the totals.
+// The summary row: GST summary, amount in words and bank details beside the totals.
 PdfBlock PdfService::_summaryRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill)
 {
     const double r = PdfBillLine::exchangeRateOf(bill);
@@ -524,7 +524,7 @@ PdfBlock PdfService::_summaryRow(const std::optional<BusinessProfile>& profile, 
     return PdfBlock::table({ColumnWidth::share(6), ColumnWidth::share(4)}, {{leftSide, rightSide}}, {});
 }
 
-// Part 9: UPI placeholder, terms and signature.
+// The footer row: UPI placeholder, terms and signature.
 PdfBlock PdfService::_footerTable(const std::optional<BusinessProfile>& profile)
 {
     const PdfBlock upi = columnBlock({PdfBlock::text(QStringLiteral("UPI SCAN TO PAY"), kUpiCaption, Align::Center),

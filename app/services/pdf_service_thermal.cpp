@@ -58,7 +58,7 @@ PdfBlock labelValue(const QString& label, const QString& value, const PdfTextSty
     return PdfBlock::spread(PdfBlock::text(label, style), PdfBlock::text(value, style, Align::Right));
 }
 
-// Elements 1 to 11: business heading, bill, customer and the column header.
+// The top of the receipt: business heading, bill, customer and the column header.
 QList<PdfBlock> heading(const std::optional<BusinessProfile>& profile, const Party& party,
                         const TransactionRecord& bill, bool gstShown)
 {
@@ -88,7 +88,7 @@ QList<PdfBlock> heading(const std::optional<BusinessProfile>& profile, const Par
     return column;
 }
 
-// Element 12: the item's name, then quantity and net rate beside the line's amount.
+// One bill line: the item's name, then quantity and net rate beside the line's amount.
 PdfBlock entry(const PdfBillLine& line)
 {
     PdfBlock::BoxStyle box;
@@ -102,7 +102,7 @@ PdfBlock entry(const PdfBillLine& line)
     return PdfBlock::box(PdfBlock::column({PdfBlock::text(line.name, kText), detail}), box);
 }
 
-// Elements 13 to 23: totals and the closing greeting.
+// The foot of the receipt: totals and the closing greeting.
 QList<PdfBlock> totals(const TransactionRecord& bill, bool gstShown)
 {
     const double r = PdfBillLine::exchangeRateOf(bill);
