@@ -5,11 +5,16 @@
 // no state is kept between calls. No widget is involved, so the builders run in any program.
 //
 // Amounts print as the stored amount divided by the bill's exchange rate (a rate that is not
-// above 0 counts as 1); stored amounts are never changed. The documents embed their fonts
-// (PdfFonts), so names written in Indian scripts print as typed.
+// above 0 counts as 1); stored amounts are never changed. A bill in another currency than INR
+// labels its net amount with that currency's symbol and words it with the currency code. The
+// documents embed their fonts (PdfFonts), so names written in Indian scripts print as typed.
+//
+// The document is built on the calling thread (about 10 ms for a bill of ten lines) and the
+// future comes back finished: callers chain on it or read result() right away.
 //
 // Failures: a line whose `quantity` or `rate_applied` is missing or not a number fails the
 // operation with AppException; the returned future then holds that exception and no bytes.
+// A logo that cannot be read or decoded is left out, as if there were none.
 #pragma once
 
 #include <QByteArray>
