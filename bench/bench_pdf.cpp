@@ -1,8 +1,10 @@
 // Generation time and size of the bill documents: the A4 document of a bill of 10, 25 and 60
-// lines (one page, one full page, three pages) and the roll receipt of 10 and 200 lines. The
+// lines and the roll receipt of 10 and 200 lines, with the size and page count of each. The
 // first build of a process registers the fonts; every figure here is taken warm, after one
 // untimed build. The yardstick is 20 ms for the 10-line A4 document.
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +80,11 @@ void run(benchmark::State& state, bool thermal)
         benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["bytes"] = double(bytes.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    state.counters["pages"] = document.pageCount();
 }
 
 void BM_A4Receipt(benchmark::State& state)

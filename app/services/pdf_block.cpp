@@ -24,6 +24,7 @@ struct Line {
     double width = 0;
     double height = 0;
     double ascent = 0;
+    double descent = 0;
 };
 
 } // namespace
@@ -95,8 +96,9 @@ struct Word {
 void finishLine(const PdfCanvas& canvas, QList<Line>& lines, Line& line, const PdfTextStyle& fallback)
 {
     if (line.segments.isEmpty()) {
-        line.height = canvas.lineHeight(fallback);
         line.ascent = canvas.ascent(fallback);
+        line.descent = canvas.descent(fallback);
+        line.height = line.ascent + line.descent;
     }
     lines << line;
     line = Line{};
@@ -114,8 +116,9 @@ void addToLine(const PdfCanvas& canvas, Line& line, const QString& text, const P
         line.segments << Segment{text, style, line.width, width};
         line.width += width;
     }
-    line.height = std::max(line.height, canvas.lineHeight(style));
-    line.ascent = std::max(line.ascent, canvas.ascent(style));
+    line.ascent = std::max(line.ascent, canvas.ascent(style, text));
+    line.descent = std::max(line.descent, canvas.descent(style, text));
+    line.height = line.ascent + line.descent;
 }
 
 } // namespace
@@ -461,7 +464,7 @@ void PdfBlock::paint(PdfCanvas& canvas, const QRectF& rect) const
             const double x0 = alignedX(n.align, rect.left(), rect.width(), l.width);
             for (const Segment& s : l.segments) {
                 // Runs of different sizes on one line share a baseline.
-                canvas.drawText(s.style, x0 + s.x, y + l.ascent - canvas.ascent(s.style), s.text);
+                canvas.drawText(s.style, x0 + s.x, y + l.ascent, s.text);
             }
             y += l.height;
         }

@@ -2,6 +2,8 @@
 #include "pdf_canvas.h"
 
 #include <QFontMetricsF>
+
+#include <algorithm>
 #include <QPen>
 
 #include "services/pdf_fonts.h"
@@ -11,6 +13,11 @@ QString styleKey(const PdfTextStyle& s, const QString& family)
 {
     return QStringLiteral("%1|%2|%3|%4|%5").arg(s.size).arg(s.bold).arg(s.italic).arg(s.letterSpacing).arg(family);
 }
+
+// The top and bottom of Helvetica's font bounding box, in units of the font size: a line this
+// tall holds every glyph of the face, accents included, without touching the next.
+constexpr double kHelveticaAscender = 0.931;
+constexpr double kHelveticaDescender = 0.225;
 
 bool isShared(QChar::Script script)
 {
@@ -81,15 +88,24 @@ double PdfCanvas::advance(const PdfTextStyle& style, const QString& text) const
     return total / _scale;
 }
 
-double PdfCanvas::ascent(const PdfTextStyle& style) const
+double PdfCanvas::ascent(const PdfTextStyle& style, const QString& text) const
 {
-    return face(style).metrics.ascent() / _scale;
+    double value = kHelveticaAscender * style.size;
+    for (const ScriptRun& run : scriptRuns(text)) {
+        if (!PdfFonts::familyFor(run.script).isEmpty())
+            value = std::max(value, face(style, run.script).metrics.ascent() / _scale);
+    }
+    return value;
 }
 
-double PdfCanvas::lineHeight(const PdfTextStyle& style) const
+double PdfCanvas::descent(const PdfTextStyle& style, const QString& text) const
 {
-    const QFontMetricsF& m = face(style).metrics;
-    return (m.ascent() + m.descent()) / _scale;
+    double value = kHelveticaDescender * style.size;
+    for (const ScriptRun& run : scriptRuns(text)) {
+        if (!PdfFonts::familyFor(run.script).isEmpty())
+            value = std::max(value, face(style, run.script).metrics.descent() / _scale);
+    }
+    return value;
 }
 
 void PdfCanvas::begin()
@@ -116,11 +132,10 @@ void PdfCanvas::end()
     }
 }
 
-void PdfCanvas::drawText(const PdfTextStyle& style, double x, double top, const QString& text)
+void PdfCanvas::drawText(const PdfTextStyle& style, double x, double baseline, const QString& text)
 {
     if (!_painter || text.isEmpty()) return;
     _painter->setPen(style.color);
-    const double baseline = top + ascent(style);
     for (const ScriptRun& run : scriptRuns(text)) {
         const Face& f = face(style, run.script);
         _painter->setFont(f.font);

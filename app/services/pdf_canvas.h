@@ -28,8 +28,16 @@ public:
 
     // Measuring (valid before and while painting).
     double advance(const PdfTextStyle& style, const QString& text) const;
-    double ascent(const PdfTextStyle& style) const;
-    double lineHeight(const PdfTextStyle& style) const; // ascent + descent
+    // Vertical metrics of a line of `text`. Latin text takes Helvetica's (the font bounding box,
+    // 0.931 above and 0.225 below the baseline), which the documents are laid out for; text in an Indian
+    // script takes the larger metrics of its own face, so its marks above and below the
+    // letters keep clear of the lines around it.
+    double ascent(const PdfTextStyle& style, const QString& text = QString()) const;
+    double descent(const PdfTextStyle& style, const QString& text = QString()) const;
+    double lineHeight(const PdfTextStyle& style, const QString& text = QString()) const
+    {
+        return ascent(style, text) + descent(style, text);
+    }
 
     // Painting. begin() starts the first page; newPage() moves to the next.
     void begin();
@@ -37,7 +45,7 @@ public:
     void end();
     bool isPainting() const { return _painter != nullptr; }
 
-    void drawText(const PdfTextStyle& style, double x, double top, const QString& text);
+    void drawText(const PdfTextStyle& style, double x, double baseline, const QString& text);
     void fillRect(const QRectF& rect, const QColor& color);
     void line(double x1, double y1, double x2, double y2, double width, const QColor& color,
               double dash = 0); // dash > 0: dashes and gaps of that length

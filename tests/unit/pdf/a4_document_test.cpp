@@ -237,7 +237,7 @@ TEST(A4Document, ShortBillsFillTheItemTableToTenRows)
 TEST(A4Document, LongBillContinuesItsItemTableOnFurtherPages)
 {
     BillFixture f;
-    f.setLineCount(80);
+    f.setLineCount(120);
     PdfProbe doc(a4(f));
     ASSERT_GE(doc.pageCount(), 3);
     QSet<int> seen;
@@ -248,7 +248,7 @@ TEST(A4Document, LongBillContinuesItsItemTableOnFurtherPages)
         EXPECT_TRUE(page.contains("TAX INVOICE")) << "page " << p + 1;
         EXPECT_TRUE(page.contains("Sl HSN Item Description Qty Unit Rate Amount")) << "page " << p + 1;
         EXPECT_EQ(page.contains("Invoice No: QU/2526/7"), first) << "page " << p + 1;
-        EXPECT_EQ(page.contains("NET AMOUNT Rs. 800.00"), last) << "page " << p + 1;
+        EXPECT_EQ(page.contains("NET AMOUNT Rs. 1200.00"), last) << "page " << p + 1;
         EXPECT_EQ(page.contains("Authorised Signatory"), last) << "page " << p + 1;
         EXPECT_EQ(page.contains("This is a Computer Generated Document"), last) << "page " << p + 1;
         static const QRegularExpression row(R"(^\s*(\d+) (?:1006|1512|-) .*? 1\.00 (?:BAG|LTR|PCS) 10\.00 10\.00)");
@@ -259,8 +259,8 @@ TEST(A4Document, LongBillContinuesItsItemTableOnFurtherPages)
             seen.insert(m.captured(1).toInt());
         }
     }
-    EXPECT_EQ(seen.size(), 80) << "every line appears once";
-    EXPECT_TRUE(seen.contains(1) && seen.contains(80));
+    EXPECT_EQ(seen.size(), 120) << "every line appears once";
+    EXPECT_TRUE(seen.contains(1) && seen.contains(120));
 }
 
 TEST(A4Document, TheLastRowNeverLeavesTheSummaryAloneAndAFittingBillStaysOnOnePage)
@@ -274,7 +274,7 @@ TEST(A4Document, TheLastRowNeverLeavesTheSummaryAloneAndAFittingBillStaysOnOnePa
         PdfProbe doc(a4(f));
         if (doc.pageCount() > 1) firstTwoPage = n;
     }
-    ASSERT_GT(firstTwoPage, 15) << "a bill of the usual length fits one page";
+    ASSERT_GT(firstTwoPage, 25) << "a bill of the usual length fits one page";
     BillFixture f;
     f.setLineCount(firstTwoPage);
     PdfProbe doc(a4(f));

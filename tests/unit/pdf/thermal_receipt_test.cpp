@@ -127,7 +127,7 @@ TEST(ThermalReceipt, UnknownItemsAndLongBillsStayOnOnePageThatGrows)
     EXPECT_NEAR(forty.pageSize().width(), 164.41, 1.0);
     // Every entry adds the same height, so 160 more lines add four times what 40 lines add over one.
     const double perLine = (forty.pageSize().height() - one.pageSize().height()) / 39;
-    EXPECT_GT(perLine, 15);
+    EXPECT_GT(perLine, 10);
     // Page heights are whole points, so the estimate may be off by a point per 39 lines.
     EXPECT_NEAR(twoHundred.pageSize().height() - forty.pageSize().height(), 160 * perLine, 6.0);
     // The last entry and the greeting are on the page, not cut off.
