@@ -1,11 +1,11 @@
 // Benchmarks of the dashboard reads on the generated 200k-bill store and of replacing the whole
 // store with an account's cloud data.
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include "core/database/database_helper.h"
 #include "open_store.h"
+#include "bench_app.h"
 #include "scale_store.h"
 
 namespace {
@@ -74,11 +74,5 @@ BENCHMARK(BM_InsertCloudData)->Unit(benchmark::kSecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
-    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runStoreBenchmarks(argc, argv);
 }

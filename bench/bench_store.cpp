@@ -2,7 +2,6 @@
 // file, upgrading a version-12 file, saving a 20-line bill and listing the parties with their
 // computed balances. Where a figure has a yardstick, the same statements are run by the sqlite3
 // shell on a copy of the same file and reported beside it (the "shell" benchmarks).
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include "models/transaction_record.h"
 #include "platform/platform_services.h"
 #include "open_store.h"
+#include "bench_app.h"
 #include "scale_store.h"
 #include "sqlite_shell.h"
 
@@ -122,19 +122,9 @@ QString shellSaveLine(const Bill& bill)
 
 QString allPartiesSql()
 {
-    // The statement of queryAllParties with the business id written in.
-    return QStringLiteral(
-               "SELECT p.*, (COALESCE(p.opening_balance, 0)"
-               " + COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
-               "             AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
-               " - COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
-               "             AND t.transaction_type IN ('purchase', 'saleReturn')), 0)"
-               " - COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
-               "             AND y.payment_type = 'in'), 0)"
-               " + COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
-               "             AND y.payment_type = 'out'), 0)) AS outstanding_balance"
-               " FROM parties p WHERE p.business_id = %1 ORDER BY p.name ASC;\n")
-        .arg(SqliteShell::literal(QString(ScaleStore::kBusinessId)));
+    // The statement of queryAllParties with the business id written in for its one placeholder.
+    QString sql = DatabaseHelper::queryAllPartiesSql();
+    return sql.replace(QLatin1Char('?'), SqliteShell::literal(QString(ScaleStore::kBusinessId))) + QStringLiteral(";\n");
 }
 
 } // namespace
@@ -237,11 +227,5 @@ BENCHMARK(BM_Shell_QueryAllParties)->Unit(benchmark::kMillisecond)->UseManualTim
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
-    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runStoreBenchmarks(argc, argv);
 }

@@ -112,6 +112,9 @@ public:
 
     // --- Record queries (active business) ---------------------------------------------------
     QList<QVariantMap> queryAllParties(); // outstanding_balance computed from opening, bills, payments
+    // The statement of queryAllParties; its one value is the business id (the benchmarks run the
+    // same statement in the sqlite3 shell).
+    static const QString& queryAllPartiesSql();
     QList<QVariantMap> queryAllItems();
     QList<QVariantMap> queryItemsByCategory(const std::optional<QString>& categoryId);
     QList<QVariantMap> queryCategoriesByParent(const std::optional<QString>& parentId);
@@ -161,6 +164,9 @@ private:
     void _createIndexes(SqliteConnection& db);
 
     QString _ensureActiveBusinessId();
+    // Copies the row with the active business id (failing without one), writes it and counts
+    // the write.
+    qint64 _writeToActiveBusiness(const QString& table, const QVariantMap& row, bool upsert);
     void _checkAdmin() const;
     QVariant _activeIdOrNull(); // the lenient form: the active id, or NULL so nothing matches
 

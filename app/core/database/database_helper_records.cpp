@@ -68,13 +68,18 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
     for (const QString& id : settled) _billChanged(id);
 }
 
-qint64 DatabaseHelper::insertExpense(const QVariantMap& row)
+qint64 DatabaseHelper::_writeToActiveBusiness(const QString& table, const QVariantMap& row, bool upsert)
 {
     QVariantMap copy = row;
     copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
-    const qint64 rowId = _insert(database(), QStringLiteral("expenses"), copy);
+    const qint64 rowId = upsert ? _upsert(database(), table, copy) : _insert(database(), table, copy);
     _localWrite();
     return rowId;
+}
+
+qint64 DatabaseHelper::insertExpense(const QVariantMap& row)
+{
+    return _writeToActiveBusiness(QStringLiteral("expenses"), row, /*upsert=*/false);
 }
 
 // --- Parties, items, categories ----------------------------------------------------------------
@@ -94,21 +99,13 @@ qint64 DatabaseHelper::insertParty(const QVariantMap& row)
 
 qint64 DatabaseHelper::insertItem(const QVariantMap& row)
 {
-    QVariantMap copy = row;
-    copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
-    const qint64 rowId = _upsert(database(), QStringLiteral("items"), copy);
-    _localWrite();
-    return rowId;
+    return _writeToActiveBusiness(QStringLiteral("items"), row, /*upsert=*/true);
 }
 
 qint64 DatabaseHelper::insertCategory(const QVariantMap& row)
 {
-    QVariantMap copy = row;
-    copy.insert(QStringLiteral("business_id"), _ensureActiveBusinessId());
     // Updated in place: replacing the row would delete its sub-categories through the cascade.
-    const qint64 rowId = _upsert(database(), QStringLiteral("categories"), copy);
-    _localWrite();
-    return rowId;
+    return _writeToActiveBusiness(QStringLiteral("categories"), row, /*upsert=*/true);
 }
 
 // --- Balances ------------------------------------------------------------------------------------
@@ -153,21 +150,26 @@ QList<QVariantMap> DatabaseHelper::queryPaymentsByParty(const QString& partyId)
 
 // --- Record queries ------------------------------------------------------------------------------
 
-QList<QVariantMap> DatabaseHelper::queryAllParties()
+const QString& DatabaseHelper::queryAllPartiesSql()
 {
     // The computed column comes after p.*, so each row map carries it as outstanding_balance.
     static const QString sql = QStringLiteral(
         "SELECT p.*, (COALESCE(p.opening_balance, 0)"
         " + COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
-        "             AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
+        " AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
         " - COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
-        "             AND t.transaction_type IN ('purchase', 'saleReturn')), 0)"
+        " AND t.transaction_type IN ('purchase', 'saleReturn')), 0)"
         " - COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
-        "             AND y.payment_type = 'in'), 0)"
+        " AND y.payment_type = 'in'), 0)"
         " + COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
-        "             AND y.payment_type = 'out'), 0)) AS outstanding_balance"
+        " AND y.payment_type = 'out'), 0)) AS outstanding_balance"
         " FROM parties p WHERE p.business_id = ? ORDER BY p.name ASC");
-    return database().query(sql, {_activeIdOrNull()});
+    return sql;
+}
+
+QList<QVariantMap> DatabaseHelper::queryAllParties()
+{
+    return database().query(queryAllPartiesSql(), {_activeIdOrNull()});
 }
 
 QList<QVariantMap> DatabaseHelper::queryAllItems()
