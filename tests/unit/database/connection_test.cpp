@@ -1,0 +1,99 @@
+// The SQLite connection under the store: value types across a round trip, and the scoped
+// transaction's commit and rollback.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/database/sqlite_connection.h"
+#include "core/database/sqlite_transaction.h"
+#include "core/utils/app_exception.h"
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db.open(dir.filePath("c.db"));
+        db.execute("CREATE TABLE t (id TEXT PRIMARY KEY, v)");
+    }
+    int rows() { return db.scalar("SELECT COUNT(*) FROM t").toInt(); }
+
+    QTemporaryDir dir;
+    SqliteConnection db;
+};
+
+TEST_F(ConnectionTest, ValuesKeepTheirKindAcrossARoundTrip)
+{
+    struct Case {
+        const char* name;
+        QVariant in;
+        int expectedType; // QMetaType id read back; UnknownType for NULL
+        QVariant expected;
+    };
+    const QList<Case> cases = {
+        {"int", QVariant(30), QMetaType::LongLong, QVariant(qint64(30))},
+        {"whole real stays real", QVariant(30.0), QMetaType::Double, QVariant(30.0)},
+        {"real", QVariant(0.1 + 0.2), QMetaType::Double, QVariant(0.1 + 0.2)},
+        {"bool is 1", QVariant(true), QMetaType::LongLong, QVariant(qint64(1))},
+        {"empty text is not NULL", QVariant(QString()), QMetaType::QString, QVariant(QString(""))},
+        {"text with quotes", QVariant(QStringLiteral("O'Brien \"x\"; --")), QMetaType::QString,
+         QVariant(QStringLiteral("O'Brien \"x\"; --"))},
+        {"unicode", QVariant(QStringLiteral("₹ धन")), QMetaType::QString, QVariant(QStringLiteral("₹ धन"))},
+        {"null", QVariant(), QMetaType::UnknownType, QVariant()},
+        {"date-time as stored text", QVariant(QDateTime(QDate(2025, 4, 1), QTime(9, 30))), QMetaType::QString,
+         QVariant(QStringLiteral("2025-04-01T09:30:00.000"))},
+        {"bytes", QVariant(QByteArray("\x00\x01", 2)), QMetaType::QByteArray, QVariant(QByteArray("\x00\x01", 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("INSERT INTO t (id, v) VALUES (?, ?)", {QString::fromLatin1(c.name), c.in});
+        const QVariant out = db.scalar("SELECT v FROM t WHERE id = ?", {QString::fromLatin1(c.name)});
+        EXPECT_EQ(out.typeId(), c.expectedType);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST_F(ConnectionTest, WrongPlaceholderCountAndSqlErrorsCarrySQLitesCode)
+{
+    try {
+        db.execute("INSERT INTO t (id, v) VALUES (?, ?)", {"only one"});
+        FAIL();
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.sqliteCode(), 25); // SQLITE_RANGE
+    }
+    db.execute("INSERT INTO t (id) VALUES ('a')");
+    try {
+        db.execute("INSERT INTO t (id) VALUES ('a')");
+        FAIL();
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.sqliteCode(), 19); // SQLITE_CONSTRAINT
+        EXPECT_EQ(e.message(), "UNIQUE constraint failed: t.id");
+    }
+    // A failed cached statement is reset and runs again.
+    db.execute("INSERT INTO t (id) VALUES (?)", {"b"});
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(ConnectionTest, TransactionCommitsOrRollsBackWhenLeftWithoutCommit)
+{
+    {
+        SqliteTransaction tx(db);
+        db.execute("INSERT INTO t (id) VALUES ('kept')");
+        tx.commit();
+    }
+    {
+        SqliteTransaction tx(db);
+        db.execute("INSERT INTO t (id) VALUES ('left')");
+    }
+    EXPECT_FALSE(db.inTransaction());
+    try {
+        SqliteTransaction tx(db, SqliteTransaction::Mode::Exclusive);
+        db.execute("INSERT INTO t (id) VALUES ('thrown')");
+        db.execute("INSERT INTO t (id) VALUES ('kept')"); // duplicate: throws
+        tx.commit();
+    } catch (const AppException&) {
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(db.scalar("SELECT id FROM t"), "kept");
+}
