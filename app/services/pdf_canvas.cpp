@@ -88,22 +88,14 @@ double PdfCanvas::advance(const PdfTextStyle& style, const QString& text) const
     return total / _scale;
 }
 
-double PdfCanvas::ascent(const PdfTextStyle& style, const QString& text) const
+QPair<double, double> PdfCanvas::verticalMetrics(const PdfTextStyle& style, const QString& text) const
 {
-    double value = kHelveticaAscender * style.size;
+    QPair<double, double> value{kHelveticaAscender * style.size, kHelveticaDescender * style.size};
     for (const ScriptRun& run : scriptRuns(text)) {
-        if (!PdfFonts::familyFor(run.script).isEmpty())
-            value = std::max(value, face(style, run.script).metrics.ascent() / _scale);
-    }
-    return value;
-}
-
-double PdfCanvas::descent(const PdfTextStyle& style, const QString& text) const
-{
-    double value = kHelveticaDescender * style.size;
-    for (const ScriptRun& run : scriptRuns(text)) {
-        if (!PdfFonts::familyFor(run.script).isEmpty())
-            value = std::max(value, face(style, run.script).metrics.descent() / _scale);
+        if (PdfFonts::familyFor(run.script).isEmpty()) continue;
+        const QFontMetricsF& m = face(style, run.script).metrics;
+        value.first = std::max(value.first, m.ascent() / _scale);
+        value.second = std::max(value.second, m.descent() / _scale);
     }
     return value;
 }

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
@@ -32,11 +33,18 @@ public:
     // 0.931 above and 0.225 below the baseline), which the documents are laid out for; text in an Indian
     // script takes the larger metrics of its own face, so its marks above and below the
     // letters keep clear of the lines around it.
-    double ascent(const PdfTextStyle& style, const QString& text = QString()) const;
-    double descent(const PdfTextStyle& style, const QString& text = QString()) const;
+    double ascent(const PdfTextStyle& style, const QString& text = QString()) const
+    {
+        return verticalMetrics(style, text).first;
+    }
+    double descent(const PdfTextStyle& style, const QString& text = QString()) const
+    {
+        return verticalMetrics(style, text).second;
+    }
     double lineHeight(const PdfTextStyle& style, const QString& text = QString()) const
     {
-        return ascent(style, text) + descent(style, text);
+        const auto m = verticalMetrics(style, text);
+        return m.first + m.second;
     }
 
     // Painting. begin() starts the first page; newPage() moves to the next.
@@ -65,6 +73,7 @@ private:
     };
     // Text cut where it changes between scripts; spaces, digits and marks stay with their run.
     static QList<ScriptRun> scriptRuns(const QString& text);
+    QPair<double, double> verticalMetrics(const PdfTextStyle& style, const QString& text) const; // ascent, descent
     QPointF dev(double x, double y) const { return {x * _scale, y * _scale}; }
 
     QPdfWriter& _writer;
