@@ -11,6 +11,7 @@
 // from the UI thread. Failures are thrown as AppException.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,7 +73,9 @@ public:
     // are, and so does their effect on the balance.
     void editTransaction(const QVariantMap& header, const QList<QVariantMap>& lines);
     // Takes a saved bill's effects (stock, total, linked payments) out of stock and balance and
-    // leaves its rows in place. Nothing happens for a bill not in the active business.
+    // leaves its rows in place. Nothing happens for a bill not in the active business. Followed
+    // by saveTransaction it is not an edit: the linked payments stay stored but no longer count
+    // in the stored balance. Edit with editTransaction.
     void revertTransactionImpact(const QString& id);
     // Admin only: removes a bill with its lines and linked payments and takes back their effects.
     void deleteTransaction(const QString& id);
