@@ -8,9 +8,6 @@
 
 namespace {
 
-const QStringList kTables = {"business_profile", "categories", "items", "parties", "transactions",
-                             "transaction_items", "payments", "expenses"};
-
 class Restore : public SyncTest {
 protected:
     void SetUp() override
@@ -19,24 +16,12 @@ protected:
         owner = signUp("owner@shop.in");
     }
 
-    // Every business row, with the local file paths left out (they are compared by content).
-    QHash<QString, QStringList> snapshot()
-    {
-        QHash<QString, QStringList> out;
-        for (const QString& table : kTables) out.insert(table, rows(table, {"logo_path", "attachment_path"}));
-        return out;
-    }
     void pushBusinesses(const QStringList& ids)
     {
         for (const QString& id : ids) {
             makeBusiness(id, "Shop " + id);
             ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
         }
-    }
-    static QByteArray contents(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QString owner;

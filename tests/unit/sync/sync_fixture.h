@@ -405,6 +405,20 @@ protected:
         out.sort();
         return out;
     }
+    static inline const QStringList kTables = {"business_profile", "categories", "items", "parties", "transactions",
+                                               "transaction_items", "payments", "expenses"};
+    // Every business row, with the local file paths left out (they are compared by content).
+    QHash<QString, QStringList> snapshot()
+    {
+        QHash<QString, QStringList> out;
+        for (const QString& table : kTables) out.insert(table, rows(table, {"logo_path", "attachment_path"}));
+        return out;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QVariantMap row(const QString& table, const QString& id)
     {
         return db->database().queryFirst(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id}).value_or(QVariantMap());
