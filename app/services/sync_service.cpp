@@ -30,8 +30,19 @@ struct SyncService::PendingWrite {
     QString doneLine;  // the success line
     std::function<void()> afterWrite;   // may throw AppException: logged as a failure of the record
     std::function<void()> afterFailure;
-    QString uploadPath; // bills: the attachment file to upload before the write
-    qint64 changeMark = 0; // bills: the store's change mark taken before the bills were read
+    // Bills: the attachment file to upload before the write; whether the bill is marked synced
+    // once its document is written, with which URL, under the store's change mark taken before
+    // the bills were read.
+    QString uploadPath;
+    bool markSynced = false;
+    std::optional<QString> syncedUrl;
+    qint64 changeMark = 0;
+};
+
+// The unsynced bills of a push with their lines, by bill id.
+struct SyncService::Bills {
+    QList<QVariantMap> rows;
+    QHash<QString, QList<QVariantMap>> lines;
 };
 
 struct SyncService::TableStep {
@@ -304,7 +315,10 @@ void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
         try {
             // Taken before the read: a bill saved again after this mark is not marked synced.
             const qint64 mark = _db.changeMark();
-            _writeBills(push, _db.getUnsyncedTransactions(), 0, mark, done);
+            auto bills = std::make_shared<Bills>();
+            bills->rows = _db.getUnsyncedTransactions();
+            bills->lines = _db.getUnsyncedTransactionItems();
+            _writeBills(push, bills, 0, mark, done);
         } catch (...) {
             done(std::current_exception());
         }
@@ -350,49 +364,44 @@ void SyncService::_deleteRemovedBills(std::shared_ptr<Push> push, std::function<
     _writeSlices(push, writes, 0, std::move(next));
 }
 
-void SyncService::_writeBills(std::shared_ptr<Push> push, QList<QVariantMap> bills, qsizetype from, qint64 mark,
+void SyncService::_writeBills(std::shared_ptr<Push> push, std::shared_ptr<Bills> bills, qsizetype from, qint64 mark,
                               Done done)
 {
-    if (from >= bills.size() || !_stillCurrent(*push)) return done(nullptr);
-    const qsizetype end = std::min<qsizetype>(bills.size(), from + CloudDocuments::kMaxWritesPerCommit);
+    if (from >= bills->rows.size() || !_stillCurrent(*push)) return done(nullptr);
+    const qsizetype end = std::min<qsizetype>(bills->rows.size(), from + CloudDocuments::kMaxWritesPerCommit);
     const QString collection =
         cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions"));
     auto slice = std::make_shared<QList<PendingWrite>>();
     for (qsizetype i = from; i < end; ++i) {
-        const QVariantMap& row = bills.at(i);
+        const QVariantMap& row = bills->rows.at(i);
         const QString id = text(row.value(QStringLiteral("id")));
-        try {
-            QVariantList lines;
-            for (QVariantMap line : _db.getTransactionItems(id)) {
-                line.insert(QStringLiteral("business_id"), push->businessId);
-                lines.append(line);
-            }
-            QVariantMap document = row;
-            document.remove(QStringLiteral("is_synced"));
-            document.insert(QStringLiteral("items"), lines);
-            document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
-            const QString url = text(row.value(QStringLiteral("attachment_url")));
-            document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
-
-            PendingWrite write;
-            write.write = CloudWrite::merge(collection + QLatin1Char('/') + id, document);
-            write.kind = QStringLiteral("transaction");
-            write.id = id;
-            write.doneLine = QStringLiteral("Synced transaction to Firestore: ") + text(row.value(QStringLiteral("bill_number")));
-            write.changeMark = mark;
-            if (url.isEmpty()) write.uploadPath = text(row.value(QStringLiteral("attachment_path")));
-            write.afterWrite = [this, id, mark, url] {
-                _db.markAsSynced(id, url.isEmpty() ? std::nullopt : std::optional<QString>(url), mark);
-            };
-            slice->append(std::move(write));
-        } catch (const AppException& e) {
-            qDebug().noquote() << "Error syncing transaction " + id + " to Firestore: " + e.message();
+        QVariantList lines;
+        for (QVariantMap line : bills->lines.take(id)) {
+            line.insert(QStringLiteral("business_id"), push->businessId);
+            lines.append(line);
         }
+        QVariantMap document = row;
+        document.remove(QStringLiteral("is_synced"));
+        document.insert(QStringLiteral("items"), lines);
+        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+        const QString url = text(row.value(QStringLiteral("attachment_url")));
+        document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
+
+        PendingWrite write;
+        write.write = CloudWrite::merge(collection + QLatin1Char('/') + id, document);
+        write.kind = QStringLiteral("transaction");
+        write.id = id;
+        write.doneLine = QStringLiteral("Synced transaction to Firestore: ") + text(row.value(QStringLiteral("bill_number")));
+        write.changeMark = mark;
+        write.markSynced = true;
+        if (url.isEmpty())
+            write.uploadPath = text(row.value(QStringLiteral("attachment_path")));
+        else
+            write.syncedUrl = url;
+        slice->append(std::move(write));
     }
-    _uploadSliceAttachments(push, slice, 0, [this, push, slice, bills = std::move(bills), end, mark, done]() mutable {
-        _writeSlices(push, slice, 0, [this, push, bills = std::move(bills), end, mark, done]() mutable {
-            _writeBills(push, std::move(bills), end, mark, done);
-        });
+    _uploadSliceAttachments(push, slice, 0, [this, push, slice, bills, end, mark, done] {
+        _writeSlices(push, slice, 0, [this, push, bills, end, mark, done] { _writeBills(push, bills, end, mark, done); });
     });
 }
 
@@ -408,10 +417,11 @@ void SyncService::_uploadSliceAttachments(std::shared_ptr<Push> push, std::share
         write.uploadPath.clear();
         if (result == Upload::Uploaded) {
             write.write.data.insert(QStringLiteral("attachment_url"), url);
-            write.afterWrite = [this, id = write.id, url, mark = write.changeMark] { _db.markAsSynced(id, url, mark); };
+            write.syncedUrl = url;
         } else if (result == Upload::Failed) {
             // The file is there but did not go up: the bill's document is written, but the bill
             // stays unsynced so the next push tries the upload again.
+            write.markSynced = false;
             write.afterWrite = [id = write.id] {
                 qDebug().noquote() << "Transaction " + id + " stays unsynced until its attachment is uploaded";
             };
@@ -457,6 +467,7 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     for (const PendingWrite& w : *slice) writes.append(w.write);
     _documents()->commit(writes, [this, push, slice, next = std::move(next)](CloudError error) mutable {
         if (!error) {
+            _markBillsSynced(*slice);
             for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.doneLine, w.afterWrite);
             return next();
         }
@@ -469,6 +480,20 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
         // Find the records that fail by writing each alone; the others still go up.
         _writeOneByOne(push, slice, 0, std::move(next));
     });
+}
+
+void SyncService::_markBillsSynced(const QList<PendingWrite>& written)
+{
+    QList<std::pair<QString, std::optional<QString>>> bills;
+    for (const PendingWrite& w : written)
+        if (w.markSynced) bills.append({w.id, w.syncedUrl});
+    if (bills.isEmpty()) return;
+    try {
+        _db.markAllAsSynced(bills, written.first().changeMark);
+    } catch (const AppException& e) {
+        for (const auto& bill : bills)
+            qDebug().noquote() << "Error syncing transaction " + bill.first + " to Firestore: " + e.message();
+    }
 }
 
 void SyncService::_writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,

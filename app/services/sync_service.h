@@ -127,6 +127,7 @@ private:
     struct Restore;
     struct TableStep;
     struct PendingWrite;
+    struct Bills;
     enum class Upload { None, Uploaded, Failed };
 
     // Push
@@ -142,13 +143,14 @@ private:
     void _pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done);
     void _pushBills(std::shared_ptr<Push> push, Done done);
     void _deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next);
-    void _writeBills(std::shared_ptr<Push> push, QList<QVariantMap> bills, qsizetype from, qint64 mark, Done done);
+    void _writeBills(std::shared_ptr<Push> push, std::shared_ptr<Bills> bills, qsizetype from, qint64 mark, Done done);
     void _uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                                  qsizetype index, std::function<void()> next);
     void _writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> writes, qsizetype from,
                       std::function<void()> next);
     void _writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                      std::function<void()> next);
+    void _markBillsSynced(const QList<PendingWrite>& written);
     void _writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice, qsizetype index,
                         std::function<void()> next);
     void _uploadForPush(const QString& account, const QString& businessId, const QString& localPath,

@@ -89,7 +89,7 @@ public:
     qint64 changeMark() const { return _writeSerial; }
     bool markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark);
 
-    // --- Bills deleted since the last cloud push (database_helper_sync.cpp) ---------------------
+    // --- Cloud push bookkeeping (database_helper_sync.cpp) --------------------------------------
     // deleteTransaction remembers each deleted bill of a business with the payments recorded with
     // it, so the next push can delete their cloud documents and a restore before that push does
     // not bring them back; the push forgets a bill once its documents are gone.
@@ -101,6 +101,12 @@ public:
     QList<DeletedBill> getDeletedBills();    // active business, oldest deletion first
     QList<DeletedBill> getAllDeletedBills(); // every business on the device
     void forgetDeletedBill(const QString& id); // in the active business
+    // The lines of every unsynced bill of the active business, by bill id, each bill's lines in
+    // stored order: what getTransactionItems gives for each of them, read in one pass.
+    QHash<QString, QList<QVariantMap>> getUnsyncedTransactionItems();
+    // markAsSynced for each bill, all in one transaction (one disk sync for a slice of bills).
+    // Returns the ids that were marked.
+    QStringList markAllAsSynced(const QList<std::pair<QString, std::optional<QString>>>& bills, qint64 readMark);
 
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);

@@ -1,5 +1,6 @@
-// DatabaseHelper: the bookkeeping of the cloud push that lives in the local store, namely the
-// bills deleted on this device since the last push.
+// DatabaseHelper: what the cloud push needs of the local store beside the record queries: the
+// lines of the unsynced bills in one pass, and the bills deleted on this device since the last
+// push.
 //
 // The push writes records and, on its own, never deletes, so a bill deleted here would come back
 // with the next restore. deleteTransaction therefore notes the bill and the payments recorded with
@@ -8,6 +9,7 @@
 // leaves such bills and payments out until then. The table is not one of the business tables of
 // the schema: it is made on first use, and neither the wipe nor the cloud replace empties it.
 #include "database_helper.h"
+#include "sqlite_transaction.h"
 
 namespace {
 
@@ -84,4 +86,30 @@ void DatabaseHelper::forgetDeletedBill(const QString& id)
     SqliteConnection& db = database();
     ensureTable(db);
     db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
+}
+
+QHash<QString, QList<QVariantMap>> DatabaseHelper::getUnsyncedTransactionItems()
+{
+    QHash<QString, QList<QVariantMap>> lines;
+    const std::optional<QString> businessId = getActiveBusinessId();
+    if (!businessId) return lines;
+    // One scan of the lines joined to their bills by primary key, instead of one lookup per bill.
+    const QList<QVariantMap> rows = database().query(
+        QStringLiteral("SELECT transaction_items.* FROM transaction_items JOIN transactions "
+                       "ON transactions.id = transaction_items.transaction_id "
+                       "WHERE transactions.business_id = ? AND transactions.is_synced = 0 ORDER BY transaction_items.rowid"),
+        {*businessId});
+    for (const QVariantMap& row : rows) lines[row.value(QStringLiteral("transaction_id")).toString()].append(row);
+    return lines;
+}
+
+QStringList DatabaseHelper::markAllAsSynced(const QList<std::pair<QString, std::optional<QString>>>& bills, qint64 readMark)
+{
+    QStringList marked;
+    if (bills.isEmpty()) return marked;
+    SqliteTransaction tx(database());
+    for (const auto& [id, url] : bills)
+        if (markAsSynced(id, url, readMark)) marked << id;
+    tx.commit();
+    return marked;
 }

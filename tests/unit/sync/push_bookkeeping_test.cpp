@@ -1,5 +1,6 @@
-// The store's memory of bills deleted since the last push: what deleteTransaction notes, that a
-// refused or rolled-back delete notes nothing, and that it is kept per business.
+// What the store keeps and reads for the push: the lines of the unsynced bills in one read, and
+// the memory of bills deleted since the last push (what deleteTransaction notes, that a refused
+// delete notes nothing, and that it is kept per business).
 #include "../database/business_fixture.h"
 
 namespace {
@@ -54,6 +55,25 @@ TEST_F(DeletedBills, KeptPerBusinessAndSurviveARestart)
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.first().businessId, "biz-1");
     EXPECT_EQ(all.first().id, "b1");
+}
+
+TEST_F(DeletedBills, UnsyncedBillLinesAreThoseOfEachBillInStoredOrder)
+{
+    db->saveTransaction(bill("b1", TransactionType::sale, "cust", 100),
+                        {line("l-z", "b1", "soap", 1, 50), line("l-a", "b1", "rice", 1, 50)});
+    db->saveTransaction(bill("b2", TransactionType::sale, "cust", 30), {line("l-m", "b2", "rice", 1, 30)});
+    db->saveTransaction(bill("b3", TransactionType::sale, "cust", 30), {line("l-s", "b3", "rice", 1, 30)});
+    db->markAsSynced("b3", std::nullopt, db->changeMark());
+    db->setActiveBusinessId("biz-2");
+    db->saveTransaction(bill("o1", TransactionType::sale, "other-party", 10), {line("l-o", "o1", "other-item", 1, 10)});
+    db->setActiveBusinessId("biz-1");
+
+    const QHash<QString, QList<QVariantMap>> lines = db->getUnsyncedTransactionItems();
+    EXPECT_EQ(lines.keys().size(), 2);
+    for (const QString& id : {QStringLiteral("b1"), QStringLiteral("b2")})
+        EXPECT_EQ(lines.value(id), db->getTransactionItems(id)) << id.toStdString();
+    ASSERT_EQ(lines.value("b1").size(), 2);
+    EXPECT_EQ(lines.value("b1").first().value("id").toString(), "l-z");
 }
 
 } // namespace
