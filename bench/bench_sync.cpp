@@ -16,6 +16,7 @@
 
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
+#include "core/settings/file_preferences.h"
 #include "platform/platform_services.h"
 #include "scale_store.h"
 #include "services/auth_service.h"
@@ -39,16 +40,6 @@ ScaleSpec spec()
 const QStringList kTables = {"business_profile", "parties", "items", "transactions", "transaction_items", "payments",
                              "expenses"};
 
-class MemoryPreferences final : public Preferences {
-public:
-    QVariant value(const QString& key) const override { return _values.value(key); }
-    void setValue(const QString& key, const QVariant& value) override { _values.insert(key, value); }
-    void remove(const QString& key) override { _values.remove(key); }
-
-private:
-    QHash<QString, QVariant> _values;
-};
-
 template <class T>
 void await(QFuture<T> future)
 {
@@ -59,7 +50,7 @@ void await(QFuture<T> future)
 // A signed-in owner on a fresh embedded cloud, and a store holding the generated business.
 struct Device {
     QTemporaryDir dir;
-    MemoryPreferences prefs;
+    std::unique_ptr<FilePreferences> prefs;
     std::shared_ptr<LocalCloudBackend> backend;
     std::unique_ptr<LocalCloudApp> app;
     std::unique_ptr<LocalCloudAccount> account;
@@ -71,6 +62,7 @@ struct Device {
 
     Device()
     {
+        prefs = std::make_unique<FilePreferences>(dir.filePath(QStringLiteral("preferences.ini")));
         LocalCloudConfig config;
         config.folder = dir.filePath(QStringLiteral("cloud"));
         config.pbkdf2Iterations = 1000;
@@ -84,7 +76,7 @@ struct Device {
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
         s.cloudFiles = files.get();
-        s.preferences = &prefs;
+        s.preferences = prefs.get();
         backend->initializeApp({}, CloudOptions{});
         CloudUser user;
         if (backend->signUp(QStringLiteral("owner@shop.in"), QStringLiteral("secret-pass"), {}, &user)) std::abort();

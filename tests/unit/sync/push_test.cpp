@@ -101,7 +101,7 @@ TEST_F(Push, TeamMemberWritesIntoItsOwnersTree)
     ASSERT_FALSE(profile.isEmpty());
     const QString member = addTeamMember(owner, "member@shop.in", {"biz-1"});
     signIn("member@shop.in");
-    prefs.setValue(AuthService::kAdminIdKey, owner);
+    prefs->setValue(AuthService::kAdminIdKey, owner);
     // The member's device holds the business under the member's own user id, as a restore leaves it.
     db->saveBusinessProfile(profile);
 
@@ -330,7 +330,7 @@ TEST_F(Push, ManyRecordsGoInSeveralCommits)
 TEST_F(Push, DeletedBillIsDeletedFromTheCloudWithItsPayments)
 {
     makeBusiness("biz-1");
-    prefs.setValue(AuthService::kUserRoleKey, "admin");
+    prefs->setValue(AuthService::kUserRoleKey, "admin");
     ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
     ASSERT_TRUE(cloudDoc(tree(owner, "biz-1", "payments") + "/biz-1-pay-1").exists);
 
@@ -368,10 +368,11 @@ TEST_F(Push, PartialPushStepsRunSideBySide)
 
 TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
 {
-    SyncPreferences prefs;
+    QTemporaryDir dir;
+    FilePreferences prefs(dir.filePath("preferences.ini"));
     PlatformServices::instance().preferences = &prefs;
     EXPECT_FALSE(AuthService::getCurrentUserId()); // no cloud client: no account at all
-    DatabaseHelper db(QDir::temp().filePath("unused-sync-paths.db"));
+    DatabaseHelper db(dir.filePath("unused.db"));
     SyncService sync(db);
     EXPECT_FALSE(sync._getEffectiveUid());
     EXPECT_FALSE(sync._getEffectiveUserDoc());

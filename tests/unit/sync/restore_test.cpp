@@ -70,7 +70,7 @@ TEST_F(Restore, TeamMemberGetsOnlyItsAssignedBusinesses)
     addTeamMember(owner, "member@shop.in", {"b2"});
     db->clearAllData();
     signIn("member@shop.in");
-    prefs.setValue(AuthService::kAdminIdKey, owner);
+    prefs->setValue(AuthService::kAdminIdKey, owner);
 
     LogCapture log;
     ASSERT_EQ(await(sync->restoreDataDown(false)), "");
@@ -163,7 +163,7 @@ TEST_F(Restore, AReadRefusedFailsTheRestore)
     // A team member's device reading a business the owner never assigned to it.
     addTeamMember(owner, "member@shop.in", {});
     signIn("member@shop.in");
-    prefs.setValue(AuthService::kAdminIdKey, "someone-else");
+    prefs->setValue(AuthService::kAdminIdKey, "someone-else");
     const QString error = await(sync->restoreDataDown(false));
     EXPECT_TRUE(error.startsWith("[permission-denied]")) << error.toStdString();
     signIn("owner@shop.in");
@@ -201,7 +201,7 @@ TEST_F(Restore, LateRestoreAfterTheCallerGaveUp)
 // next push deletes its documents.
 TEST_F(Restore, BillDeletedHereDoesNotComeBack)
 {
-    prefs.setValue(AuthService::kUserRoleKey, "admin");
+    prefs->setValue(AuthService::kUserRoleKey, "admin");
     pushBusinesses({"biz-1"});
     db->deleteTransaction("biz-1-sale-1");
     ASSERT_EQ(await(sync->restoreDataDown(false)), "");

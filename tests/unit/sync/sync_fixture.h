@@ -21,6 +21,7 @@
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
 #include "core/services/attachment_service.h"
+#include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
 #include "models/item.h"
@@ -34,16 +35,6 @@
 #include "test_env.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class SyncPreferences final : public Preferences {
-public:
-    QVariant value(const QString& key) const override { return _values.value(key); }
-    void setValue(const QString& key, const QVariant& value) override { _values.insert(key, value); }
-    void remove(const QString& key) override { _values.remove(key); }
-
-private:
-    QHash<QString, QVariant> _values;
-};
 
 // Passes every call on, unless told otherwise.
 class ScriptedDocuments final : public CloudDocuments {
@@ -194,6 +185,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        prefs = std::make_unique<FilePreferences>(dir.filePath("preferences.ini"));
         startBackend();
         InstallationSettings::current() = InstallationSettings();
         AuthService::setImpersonatedUserId(std::nullopt);
@@ -229,7 +221,7 @@ protected:
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
         s.cloudFiles = files.get();
-        s.preferences = &prefs;
+        s.preferences = prefs.get();
         ASSERT_FALSE(backend->initializeApp({}, CloudOptions{}));
     }
 
@@ -447,7 +439,7 @@ protected:
     std::unique_ptr<ScriptedDocuments> documents;
     std::unique_ptr<LocalCloudFiles> localFiles;
     std::unique_ptr<ScriptedFiles> files;
-    SyncPreferences prefs;
+    std::unique_ptr<FilePreferences> prefs;
     std::unique_ptr<DatabaseHelper> db;
     std::unique_ptr<SyncService> sync;
     QByteArray logoBytes;
