@@ -119,8 +119,8 @@ void BM_SyncPush50kBills(benchmark::State& state)
 }
 BENCHMARK(BM_SyncPush50kBills)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The local query behind the parties step (balances computed from every bill and payment), which
-// the push cannot avoid and which is a large part of its time at this size.
+// The local query behind the parties step (balances computed from every bill and payment), shown
+// apart from the push that runs it.
 void BM_PushPartiesQuery(benchmark::State& state)
 {
     Device device;

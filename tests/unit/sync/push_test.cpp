@@ -310,6 +310,18 @@ TEST_F(Push, OneRefusedRecordFailsAloneAndIsLogged)
     EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 1);
 }
 
+// A local read that fails ends the push and reaches the caller; the steps before it stay done.
+TEST_F(Push, FailedLocalReadEndsThePushAndReachesTheCaller)
+{
+    makeBusiness("biz-1");
+    db->database().execute("ALTER TABLE items RENAME TO items_gone");
+    const QString error = await(sync->syncAllUpImmediate());
+    EXPECT_TRUE(error.contains("items")) << error.toStdString();
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "categories")).size(), 2);
+    EXPECT_TRUE(cloudIds(tree(owner, "biz-1", "parties")).isEmpty());
+    EXPECT_TRUE(cloudIds(tree(owner, "biz-1", "transactions")).isEmpty());
+}
+
 TEST_F(Push, ManyRecordsGoInSeveralCommits)
 {
     makeBusiness("biz-1");
