@@ -26,6 +26,7 @@ struct SyncService::Restore {
     bool downloadAttachments = true;
     std::shared_ptr<RestoreTicket> ticket;
     QString account; // effective account: whose businesses are read
+    std::optional<QString> signedIn; // the signed-in user whose id the restored profiles get
     QString role = QStringLiteral("admin");
     QStringList assigned;
     QList<CloudDocument> businessDocuments;
@@ -101,6 +102,7 @@ QFuture<void> SyncService::restoreDataDown(bool downloadAttachments, std::shared
         return future;
     }
     restore->account = *account;
+    restore->signedIn = AuthService::getCurrentUserId();
     restore->downloadAttachments = downloadAttachments;
     try {
         restore->ticket = ticket ? std::move(ticket) : _db.beginRestore();
@@ -242,6 +244,13 @@ void SyncService::_downloadBillAttachments(std::shared_ptr<Restore> restore, std
 
 void SyncService::_replaceStore(std::shared_ptr<Restore> restore)
 {
+    // One account's businesses never land in another's store: a restore that outlived a sign-out,
+    // a sign-in as someone else or a change of acting-as is dropped, like a late one.
+    if (_getEffectiveUid() != restore->account || AuthService::getCurrentUserId() != restore->signedIn) {
+        qDebug().noquote() << "RESTORE: discarded: the account changed while it ran";
+        restore->promise.finish();
+        return;
+    }
     qDebug().noquote() << "RESTORE: Inserting data into local SQLite...";
     try {
         if (!_db.insertCloudData(restore->data, restore->ticket)) {

@@ -197,6 +197,46 @@ TEST_F(Restore, LateRestoreAfterTheCallerGaveUp)
     }
 }
 
+// A restore that is still reading when the account changes replaces nothing: the businesses it
+// read belong to the account it started for. Acting as another account leaves the reads allowed,
+// so the restore itself must notice; after a sign-out the backend refuses the remaining reads.
+TEST_F(Restore, AccountChangedWhileReadingReplacesNothing)
+{
+    pushBusinesses({"biz-1"});
+    const QString businesses = "users/" + owner + "/businesses";
+    const QList<std::pair<const char*, std::function<void()>>> changes = {
+        {"acting as another account", [] { AuthService::setImpersonatedUserId(QStringLiteral("someone-else")); }},
+        {"signed out", [&] { backend->signOut({}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        signIn("owner@shop.in");
+        AuthService::setImpersonatedUserId(std::nullopt);
+        db->clearAllData();
+        db->saveBusinessProfile({{"id", "kept-biz"}, {"name", "Already here"}, {"address", ""}, {"phone", ""},
+                                 {"email", ""}, {"gstin", ""}});
+        documents->held = {businesses};
+        LogCapture log;
+        QFuture<void> restore = sync->restoreDataDown(false);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !documents->waiting.isEmpty(); }));
+        change();
+        documents->held.clear();
+        documents->release();
+        const QString outcome = await(restore);
+        if (std::string(name) == "signed out") {
+            EXPECT_TRUE(outcome.contains("permission-denied")) << outcome.toStdString();
+        } else {
+            EXPECT_EQ(outcome, "");
+            EXPECT_TRUE(log.hasStarting("RESTORE: discarded: the account changed")) << log.lines().join('\n').toStdString();
+        }
+        const QStringList profiles = rows("business_profile", {"logo_path"});
+        ASSERT_EQ(profiles.size(), 1);
+        EXPECT_TRUE(profiles.first().contains("id=kept-biz"));
+        EXPECT_TRUE(rows("transactions").isEmpty());
+    }
+    AuthService::setImpersonatedUserId(std::nullopt);
+}
+
 // (4) A bill deleted here and not yet deleted in the cloud stays deleted through a restore; the
 // next push deletes its documents.
 TEST_F(Restore, BillDeletedHereDoesNotComeBack)
