@@ -10,9 +10,9 @@
 
 namespace {
 
-ScaleSpec bigStore()
+ScaleShape bigStore()
 {
-    ScaleSpec s;
+    ScaleShape s;
     s.name = QStringLiteral("store");
     return s; // the store of the bill-save benchmarks
 }
@@ -55,20 +55,20 @@ BENCHMARK(BM_DashboardRead)->Unit(benchmark::kMillisecond)->DenseRange(0, 4);
 
 static void BM_InsertCloudData(benchmark::State& state)
 {
-    ScaleSpec spec;
-    spec.items = 5000;
-    spec.parties = 2000;
-    spec.bills = 50000;
-    spec.linesPerBill = 5;
-    spec.payments = 20000;
-    spec.expenses = 5000;
-    const DatabaseHelper::CloudData data = ScaleStore::cloudData(spec, 2);
+    ScaleShape shape;
+    shape.items = 5000;
+    shape.parties = 2000;
+    shape.bills = 50000;
+    shape.linesPerBill = 5;
+    shape.payments = 20000;
+    shape.expenses = 5000;
+    const DatabaseHelper::CloudData data = ScaleStore::cloudData(shape, 2);
     OpenStore store(ScaleStore::workingCopy(bigStore(), "restore"));
     for (auto _ : state) {
         if (!store.helper.insertCloudData(data)) state.SkipWithError("restore discarded");
     }
-    state.counters["bills"] = spec.bills;
-    state.counters["lines"] = spec.bills * spec.linesPerBill;
+    state.counters["bills"] = shape.bills;
+    state.counters["lines"] = shape.bills * shape.linesPerBill;
 }
 BENCHMARK(BM_InsertCloudData)->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -25,16 +25,16 @@
 
 namespace {
 
-ScaleSpec bigStore()
+ScaleShape bigStore()
 {
-    ScaleSpec s;
+    ScaleShape s;
     s.name = QStringLiteral("store");
     return s; // 5k parties, 10k items, 200k bills of 5 lines, 100k payments
 }
 
-ScaleSpec oldStore()
+ScaleShape oldStore()
 {
-    ScaleSpec s;
+    ScaleShape s;
     s.name = QStringLiteral("old");
     s.version = 12;
     s.bills = 20000;

@@ -24,9 +24,9 @@
 
 namespace {
 
-ScaleSpec spec()
+ScaleShape shape()
 {
-    ScaleSpec s;
+    ScaleShape s;
     s.name = QStringLiteral("sync");
     s.parties = 2000;
     s.items = 5000;
@@ -81,7 +81,7 @@ struct Device {
         CloudUser user;
         if (backend->signUp(QStringLiteral("owner@shop.in"), QStringLiteral("secret-pass"), {}, &user)) std::abort();
 
-        db = std::make_unique<DatabaseHelper>(ScaleStore::workingCopy(spec(), QStringLiteral("sync")));
+        db = std::make_unique<DatabaseHelper>(ScaleStore::workingCopy(shape(), QStringLiteral("sync")));
         db->setAccountContext(&AuthService::accountContext());
         db->setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         QVariantMap profile = db->database().queryFirst(QStringLiteral("SELECT * FROM business_profile")).value();
@@ -151,7 +151,7 @@ BENCHMARK(BM_SyncRestore50kBills)->Unit(benchmark::kSecond)->Iterations(2)->UseR
 // program's indexes, through prepared statements in one transaction.
 void BM_PlainSqliteInsertSameRows(benchmark::State& state)
 {
-    const QString source = ScaleStore::ensure(spec());
+    const QString source = ScaleStore::ensure(shape());
     QTemporaryDir dir;
     qint64 rows = 0;
     int run = 0;

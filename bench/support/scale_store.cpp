@@ -24,7 +24,7 @@ QString folder()
     return dir;
 }
 
-QString fileName(const ScaleSpec& s)
+QString fileName(const ScaleShape& s)
 {
     return QStringLiteral("%1-v%2-g%3-%4p-%5i-%6b-%7l-%8y-%9e.db")
         .arg(s.name)
@@ -119,19 +119,19 @@ void createVersion12(sqlite3* db)
     exec(db, "PRAGMA user_version = 12");
 }
 
-void generate(const ScaleSpec& spec, const QString& path)
+void generate(const ScaleShape& shape, const QString& path)
 {
-    if (spec.version == 39) {
+    if (shape.version == 39) {
         DatabaseHelper(path).database(); // the program's own tables (and indexes)
     }
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("cannot open");
-    if (spec.version == 12) createVersion12(db);
+    if (shape.version == 12) createVersion12(db);
     exec(db, "PRAGMA synchronous = OFF");
     exec(db, "BEGIN");
 
     std::mt19937_64 rng(42);
-    std::uniform_int_distribution<int> anyParty(0, spec.parties - 1), anyItem(0, spec.items - 1);
+    std::uniform_int_distribution<int> anyParty(0, shape.parties - 1), anyItem(0, shape.items - 1);
     std::uniform_real_distribution<double> qty(1, 20), rate(5, 2000);
     std::uniform_int_distribution<int> dayOf(0, 729), secondOf(9 * 3600, 21 * 3600);
     const QDateTime start(QDate(2024, 4, 1), QTime(0, 0));
@@ -147,15 +147,15 @@ void generate(const ScaleSpec& spec, const QString& path)
     }
     {
         Inserter parties(db, "parties", {"id", "business_id", "party_type", "name", "outstanding_balance", "opening_balance"});
-        for (int i = 0; i < spec.parties; ++i)
+        for (int i = 0; i < shape.parties; ++i)
             parties.row({ScaleStore::partyId(i), business, i % 4 == 0 ? "supplier" : "customer",
                          QStringLiteral("Party %1").arg(i, 5, 10, QChar('0')), 0.0, 0.0});
         Inserter items(db, "items", {"id", "business_id", "name", "default_rate", "current_stock", "tax_rate_percent", "min_stock"});
-        for (int i = 0; i < spec.items; ++i)
+        for (int i = 0; i < shape.items; ++i)
             items.row({ScaleStore::itemId(i), business, QStringLiteral("Item %1").arg(i, 5, 10, QChar('0')), rate(rng), 1000.0, 18.0, 5.0});
     }
     QStringList billIds;
-    billIds.reserve(spec.bills);
+    billIds.reserve(shape.bills);
     {
         static const char* kinds[] = {"sale", "sale", "sale", "sale", "sale", "sale", "sale",
                                       "purchase", "purchase", "saleReturn", "purchaseReturn"};
@@ -163,11 +163,11 @@ void generate(const ScaleSpec& spec, const QString& path)
         Inserter bills(db, "transactions", {"id", "business_id", "transaction_type", "party_id", "bill_number", "date",
                                             "total_amount", "payment_status", "pending_amount", "is_synced"});
         Inserter lines(db, "transaction_items", {"id", "business_id", "transaction_id", "item_id", "quantity", "rate_applied"});
-        for (int b = 0; b < spec.bills; ++b) {
+        for (int b = 0; b < shape.bills; ++b) {
             const QString id = newId();
             billIds << id;
             double total = 0;
-            for (int l = 0; l < spec.linesPerBill; ++l) {
+            for (int l = 0; l < shape.linesPerBill; ++l) {
                 const double q = std::floor(qty(rng)), r = std::floor(rate(rng));
                 total += q * r;
                 lines.row({newId(), business, id, ScaleStore::itemId(anyItem(rng)), q, r});
@@ -182,12 +182,12 @@ void generate(const ScaleSpec& spec, const QString& path)
         Inserter payments(db, "payments", {"id", "business_id", "party_id", "transaction_id", "amount", "payment_type",
                                            "payment_mode", "date"});
         std::uniform_int_distribution<int> anyBill(0, std::max(0, int(billIds.size()) - 1));
-        for (int i = 0; i < spec.payments; ++i)
+        for (int i = 0; i < shape.payments; ++i)
             payments.row({newId(), business, ScaleStore::partyId(anyParty(rng)),
                           i % 2 == 0 && !billIds.isEmpty() ? QVariant(billIds.at(anyBill(rng))) : QVariant(),
                           std::floor(rate(rng)), i % 3 == 0 ? "out" : "in", "Cash", date()});
         Inserter expenses(db, "expenses", {"id", "business_id", "description", "amount", "date", "category"});
-        for (int i = 0; i < spec.expenses; ++i)
+        for (int i = 0; i < shape.expenses; ++i)
             expenses.row({newId(), business, QStringLiteral("Expense %1").arg(i), std::floor(rate(rng)), date(), "Rent"});
     }
     exec(db, "COMMIT");
@@ -215,20 +215,20 @@ QString ScaleStore::uuid(quint64 a, quint64 b)
     return hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' + hex.mid(20, 12);
 }
 
-QString ScaleStore::ensure(const ScaleSpec& spec)
+QString ScaleStore::ensure(const ScaleShape& shape)
 {
-    const QString path = QDir(folder()).filePath(fileName(spec));
+    const QString path = QDir(folder()).filePath(fileName(shape));
     if (QFile::exists(path)) return path;
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
-    generate(spec, partial);
+    generate(shape, partial);
     QFile::rename(partial, path);
     return path;
 }
 
-QString ScaleStore::workingCopy(const ScaleSpec& spec, const QString& tag)
+QString ScaleStore::workingCopy(const ScaleShape& shape, const QString& tag)
 {
-    const QString source = ensure(spec);
+    const QString source = ensure(shape);
     const QString copy = QDir(folder()).filePath(QStringLiteral("work-%1.db").arg(tag));
     QFile::remove(copy);
     QFile::remove(copy + QStringLiteral("-journal"));
@@ -236,7 +236,7 @@ QString ScaleStore::workingCopy(const ScaleSpec& spec, const QString& tag)
     return copy;
 }
 
-DatabaseHelper::CloudData ScaleStore::cloudData(const ScaleSpec& spec, int businesses)
+DatabaseHelper::CloudData ScaleStore::cloudData(const ScaleShape& shape, int businesses)
 {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> amount(5, 2000);
@@ -248,40 +248,40 @@ DatabaseHelper::CloudData ScaleStore::cloudData(const ScaleSpec& spec, int busin
         d.businesses << QVariantMap{{"id", business(b, businesses)}, {"name", QStringLiteral("Business %1").arg(b)},
                                     {"address", "1 Road"}, {"phone", "98000"}, {"email", "x@y.in"}, {"gstin", ""},
                                     {"updated_at", "2026-01-01T00:00:00.000"}};
-    for (int i = 0; i < spec.items; ++i)
+    for (int i = 0; i < shape.items; ++i)
         d.items << QVariantMap{{"id", itemId(i)}, {"business_id", business(i, businesses)}, {"name", QStringLiteral("Item %1").arg(i)},
                                {"default_rate", amount(rng)}, {"current_stock", 100.0}, {"tax_rate_percent", 18.0},
                                {"unit", "pcs"}, {"category", "General"}, {"min_stock", 5.0}, {"updated_at", "2026-01-01"}};
-    for (int i = 0; i < spec.parties; ++i)
+    for (int i = 0; i < shape.parties; ++i)
         d.parties << QVariantMap{{"id", partyId(i)}, {"business_id", business(i, businesses)}, {"party_type", "customer"},
                                  {"name", QStringLiteral("Party %1").arg(i)}, {"outstanding_balance", 0.0},
                                  {"opening_balance", 0.0}, {"updated_at", "2026-01-01"}};
     // Row n of a list belongs to business n % businesses; a bill refers to parties and items of
     // its own business (the counts divide evenly by the number of businesses).
     const auto ofBusiness = [&](int n, int b, int total) { return (n * businesses + b) % total; };
-    for (int i = 0; i < spec.bills; ++i) {
+    for (int i = 0; i < shape.bills; ++i) {
         const int b = i % businesses;
         const QString id = uuid(rng(), rng());
         QVariantList lines;
         double total = 0;
-        for (int l = 0; l < spec.linesPerBill; ++l) {
+        for (int l = 0; l < shape.linesPerBill; ++l) {
             const double rate = std::floor(amount(rng));
             total += rate;
             lines << QVariantMap{{"id", uuid(rng(), rng())}, {"transaction_id", id},
-                                 {"item_id", itemId(ofBusiness(i * spec.linesPerBill + l, b, spec.items))},
+                                 {"item_id", itemId(ofBusiness(i * shape.linesPerBill + l, b, shape.items))},
                                  {"quantity", 1.0}, {"rate_applied", rate}, {"discount_amount", 0.0}};
         }
         d.transactions << QVariantMap{{"id", id}, {"business_id", business(i, businesses)}, {"transaction_type", "sale"},
-                                      {"party_id", partyId(ofBusiness(i * 7, b, spec.parties))},
+                                      {"party_id", partyId(ofBusiness(i * 7, b, shape.parties))},
                                       {"bill_number", QStringLiteral("CB/%1").arg(i)}, {"date", date(i)}, {"total_amount", total},
                                       {"payment_status", "paid"}, {"pending_amount", 0.0}, {"is_synced", 1},
                                       {"user_id", "uid"}, {"updated_at", "2026-01-01"}, {"items", lines}};
     }
-    for (int i = 0; i < spec.payments; ++i)
+    for (int i = 0; i < shape.payments; ++i)
         d.payments << QVariantMap{{"id", uuid(rng(), rng())}, {"business_id", business(i, businesses)},
-                                  {"party_id", partyId(ofBusiness(i * 3, i % businesses, spec.parties))},
+                                  {"party_id", partyId(ofBusiness(i * 3, i % businesses, shape.parties))},
                                   {"amount", amount(rng)}, {"payment_type", "in"}, {"payment_mode", "Cash"}, {"date", date(i)}};
-    for (int i = 0; i < spec.expenses; ++i)
+    for (int i = 0; i < shape.expenses; ++i)
         d.expenses << QVariantMap{{"id", uuid(rng(), rng())}, {"business_id", business(i, businesses)}, {"description", "Rent"},
                                   {"amount", amount(rng)}, {"date", date(i)}, {"category", "Rent"}};
     return d;

@@ -9,7 +9,7 @@
 
 #include "core/database/database_helper.h"
 
-struct ScaleSpec {
+struct ScaleShape {
     QString name;
     int version = 39; // 39, or 12 for a file written by an old version
     int parties = 5000;
@@ -24,15 +24,15 @@ class ScaleStore {
 public:
     static constexpr const char* kBusinessId = "bench-business";
 
-    // The path of the generated file for the spec, generated when it is not there yet.
-    static QString ensure(const ScaleSpec& spec);
+    // The path of the generated file for the shape, generated when it is not there yet.
+    static QString ensure(const ScaleShape& shape);
     // A fresh copy of the generated file, for one benchmark to change.
-    static QString workingCopy(const ScaleSpec& spec, const QString& tag);
+    static QString workingCopy(const ScaleShape& shape, const QString& tag);
 
     // The account's data as a restore hands it over: `businesses` business documents, each with
     // its share of the given numbers of items, parties, bills (with `linesPerBill` lines each
     // under "items"), payments and expenses.
-    static DatabaseHelper::CloudData cloudData(const ScaleSpec& spec, int businesses);
+    static DatabaseHelper::CloudData cloudData(const ScaleShape& shape, int businesses);
 
     // Ids of the generated rows, as the generator makes them.
     static QString partyId(int i);
