@@ -4,11 +4,11 @@
 // from version 12, whose payments keep no foreign key to their bill.
 #pragma once
 
+#include "bill_rows.h"
 #include "core/utils/date_codec.h"
 #include "legacy_files.h"
 #include "models/item.h"
 #include "models/party.h"
-#include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 
 class BusinessTest : public StoreTest {
@@ -75,17 +75,6 @@ protected:
         r.pendingAmount = pending;
         r.paymentStatus = status;
         return r.toMap();
-    }
-
-    static QVariantMap line(const QString& id, const QString& billId, const QString& item, double quantity, double rate)
-    {
-        TransactionItemRecord l;
-        l.id = id;
-        l.transactionId = billId;
-        l.itemId = item;
-        l.quantity = quantity;
-        l.rateApplied = rate;
-        return l.toMap();
     }
 
     static QVariantMap payment(const QString& id, const QString& party, double amount, const QString& type,

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/database/account_context.h"
 #include "core/database/database_helper.h"
 #include "core/utils/app_exception.h"
+#include "fake_account_context.h"
 #include "platform/platform_services.h"
 
 class MemoryPreferences final : public Preferences {
@@ -33,14 +33,6 @@ class FixedClock final : public Clock {
 public:
     QDateTime now() const override { return at; }
     QDateTime at = QDateTime(QDate(2026, 3, 15), QTime(10, 30));
-};
-
-class FakeAccount final : public AccountContext {
-public:
-    std::optional<QString> currentUserId() const override { return userId; }
-    std::optional<QString> userRole() const override { return role; }
-    std::optional<QString> userId;
-    std::optional<QString> role = QStringLiteral("admin");
 };
 
 // A raw SQLite handle on a file, for building fixture files and looking behind the helper's back.
@@ -140,7 +132,7 @@ protected:
 
     MemoryPreferences prefs;
     FixedClock clock;
-    FakeAccount account;
+    FakeAccountContext account;
     std::unique_ptr<DatabaseHelper> db;
 
 private:

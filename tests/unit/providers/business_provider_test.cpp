@@ -9,21 +9,14 @@
 
 #include <memory>
 
-#include "core/database/account_context.h"
 #include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
 #include "core/utils/app_exception.h"
+#include "fake_account_context.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
 
 namespace {
-
-class SignedIn final : public AccountContext {
-public:
-    std::optional<QString> currentUserId() const override { return userId; }
-    std::optional<QString> userRole() const override { return QStringLiteral("admin"); }
-    std::optional<QString> userId = QStringLiteral("uid-1");
-};
 
 BusinessProfile profile(const QString& id, const QString& name)
 {
@@ -41,6 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_dir.isValid());
+        account.userId = QStringLiteral("uid-1");
         restart();
     }
     void TearDown() override
@@ -64,7 +58,7 @@ protected:
 
     QString activeName() const { return provider->activeBusiness() ? provider->activeBusiness()->name : QString(); }
 
-    SignedIn account;
+    FakeAccountContext account;
     std::unique_ptr<FilePreferences> prefs;
     std::unique_ptr<DatabaseHelper> db;
     std::unique_ptr<BusinessProvider> provider;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "bill_rows.h"
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
 #include "core/services/attachment_service.h"
@@ -26,7 +27,6 @@
 #include "core/utils/app_exception.h"
 #include "models/item.h"
 #include "models/party.h"
-#include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 #include "core/utils/date_codec.h"
 #include "platform/platform_services.h"
@@ -371,16 +371,6 @@ protected:
         r.pendingAmount = total;
         r.paymentStatus = PaymentStatus::pending;
         return r.toMap();
-    }
-    static QVariantMap line(const QString& id, const QString& billId, const QString& item, double quantity, double rate)
-    {
-        TransactionItemRecord l;
-        l.id = id;
-        l.transactionId = billId;
-        l.itemId = item;
-        l.quantity = quantity;
-        l.rateApplied = rate;
-        return l.toMap();
     }
 
     // Every row of the business tables, as text, sorted; the columns named are left out.
