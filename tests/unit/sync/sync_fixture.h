@@ -1,5 +1,5 @@
 // The push and the restore over the embedded cloud backend in a temporary folder, with the account
-// service, in-memory preferences and a local store of their own installed as the platform
+// service, a preference file and a local store of their own installed as the platform
 // services. The cloud services sit behind wrappers that can refuse chosen writes, hold answers back
 // (for the time limits), and run a hook at each write (to change the account in mid-push).
 #pragma once
