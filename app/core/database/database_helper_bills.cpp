@@ -99,13 +99,15 @@ void DatabaseHelper::_reverseBill(SqliteConnection& db, const QString& businessI
         {bill.value(QStringLiteral("total_amount")).toDouble(), partyId, businessId});
 
     if (!withLinkedPayments) return;
-    const QList<QVariantMap> payments = db.query(QStringLiteral("SELECT amount, payment_type FROM payments WHERE transaction_id = ?"),
-                                                 {bill.value(QStringLiteral("id"))});
+    // Each payment comes off the balance of the party that made it, which is the bill's party
+    // unless an edit has moved the bill to another party since.
+    const QList<QVariantMap> payments = db.query(
+        QStringLiteral("SELECT party_id, amount, payment_type FROM payments WHERE transaction_id = ?"), {bill.value(QStringLiteral("id"))});
     for (const QVariantMap& payment : payments) {
         const double amount = payment.value(QStringLiteral("amount")).toDouble();
         const bool in = payment.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
         db.execute(QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?"),
-                   {in ? amount : -amount, partyId, businessId});
+                   {in ? amount : -amount, payment.value(QStringLiteral("party_id")), businessId});
     }
 }
 

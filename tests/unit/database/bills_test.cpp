@@ -127,6 +127,39 @@ TEST_P(BillsTest, DeletionTakesBackStockBalanceAndLinkedPayments)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_P(BillsTest, ABillMovedToAnotherPartyGivesItsLinkedPaymentBackToThePayer)
+{
+    // Each sale was paid in part by "cust"; an edit moves it to "cust2", and the payment stays
+    // with the party that made it.
+    addParty("cust2", PartyType::customer);
+    for (const char* id : {"s1", "s2"}) {
+        db->saveTransaction(bill(id, TransactionType::sale, "cust", 1000, "2026-03-01T10:00:00.000", 600, PaymentStatus::partial),
+                            {line(QStringLiteral("l-%1").arg(id), id, "soap", 4, 250)},
+                            payment(QStringLiteral("pay-%1").arg(id), "cust", 400, "in"));
+        db->editTransaction(bill(id, TransactionType::sale, "cust2", 1000, "2026-03-01T10:00:00.000", 600, PaymentStatus::partial),
+                            {line(QStringLiteral("l-%1-b").arg(id), id, "soap", 4, 250)});
+    }
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), -800);
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 2000);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), computedBalance("cust2"));
+
+    // Deletion takes the payment out of its payer's balance, not out of the bill's new party's.
+    db->deleteTransaction("s1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM payments WHERE id = 'pay-s1'"), 0);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), -400);
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 1000);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), computedBalance("cust2"));
+    EXPECT_DOUBLE_EQ(stock("soap"), 96);
+
+    // So does the reversal: both balances are as if neither the bill nor its payment were there.
+    db->revertTransactionImpact("s2");
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 0);
+    EXPECT_DOUBLE_EQ(stock("soap"), 100);
+}
+
 TEST_P(BillsTest, ABillWhosePartyOrItemIsNotOfTheActiveBusinessIsRefused)
 {
     const QString before = snapshot();
