@@ -42,7 +42,8 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
     db.execute(QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?"),
                {in ? -amount : amount, partyId, businessId});
 
-    // Settle open bills of the matching kind, oldest first; returns are never settled.
+    // Settle open bills of the matching kind, oldest first; returns are never settled. A settled
+    // bill has changed, so it is marked unsynced and goes up with the next push.
     const QList<QVariantMap> open = db.query(
         QStringLiteral("SELECT id, pending_amount FROM transactions WHERE party_id = ? AND business_id = ? AND "
                        "transaction_type = ? AND payment_status IN ('pending', 'partial') ORDER BY date ASC"),
@@ -54,10 +55,13 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
         const double pending = bill.value(QStringLiteral("pending_amount")).toDouble();
         const QVariant billId = bill.value(QStringLiteral("id"));
         if (remaining >= pending) {
-            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = 0.0, payment_status = 'paid' WHERE id = ?"), {billId});
+            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = 0.0, payment_status = 'paid', is_synced = 0 "
+                                      "WHERE id = ?"),
+                       {billId});
             remaining -= pending;
         } else {
-            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = pending_amount - ?, payment_status = 'partial' WHERE id = ?"),
+            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = pending_amount - ?, payment_status = 'partial', is_synced = 0 "
+                                      "WHERE id = ?"),
                        {remaining, billId});
             remaining = 0;
         }

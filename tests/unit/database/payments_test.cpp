@@ -29,6 +29,31 @@ TEST_P(PaymentsTest, APaymentSettlesOpenBillsOfItsKindOldestFirst)
     EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
 }
 
+TEST_P(PaymentsTest, ABillSettledAfterItWasPushedIsPushedAgain)
+{
+    db->saveTransaction(bill("s-old", TransactionType::sale, "cust", 300, "2026-03-01T10:00:00.000", 300, PaymentStatus::pending), {});
+    db->saveTransaction(bill("s-new", TransactionType::sale, "cust", 500, "2026-03-05T10:00:00.000", 500, PaymentStatus::pending), {});
+    db->saveTransaction(bill("s-later", TransactionType::sale, "cust", 900, "2026-03-09T10:00:00.000", 900, PaymentStatus::pending), {});
+    const qint64 mark = db->changeMark();
+    for (const char* id : {"s-old", "s-new", "s-later"}) ASSERT_TRUE(db->markAsSynced(id, std::nullopt, mark));
+    ASSERT_TRUE(db->getUnsyncedTransactions().isEmpty());
+
+    db->insertPayment(payment("pay", "cust", 600, "in"));
+
+    // The two bills whose payment status changed go up again; the one the payment did not reach stays synced.
+    QStringList unsynced;
+    for (const QVariantMap& row : db->getUnsyncedTransactions())
+        unsynced << row.value("id").toString() + ":" + row.value("payment_status").toString() + "/" +
+                        QString::number(row.value("pending_amount").toDouble());
+    unsynced.sort();
+    EXPECT_EQ(unsynced.join(' '), "s-new:partial/200 s-old:paid/0");
+
+    const qint64 next = db->changeMark();
+    EXPECT_TRUE(db->markAsSynced("s-old", std::nullopt, next));
+    EXPECT_TRUE(db->markAsSynced("s-new", std::nullopt, next));
+    EXPECT_TRUE(db->getUnsyncedTransactions().isEmpty());
+}
+
 TEST_P(PaymentsTest, SettlementEdgeCases)
 {
     struct Case {
