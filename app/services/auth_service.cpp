@@ -143,6 +143,16 @@ void deleteFiles(const QString& folder, Steps::Next next)
     });
 }
 
+// Deletes the account document of an account that is being undone; a failure is logged only,
+// the undoing goes on.
+void removeAccountDocument(const QString& uid, std::function<void()> next)
+{
+    services().cloudDocuments->remove(cloud_layout::accountDocument(uid), [next = std::move(next)](CloudError e) {
+        if (e) qWarning().noquote() << "Could not delete the account document of an unfinished account:" << e.toString();
+        next();
+    });
+}
+
 class AuthAccountContext final : public AccountContext {
 public:
     std::optional<QString> currentUserId() const override { return AuthService::getCurrentUserId(); }
@@ -255,16 +265,19 @@ QFuture<QVariantMap> AuthService::registerAccount(const QString& name, const QSt
         }
         g_impersonatedUserId.reset();
         const QString uid = user->uid;
-        auto steps = Steps::make([result](CloudError e) {
+        auto steps = Steps::make([result, uid](CloudError e) {
             if (!e) {
                 result.answer(success(QStringLiteral("Registered successfully")));
                 return;
             }
-            // The account was made but the sign-up did not finish: delete it again, so the
-            // address is free for the next try and no half-made account stays signed in.
-            services().cloudAccount->deleteUser([result, e](CloudError undo) {
-                if (undo) services().cloudAccount->signOut([](CloudError) {});
-                result.answer(failure(textOf(e)));
+            // The account was made but the sign-up did not finish: delete it again, its account
+            // document first, so the address is free for the next try, no half-made account stays
+            // signed in and no document of an account that is gone stays behind.
+            removeAccountDocument(uid, [result, e] {
+                services().cloudAccount->deleteUser([result, e](CloudError undo) {
+                    if (undo) services().cloudAccount->signOut([](CloudError) {});
+                    result.answer(failure(textOf(e)));
+                });
             });
         });
         steps->then([uid, name, email](Steps::Next next) {
@@ -333,11 +346,15 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
             });
         };
         if (e && !memberId->isEmpty()) {
-            // The member's account exists without its document: delete it before reporting.
-            account->deleteUser([finish](CloudError undo) {
-                if (undo) qWarning().noquote() << "Could not delete the unfinished team member account:" << undo.toString();
-                finish();
-            }, kSecondaryAppName);
+            // The member's account exists without its document: delete it before reporting, and
+            // whatever document the cloud made for it, so the owner's team shows no member that
+            // cannot sign in.
+            removeAccountDocument(*memberId, [account, finish] {
+                account->deleteUser([finish](CloudError undo) {
+                    if (undo) qWarning().noquote() << "Could not delete the unfinished team member account:" << undo.toString();
+                    finish();
+                }, kSecondaryAppName);
+            });
             return;
         }
         finish();

@@ -11,8 +11,9 @@
 //   (2) a sign-in whose account document cannot be read signs out again before it reports, so no
 //       session stays signed in with a default role;
 //   (3) sign-up changes local data only once the account and its document exist, and a sign-up that
-//       fails after the account was made deletes that account again;
-//   (4) a team member whose account document cannot be written is deleted again;
+//       fails after the account was made deletes that account again, its account document first;
+//   (4) a team member whose account document cannot be written is deleted again, with any account
+//       document the cloud made for it;
 //   (5) account deletion deletes in the cloud first (the businesses with their records and files,
 //       then the account document, then the login account) and wipes the local data last; a failure
 //       stops it before the wipe;

@@ -199,6 +199,66 @@ TEST_F(AuthTest, TeamMemberWhoseDocumentCannotBeWrittenIsDeletedAgain)
     EXPECT_EQ(backend->signIn("asha@shop.in", "secret-pass", "probe", &user).code, "invalid-credential") << "rule 4";
 }
 
+namespace {
+// Passes every call on and remembers the id of each account made.
+class RecordingAccount final : public CloudAccount {
+public:
+    explicit RecordingAccount(CloudAccount* inner) : _inner(inner) {}
+    QStringList made;
+    std::optional<CloudUser> currentUser(const QString& app = {}) const override { return _inner->currentUser(app); }
+    void signIn(const QString& e, const QString& p, UserCallback done, const QString& app = {}) override
+    {
+        _inner->signIn(e, p, std::move(done), app);
+    }
+    void signUp(const QString& e, const QString& p, UserCallback done, const QString& app = {}) override
+    {
+        _inner->signUp(e, p, [this, done](CloudError error, std::optional<CloudUser> user) {
+            if (user) made << user->uid;
+            done(error, user);
+        }, app);
+    }
+    void signOut(DoneCallback done, const QString& app = {}) override { _inner->signOut(std::move(done), app); }
+    void deleteUser(DoneCallback done, const QString& app = {}) override { _inner->deleteUser(std::move(done), app); }
+    void idToken(bool force, TokenCallback done, const QString& app = {}) override { _inner->idToken(force, std::move(done), app); }
+
+private:
+    CloudAccount* _inner;
+};
+} // namespace
+
+// An undone account leaves no account document behind: the owner's team list would show a
+// member that cannot sign in, the account list an account that no longer exists.
+TEST_F(AuthTest, UndoneAccountsLeaveNoAccountDocument)
+{
+    RecordingAccount recording(account.get());
+    PlatformServices::instance().cloudAccount = &recording;
+    const QString owner = registerOwner("Ravi", "ravi@shop.in");
+    documents->failSetIf = [owner](const QString& path) { return path.startsWith("users/") && path != "users/" + owner; };
+    EXPECT_FALSE(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
+    ASSERT_EQ(recording.made.size(), 2);
+    QList<CloudDocument> members;
+    ASSERT_FALSE(backend->query("users", "admin_id", owner, &members));
+    EXPECT_TRUE(members.isEmpty()) << "no member document names the owner";
+
+    documents->failSetIf = [](const QString& path) { return path.startsWith("users/"); };
+    EXPECT_FALSE(await(AuthService::registerAccount("Mala", "mala@shop.in", "secret-pass")).value("success").toBool());
+    ASSERT_EQ(recording.made.size(), 3);
+    // Each undone account's document, looked at through a super administrator's eyes.
+    LocalCloudConfig config = backend->config();
+    config.superAdminId = owner;
+    backend.reset();
+    PlatformServices::instance() = PlatformServices();
+    LocalCloudBackend root(config);
+    ASSERT_FALSE(root.initializeApp({}, {}));
+    CloudUser user;
+    ASSERT_FALSE(root.signIn("ravi@shop.in", "secret-pass", {}, &user));
+    for (const QString& uid : {recording.made[1], recording.made[2]}) {
+        CloudDocument d;
+        ASSERT_FALSE(root.get("users/" + uid, &d));
+        EXPECT_FALSE(d.exists) << uid.toStdString();
+    }
+}
+
 TEST_F(AuthTest, IdentityFollowsTheOverrideAndTheSignedInUser)
 {
     EXPECT_FALSE(AuthService::getCurrentUserId().has_value());
