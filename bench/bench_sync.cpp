@@ -16,6 +16,7 @@
 
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
+#include "test_env.h"
 #include "core/settings/file_preferences.h"
 #include "platform/platform_services.h"
 #include "scale_store.h"
@@ -237,13 +238,7 @@ BENCHMARK(BM_PlainSqliteInsertSameRows)->Unit(benchmark::kSecond)->Iterations(3)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    const QByteArray h = QFile::encodeName(home.path());
-    qputenv("HOME", h);
-    for (const char* sub : {"config", "data", "cache", "state"}) {
-        const QByteArray folder = h + "/." + sub;
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        qputenv((QByteArray("XDG_") + QByteArray(sub).toUpper() + "_HOME").constData(), folder);
-    }
+    TestEnv::pointHomeAt(home.path());
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
