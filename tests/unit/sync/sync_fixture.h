@@ -29,6 +29,7 @@
 #include "models/party.h"
 #include "models/transaction_record.h"
 #include "core/utils/date_codec.h"
+#include "log_capture.h"
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
@@ -153,29 +154,6 @@ public:
 
 private:
     CloudApp* _inner;
-};
-
-// Collects the debug output while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        _previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) { s_lines << message; });
-    }
-    ~LogCapture() { qInstallMessageHandler(_previous); }
-    const QStringList& lines() const { return s_lines; }
-    bool has(const QString& line) const { return s_lines.contains(line); }
-    bool hasStarting(const QString& start) const
-    {
-        for (const QString& l : s_lines)
-            if (l.startsWith(start)) return true;
-        return false;
-    }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler _previous = nullptr;
 };
 
 class SyncTest : public ::testing::Test {

@@ -1,0 +1,107 @@
+// See b2b_service.h.
+#include "b2b_service.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <functional>
+
+#include "companion_client.h"
+#include "companion_json.h"
+#include "companion_promise.h"
+
+namespace {
+
+using Reply = CompanionClient::Reply;
+
+struct Operation {
+    QString fixedFailure; // the message of an error status whose body names no error
+    QString logPrefix;
+};
+
+// Sends the request and settles the promise: onOk reads a 200 reply (and may throw); everything
+// else becomes the operation's failure, logged and passed on.
+template <typename T>
+void exchange(CompanionClient& client, const CompanionClient::Request& request, const Operation& op,
+              CompanionPromise<T> promise, std::function<void(const Reply&, const CompanionPromise<T>&)> onOk)
+{
+    client.send(request, [op, promise, onOk = std::move(onOk)](const Reply& reply) {
+        try {
+            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+            if (reply.status == 200) return onOk(reply, promise);
+            const QJsonValue error = CompanionJson::parseObject(reply.body, reply.contentType).value(QStringLiteral("error"));
+            throw AppException(error.isString() ? error.toString() : op.fixedFailure);
+        } catch (const AppException& e) {
+            qDebug().noquote() << op.logPrefix + e.toString();
+            promise.fail(e);
+        }
+    });
+}
+
+CompanionClient::Request jsonRequest(const QByteArray& method, const QUrl& url, std::chrono::milliseconds limit)
+{
+    CompanionClient::Request request;
+    request.method = method;
+    request.url = url;
+    request.authorization = CompanionClient::Authorization::whenSignedIn;
+    request.jsonContentType = true;
+    request.timeLimit = limit;
+    return request;
+}
+
+} // namespace
+
+B2BService::B2BService(CompanionClient& client) : B2BService(client, TimeLimits{}) {}
+
+B2BService::B2BService(CompanionClient& client, TimeLimits limits) : _client(&client), _limits(limits) {}
+
+QFuture<QList<QVariantMap>> B2BService::fetchPendingInwards(const QString& businessId) const
+{
+    CompanionPromise<QList<QVariantMap>> promise;
+    const QUrl url = _client->endpoint({QStringLiteral("pending-inwards")}, {{QStringLiteral("business_id"), businessId}});
+    exchange<QList<QVariantMap>>(
+        *_client, jsonRequest("GET", url, _limits.fetchPendingInwards),
+        {QStringLiteral("Failed to fetch pending inwards"), QStringLiteral("Fetch pending inwards failed: ")}, promise,
+        [](const Reply& reply, const CompanionPromise<QList<QVariantMap>>& result) {
+            const QJsonDocument document = CompanionJson::parse(reply.body, reply.contentType);
+            if (!document.isArray()) throw AppException(QStringLiteral("The companion server's reply is not a JSON list"));
+            QList<QVariantMap> inwards;
+            for (const QJsonValue& v : document.array()) {
+                if (!v.isObject())
+                    throw AppException(QStringLiteral("The companion server's list of pending inwards holds an entry that is not a JSON object"));
+                inwards.append(v.toObject().toVariantMap());
+            }
+            result.resolve(inwards);
+        });
+    return promise.future();
+}
+
+QFuture<QVariantMap> B2BService::fetchInwardDetails(const QString& inwardId) const
+{
+    CompanionPromise<QVariantMap> promise;
+    const QUrl url = _client->endpoint({QStringLiteral("pending-inwards"), inwardId});
+    exchange<QVariantMap>(*_client, jsonRequest("GET", url, _limits.fetchInwardDetails),
+                          {QStringLiteral("Failed to fetch inward details"), QStringLiteral("Fetch inward details failed: ")},
+                          promise, [](const Reply& reply, const CompanionPromise<QVariantMap>& result) {
+                              result.resolve(CompanionJson::parseObject(reply.body, reply.contentType).toVariantMap());
+                          });
+    return promise.future();
+}
+
+QFuture<void> B2BService::acceptInward(const QString& inwardId, const QMap<int, QString>& itemsMapping,
+                                       const QString& partyId) const
+{
+    CompanionPromise<void> promise;
+    QList<std::pair<QString, QByteArray>> mapping;
+    for (auto it = itemsMapping.begin(); it != itemsMapping.end(); ++it)
+        mapping.append({QString::number(it.key()), CompanionJson::string(it.value())});
+    CompanionClient::Request request =
+        jsonRequest("POST", _client->endpoint({QStringLiteral("pending-inwards"), inwardId, QStringLiteral("accept")}),
+                    _limits.acceptInward);
+    request.body = CompanionJson::object({{QStringLiteral("party_id"), CompanionJson::string(partyId)},
+                                          {QStringLiteral("items_mapping"), CompanionJson::object(mapping)}});
+    exchange<void>(*_client, request, {QStringLiteral("Failed to accept inward"), QStringLiteral("Accept inward failed: ")},
+                   promise, [](const Reply&, const CompanionPromise<void>& result) { result.resolve(); });
+    return promise.future();
+}

@@ -1,0 +1,247 @@
+// See companion_client.h.
+#include "companion_client.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <memory>
+
+#include "core/settings/installation_settings.h"
+#include "platform/cloud_account.h"
+#include "platform/cloud_app.h"
+#include "platform/platform_services.h"
+
+namespace {
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString addressForLog(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment); }
+
+bool isHttp(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// "form-data" header parameters are quoted strings; a quote or a line break in a file name would
+// end the parameter or the header, so they travel percent-encoded as browsers send them.
+QByteArray quotedParameter(const QString& text)
+{
+    QByteArray out = text.toUtf8();
+    out.replace("\r\n", "%0D%0A").replace('\r', "%0D").replace('\n', "%0A").replace('"', "%22");
+    return '"' + out + '"';
+}
+
+QHttpMultiPart* multipartOf(const QList<CompanionClient::FormPart>& parts)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const CompanionClient::FormPart& p : parts) {
+        QHttpPart part;
+        QByteArray disposition = "form-data; name=" + quotedParameter(QString::fromUtf8(p.name));
+        if (p.fileName) disposition += "; filename=" + quotedParameter(*p.fileName);
+        part.setRawHeader("Content-Disposition", disposition);
+        if (!p.contentType.isEmpty()) part.setRawHeader("Content-Type", p.contentType);
+        part.setBody(p.value);
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+QString transportFailure(const QNetworkReply* reply)
+{
+    const QNetworkReply::NetworkError e = reply->error();
+    // Qt numbers the errors of the connection itself (and of a proxy) below 200.
+    const bool connection = e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
+    const QUrl url = reply->url();
+    return (connection ? QStringLiteral("SocketException: ") : QStringLiteral("ClientException: ")) + reply->errorString()
+        + QStringLiteral(" (address %1, port %2)").arg(url.host()).arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
+} // namespace
+
+CompanionClient::Setup CompanionClient::setupFrom(const InstallationSettings& settings, const PlatformServices& platform)
+{
+    Setup setup;
+    setup.baseUrl = QUrl(settings.companionBaseUrl);
+    setup.cloudApp = platform.cloudApp;
+    setup.cloudAccount = platform.cloudAccount;
+    return setup;
+}
+
+CompanionClient::CompanionClient(const Setup& setup, QObject* parent)
+    : QObject(parent),
+      _baseUrl(setup.baseUrl),
+      _cloudApp(setup.cloudApp),
+      _cloudAccount(setup.cloudAccount),
+      _network(setup.network ? setup.network : new QNetworkAccessManager(this))
+{
+}
+
+// Running replies are children of the client (see transmit): they are aborted with it.
+CompanionClient::~CompanionClient() = default;
+
+QUrl CompanionClient::endpoint(const QStringList& segments, const QList<std::pair<QString, QString>>& query) const
+{
+    QUrl url = _baseUrl;
+    QByteArray path = _baseUrl.path(QUrl::FullyEncoded).toUtf8();
+    if (path.endsWith('/')) path.chop(1);
+    for (const QString& segment : segments) path += '/' + QUrl::toPercentEncoding(segment);
+    url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
+    if (!query.isEmpty()) {
+        QByteArray text;
+        for (const auto& [key, value] : query) {
+            if (!text.isEmpty()) text += '&';
+            text += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        }
+        url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
+    }
+    return url;
+}
+
+bool CompanionClient::mayCarryToken(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return true;
+    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+QString CompanionClient::timeoutText(std::chrono::milliseconds limit)
+{
+    const QString amount = limit.count() % 1000 == 0 ? QString::number(limit.count() / 1000) + QStringLiteral(" s")
+                                                      : QString::number(limit.count()) + QStringLiteral(" ms");
+    return QStringLiteral("TimeoutException after %1: no reply from the companion server").arg(amount);
+}
+
+void CompanionClient::send(const Request& request, ReplyCallback done)
+{
+    Reply refused;
+    if (!isHttp(request.url)) {
+        refused.failure = QStringLiteral("The companion server address is not an http or https address: ")
+            + request.url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    } else if (request.url.adjusted(QUrl::NormalizePathSegments).path() != request.url.path()) {
+        // A segment of dots ("." or "..", even percent-encoded) would be resolved on the way and
+        // ask for another resource; no id can be sent that way.
+        refused.failure = QStringLiteral("A segment of dots cannot be sent in a request address: ")
+            + request.url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    }
+    if (!refused.failure.isEmpty()) {
+        answerLater(std::move(refused), std::move(done));
+        return;
+    }
+    QPointer<CompanionClient> self(this);
+    identityToken(request, [self, request, done = std::move(done)](QString failure, std::optional<QString> token) mutable {
+        if (!self) return;
+        if (!failure.isEmpty()) {
+            Reply reply;
+            reply.failure = failure;
+            self->answerLater(std::move(reply), std::move(done));
+            return;
+        }
+        self->transmit(request, token, std::move(done));
+    });
+}
+
+void CompanionClient::identityToken(const Request& request, TokenCallback done)
+{
+    if (request.authorization == Authorization::none) {
+        done({}, std::nullopt);
+        return;
+    }
+    const bool strict = request.authorization == Authorization::whenSignedIn;
+    const bool ready = _cloudApp && _cloudAccount && _cloudApp->isInitialized();
+    if (!ready) {
+        done(strict ? QStringLiteral("[no-app] The cloud client is not initialised.") : QString(), std::nullopt);
+        return;
+    }
+    if (!_cloudAccount->currentUser()) {
+        done({}, std::nullopt);
+        return;
+    }
+    const QUrl url = request.url;
+    _cloudAccount->idToken(false, [strict, url, done = std::move(done)](CloudError error, QString token) {
+        if (error) {
+            if (strict) {
+                done(error.toString(), std::nullopt);
+                return;
+            }
+            qWarning().noquote() << "ID token unavailable:" << error.toString();
+            done({}, std::nullopt);
+            return;
+        }
+        if (!mayCarryToken(url)) {
+            qWarning().noquote() << "Identity token not sent to" << addressForLog(url)
+                                 << "- only an https address or a loopback address over http may receive it";
+            done({}, std::nullopt);
+            return;
+        }
+        done({}, token);
+    });
+}
+
+void CompanionClient::transmit(const Request& request, const std::optional<QString>& token, ReplyCallback done)
+{
+    QNetworkRequest out(request.url);
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    out.setTransferTimeout(0); // the time limit below covers the whole exchange
+    if (request.jsonContentType) out.setRawHeader("Content-Type", "application/json");
+    if (token) out.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    else if (request.authorization == Authorization::always) out.setRawHeader("Authorization", "Bearer ");
+
+    QNetworkReply* reply = nullptr;
+    if (!request.formParts.isEmpty()) {
+        QHttpMultiPart* multipart = multipartOf(request.formParts);
+        reply = _network->sendCustomRequest(out, request.method, multipart);
+        multipart->setParent(reply);
+    } else if (request.method == "GET") {
+        reply = _network->get(out);
+    } else {
+        reply = _network->sendCustomRequest(out, request.method, request.body);
+    }
+    reply->setParent(this);
+
+    auto answered = std::make_shared<bool>(false);
+    auto callback = std::make_shared<ReplyCallback>(std::move(done));
+    if (request.timeLimit.count() > 0) {
+        auto* timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [reply, answered, callback, limit = request.timeLimit] {
+            *answered = true;
+            Reply r;
+            r.outcome = Reply::Outcome::timedOut;
+            r.failure = timeoutText(limit);
+            reply->abort();
+            (*callback)(r);
+        });
+        timer->start(request.timeLimit);
+    }
+    connect(reply, &QNetworkReply::finished, this, [reply, answered, callback] {
+        reply->deleteLater();
+        if (*answered) return;
+        *answered = true;
+        Reply r;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            r.outcome = Reply::Outcome::answered;
+            r.status = status.toInt();
+            r.contentType = reply->rawHeader("Content-Type");
+            r.body = reply->readAll();
+        } else {
+            r.failure = transportFailure(reply);
+        }
+        (*callback)(r);
+    });
+}
+
+void CompanionClient::answerLater(Reply reply, ReplyCallback done)
+{
+    QMetaObject::invokeMethod(this, [reply = std::move(reply), done = std::move(done)] { done(reply); }, Qt::QueuedConnection);
+}

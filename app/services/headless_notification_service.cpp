@@ -1,0 +1,128 @@
+// See headless_notification_service.h.
+#include "headless_notification_service.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+#include "companion_client.h"
+#include "companion_json.h"
+#include "companion_promise.h"
+#include "models/party.h"
+#include "models/transaction_record.h"
+
+namespace {
+
+using Reply = CompanionClient::Reply;
+
+CompanionClient::Request request(const QByteArray& method, const QUrl& url, std::chrono::milliseconds limit)
+{
+    CompanionClient::Request r;
+    r.method = method;
+    r.url = url;
+    r.authorization = CompanionClient::Authorization::always;
+    r.timeLimit = limit;
+    return r;
+}
+
+// The link status as the screen reads it: the three keys, when present, are texts; a null one is
+// left out.
+QVariantMap linkStatus(const Reply& reply)
+{
+    QJsonObject status = CompanionJson::parseObject(reply.body, reply.contentType);
+    for (const QString& key : {QStringLiteral("whatsapp"), QStringLiteral("qrCode"), QStringLiteral("email")}) {
+        if (!CompanionJson::optionalString(status, key)) status.remove(key);
+    }
+    return status.toVariantMap();
+}
+
+CompanionClient::FormPart field(const char* name, const QString& value) { return {name, value.toUtf8(), std::nullopt, {}}; }
+
+} // namespace
+
+HeadlessNotificationService::HeadlessNotificationService(CompanionClient& client)
+    : HeadlessNotificationService(client, TimeLimits{})
+{
+}
+
+HeadlessNotificationService::HeadlessNotificationService(CompanionClient& client, TimeLimits limits)
+    : _client(&client), _limits(limits)
+{
+}
+
+QString HeadlessNotificationService::documentFileName(const TransactionRecord& bill)
+{
+    const QString kind = bill.transactionType == TransactionType::sale ? QStringLiteral("Invoice") : QStringLiteral("Purchase");
+    return kind + QLatin1Char('_') + bill.billNumber + QStringLiteral(".pdf");
+}
+
+QFuture<QVariantMap> HeadlessNotificationService::checkStatus() const
+{
+    CompanionPromise<QVariantMap> promise;
+    _client->send(request("GET", _client->endpoint({QStringLiteral("notifications"), QStringLiteral("status")}), _limits.checkStatus),
+                  [promise](const Reply& reply) {
+                      try {
+                          if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+                          if (reply.status != 200)
+                              return promise.resolve(QVariantMap{{QStringLiteral("whatsapp"), QStringLiteral("offline")},
+                                                                 {QStringLiteral("email"), QStringLiteral("unconfigured")}});
+                          promise.resolve(linkStatus(reply));
+                      } catch (const AppException& e) {
+                          promise.resolve(QVariantMap{{QStringLiteral("error"), e.message()}});
+                      }
+                  });
+    return promise.future();
+}
+
+QFuture<std::optional<QString>> HeadlessNotificationService::requestPairingCode(const QString& phone) const
+{
+    CompanionPromise<std::optional<QString>> promise;
+    CompanionClient::Request r = request(
+        "POST", _client->endpoint({QStringLiteral("notifications"), QStringLiteral("request-pairing-code")}), _limits.requestPairingCode);
+    r.jsonContentType = true;
+    r.body = CompanionJson::object({{QStringLiteral("phone"), CompanionJson::string(phone)}});
+    _client->send(r, [promise](const Reply& reply) {
+        try {
+            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+            if (reply.status != 200) return promise.resolve(std::nullopt);
+            promise.resolve(CompanionJson::optionalString(CompanionJson::parseObject(reply.body, reply.contentType), QStringLiteral("code")));
+        } catch (const AppException& e) {
+            qDebug().noquote() << QStringLiteral("Error requesting pairing code: ") + e.toString();
+            promise.resolve(std::nullopt);
+        }
+    });
+    return promise.future();
+}
+
+QFuture<bool> HeadlessNotificationService::sendBill(const Party& party, const QByteArray& pdfBytes,
+                                                    const TransactionRecord& bill) const
+{
+    CompanionPromise<bool> promise;
+    const QString fileName = documentFileName(bill);
+    // An empty WhatsApp number still counts as one: the mobile number is used only when none is stored.
+    const QString phone = party.whatsappNumber ? *party.whatsappNumber : party.mobile.value_or(QString());
+    CompanionClient::Request r =
+        request("POST", _client->endpoint({QStringLiteral("notifications"), QStringLiteral("send-bill")}), _limits.sendBill);
+    r.formParts = {
+        field("phone", phone),
+        field("email", party.email.value_or(QString())),
+        field("caption", QStringLiteral("Dear ") + party.name + QStringLiteral(", please find your bill attached.")),
+        field("subject", QStringLiteral("Invoice from Quillora - ") + bill.billNumber),
+        field("body", QStringLiteral("Dear ") + party.name + QStringLiteral(",\n\nPlease find your invoice #") + bill.billNumber
+                          + QStringLiteral(" attached.\n\nThank you for your business!")),
+        field("filename", fileName),
+        {"pdf", pdfBytes, fileName, "application/octet-stream"},
+    };
+    _client->send(r, [promise](const Reply& reply) {
+        if (reply.outcome != Reply::Outcome::answered) {
+            qDebug().noquote() << QStringLiteral("❌ Error in HeadlessNotificationService: ") + reply.failure;
+            return promise.resolve(false);
+        }
+        if (reply.status == 200) {
+            qDebug().noquote() << QStringLiteral("✅ Headless bill delivery request sent successfully");
+            return promise.resolve(true);
+        }
+        qDebug().noquote() << QStringLiteral("❌ Headless bill delivery failed with status: ") + QString::number(reply.status);
+        promise.resolve(false);
+    });
+    return promise.future();
+}

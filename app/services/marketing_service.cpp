@@ -1,0 +1,55 @@
+// See marketing_service.h.
+#include "marketing_service.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+#include "companion_client.h"
+#include "companion_json.h"
+#include "companion_promise.h"
+
+MarketingService::MarketingService(CompanionClient& client, std::chrono::milliseconds timeLimit)
+    : _client(&client), _timeLimit(timeLimit)
+{
+}
+
+QFuture<std::optional<QString>> MarketingService::generateAICaption(const QString& itemName, const QString& platform,
+                                                                    const QString& prompt, const QString& shopName,
+                                                                    double price) const
+{
+    using Reply = CompanionClient::Reply;
+    CompanionPromise<std::optional<QString>> promise;
+    auto fail = [promise](const AppException& e) {
+        qDebug().noquote() << QStringLiteral("AI Generation failed: ") + e.toString();
+        promise.fail(e);
+    };
+    CompanionClient::Request request;
+    request.method = "POST";
+    request.url = _client->endpoint({QStringLiteral("generate-marketing-post")});
+    request.jsonContentType = true;
+    request.timeLimit = _timeLimit;
+    try {
+        request.body = CompanionJson::object({
+            {QStringLiteral("user_prompt"), CompanionJson::string(prompt)},
+            {QStringLiteral("item_name"), CompanionJson::string(itemName)},
+            {QStringLiteral("price"), CompanionJson::number(price)},
+            {QStringLiteral("shop_name"), CompanionJson::string(shopName)},
+            {QStringLiteral("platform_target"), CompanionJson::string(platform)},
+        });
+    } catch (const AppException& e) {
+        fail(e);
+        return promise.future();
+    }
+    _client->send(request, [promise, fail](const Reply& reply) {
+        try {
+            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+            const QJsonObject body = CompanionJson::parseObject(reply.body, reply.contentType);
+            if (reply.status == 200) return promise.resolve(CompanionJson::optionalString(body, QStringLiteral("generated_caption")));
+            const QJsonValue error = body.value(QStringLiteral("error"));
+            throw AppException(error.isString() ? error.toString() : QStringLiteral("AI Service Error"));
+        } catch (const AppException& e) {
+            fail(e);
+        }
+    });
+    return promise.future();
+}
