@@ -41,13 +41,7 @@ void exchange(CompanionClient& client, const CompanionClient::Request& request, 
 
 CompanionClient::Request jsonRequest(const QByteArray& method, const QUrl& url, std::chrono::milliseconds limit)
 {
-    CompanionClient::Request request;
-    request.method = method;
-    request.url = url;
-    request.authorization = CompanionClient::Authorization::whenSignedIn;
-    request.jsonContentType = true;
-    request.timeLimit = limit;
-    return request;
+    return CompanionClient::Request::to(method, url, CompanionClient::Authorization::whenSignedIn, limit, true);
 }
 
 } // namespace

@@ -124,7 +124,9 @@ QString CompanionClient::timeoutText(std::chrono::milliseconds limit)
 void CompanionClient::send(const Request& request, ReplyCallback done)
 {
     Reply refused;
-    if (!isHttp(request.url)) {
+    if (!_network) {
+        refused.failure = QStringLiteral("ClientException: the network access of the companion client is gone");
+    } else if (!isHttp(request.url)) {
         refused.failure = QStringLiteral("The companion server address is not an http or https address: ")
             + request.url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
     } else if (request.url.adjusted(QUrl::NormalizePathSegments).path() != request.url.path()) {

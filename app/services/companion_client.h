@@ -53,7 +53,8 @@ public:
         QUrl baseUrl;                         // every path is appended to it
         CloudApp* cloudApp = nullptr;         // none: the cloud client counts as not initialised
         CloudAccount* cloudAccount = nullptr;
-        QNetworkAccessManager* network = nullptr; // none: the client makes its own
+        QNetworkAccessManager* network = nullptr; // none: the client makes its own; a given one
+                                                  // should outlive the client
     };
     // The installation's base address ([companion] base_url) and the platform's cloud client.
     static Setup setupFrom(const InstallationSettings& settings, const PlatformServices& platform);
@@ -83,6 +84,18 @@ public:
         QByteArray body;                // POST: the body as is
         QList<FormPart> formParts;      // POST: sent as multipart/form-data instead of body
         std::chrono::milliseconds timeLimit{0}; // 0: none
+
+        static Request to(const QByteArray& method, const QUrl& url, Authorization authorization,
+                          std::chrono::milliseconds timeLimit, bool jsonContentType = false)
+        {
+            Request r;
+            r.method = method;
+            r.url = url;
+            r.authorization = authorization;
+            r.timeLimit = timeLimit;
+            r.jsonContentType = jsonContentType;
+            return r;
+        }
     };
 
     struct Reply {

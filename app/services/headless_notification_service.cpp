@@ -16,12 +16,7 @@ using Reply = CompanionClient::Reply;
 
 CompanionClient::Request request(const QByteArray& method, const QUrl& url, std::chrono::milliseconds limit)
 {
-    CompanionClient::Request r;
-    r.method = method;
-    r.url = url;
-    r.authorization = CompanionClient::Authorization::always;
-    r.timeLimit = limit;
-    return r;
+    return CompanionClient::Request::to(method, url, CompanionClient::Authorization::always, limit);
 }
 
 // The link status as the screen reads it: the three keys, when present, are texts; a null one is

@@ -23,11 +23,9 @@ QFuture<std::optional<QString>> MarketingService::generateAICaption(const QStrin
         qDebug().noquote() << QStringLiteral("AI Generation failed: ") + e.toString();
         promise.fail(e);
     };
-    CompanionClient::Request request;
-    request.method = "POST";
-    request.url = _client->endpoint({QStringLiteral("generate-marketing-post")});
-    request.jsonContentType = true;
-    request.timeLimit = _timeLimit;
+    CompanionClient::Request request = CompanionClient::Request::to(
+        "POST", _client->endpoint({QStringLiteral("generate-marketing-post")}), CompanionClient::Authorization::none,
+        _timeLimit, true);
     try {
         request.body = CompanionJson::object({
             {QStringLiteral("user_prompt"), CompanionJson::string(prompt)},

@@ -16,11 +16,22 @@
 #include "fake_cloud_identity.h"
 #include "fake_companion_server.h"
 #include "log_capture.h"
+#include "models/transaction_record.h"
 #include "services/companion_client.h"
 #include "test_env.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A bill of the kind and number given; the rest stays as a new record has it.
+inline TransactionRecord billOf(TransactionType type, const QString& number)
+{
+    TransactionRecord bill;
+    bill.id = QStringLiteral("bill-1");
+    bill.transactionType = type;
+    bill.billNumber = number;
+    return bill;
+}
 
 class CompanionTest : public ::testing::Test {
 protected:

@@ -25,15 +25,6 @@ Party party(const QString& name, std::optional<QString> whatsapp, std::optional<
     return p;
 }
 
-TransactionRecord bill(TransactionType type, const QString& number)
-{
-    TransactionRecord b;
-    b.id = "bill-1";
-    b.transactionType = type;
-    b.billNumber = number;
-    return b;
-}
-
 QMap<QByteArray, QByteArray> fields(const QList<FakeCompanionServer::Part>& parts)
 {
     QMap<QByteArray, QByteArray> out;
@@ -169,7 +160,7 @@ TEST_F(CompanionTest, ABillGoesAsOneMultipartPostWithItsPartsInOrder)
     LogCapture log;
     EXPECT_TRUE(await(HeadlessNotificationService(client()).sendBill(
         party(name, QString("919812345678"), QString("9876543210"), QString("ramesh@mail.in")), pdf,
-        bill(TransactionType::sale, "INV-0042"))));
+        billOf(TransactionType::sale, "INV-0042"))));
     EXPECT_TRUE(log.has(QString::fromUtf8("✅ Headless bill delivery request sent successfully")));
 
     ASSERT_EQ(server.requests.size(), 1);
@@ -218,7 +209,7 @@ TEST_F(CompanionTest, PhoneEmailAndFileNameFollowThePartyAndTheKindOfBill)
     HeadlessNotificationService headless(client());
     for (const Case& c : cases) {
         server.requests.clear();
-        EXPECT_TRUE(await(headless.sendBill(c.party, "%PDF", bill(c.type, "B-1")))) << c.name;
+        EXPECT_TRUE(await(headless.sendBill(c.party, "%PDF", billOf(c.type, "B-1")))) << c.name;
         ASSERT_EQ(server.requests.size(), 1);
         const auto parts = server.requests[0].parts();
         ASSERT_EQ(parts.size(), 7) << c.name;
@@ -238,7 +229,7 @@ TEST_F(CompanionTest, ABillNumberCannotBreakTheMultipartHeaders)
     answerAll(Answer::json(200, "{}"));
     const QString number = "7\"; name=\"phone\r\nX-Evil: 1";
     EXPECT_TRUE(await(HeadlessNotificationService(client()).sendBill(party("A", QString("9111"), std::nullopt, std::nullopt), "%PDF",
-                                                                     bill(TransactionType::sale, number))));
+                                                                     billOf(TransactionType::sale, number))));
     ASSERT_EQ(server.requests.size(), 1);
     const auto parts = server.requests[0].parts();
     ASSERT_EQ(parts.size(), 7);
@@ -257,20 +248,20 @@ TEST_F(CompanionTest, ABillNotDeliveredIsFalseAndLogged)
     {
         answerAll(Answer::json(500, R"({"error":"WhatsApp not linked"})"));
         LogCapture log;
-        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", bill(TransactionType::sale, "1"))));
+        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", billOf(TransactionType::sale, "1"))));
         EXPECT_TRUE(log.has(QString::fromUtf8("❌ Headless bill delivery failed with status: 500")));
     }
     {
         answerAll(Answer::hang());
         LogCapture log;
-        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", bill(TransactionType::sale, "1"))));
+        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", billOf(TransactionType::sale, "1"))));
         EXPECT_TRUE(log.has(QString::fromUtf8("❌ Error in HeadlessNotificationService: TimeoutException after 300 ms: "
                                               "no reply from the companion server")));
     }
     {
         server.stop();
         LogCapture log;
-        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", bill(TransactionType::sale, "1"))));
+        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", billOf(TransactionType::sale, "1"))));
         EXPECT_TRUE(log.hasStarting(QString::fromUtf8("❌ Error in HeadlessNotificationService: SocketException: ")));
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "companion_fixture.h"
 #include "core/utils/app_exception.h"
 #include "fake_share.h"
 #include "models/party.h"
@@ -18,17 +19,6 @@ struct ShareCase {
     QString billNumber;
     QString fileName;
 };
-
-TransactionRecord billOf(TransactionType type, const QString& number)
-{
-    TransactionRecord bill;
-    bill.id = "bill-1";
-    bill.transactionType = type;
-    bill.billNumber = number;
-    bill.totalAmount = 118;
-    bill.taxAmount = 18;
-    return bill;
-}
 
 } // namespace
 
