@@ -26,16 +26,20 @@ QString folder()
 
 QString fileName(const ScaleShape& s)
 {
-    return QStringLiteral("%1-v%2-g%3-%4p-%5i-%6b-%7l-%8y-%9e.db")
-        .arg(s.name)
-        .arg(s.version)
-        .arg(kGeneratorVersion)
-        .arg(s.parties)
-        .arg(s.items)
-        .arg(s.bills)
-        .arg(s.linesPerBill)
-        .arg(s.payments)
-        .arg(s.expenses);
+    QString name = QStringLiteral("%1-v%2-g%3-%4p-%5i-%6b-%7l-%8y-%9e")
+                       .arg(s.name)
+                       .arg(s.version)
+                       .arg(kGeneratorVersion)
+                       .arg(s.parties)
+                       .arg(s.items)
+                       .arg(s.bills)
+                       .arg(s.linesPerBill)
+                       .arg(s.payments)
+                       .arg(s.expenses);
+    // Shapes without the later options keep the names (and contents) they always had.
+    if (s.secondBusinessPercent > 0) name += QStringLiteral("-%1s").arg(s.secondBusinessPercent);
+    if (s.reportDetail) name += QStringLiteral("-r");
+    return name + QStringLiteral(".db");
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -119,6 +123,117 @@ void createVersion12(sqlite3* db)
     exec(db, "PRAGMA user_version = 12");
 }
 
+// The rows of one business. Ids of the first business's parties and items start at 0, those of
+// the second after the first's, so both live in one file.
+struct BusinessRows {
+    QString id;
+    int firstParty = 0, parties = 0, firstItem = 0, items = 0, bills = 0, payments = 0, expenses = 0;
+};
+
+void fillBusiness(sqlite3* db, const ScaleShape& shape, const BusinessRows& b, std::mt19937_64& rng,
+                  std::mt19937_64& detail)
+{
+    std::uniform_int_distribution<int> anyParty(0, b.parties - 1), anyItem(0, b.items - 1);
+    std::uniform_real_distribution<double> qty(1, 20), rate(5, 2000);
+    std::uniform_int_distribution<int> dayOf(0, 729), secondOf(9 * 3600, 21 * 3600);
+    const QDateTime start(QDate(2024, 4, 1), QTime(0, 0));
+    const auto date = [&] {
+        return start.addDays(dayOf(rng)).addSecs(secondOf(rng)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    };
+    const auto newId = [&] { return ScaleStore::uuid(rng(), rng()); };
+    const auto party = [&](int i) { return ScaleStore::partyId(b.firstParty + i); };
+    const auto item = [&](int i) { return ScaleStore::itemId(b.firstItem + i); };
+
+    {
+        Inserter profile(db, "business_profile", {"id", "name", "address", "phone", "email", "gstin", "user_id"});
+        profile.row({b.id, "Bench Traders", "1 Market Road", "9800000000", "bench@example.in", "", QVariant()});
+    }
+    {
+        Inserter parties(db, "parties", {"id", "business_id", "party_type", "name", "outstanding_balance", "opening_balance"});
+        for (int i = 0; i < b.parties; ++i)
+            parties.row({party(i), b.id, i % 4 == 0 ? "supplier" : "customer",
+                         QStringLiteral("Party %1").arg(b.firstParty + i, 5, 10, QChar('0')), 0.0, 0.0});
+        Inserter items(db, "items", {"id", "business_id", "name", "default_rate", "current_stock", "tax_rate_percent", "min_stock"});
+        for (int i = 0; i < b.items; ++i)
+            items.row({item(i), b.id, QStringLiteral("Item %1").arg(b.firstItem + i, 5, 10, QChar('0')), rate(rng), 1000.0, 18.0, 5.0});
+    }
+    QStringList billIds;
+    billIds.reserve(b.bills);
+    {
+        static const char* kinds[] = {"sale", "sale", "sale", "sale", "sale", "sale", "sale",
+                                      "purchase", "purchase", "saleReturn", "purchaseReturn"};
+        std::uniform_int_distribution<int> anyKind(0, 10), dueIn(0, 60), interState(0, 4);
+        Inserter bills(db, "transactions", {"id", "business_id", "transaction_type", "party_id", "bill_number", "date",
+                                            "total_amount", "payment_status", "pending_amount", "is_synced",
+                                            "tax_amount", "cgst", "sgst", "igst", "due_date"});
+        Inserter lines(db, "transaction_items", {"id", "business_id", "transaction_id", "item_id", "quantity", "rate_applied"});
+        for (int n = 0; n < b.bills; ++n) {
+            const QString id = newId();
+            billIds << id;
+            double total = 0;
+            for (int l = 0; l < shape.linesPerBill; ++l) {
+                const double q = std::floor(qty(rng)), r = std::floor(rate(rng));
+                total += q * r;
+                lines.row({newId(), b.id, id, item(anyItem(rng)), q, r});
+            }
+            const bool open = n % 5 == 0;
+            const QString kind = kinds[anyKind(rng)];
+            const QString partyId = party(anyParty(rng));
+            const QString billNumber = QStringLiteral("BT/2526/%1").arg(n + 1);
+            const QString billDate = date();
+            // Tax, as a bill of 18% GST holds it; one bill in five is inter-state (IGST).
+            QVariant tax, cgst, sgst, igst, due;
+            if (shape.reportDetail) {
+                const double t = std::round(total * 18.0 / 118.0 * 100) / 100;
+                const bool inter = interState(detail) == 0;
+                tax = t;
+                cgst = inter ? 0.0 : t / 2;
+                sgst = inter ? 0.0 : t / 2;
+                igst = inter ? t : 0.0;
+                if (open) due = QDateTime::fromString(billDate, Qt::ISODateWithMs).addDays(dueIn(detail)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+            } else {
+                tax = cgst = sgst = igst = 0.0;
+            }
+            bills.row({id, b.id, kind, partyId, billNumber, billDate, total, open ? "pending" : "paid", open ? total : 0.0, 1,
+                       tax, cgst, sgst, igst, due});
+        }
+    }
+    {
+        static const char* modes[] = {"Cash", "Cash", "UPI", "Card", "Bank Transfer"};
+        static const char* categories[] = {"Rent", "Wages & Labor", "Freight & Carriage", "Electricity", "Fuel & Gas", "Tea"};
+        std::uniform_int_distribution<int> anyMode(0, 5), anyCategory(0, 6), income(0, 19);
+        Inserter payments(db, "payments", {"id", "business_id", "party_id", "transaction_id", "amount", "payment_type",
+                                           "payment_mode", "date"});
+        std::uniform_int_distribution<int> anyBill(0, std::max(0, int(billIds.size()) - 1));
+        for (int i = 0; i < b.payments; ++i) {
+            const QString id = newId();
+            const QString partyId = party(anyParty(rng));
+            const QVariant bill = i % 2 == 0 && !billIds.isEmpty() ? QVariant(billIds.at(anyBill(rng))) : QVariant();
+            const double amount = std::floor(rate(rng));
+            const QString paymentDate = date();
+            QVariant mode = QStringLiteral("Cash");
+            if (shape.reportDetail) {
+                const int m = anyMode(detail);
+                mode = m < 5 ? QVariant(QString::fromLatin1(modes[m])) : QVariant();
+            }
+            payments.row({id, b.id, partyId, bill, amount, i % 3 == 0 ? "out" : "in", mode, paymentDate});
+        }
+        Inserter expenses(db, "expenses", {"id", "business_id", "description", "amount", "date", "category"});
+        for (int i = 0; i < b.expenses; ++i) {
+            const QString id = newId();
+            double amount = std::floor(rate(rng));
+            const QString expenseDate = date();
+            QVariant category = QStringLiteral("Rent");
+            if (shape.reportDetail) {
+                const int c = anyCategory(detail);
+                category = c < 6 ? QVariant(QString::fromLatin1(categories[c])) : QVariant();
+                if (income(detail) == 0) amount = -amount;
+            }
+            expenses.row({id, b.id, QStringLiteral("Expense %1").arg(i), amount, expenseDate, category});
+        }
+    }
+}
+
 void generate(const ScaleShape& shape, const QString& path)
 {
     if (shape.version == 39) {
@@ -130,71 +245,29 @@ void generate(const ScaleShape& shape, const QString& path)
     exec(db, "PRAGMA synchronous = OFF");
     exec(db, "BEGIN");
 
-    std::mt19937_64 rng(42);
-    std::uniform_int_distribution<int> anyParty(0, shape.parties - 1), anyItem(0, shape.items - 1);
-    std::uniform_real_distribution<double> qty(1, 20), rate(5, 2000);
-    std::uniform_int_distribution<int> dayOf(0, 729), secondOf(9 * 3600, 21 * 3600);
-    const QDateTime start(QDate(2024, 4, 1), QTime(0, 0));
-    const QString business = ScaleStore::kBusinessId;
-    const auto date = [&] {
-        return start.addDays(dayOf(rng)).addSecs(secondOf(rng)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    };
-    const auto newId = [&] { return ScaleStore::uuid(rng(), rng()); };
-
-    {
-        Inserter profile(db, "business_profile", {"id", "name", "address", "phone", "email", "gstin", "user_id"});
-        profile.row({business, "Bench Traders", "1 Market Road", "9800000000", "bench@example.in", "", QVariant()});
-    }
-    {
-        Inserter parties(db, "parties", {"id", "business_id", "party_type", "name", "outstanding_balance", "opening_balance"});
-        for (int i = 0; i < shape.parties; ++i)
-            parties.row({ScaleStore::partyId(i), business, i % 4 == 0 ? "supplier" : "customer",
-                         QStringLiteral("Party %1").arg(i, 5, 10, QChar('0')), 0.0, 0.0});
-        Inserter items(db, "items", {"id", "business_id", "name", "default_rate", "current_stock", "tax_rate_percent", "min_stock"});
-        for (int i = 0; i < shape.items; ++i)
-            items.row({ScaleStore::itemId(i), business, QStringLiteral("Item %1").arg(i, 5, 10, QChar('0')), rate(rng), 1000.0, 18.0, 5.0});
-    }
-    QStringList billIds;
-    billIds.reserve(shape.bills);
-    {
-        static const char* kinds[] = {"sale", "sale", "sale", "sale", "sale", "sale", "sale",
-                                      "purchase", "purchase", "saleReturn", "purchaseReturn"};
-        std::uniform_int_distribution<int> anyKind(0, 10);
-        Inserter bills(db, "transactions", {"id", "business_id", "transaction_type", "party_id", "bill_number", "date",
-                                            "total_amount", "payment_status", "pending_amount", "is_synced"});
-        Inserter lines(db, "transaction_items", {"id", "business_id", "transaction_id", "item_id", "quantity", "rate_applied"});
-        for (int b = 0; b < shape.bills; ++b) {
-            const QString id = newId();
-            billIds << id;
-            double total = 0;
-            for (int l = 0; l < shape.linesPerBill; ++l) {
-                const double q = std::floor(qty(rng)), r = std::floor(rate(rng));
-                total += q * r;
-                lines.row({newId(), business, id, ScaleStore::itemId(anyItem(rng)), q, r});
-            }
-            const bool open = b % 5 == 0;
-            bills.row({id, business, kinds[anyKind(rng)], ScaleStore::partyId(anyParty(rng)),
-                       QStringLiteral("BT/2526/%1").arg(b + 1), date(), total, open ? "pending" : "paid",
-                       open ? total : 0.0, 1});
-        }
-    }
-    {
-        Inserter payments(db, "payments", {"id", "business_id", "party_id", "transaction_id", "amount", "payment_type",
-                                           "payment_mode", "date"});
-        std::uniform_int_distribution<int> anyBill(0, std::max(0, int(billIds.size()) - 1));
-        for (int i = 0; i < shape.payments; ++i)
-            payments.row({newId(), business, ScaleStore::partyId(anyParty(rng)),
-                          i % 2 == 0 && !billIds.isEmpty() ? QVariant(billIds.at(anyBill(rng))) : QVariant(),
-                          std::floor(rate(rng)), i % 3 == 0 ? "out" : "in", "Cash", date()});
-        Inserter expenses(db, "expenses", {"id", "business_id", "description", "amount", "date", "category"});
-        for (int i = 0; i < shape.expenses; ++i)
-            expenses.row({newId(), business, QStringLiteral("Expense %1").arg(i), std::floor(rate(rng)), date(), "Rent"});
+    // The first business takes the same random numbers whatever the options, so a shape without
+    // them generates what it always did; the options draw from a generator of their own.
+    std::mt19937_64 rng(42), detail(4242);
+    fillBusiness(db, shape,
+                 {ScaleStore::kBusinessId, 0, shape.parties, 0, shape.items, shape.bills, shape.payments, shape.expenses},
+                 rng, detail);
+    if (shape.secondBusinessPercent > 0) {
+        const auto share = [&](int n) { return std::max(1, n * shape.secondBusinessPercent / 100); };
+        fillBusiness(db, shape,
+                     {ScaleStore::kSecondBusinessId, shape.parties, share(shape.parties), shape.items, share(shape.items),
+                      share(shape.bills), share(shape.payments), shape.expenses > 0 ? share(shape.expenses) : 0},
+                     rng, detail);
     }
     exec(db, "COMMIT");
     sqlite3_close(db);
 }
 
 } // namespace
+
+QDateTime ScaleStore::lastGeneratedDay()
+{
+    return QDateTime(QDate(2024, 4, 1).addDays(729), QTime(20, 0));
+}
 
 QString ScaleStore::partyId(int i)
 {

@@ -4,6 +4,7 @@
 // kind of data. Each benchmark works on a copy, so the generated file stays as it was.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +19,21 @@ struct ScaleShape {
     int linesPerBill = 5;
     int payments = 100000;
     int expenses = 0;
+    // Rows of a second business ("bench-business-2"), as a percentage of each count above; its
+    // bills use its own parties and items.
+    int secondBusinessPercent = 0;
+    // Also fill what the reports read: the tax split of bills, due dates of open bills, payment
+    // modes (some none), expense categories (some direct, some none) and cashbook income rows.
+    bool reportDetail = false;
 };
 
 class ScaleStore {
 public:
     static constexpr const char* kBusinessId = "bench-business";
+    static constexpr const char* kSecondBusinessId = "bench-business-2";
+    // Generated dates lie from 2024-04-01 to the end of 2026-03-30; a fixed "now" for the
+    // benchmarks whose results depend on today: the evening of the last generated day.
+    static QDateTime lastGeneratedDay();
 
     // The path of the generated file for the shape, generated when it is not there yet.
     static QString ensure(const ScaleShape& shape);

@@ -97,6 +97,9 @@ void DatabaseHelper::_onCreate(SqliteConnection& db, int)
 void DatabaseHelper::_onOpen(SqliteConnection& db)
 {
     db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Reports read hundreds of megabytes of index pages; mapped, they are read from the system's
+    // file cache in place instead of being copied through SQLite's small page cache call by call.
+    db.execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     _fileColumns.clear();
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
     _createIndexes(db);
@@ -111,11 +114,13 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         const char* name;
         const char* table;
         QStringList columns;
+        const char* positive = nullptr; // a partial index of the rows where this column is above 0
     };
     static const QList<Index> indexes = {
         // the bill save deletes and rewrites a bill's lines; reading, reversing and deleting a
-        // bill read them
-        {"idx_transaction_items_transaction", "transaction_items", {"transaction_id"}},
+        // bill read them; the item reports read every line of the business's bills through it
+        // alone (covering)
+        {"idx_transaction_items_lines", "transaction_items", {"transaction_id", "business_id", "item_id", "quantity"}},
         // the party list sums each party's bills and payments (covering, so the sums read no rows)
         {"idx_transactions_party", "transactions", {"party_id", "business_id", "transaction_type", "total_amount"}},
         {"idx_payments_party", "payments", {"party_id", "business_id", "payment_type", "amount"}},
@@ -125,17 +130,41 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         // the dashboard: today's payments, and the latest expenses and payments received
         {"idx_payments_business_type", "payments", {"business_id", "payment_type", "date", "amount"}},
         {"idx_expenses_business_date", "expenses", {"business_id", "date"}},
+        // the item reports: the bills of a business with their ids (covering)
+        {"idx_transactions_business_bills", "transactions", {"business_id", "transaction_type", "id", "date"}},
+        // the GST summary: the tax of the bills of a kind and period (covering)
+        {"idx_transactions_business_tax", "transactions",
+         {"business_id", "transaction_type", "date", "total_amount", "tax_amount", "cgst", "sgst", "igst"}},
+        // the due reminders: the open bills in due-date order
+        {"idx_transactions_business_due", "transactions", {"business_id", "due_date", "date"}, "pending_amount"},
     };
+    // Indexes that a later one begins with, so it serves every read they served: dropped once
+    // their successor stands.
+    static const QList<std::pair<const char*, const char*>> superseded = {
+        {"idx_transaction_items_transaction", "idx_transaction_items_lines"},
+    };
+    QStringList made;
     for (const Index& index : indexes) {
         const QStringList have = _fileColumns.value(QLatin1String(index.table));
         bool complete = true;
         for (const QString& column : index.columns) complete = complete && have.contains(column);
+        if (index.positive) complete = complete && have.contains(QLatin1String(index.positive));
         if (!complete) continue;
         try {
-            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                           .arg(QLatin1String(index.name), QLatin1String(index.table), index.columns.join(QStringLiteral(", "))));
+            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                           .arg(QLatin1String(index.name), QLatin1String(index.table), index.columns.join(QStringLiteral(", ")),
+                                index.positive ? QStringLiteral(" WHERE %1 > 0").arg(QLatin1String(index.positive)) : QString()));
+            made << QLatin1String(index.name);
         } catch (const AppException& e) {
             qWarning().noquote() << QStringLiteral("Could not create index %1: %2").arg(QLatin1String(index.name), e.message());
+        }
+    }
+    for (const auto& [old, successor] : superseded) {
+        if (!made.contains(QLatin1String(successor))) continue;
+        try {
+            db.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(old)));
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not drop index %1: %2").arg(QLatin1String(old), e.message());
         }
     }
 }

@@ -11,6 +11,7 @@
 // from the UI thread. Failures are thrown as AppException.
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -148,6 +149,60 @@ public:
     // The 20 latest bills whose kind starts with the given text ("sale", "purchase"), with the
     // party's "name"; or, for "expense_income", the 20 latest expenses and payments received.
     QList<QVariantMap> getRecentTransactions(const QString& kind);
+
+    // --- Reports (database_helper_reports.cpp; active business, read only) --------------------
+    // Without an active business every list is empty and every sum 0. A NULL number in a stored
+    // row counts as 0. "Now" and "today" come from the platform clock.
+    //
+    // Every bill with party_name (none when it has no party row), newest first: the whole list,
+    // for the callers that need every column of every bill.
+    QList<QVariantMap> queryAllTransactionsWithDetails();
+    // One page of the history list: the lean rows (id, transaction_type, party_id, party_name,
+    // bill_number, date, due_date, payment_status, total_amount, attachment_path, attachment_url)
+    // newest first by date, then id. The next page starts after the last row of this one.
+    struct HistoryPage {
+        std::optional<QString> transactionType; // one kind of bill, or every kind
+        std::optional<QDateTime> fromDate;      // only bills dated after this instant minus one second
+        std::optional<QString> afterDate;       // with afterId: the last row of the previous page
+        std::optional<QString> afterId;
+        int limit = 100;
+    };
+    QList<QVariantMap> queryAllTransactionsWithDetails(const HistoryPage& page);
+    // Bills with something pending and a party: every column, party_name and party_type; by due
+    // date (none first), then date.
+    QList<QVariantMap> getDueReminders();
+    // date, bill_number, transaction_type and quantity of every line of the item, newest first.
+    QList<QVariantMap> getItemStockLedger(const QString& itemId);
+    // At most 5 rows name, total_qty, current_stock: the items most sold (returns not taken off).
+    QList<QVariantMap> getTopSellingItems();
+    // Per item by name: id, item_id, item_name, category, unit ("pcs" when none), opening_stock,
+    // inward, outward, current_stock; opening = current - inward + outward.
+    QList<QVariantMap> getStoreLedgerSummary();
+    // "active", "slow", "dormant": item rows (every column) with days_dormant, the whole days since
+    // the item's latest bill (fewer than 30, 30 to 89, 90 or more), or "Never" without one.
+    QVariantMap getInventoryAgingStats();
+    // Six rows, oldest month first: month ("Jan"), sales and purchases net of returns, expenses
+    // (income rows lower them).
+    QList<QVariantMap> getMonthlyHistory();
+    // "sales" and "purchases": taxable_value, cgst, sgst, igst, total_tax, returns taken off their
+    // side; every value none when no bill counts. The period, both ends included, applies only
+    // when both dates are given.
+    QVariantMap getGstSummary(const std::optional<QDateTime>& startDate = std::nullopt,
+                              const std::optional<QDateTime>& endDate = std::nullopt);
+    // Today's payments received: "cash" (mode "Cash") and "online" (any other mode; none counts
+    // in neither).
+    QVariantMap getTodayCollectionStats();
+    // sales, purchases (net of returns), direct_expenses, indirect_expenses, gross_profit,
+    // net_profit, and direct_breakdown, indirect_breakdown (NamedAmounts by category, in order of
+    // first appearance). Income rows are left out.
+    QVariantMap getProfitLossStats();
+    // Per party by name: name, party_type, opening_balance, total_sales, total_purchases,
+    // total_received, total_paid, outstanding_balance.
+    QList<QVariantMap> getPartySummary();
+    QList<QVariantMap> getPartyTransactions(const QString& partyId); // stored order
+    QList<QVariantMap> getPartyPayments(const QString& partyId);     // stored order
+    double getInventoryValue(); // stock above 0 at the selling rate
+    double getCashInHand();     // payments in - payments out - expenses (income adds)
 
     // --- The whole store ----------------------------------------------------------------------
     // What a restore from the cloud brings: one map per cloud document, keyed by column name.

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 
@@ -169,15 +172,48 @@ QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantLis
     QStringList names;
     names.reserve(count);
     for (int i = 0; i < count; ++i) names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    // Columns in key order, so each row map is built by appending at its end instead of searching
+    // for every key; of two columns with one name the later comes later and wins.
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
     QList<QVariantMap> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantMap row;
-        for (int i = 0; i < count; ++i) row.insert(names.at(i), columnValue(stmt, i));
+        for (int i : order) row.insert(row.cend(), names.at(i), columnValue(stmt, i));
         rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) throwError(rc);
     return rows;
+}
+
+void SqliteConnection::forEachRow(const QString& sql, const QVariantList& args,
+                                  const std::function<void(const SqliteRow&)>& visit)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    StatementReset reset{stmt};
+    bindAll(stmt, args);
+    const SqliteRow row(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) visit(row);
+    if (rc != SQLITE_DONE) throwError(rc);
+}
+
+bool SqliteRow::isNull(int column) const
+{
+    return sqlite3_column_type(_stmt, column) == SQLITE_NULL;
+}
+
+double SqliteRow::real(int column) const
+{
+    return sqlite3_column_double(_stmt, column);
+}
+
+QByteArrayView SqliteRow::text(int column) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(_stmt, column)) : QByteArrayView();
 }
 
 std::optional<QVariantMap> SqliteConnection::queryFirst(const QString& sql, const QVariantList& args)

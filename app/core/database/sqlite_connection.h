@@ -5,6 +5,7 @@
 // process; nothing else in the application issues SQL.
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -13,10 +14,26 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// One row of forEachRow, read in place: no map, no copy unless asked for. Valid only during
+// the call that hands it over.
+class SqliteRow {
+public:
+    explicit SqliteRow(sqlite3_stmt* stmt) : _stmt(stmt) {}
+    bool isNull(int column) const;
+    // The value as a double: NULL, and text that is no number, give 0.
+    double real(int column) const;
+    // The UTF-8 bytes of the value as text (empty for NULL).
+    QByteArrayView text(int column) const;
+
+private:
+    sqlite3_stmt* _stmt;
+};
 
 class SqliteConnection {
 public:
@@ -37,6 +54,9 @@ public:
     // wins, so "SELECT p.*, <expr> AS x" hands back the computed x).
     QList<QVariantMap> query(const QString& sql, const QVariantList& args = {});
     std::optional<QVariantMap> queryFirst(const QString& sql, const QVariantList& args = {});
+    // Hands every row to `visit` as it is stepped: for reads of many rows that are summed or
+    // grouped on the way, where a map per row would cost more than the read itself.
+    void forEachRow(const QString& sql, const QVariantList& args, const std::function<void(const SqliteRow&)>& visit);
     // The first column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& args = {});
 

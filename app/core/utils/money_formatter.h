@@ -15,4 +15,9 @@ public:
     // `decimals` from 0 upwards (negative counts as 0). NaN gives "NaN" and infinities give
     // "Infinity" / "-Infinity", so a broken amount is visible rather than shown as a number.
     static QString format(double amount, int decimals = 2);
+
+    // Zero and sign as the amount reads in paise: anything under half a paisa either way is zero,
+    // so the residue of summing doubles never counts as an amount ("0.00" rows, "-0.00").
+    static bool isZero(double amount) { return amount > -0.005 && amount < 0.005; }
+    static int sign(double amount) { return isZero(amount) ? 0 : (amount > 0 ? 1 : -1); }
 };

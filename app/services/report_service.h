@@ -1,0 +1,39 @@
+// ReportService: the three accounting statements of the active business (profit and loss,
+// balance sheet, trial balance), computed from the report queries of DatabaseHelper over the
+// whole history of the business. It keeps no figures: every call reads the store afresh, one
+// query after another on the calling thread (a screen runs it away from the UI thread).
+//
+// Stock is valued once, at the current stock's selling rate; there is no opening stock and no
+// period. Zero and sign are decided in paise (MoneyFormatter::sign), so the residue of summed
+// doubles never makes a row or moves a balance from one side to the other.
+//
+// The trial balance is deliberately not balanced: no capital or opening-balance row is added.
+// Its debits less its credits equal the balance sheet's "Owner's Capital" taken at the same
+// moment, which the balance sheet makes the plug of its equity side.
+#pragma once
+
+#include <QList>
+#include <QVariantMap>
+
+class DatabaseHelper;
+
+class ReportService {
+public:
+    explicit ReportService(DatabaseHelper& database) : _database(database) {}
+
+    // DatabaseHelper::getProfitLossStats, unchanged.
+    QVariantMap getProfitLossStatement();
+
+    // "assets" (NamedAmounts: "Cash in Hand", "Stock/Inventory", "Accounts Receivable"),
+    // "liabilities" ("Accounts Payable"), "equity" ("Owner's Capital", "Net Profit/Loss"),
+    // "total_assets" and "total_liabilities_equity" (equal).
+    QVariantMap getBalanceSheet();
+
+    // Rows name, type ("Asset", "Liability", "Revenue", "Expense"), debit, credit (one of the
+    // two 0): cash, closing stock, each party with a balance, sales, purchases, direct and
+    // indirect expenses, each only when it is not zero.
+    QList<QVariantMap> getTrialBalance();
+
+private:
+    DatabaseHelper& _database;
+};

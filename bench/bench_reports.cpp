@@ -1,0 +1,417 @@
+// Benchmarks of the report queries on the generated reports store: 200k bills with 1M lines,
+// 150k payments, 20k expenses, 5k parties and 10k items, plus 10% of each in a second business.
+//
+// Each query of the store (BM_Report) stands beside the same result computed by the sqlite3
+// shell on a copy of the same file, indexes included (BM_ShellReport): the fastest SQL we know
+// for it. The goal is at most 1.5 times the shell and never above 1 s. BM_ShellPartForm times
+// the per-item forms (correlated sums and per-item maxima) that the grouped ones replace.
+// BM_StoreSize reports the file before and after the indexes that the reports added, and
+// BM_SaveTransaction5Lines the bill save with them in place (goal: p95 under 10 ms).
+//
+// "Now" is fixed at the evening of the last generated day, so today's and this month's figures
+// have data.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "core/database/database_helper.h"
+#include "models/transaction_item_record.h"
+#include "models/transaction_record.h"
+#include "open_store.h"
+#include "bench_app.h"
+#include "scale_store.h"
+#include "sqlite_shell.h"
+
+namespace {
+
+ScaleShape reportStore()
+{
+    ScaleShape s;
+    s.name = QStringLiteral("reports");
+    s.parties = 5000;
+    s.items = 10000;
+    s.bills = 200000;
+    s.linesPerBill = 5;
+    s.payments = 150000;
+    s.expenses = 20000;
+    s.secondBusinessPercent = 10;
+    s.reportDetail = true;
+    return s;
+}
+
+// The generated file, opened once by the program so that it holds the indexes made at open
+// (otherwise every working copy would make them again).
+QString workingCopy(const QString& tag)
+{
+    static const bool opened = [] {
+        DatabaseHelper(ScaleStore::ensure(reportStore())).database();
+        return true;
+    }();
+    (void)opened;
+    return ScaleStore::workingCopy(reportStore(), tag);
+}
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return ScaleStore::lastGeneratedDay(); }
+};
+
+// The reports store opened by the program, with "now" fixed.
+struct ReportStore : OpenStore {
+    explicit ReportStore(const QString& tag) : OpenStore(workingCopy(tag))
+    {
+        PlatformServices::instance().clock = &fixed;
+    }
+    ~ReportStore() { PlatformServices::instance().clock = &clock; }
+    FixedClock fixed;
+};
+
+QString lit(const QString& text)
+{
+    return SqliteShell::literal(text);
+}
+
+const QString kBusiness = lit(QString::fromLatin1(ScaleStore::kBusinessId));
+const QString kItem = lit(ScaleStore::itemId(123));
+const QString kParty = lit(ScaleStore::partyId(42));
+// The period of the GST figures: the financial year 2025-26.
+const QDateTime kGstStart(QDate(2025, 4, 1), QTime(0, 0));
+const QDateTime kGstEnd(QDate(2026, 3, 31), QTime(23, 59, 59, 999));
+// The key of the 10th page of the whole history list, taken once from the store.
+QString gPageDate, gPageId;
+
+struct Report {
+    const char* name;
+    std::function<qsizetype(DatabaseHelper&)> run; // the number of rows (or 1 for a figure)
+    QString shell;                                 // the shell's form, one statement
+};
+
+QString linesOfBills()
+{
+    return QStringLiteral("FROM transactions t JOIN transaction_items ti ON ti.transaction_id = t.id "
+                          "WHERE t.business_id = %1 AND ti.business_id = %1")
+        .arg(kBusiness);
+}
+
+QList<Report> reports()
+{
+    const QString today = lit(ScaleStore::lastGeneratedDay().date().toString("yyyy-MM-dd"));
+    const QString tomorrow = lit(ScaleStore::lastGeneratedDay().date().addDays(1).toString("yyyy-MM-dd"));
+    const QDate month = ScaleStore::lastGeneratedDay().date();
+    const QString sixMonthsAgo = lit(QDate(month.year(), month.month(), 1).addMonths(-5).toString("yyyy-MM-dd"));
+    const QString nextMonth = lit(QDate(month.year(), month.month(), 1).addMonths(1).toString("yyyy-MM-dd"));
+    const QString history =
+        QStringLiteral("SELECT t.id, t.transaction_type, t.party_id, p.name AS party_name, t.bill_number, t.date, t.due_date, "
+                       "t.payment_status, t.total_amount, t.attachment_path, t.attachment_url FROM transactions t "
+                       "LEFT JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id WHERE t.business_id = %1")
+            .arg(kBusiness);
+    const QString gst = QStringLiteral(
+        "SELECT SUM(s * (IFNULL(total_amount, 0) - IFNULL(tax_amount, 0))), SUM(s * IFNULL(cgst, 0)), SUM(s * IFNULL(sgst, 0)),"
+        " SUM(s * IFNULL(igst, 0)), SUM(s * IFNULL(tax_amount, 0)) FROM (SELECT *, CASE WHEN transaction_type = '%2' THEN 1 ELSE -1 END AS s "
+        "FROM transactions WHERE business_id = %1 AND transaction_type IN ('%2', '%3') AND date >= '2025-04-01T00:00:00.000' "
+        "AND date <= '2026-03-31T23:59:59.999')");
+    const QString billSums = QStringLiteral(
+        "SUM(CASE transaction_type WHEN 'sale' THEN total_amount WHEN 'saleReturn' THEN -total_amount END),"
+        " SUM(CASE transaction_type WHEN 'purchase' THEN total_amount WHEN 'purchaseReturn' THEN -total_amount END)");
+
+    return {
+        {"history: whole list (every column)", [](DatabaseHelper& h) { return h.queryAllTransactionsWithDetails().size(); },
+         QStringLiteral("SELECT t.*, p.name AS party_name FROM transactions t LEFT JOIN parties p ON p.id = t.party_id "
+                        "AND p.business_id = t.business_id WHERE t.business_id = %1 ORDER BY t.date DESC, t.id DESC")
+             .arg(kBusiness)},
+        {"history: first page of 100",
+         [](DatabaseHelper& h) { return h.queryAllTransactionsWithDetails(DatabaseHelper::HistoryPage{}).size(); },
+         history + QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT 100")},
+        {"history: 10th page of 100",
+         [](DatabaseHelper& h) {
+             DatabaseHelper::HistoryPage page;
+             page.afterDate = gPageDate;
+             page.afterId = gPageId;
+             return h.queryAllTransactionsWithDetails(page).size();
+         },
+         QString()}, // filled in by the shell benchmark from the key
+        {"history: first page of purchase returns",
+         [](DatabaseHelper& h) {
+             DatabaseHelper::HistoryPage page;
+             page.transactionType = QStringLiteral("purchaseReturn");
+             return h.queryAllTransactionsWithDetails(page).size();
+         },
+         history + QStringLiteral(" AND t.transaction_type = 'purchaseReturn' ORDER BY t.date DESC, t.id DESC LIMIT 100")},
+        {"due reminders", [](DatabaseHelper& h) { return h.getDueReminders().size(); },
+         QStringLiteral("SELECT t.*, p.name AS party_name, p.party_type FROM transactions t JOIN parties p ON p.id = t.party_id "
+                        "AND p.business_id = t.business_id WHERE t.business_id = %1 AND t.pending_amount > 0 "
+                        "ORDER BY t.due_date ASC, t.date ASC")
+             .arg(kBusiness)},
+        {"item stock ledger", [](DatabaseHelper& h) { return h.getItemStockLedger(ScaleStore::itemId(123)).size(); },
+         QStringLiteral("SELECT t.date, t.bill_number, t.transaction_type, ti.quantity FROM transaction_items ti JOIN transactions t "
+                        "ON t.id = ti.transaction_id WHERE ti.item_id = %1 AND ti.business_id = %2 "
+                        "ORDER BY datetime(t.date) DESC, t.date DESC")
+             .arg(kItem, kBusiness)},
+        {"top selling items", [](DatabaseHelper& h) { return h.getTopSellingItems().size(); },
+         QStringLiteral("SELECT i.name, s.total_qty, i.current_stock FROM (SELECT ti.item_id, SUM(ti.quantity) AS total_qty %1 "
+                        "AND t.transaction_type = 'sale' GROUP BY ti.item_id) s JOIN items i ON i.id = s.item_id "
+                        "ORDER BY s.total_qty DESC, i.rowid LIMIT 5")
+             .arg(linesOfBills())},
+        {"stock summary", [](DatabaseHelper& h) { return h.getStoreLedgerSummary().size(); },
+         QStringLiteral("SELECT i.id, i.name, i.category, i.unit, i.current_stock, m.inward, m.outward FROM items i LEFT JOIN "
+                        "(SELECT ti.item_id, SUM(CASE WHEN t.transaction_type IN ('purchase', 'saleReturn') THEN ti.quantity END) AS inward,"
+                        " SUM(CASE WHEN t.transaction_type IN ('sale', 'purchaseReturn') THEN ti.quantity END) AS outward %1 "
+                        "GROUP BY ti.item_id) m ON m.item_id = i.id WHERE i.business_id = %2 ORDER BY i.name ASC")
+             .arg(linesOfBills(), kBusiness)},
+        {"stock ageing",
+         [](DatabaseHelper& h) {
+             const QVariantMap m = h.getInventoryAgingStats();
+             return m.value("active").toList().size() + m.value("slow").toList().size() + m.value("dormant").toList().size();
+         },
+         QStringLiteral("SELECT i.*, m.latest FROM items i LEFT JOIN (SELECT ti.item_id, MAX(t.date) AS latest %1 "
+                        "GROUP BY ti.item_id) m ON m.item_id = i.id WHERE i.business_id = %2 ORDER BY i.rowid")
+             .arg(linesOfBills(), kBusiness)},
+        {"monthly history", [](DatabaseHelper& h) { return h.getMonthlyHistory().size(); },
+         QStringLiteral("SELECT substr(date, 1, 7) AS month, %1 FROM transactions WHERE business_id = %2 AND transaction_type IN "
+                        "('sale', 'saleReturn', 'purchase', 'purchaseReturn') AND date >= %3 AND date < %4 GROUP BY month; "
+                        "SELECT substr(date, 1, 7) AS month, SUM(amount) FROM expenses WHERE business_id = %2 AND date >= %3 "
+                        "AND date < %4 GROUP BY month")
+             .arg(billSums, kBusiness, sixMonthsAgo, nextMonth)},
+        {"GST summary, one year",
+         [](DatabaseHelper& h) { return h.getGstSummary(kGstStart, kGstEnd).size(); },
+         gst.arg(kBusiness, "sale", "saleReturn") + "; " + gst.arg(kBusiness, "purchase", "purchaseReturn")},
+        {"GST summary, all time", [](DatabaseHelper& h) { return h.getGstSummary().size(); },
+         QString(gst).replace(QStringLiteral(" AND date >= '2025-04-01T00:00:00.000' AND date <= '2026-03-31T23:59:59.999'"), QString())
+                 .arg(kBusiness, "sale", "saleReturn")
+             + "; "
+             + QString(gst).replace(QStringLiteral(" AND date >= '2025-04-01T00:00:00.000' AND date <= '2026-03-31T23:59:59.999'"), QString())
+                   .arg(kBusiness, "purchase", "purchaseReturn")},
+        {"today's collections", [](DatabaseHelper& h) { return h.getTodayCollectionStats().size(); },
+         QStringLiteral("SELECT SUM(CASE WHEN payment_mode = 'Cash' THEN amount END), SUM(CASE WHEN payment_mode <> 'Cash' THEN amount END) "
+                        "FROM payments WHERE business_id = %1 AND payment_type = 'in' AND date >= %2 AND date < %3")
+             .arg(kBusiness, today, tomorrow)},
+        {"profit and loss figures", [](DatabaseHelper& h) { return h.getProfitLossStats().size(); },
+         QStringLiteral("SELECT %1 FROM transactions WHERE business_id = %2 AND transaction_type IN ('sale', 'saleReturn', 'purchase', "
+                        "'purchaseReturn'); SELECT IFNULL(category, 'General Expenses') AS name, SUM(amount), MIN(rowid) AS first "
+                        "FROM expenses WHERE business_id = %2 AND amount > 0 GROUP BY name ORDER BY first")
+             .arg(billSums, kBusiness)},
+        {"party summary", [](DatabaseHelper& h) { return h.getPartySummary().size(); },
+         QStringLiteral("SELECT p.name, p.party_type, p.opening_balance,"
+                        " (SELECT SUM(CASE t.transaction_type WHEN 'sale' THEN t.total_amount WHEN 'saleReturn' THEN -t.total_amount END)"
+                        " FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id),"
+                        " (SELECT SUM(CASE t.transaction_type WHEN 'purchase' THEN t.total_amount WHEN 'purchaseReturn' THEN -t.total_amount END)"
+                        " FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id),"
+                        " (SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id AND y.payment_type = 'in'),"
+                        " (SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id AND y.payment_type <> 'in')"
+                        " FROM parties p WHERE p.business_id = %1 ORDER BY p.name ASC")
+             .arg(kBusiness)},
+        {"party's bills", [](DatabaseHelper& h) { return h.getPartyTransactions(ScaleStore::partyId(42)).size(); },
+         QStringLiteral("SELECT * FROM transactions WHERE party_id = %1 AND business_id = %2 ORDER BY rowid").arg(kParty, kBusiness)},
+        {"party's payments", [](DatabaseHelper& h) { return h.getPartyPayments(ScaleStore::partyId(42)).size(); },
+         QStringLiteral("SELECT * FROM payments WHERE party_id = %1 AND business_id = %2 ORDER BY rowid").arg(kParty, kBusiness)},
+        {"inventory value", [](DatabaseHelper& h) { return qsizetype(h.getInventoryValue() > 0); },
+         QStringLiteral("SELECT SUM(current_stock * IFNULL(default_rate, 0)) FROM items WHERE business_id = %1 AND current_stock > 0")
+             .arg(kBusiness)},
+        {"cash in hand", [](DatabaseHelper& h) { return qsizetype(h.getCashInHand() != 0); },
+         QStringLiteral("SELECT (SELECT SUM(amount) FROM payments WHERE business_id = %1 AND payment_type = 'in'),"
+                        " (SELECT SUM(amount) FROM payments WHERE business_id = %1 AND payment_type = 'out'),"
+                        " (SELECT SUM(amount) FROM expenses WHERE business_id = %1)")
+             .arg(kBusiness)},
+    };
+}
+
+void percentiles(benchmark::State& state, QList<double> ms)
+{
+    if (ms.isEmpty()) return;
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+}
+
+void takePageKey(DatabaseHelper& helper)
+{
+    if (!gPageDate.isEmpty()) return;
+    DatabaseHelper::HistoryPage page;
+    for (int i = 0; i < 9; ++i) {
+        const QList<QVariantMap> rows = helper.queryAllTransactionsWithDetails(page);
+        page.afterDate = rows.last().value("date").toString();
+        page.afterId = rows.last().value("id").toString();
+    }
+    gPageDate = *page.afterDate;
+    gPageId = *page.afterId;
+}
+
+} // namespace
+
+static void BM_Report(benchmark::State& state)
+{
+    const Report report = reports().at(int(state.range(0)));
+    ReportStore store("report");
+    takePageKey(store.helper);
+    report.run(store.helper); // warm: statements prepared, pages cached, as on a second open of a report
+    QList<double> ms;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        rows = report.run(store.helper);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        ms << elapsed;
+        state.SetIterationTime(elapsed / 1e3);
+    }
+    percentiles(state, ms);
+    state.counters["rows"] = double(rows);
+    state.SetLabel(report.name);
+}
+BENCHMARK(BM_Report)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+static void BM_ShellReport(benchmark::State& state)
+{
+    if (!SqliteShell::available()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    Report report = reports().at(int(state.range(0)));
+    const QString path = workingCopy("shell-report");
+    {
+        ReportStore store("shell-key"); // the program's indexes, and the page key
+        takePageKey(store.helper);
+    }
+    { DatabaseHelper(path).database(); } // the same indexes on the shell's copy
+    if (report.shell.isEmpty()) {
+        report.shell = QStringLiteral(
+                           "SELECT t.id, t.transaction_type, t.party_id, p.name AS party_name, t.bill_number, t.date, t.due_date, "
+                           "t.payment_status, t.total_amount, t.attachment_path, t.attachment_url FROM transactions t "
+                           "LEFT JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id WHERE t.business_id = %1 "
+                           "AND t.date <= %2 AND (t.date < %2 OR t.id < %3) ORDER BY t.date DESC, t.id DESC LIMIT 100")
+                           .arg(kBusiness, lit(gPageDate), lit(gPageId));
+    }
+    // The store's own connection settings, then one warm-up line and seven timed ones; each line
+    // is the whole report.
+    QString script = QStringLiteral("PRAGMA mmap_size = 1073741824;\n");
+    for (int i = 0; i < 8; ++i) script += report.shell + QStringLiteral(";\n");
+    QList<double> ms;
+    for (auto _ : state) {
+        const QList<SqliteShell::Time> times = SqliteShell::timeLines(path, script);
+        double total = 0;
+        for (int i = 2; i < times.size(); ++i) {
+            ms << times.at(i).real * 1e3;
+            total += times.at(i).real;
+        }
+        state.SetIterationTime(total / std::max<qsizetype>(1, times.size() - 2));
+    }
+    percentiles(state, ms);
+    state.SetLabel(report.name);
+}
+BENCHMARK(BM_ShellReport)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The per-item forms that the grouped ones replace, as one statement each (correlated sums and
+// maxima per item; the shell builds an automatic index where it lacks one).
+static void BM_ShellPartForm(benchmark::State& state)
+{
+    if (!SqliteShell::available()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    const QString path = workingCopy("shell-part");
+    { DatabaseHelper(path).database(); }
+    const QString lines = QStringLiteral("SELECT IFNULL(SUM(ti.quantity), 0) FROM transaction_items ti JOIN transactions t ON ti.transaction_id = t.id "
+                                         "WHERE ti.item_id = i.id AND ti.business_id = %1 AND t.transaction_type IN (%2)");
+    const struct {
+        const char* name;
+        QString sql;
+    } forms[] = {
+        {"top selling items",
+         QStringLiteral("SELECT i.name, SUM(ti.quantity) AS total_qty, i.current_stock FROM transaction_items ti JOIN items i ON ti.item_id = i.id "
+                        "JOIN transactions t ON ti.transaction_id = t.id WHERE ti.business_id = %1 AND t.transaction_type = 'sale' "
+                        "GROUP BY i.id ORDER BY total_qty DESC LIMIT 5")
+             .arg(kBusiness)},
+        {"stock summary",
+         QStringLiteral("SELECT i.id, i.name, i.category, i.unit, i.current_stock, (%1), (%2) FROM items i WHERE i.business_id = %3 ORDER BY i.name")
+             .arg(lines.arg(kBusiness, "'purchase', 'saleReturn'"), lines.arg(kBusiness, "'sale', 'purchaseReturn'"), kBusiness)},
+        {"stock ageing",
+         QStringLiteral("SELECT i.*, (SELECT MAX(t.date) FROM transaction_items ti JOIN transactions t ON ti.transaction_id = t.id "
+                        "WHERE ti.item_id = i.id AND ti.business_id = %1) FROM items i WHERE i.business_id = %1")
+             .arg(kBusiness)},
+    };
+    const auto& form = forms[state.range(0)];
+    QString script = QStringLiteral("PRAGMA mmap_size = 1073741824;\n");
+    for (int i = 0; i < 4; ++i) script += form.sql + QStringLiteral(";\n");
+    QList<double> ms;
+    for (auto _ : state) {
+        const QList<SqliteShell::Time> times = SqliteShell::timeLines(path, script);
+        for (int i = 2; i < times.size(); ++i) ms << times.at(i).real * 1e3;
+        state.SetIterationTime(times.isEmpty() ? 0 : times.last().real);
+    }
+    percentiles(state, ms);
+    state.SetLabel(form.name);
+}
+BENCHMARK(BM_ShellPartForm)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The file as generated without the reports' indexes (dropped, then vacuumed), and after the
+// program has made them at open.
+static void BM_StoreSize(benchmark::State& state)
+{
+    const QString path = workingCopy("size");
+    for (auto _ : state) {
+        {
+            DatabaseHelper helper(path);
+            SqliteConnection& db = helper.database();
+            for (const char* index : {"idx_transaction_items_lines", "idx_transactions_business_bills", "idx_transactions_business_tax",
+                                      "idx_transactions_business_due"})
+                db.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_transaction_items_transaction ON transaction_items (transaction_id)"));
+            db.execute(QStringLiteral("VACUUM"));
+        }
+        state.counters["before_mb"] = QFileInfo(path).size() / 1048576.0;
+        { DatabaseHelper(path).database(); }
+        state.counters["after_mb"] = QFileInfo(path).size() / 1048576.0;
+    }
+}
+BENCHMARK(BM_StoreSize)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A 5-line sale saved on the reports store, every index in place.
+static void BM_SaveTransaction5Lines(benchmark::State& state)
+{
+    OpenStore store(workingCopy("save5"));
+    QList<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        TransactionRecord r;
+        r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        r.transactionType = TransactionType::sale;
+        r.partyId = ScaleStore::partyId(n % 5000);
+        r.billNumber = QStringLiteral("R5/%1").arg(n);
+        r.date = QDateTime::currentDateTime();
+        r.paymentStatus = PaymentStatus::pending;
+        QList<QVariantMap> lines;
+        for (int l = 0; l < 5; ++l) {
+            TransactionItemRecord line;
+            line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            line.transactionId = r.id;
+            line.itemId = ScaleStore::itemId((n * 37 + l * 101) % 10000);
+            line.quantity = 2;
+            line.rateApplied = 120.5;
+            r.totalAmount += 241;
+            lines << line.toMap();
+        }
+        r.pendingAmount = r.totalAmount;
+        const QVariantMap header = r.toMap();
+        QElapsedTimer timer;
+        timer.start();
+        store.helper.saveTransaction(header, lines);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        ms << elapsed;
+        state.SetIterationTime(elapsed / 1e3);
+    }
+    percentiles(state, ms);
+}
+BENCHMARK(BM_SaveTransaction5Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+
+int main(int argc, char** argv)
+{
+    return runStoreBenchmarks(argc, argv);
+}
