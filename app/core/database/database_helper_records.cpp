@@ -222,7 +222,7 @@ std::optional<QVariantMap> DatabaseHelper::getTransactionById(const QString& id)
 
 QList<QVariantMap> DatabaseHelper::getTransactionItems(const QString& transactionId)
 {
-    return database().query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ?"), {transactionId});
+    return database().query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ? ORDER BY rowid"), {transactionId});
 }
 
 double DatabaseHelper::getTransactionPaymentsSum(const QString& transactionId)

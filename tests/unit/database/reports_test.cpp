@@ -496,3 +496,14 @@ TEST_F(ReportsTest, TextsAndIdsAreBoundNeverSqlText)
     page.afterId = hostile;
     EXPECT_EQ(db->queryAllTransactionsWithDetails(page).size(), 1) << "every stored date sorts before \"x\"";
 }
+
+TEST_F(ReportsTest, BillLinesStayInTheOrderTheyWereEntered)
+{
+    // The lines index that the item reports read through sorts a bill's lines by item; reading a
+    // bill's lines must still give them as entered.
+    db->saveTransaction(bill("s", TransactionType::sale, "cust", 30),
+                        {line("l1", "s", "soap", 1, 10), line("l2", "s", "rice", 1, 10), line("l3", "s", "soap", 2, 5)});
+    EXPECT_EQ(ids(db->getTransactionItems("s")), QStringList({"l1", "l2", "l3"}));
+    EXPECT_EQ(db->database().scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_transaction_items_transaction'").toInt(), 0)
+        << "the index on the bill id alone gives way to the lines index";
+}
