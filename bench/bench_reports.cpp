@@ -265,7 +265,7 @@ static void BM_Report(benchmark::State& state)
     state.counters["rows"] = double(rows);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_Report)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_Report)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 static void BM_ShellReport(benchmark::State& state)
 {
@@ -305,7 +305,7 @@ static void BM_ShellReport(benchmark::State& state)
     percentiles(state, ms);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_ShellReport)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ShellReport)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The per-item forms that the grouped ones replace, as one statement each (correlated sums and
 // maxima per item; the shell builds an automatic index where it lacks one).

@@ -87,26 +87,6 @@ QString weightText(const std::optional<double>& weight)
     return text;
 }
 
-// The decoded logo, or a null image when the path names no readable image.
-QImage loadLogo(const std::optional<BusinessProfile>& profile)
-{
-    if (!profile || !profile->logoPath || profile->logoPath->isEmpty()) return {};
-    if (!QFileInfo(*profile->logoPath).isFile()) return {};
-    QImageReader reader(*profile->logoPath);
-    reader.setAllocationLimit(kLogoAllocationLimitMb);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > kLogoMaxSide) {
-        reader.setScaledSize(size.scaled(kLogoMaxSide, kLogoMaxSide, Qt::KeepAspectRatio));
-    }
-    QImage image = reader.read();
-    if (image.isNull()) return {}; // undecodable counts as no logo
-    if (std::max(image.width(), image.height()) > kLogoMaxSide) {
-        image = image.scaled(kLogoMaxSide, kLogoMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    return image;
-}
-
 // The consignee's state code: the ship-to state's code when given (a state name of the code
 // table becomes its code, anything else prints as typed), else the party state's code when the
 // table knows the state, else "-".
@@ -298,6 +278,27 @@ QByteArray writeA4(const A4Parts& parts)
 
 } // namespace
 
+// ---- logo --------------------------------------------------------------------------------------
+
+QImage PdfService::_loadLogo(const std::optional<BusinessProfile>& profile)
+{
+    if (!profile || !profile->logoPath || profile->logoPath->isEmpty()) return {};
+    if (!QFileInfo(*profile->logoPath).isFile()) return {};
+    QImageReader reader(*profile->logoPath);
+    reader.setAllocationLimit(kLogoAllocationLimitMb);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > kLogoMaxSide) {
+        reader.setScaledSize(size.scaled(kLogoMaxSide, kLogoMaxSide, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) return {}; // undecodable counts as no logo
+    if (std::max(image.width(), image.height()) > kLogoMaxSide) {
+        image = image.scaled(kLogoMaxSide, kLogoMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
 // ---- cells -------------------------------------------------------------------------------------
 
 PdfBlock PdfService::_tableHeaderCell(const QString& text, const PdfTextStyle& style)
@@ -350,7 +351,7 @@ PdfBlock PdfService::_titleBand(const TransactionRecord& bill)
 // The main block's first row: logo, seller, despatch and the e-invoice placeholder.
 PdfBlock PdfService::_sellerRow(const std::optional<BusinessProfile>& profile, const TransactionRecord& bill)
 {
-    const QImage logo = loadLogo(profile);
+    const QImage logo = _loadLogo(profile);
     BoxStyle logoBox;
     logoBox.padding = Edges::all(5);
     logoBox.height = 70;
@@ -598,4 +599,27 @@ QFuture<QByteArray> PdfService::generateThermalReceipt(const QList<Item>& items,
                                                        const TransactionRecord& bill)
 {
     return settle([&] { return _buildThermalReceipt(items, profile, lines, party, bill); });
+}
+
+QFuture<QByteArray> PdfService::generatePartyLedger(const std::optional<BusinessProfile>& profile,
+                                                    const QList<QVariantMap>& rows, const QString& partyName)
+{
+    return settle([&] { return _buildPartyLedger(profile, rows, partyName); });
+}
+
+QFuture<QByteArray> PdfService::generateBalanceSheet(const std::optional<BusinessProfile>& profile,
+                                                     const QVariantMap& balanceSheet)
+{
+    return settle([&] { return _buildBalanceSheet(profile, balanceSheet); });
+}
+
+QFuture<QByteArray> PdfService::generatePLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& profitLoss)
+{
+    return settle([&] { return _buildPLReport(profile, profitLoss); });
+}
+
+QFuture<QByteArray> PdfService::generateTrialBalance(const std::optional<BusinessProfile>& profile,
+                                                     const QList<QVariantMap>& rows)
+{
+    return settle([&] { return _buildTrialBalance(profile, rows); });
 }

@@ -1,5 +1,7 @@
 // The builder of the bill documents: the A4 tax invoice (a credit note for a sale return, a debit
-// note for a purchase return) and the 58 mm roll receipt. Each operation takes the business's
+// note for a purchase return) and the 58 mm roll receipt; and of the report statements: the party
+// ledger, balance sheet, profit and loss account and trial balance (pdf_service_statements.cpp,
+// laid out by PdfStatement). Each operation takes the business's
 // items, its profile (or none), the bill's line rows, the party and the bill, paints a fresh
 // document with QPainter on QPdfWriter and hands back the finished bytes; nothing is stored and
 // no state is kept between calls. No widget is involved, so the builders run in any program.
@@ -19,6 +21,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -29,6 +32,7 @@
 #include "models/item.h"
 #include "models/party.h"
 #include "models/transaction_record.h"
+#include "services/pdf_statement.h"
 
 class PdfBlock;
 struct PdfBillLine;
@@ -47,6 +51,21 @@ public:
                                                       const std::optional<BusinessProfile>& profile,
                                                       const QList<QVariantMap>& lines, const Party& party,
                                                       const TransactionRecord& bill);
+
+    // The statements, each opening with the business header (the profile's, or placeholders
+    // without one). Ledger rows are those of DatabaseHelper::getPartyLedger, optionally after an
+    // opening-balance row (ledger_type "opening_balance", amount, payment_type "out" for an amount
+    // the party owes); statement maps those of ReportService. A ledger row other than the opening
+    // one whose date does not read, or a statement value of the wrong kind, fails the document
+    // with AppException.
+    static QFuture<QByteArray> generatePartyLedger(const std::optional<BusinessProfile>& profile,
+                                                   const QList<QVariantMap>& rows, const QString& partyName);
+    static QFuture<QByteArray> generateBalanceSheet(const std::optional<BusinessProfile>& profile,
+                                                    const QVariantMap& balanceSheet);
+    static QFuture<QByteArray> generatePLReport(const std::optional<BusinessProfile>& profile,
+                                                const QVariantMap& profitLoss);
+    static QFuture<QByteArray> generateTrialBalance(const std::optional<BusinessProfile>& profile,
+                                                    const QList<QVariantMap>& rows);
 
 private:
     static QByteArray _buildReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
@@ -73,4 +92,20 @@ private:
     static PdfBlock _tableInfoBlock(const QString& label, const QString& value, bool hasLeftBorder = false,
                                     bool isBold = false);
     static PdfBlock _buildTotalLine(const QString& label, const QString& amount, const PdfTextStyle& style);
+
+    static QByteArray _buildPartyLedger(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
+                                        const QString& partyName);
+    static QByteArray _buildBalanceSheet(const std::optional<BusinessProfile>& profile, const QVariantMap& sheet);
+    static QByteArray _buildPLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& pl);
+    static QByteArray _buildTrialBalance(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows);
+
+    // Parts of the statements: the title and business box that opens each, and the two-sided
+    // account table (label, amount, label, amount; sides of unequal length leave empty cells)
+    // with its totals row last.
+    static PdfBlock _buildBusinessHeader(const std::optional<BusinessProfile>& profile, const QString& title);
+    static PdfStatement::Table _buildTTable(const QStringList& headers, const QList<std::pair<QString, QString>>& left,
+                                            const QList<std::pair<QString, QString>>& right, const QStringList& totals);
+    // The profile's logo decoded for a document, no larger than a document needs; a null image
+    // when there is none or it cannot be decoded within the memory limit.
+    static QImage _loadLogo(const std::optional<BusinessProfile>& profile);
 };

@@ -31,6 +31,11 @@ public:
     QString supportEmail;
     QString supportPhone;                        // international form with "+"
     QString copyrightLine = QStringLiteral("© 2026 Velmora. All rights reserved.");
+    // The three lines of the report statements' business header that belong to the installation
+    // rather than to a business; any of them may be left empty.
+    QString reportTagline = QStringLiteral("Wholesale & Retail Traders");
+    QString reportPhone;
+    QString reportWebsite;
 
     // The settings in force for this run (loaded by the application entry; tests set their own).
     static InstallationSettings& current();
@@ -61,5 +66,8 @@ inline InstallationSettings InstallationSettings::load(const QString& path)
     s.supportEmail = text("support/email", s.supportEmail);
     s.supportPhone = text("support/phone", s.supportPhone);
     s.copyrightLine = text("about/copyright", s.copyrightLine);
+    s.reportTagline = text("report/tagline", s.reportTagline);
+    s.reportPhone = text("report/phone", s.reportPhone);
+    s.reportWebsite = text("report/website", s.reportWebsite);
     return s;
 }

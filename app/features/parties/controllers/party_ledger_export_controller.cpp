@@ -1,0 +1,131 @@
+// See party_ledger_export_controller.h.
+#include "party_ledger_export_controller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QPointer>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+#include "core/database/database_helper.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/money_formatter.h"
+#include "models/business_profile.h"
+#include "platform/platform_services.h"
+#include "services/excel_service.h"
+#include "services/pdf_service.h"
+#include "services/pdf_temp_file.h"
+
+const QString PartyLedgerExportController::kFailedPrefix = QStringLiteral("Export failed: ");
+
+namespace {
+
+QString messageOf(const std::exception& e)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&e)) return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+PartyLedgerExportController::PartyLedgerExportController(DatabaseHelper& database, const Party& party, QObject* parent)
+    : QObject(parent), _database(database), _party(party)
+{
+}
+
+QString PartyLedgerExportController::workbookPath(const QString& partyName)
+{
+    return QDir(PdfTempFile::privateFolder()).filePath(PdfTempFile::safeFileName(partyName + QStringLiteral("_Ledger.xlsx")));
+}
+
+QList<QVariantMap> PartyLedgerExportController::ledgerRows()
+{
+    QList<QVariantMap> rows;
+    const double opening = _party.openingBalance;
+    if (MoneyFormatter::sign(opening) != 0) {
+        // A positive opening balance is owed by the party: it stands on the debit side.
+        rows.append({{QStringLiteral("ledger_type"), QStringLiteral("opening_balance")},
+                     {QStringLiteral("date"), QStringLiteral("Opening")},
+                     {QStringLiteral("amount"), std::fabs(opening)},
+                     {QStringLiteral("payment_type"), opening > 0 ? QStringLiteral("out") : QStringLiteral("in")}});
+    }
+    rows += _database.getPartyLedger(_party.id);
+    return rows;
+}
+
+void PartyLedgerExportController::exportLedger(const QString& format)
+{
+    if (_exporting) return;
+    const bool pdf = format == QLatin1String("pdf");
+    _setExporting(true);
+    if (!pdf && format != QLatin1String("excel")) {
+        _fail(QStringLiteral("unknown format \"%1\"").arg(format));
+        return;
+    }
+    QList<QVariantMap> rows;
+    std::optional<BusinessProfile> profile;
+    try {
+        rows = ledgerRows();
+        if (const std::optional<QVariantMap> row = _database.getBusinessProfile()) profile = BusinessProfile::fromMap(*row);
+    } catch (const std::exception& e) {
+        _fail(messageOf(e));
+        return;
+    }
+
+    const QString name = _party.name;
+    QFuture<QByteArray> built = QtConcurrent::run([pdf, profile, rows, name] {
+        return pdf ? PdfService::generatePartyLedger(profile, rows, name).result() : ExcelService::generatePartyLedger(name, rows);
+    });
+    // The hand-over runs on the event loop even when this controller is gone (its screen
+    // closed): the export runs to its end, and only the state and failures are left out (3).
+    QPointer<PartyLedgerExportController> self(this);
+    built.then(QCoreApplication::instance(), [self, pdf, name](const QByteArray& bytes) { pdf ? print(bytes, name, self) : share(bytes, name, self); })
+        .onFailed(QCoreApplication::instance(), [self](const std::exception& e) {
+            if (self) self->_fail(messageOf(e));
+        })
+        .onFailed(QCoreApplication::instance(), [self] {
+            if (self) self->_fail(QStringLiteral("unknown error"));
+        });
+}
+
+void PartyLedgerExportController::print(const QByteArray& pdf, const QString& partyName, QPointer<PartyLedgerExportController> self)
+{
+    Printing* printing = PlatformServices::instance().printing;
+    if (!printing) throw AppException(QStringLiteral("printing is not available"));
+    printing->printPdf(pdf, partyName + QStringLiteral("_Ledger.pdf"), [self](bool) {
+        if (self) self->_setExporting(false);
+    });
+}
+
+void PartyLedgerExportController::share(const QByteArray& workbook, const QString& partyName, QPointer<PartyLedgerExportController> self)
+{
+    Share* share = PlatformServices::instance().share;
+    if (!share) throw AppException(QStringLiteral("sharing is not available"));
+    const QString path = workbookPath(partyName);
+    // The save replaces whatever stands at the path; a link there is removed first, so the
+    // workbook never lands where a link points.
+    if (QFileInfo(path).isSymLink()) QFile::remove(path);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(workbook) != workbook.size() || !out.commit())
+        throw AppException(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
+    share->shareFiles({path}, partyName + QStringLiteral(" Ledger Excel"), [self](bool) {
+        if (self) self->_setExporting(false);
+    });
+}
+
+void PartyLedgerExportController::_fail(const QString& text)
+{
+    _setExporting(false);
+    emit exportFailed(kFailedPrefix + text);
+}
+
+void PartyLedgerExportController::_setExporting(bool exporting)
+{
+    if (_exporting == exporting) return;
+    _exporting = exporting;
+    emit exportingChanged(exporting);
+}

@@ -1,0 +1,136 @@
+// See pdf_statement.h for the rules of the pages.
+#include "pdf_statement.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+#include "services/pdf_canvas.h"
+
+namespace {
+
+constexpr double kPageWidth = 595.28;
+constexpr double kPageHeight = 841.89;
+constexpr double kMargin = 20;
+constexpr double kContentWidth = kPageWidth - 2 * kMargin;
+constexpr double kFooterGap = 6; // between the content area and the footer
+
+using ColumnWidth = PdfBlock::ColumnWidth;
+
+// Rule 3: every column as a fixed width for the whole table, worked out as a table block would
+// (fixed columns as given, shares of what is left, content columns by their widest cell).
+QList<ColumnWidth> fixedWidths(const PdfCanvas& canvas, const PdfStatement::Table& table, double width)
+{
+    const qsizetype n = table.widths.size();
+    QList<double> natural(n, 0.0);
+    double fixed = 0, shares = 0, content = 0;
+    for (qsizetype c = 0; c < n; ++c) {
+        const ColumnWidth& w = table.widths[c];
+        if (w.kind == ColumnWidth::Fixed) {
+            fixed += w.value;
+        } else if (w.kind == ColumnWidth::Share) {
+            shares += w.value;
+        } else {
+            for (const auto& row : table.rows)
+                if (c < row.size()) natural[c] = std::max(natural[c], row[c].naturalWidth(canvas));
+            content += natural[c];
+        }
+    }
+    const double rest = std::max(0.0, width - fixed);
+    QList<ColumnWidth> out;
+    for (qsizetype c = 0; c < n; ++c) {
+        const ColumnWidth& w = table.widths[c];
+        double value = w.value;
+        if (w.kind == ColumnWidth::Share) value = shares > 0 ? rest * w.value / shares : 0;
+        else if (w.kind == ColumnWidth::Content)
+            value = shares > 0 ? natural[c] : (content > 0 ? rest * natural[c] / content : rest / n);
+        out << ColumnWidth::fixed(value);
+    }
+    return out;
+}
+
+struct Placed {
+    PdfBlock block;
+    double y = 0;
+    double height = 0;
+};
+
+} // namespace
+
+QByteArray PdfStatement::write() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setCreator(QStringLiteral("Quillora"));
+    PdfCanvas canvas(writer);
+
+    const double W = kContentWidth;
+    const double footerHeight = _footer ? _footer(1, 1).height(canvas, W) : 0;
+    const double H = kPageHeight - 2 * kMargin - (_footer ? footerHeight + kFooterGap : 0);
+
+    QList<QList<Placed>> pages{{}};
+    double y = 0;
+    const auto nextPage = [&] {
+        pages << QList<Placed>{};
+        y = 0;
+    };
+    const auto place = [&](const PdfBlock& block, double height) {
+        pages.last() << Placed{block, y, height};
+        y += height;
+    };
+
+    for (const auto& item : _flow) {
+        if (const PdfBlock* block = std::get_if<PdfBlock>(&item)) {
+            const double h = block->height(canvas, W);
+            if (y > 0 && y + h > H) nextPage(); // rule 1
+            place(*block, h);
+            continue;
+        }
+        const Table& table = std::get<Table>(item);
+        const QList<ColumnWidth> widths = fixedWidths(canvas, table, W);
+        const qsizetype headerCount = std::clamp<qsizetype>(table.headerRows, 0, table.rows.size());
+        const QList<QList<PdfBlock>> header = table.rows.mid(0, headerCount);
+        const double headerHeight = header.isEmpty() ? 0 : PdfBlock::table(widths, header, {}).height(canvas, W);
+
+        QList<QList<PdfBlock>> segment;
+        double segmentHeight = 0;
+        const auto closeSegment = [&] {
+            const PdfBlock part = PdfBlock::table(widths, header + segment, table.style);
+            place(part, headerHeight + segmentHeight);
+            segment.clear();
+            segmentHeight = 0;
+        };
+        for (qsizetype r = headerCount; r < table.rows.size(); ++r) {
+            const double h = PdfBlock::table(widths, {table.rows[r]}, {}).height(canvas, W);
+            const bool fits = y + headerHeight + segmentHeight + h <= H;
+            if (!fits && !segment.isEmpty()) { // rule 2
+                closeSegment();
+                nextPage();
+            } else if (!fits && y > 0) {
+                nextPage(); // not even the header and one row fit here
+            }
+            segment << table.rows[r];
+            segmentHeight += h;
+        }
+        if (!segment.isEmpty() || headerCount > 0) closeSegment();
+    }
+
+    canvas.begin();
+    const int count = int(pages.size());
+    for (int p = 0; p < count; ++p) {
+        if (p > 0) canvas.newPage();
+        for (const Placed& placed : pages[p]) placed.block.paint(canvas, QRectF(kMargin, kMargin + placed.y, W, placed.height));
+        if (_footer) {
+            const PdfBlock footer = _footer(p + 1, count); // rule 4
+            footer.paint(canvas, QRectF(kMargin, kPageHeight - kMargin - footerHeight, W, footerHeight));
+        }
+    }
+    canvas.end();
+    return bytes;
+}
