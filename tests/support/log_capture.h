@@ -24,6 +24,13 @@ public:
             if (l.startsWith(start)) return true;
         return false;
     }
+    // The length of the longest line, for tests that outside text cannot make a huge line.
+    qsizetype longest() const
+    {
+        qsizetype n = 0;
+        for (const QString& l : s_lines) n = qMax(n, l.size());
+        return n;
+    }
 
 private:
     static inline QStringList s_lines;

@@ -16,8 +16,10 @@
 #include <QStandardPaths>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/log_text.h"
 #include "database_schema.h"
 #include "platform/platform_services.h"
+#include "row_check.h"
 #include "sqlite_transaction.h"
 
 const QString DatabaseHelper::kNoActiveBusinessMessage =
@@ -178,8 +180,9 @@ QVariantMap DatabaseHelper::_columnsOnly(const QString& table, const QVariantMap
         if (DatabaseSchema::hasColumn(table, it.key()))
             out.insert(it.key(), it.value());
         else
-            qWarning().noquote() << QStringLiteral("Dropped key \"%1\": not a column of %2").arg(it.key(), table);
+            qWarning().noquote() << QStringLiteral("Dropped key %1: not a column of %2").arg(LogText::quoted(it.key()), table);
     }
+    RowCheck::check(table, out);
     return out;
 }
 

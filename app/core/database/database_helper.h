@@ -215,8 +215,13 @@ public:
     // keys off meanwhile; every restored bill is marked synced. With a ticket that was abandoned
     // and a local write since it began, nothing is touched and false is returned.
     bool insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {});
-    // Writes base64 text as a file of the databases folder; its path, or nothing on failure.
+    // Writes base64 text as a business logo of the databases folder; its path, or nothing on
+    // failure. The name must be a logo's, "logo_" + a plain identifier + ".png" (logoFileName),
+    // so no other file of the folder, the store itself least of all, can be written this way.
     std::optional<QString> saveBase64Image(const QString& base64, const QString& fileName);
+    // The logo file name of a business, or nothing when its id is not a plain identifier that
+    // can stand in a file name.
+    static std::optional<QString> logoFileName(const QString& businessId);
     // Empties all nine tables in one transaction and then forgets the active business.
     void clearAllData();
 
@@ -246,8 +251,16 @@ private:
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped
-    // with a log line); values are bound.
+    // with a log line), and their values must pass RowCheck; values are bound.
     QVariantMap _columnsOnly(const QString& table, const QVariantMap& row) const;
+    // Checks a bill's header, lines and payment as the save will write them, before anything is.
+    static void _checkBill(const QVariantMap& header, const QList<QVariantMap>& lines,
+                           const std::optional<QVariantMap>& payment);
+    // Moves a running total, a party's outstanding_balance or an item's current_stock, by delta,
+    // inside the caller's transaction; answers the number of rows moved (0 when the row is not
+    // in the business). A move that would turn a finite total into NaN or infinity is refused.
+    enum class RunningTotal { PartyBalance, ItemStock };
+    int _moveTotal(SqliteConnection& db, RunningTotal total, const QVariant& id, const QString& businessId, double delta);
     // Inserts the row, or updates every column of the row with the same id in place (columns
     // missing from the map take their defaults, as a replace would, but the old row is never
     // deleted, so no ON DELETE CASCADE fires). Returns the row's rowid.

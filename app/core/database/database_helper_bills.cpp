@@ -9,11 +9,17 @@
 //   (3) a bill is written only with its party and every item of its lines in the active
 //       business, so no bill is stored without its stock and balance effect;
 //   (4) an existing bill row is updated in place, never deleted and re-inserted, so the cascade
-//       never removes the payments linked to it.
+//       never removes the payments linked to it;
+//   (5) every value written passes RowCheck before the transaction begins, and no move turns a
+//       finite balance or stock into NaN or infinity (_moveTotal), so what is stored reads back.
 #include <QDebug>
 
+#include <cmath>
+
 #include "core/utils/app_exception.h"
+#include "core/utils/log_text.h"
 #include "database_helper.h"
+#include "row_check.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
 
@@ -44,6 +50,34 @@ QVariant DatabaseHelper::_activeIdOrNull()
     return id ? QVariant(*id) : QVariant();
 }
 
+int DatabaseHelper::_moveTotal(SqliteConnection& db, RunningTotal total, const QVariant& id, const QString& businessId,
+                               double delta)
+{
+    const bool party = total == RunningTotal::PartyBalance;
+    const std::optional<QVariantMap> row = db.queryFirst(
+        party ? QStringLiteral("SELECT outstanding_balance AS total FROM parties WHERE id = ? AND business_id = ?")
+              : QStringLiteral("SELECT current_stock AS total FROM items WHERE id = ? AND business_id = ?"),
+        {id, businessId});
+    if (!row) return 0; // no such row in the business
+    const QVariant before = row->value(QStringLiteral("total"));
+    // A total that is already not finite (a file written before these checks) is not made worse
+    // by a finite move, and refusing would only block the business; the recalculation mends it.
+    if (!before.isNull() && std::isfinite(before.toDouble()) && !std::isfinite(before.toDouble() + delta))
+        throw AppException(QStringLiteral("%1 of %2 %3 would not be a finite number")
+                               .arg(party ? QStringLiteral("outstanding_balance") : QStringLiteral("current_stock"),
+                                    party ? QStringLiteral("party") : QStringLiteral("item"), LogText::quoted(id.toString())));
+    return db.execute(party ? QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?")
+                            : QStringLiteral("UPDATE items SET current_stock = current_stock + ? WHERE id = ? AND business_id = ?"),
+                      {delta, id, businessId});
+}
+
+void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantMap>& lines, const std::optional<QVariantMap>& payment)
+{
+    RowCheck::check(QStringLiteral("transactions"), header);
+    for (const QVariantMap& line : lines) RowCheck::check(QStringLiteral("transaction_items"), line);
+    if (payment) RowCheck::check(QStringLiteral("payments"), *payment);
+}
+
 void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId, const QVariantMap& header,
                                 const QList<QVariantMap>& lines, double balanceMove)
 {
@@ -56,10 +90,7 @@ void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId,
     _upsert(db, QStringLiteral("transactions"), bill);
 
     const QString partyId = RowValues::text(header, QStringLiteral("party_id"));
-    const int partyRows = db.execute(
-        up ? QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?")
-           : QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance - ? WHERE id = ? AND business_id = ?"),
-        {balanceMove, partyId, businessId});
+    const int partyRows = _moveTotal(db, RunningTotal::PartyBalance, partyId, businessId, up ? balanceMove : -balanceMove);
     if (partyRows == 0)
         throw AppException(QStringLiteral("The bill's party was not found in the active business."));
 
@@ -70,10 +101,7 @@ void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId,
         const QString itemId = RowValues::text(line, QStringLiteral("item_id"));
         const double quantity = RowValues::number(line, QStringLiteral("quantity"));
         _insert(db, QStringLiteral("transaction_items"), copy);
-        const int itemRows = db.execute(
-            up ? QStringLiteral("UPDATE items SET current_stock = current_stock - ? WHERE id = ? AND business_id = ?")
-               : QStringLiteral("UPDATE items SET current_stock = current_stock + ? WHERE id = ? AND business_id = ?"),
-            {quantity, itemId, businessId});
+        const int itemRows = _moveTotal(db, RunningTotal::ItemStock, itemId, businessId, up ? -quantity : quantity);
         if (itemRows == 0)
             throw AppException(QStringLiteral("An item of the bill was not found in the active business."));
         if (type == kPurchase)
@@ -86,17 +114,14 @@ void DatabaseHelper::_reverseBill(SqliteConnection& db, const QString& businessI
                                   const QList<QVariantMap>& lines, bool withLinkedPayments)
 {
     const bool up = raisesBalance(bill.value(QStringLiteral("transaction_type")).toString());
-    for (const QVariantMap& line : lines)
-        db.execute(
-            up ? QStringLiteral("UPDATE items SET current_stock = current_stock + ? WHERE id = ? AND business_id = ?")
-               : QStringLiteral("UPDATE items SET current_stock = current_stock - ? WHERE id = ? AND business_id = ?"),
-            {line.value(QStringLiteral("quantity")).toDouble(), line.value(QStringLiteral("item_id")), businessId});
+    for (const QVariantMap& line : lines) {
+        const double quantity = line.value(QStringLiteral("quantity")).toDouble();
+        _moveTotal(db, RunningTotal::ItemStock, line.value(QStringLiteral("item_id")), businessId, up ? quantity : -quantity);
+    }
 
     const QVariant partyId = bill.value(QStringLiteral("party_id"));
-    db.execute(
-        up ? QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance - ? WHERE id = ? AND business_id = ?")
-           : QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?"),
-        {bill.value(QStringLiteral("total_amount")).toDouble(), partyId, businessId});
+    const double total = bill.value(QStringLiteral("total_amount")).toDouble();
+    _moveTotal(db, RunningTotal::PartyBalance, partyId, businessId, up ? -total : total);
 
     if (!withLinkedPayments) return;
     // Each payment comes off the balance of the party that made it, which is the bill's party
@@ -106,8 +131,7 @@ void DatabaseHelper::_reverseBill(SqliteConnection& db, const QString& businessI
     for (const QVariantMap& payment : payments) {
         const double amount = payment.value(QStringLiteral("amount")).toDouble();
         const bool in = payment.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
-        db.execute(QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?"),
-                   {in ? amount : -amount, payment.value(QStringLiteral("party_id")), businessId});
+        _moveTotal(db, RunningTotal::PartyBalance, payment.value(QStringLiteral("party_id")), businessId, in ? amount : -amount);
     }
 }
 
@@ -115,8 +139,10 @@ void DatabaseHelper::saveTransaction(const QVariantMap& header, const QList<QVar
                                      const std::optional<QVariantMap>& payment)
 {
     const QString businessId = _ensureActiveBusinessId();
+    _checkBill(header, lines, payment);
     const double unpaid = RowValues::number(header, QStringLiteral("total_amount")) -
                           (payment ? RowValues::number(*payment, QStringLiteral("amount")) : 0.0);
+    if (!std::isfinite(unpaid)) throw AppException(QStringLiteral("total_amount less the payment's amount is not a finite number"));
     SqliteConnection& db = database();
     SqliteTransaction tx(db);
     _writeBill(db, businessId, header, lines, unpaid);
@@ -134,6 +160,7 @@ void DatabaseHelper::editTransaction(const QVariantMap& header, const QList<QVar
 {
     _checkAdmin();
     const QString businessId = _ensureActiveBusinessId();
+    _checkBill(header, lines, std::nullopt);
     const QString billId = RowValues::text(header, QStringLiteral("id"));
     const double total = RowValues::number(header, QStringLiteral("total_amount"));
     SqliteConnection& db = database();

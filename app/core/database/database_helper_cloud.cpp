@@ -5,8 +5,10 @@
 // outside input: field names become column names only when they are columns of their table
 // (others are dropped with a log line), a business id names the logo file only when it is a plain
 // identifier, and file paths of another device (a logo path without logo data, an attachment
-// path outside this device's attachments folder) are not kept. A restore whose caller gave up
-// waiting is discarded when the user has written anything since it began (RestoreTicket).
+// path outside this device's attachments folder) are not kept. Every row must pass RowCheck as
+// any other write must; one that does not fails the whole restore, and the error names the record
+// ("bill \"t-1\": total_amount is not a finite number"). A restore whose caller gave up waiting
+// is discarded when the user has written anything since it began (RestoreTicket).
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "core/services/attachment_service.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/log_text.h"
 #include "database_helper.h"
 #include "platform/platform_services.h"
 #include "sqlite_transaction.h"
@@ -38,10 +41,12 @@ void removeKeys(QVariantMap& row, std::initializer_list<const char*> keys)
     for (const char* key : keys) row.remove(QString::fromLatin1(key));
 }
 
-bool isPlainIdentifier(const QString& text)
+// Names the record a failure of the restore came from, so the error says which one.
+AppException ofRecord(const char* kind, const QVariantMap& row, const AppException& e)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return plain.match(text).hasMatch();
+    return AppException(QStringLiteral("%1 %2: %3")
+                            .arg(QLatin1String(kind), LogText::quoted(row.value(QStringLiteral("id")).toString()), e.message()),
+                        e.sqliteCode());
 }
 
 // Foreign-key checks off for the life of the guard, and on again however it ends.
@@ -87,6 +92,15 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
     const QVariant userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
     const QString businessKey = QStringLiteral("business_id");
 
+    // Every row goes in through here, so a refused one names its record.
+    const auto restore = [this, &db](const char* kind, const QString& table, const QVariantMap& row) {
+        try {
+            _insert(db, table, row, true);
+        } catch (const AppException& e) {
+            throw ofRecord(kind, row, e);
+        }
+    };
+
     ForeignKeysOff foreignKeysOff(db);
     SqliteTransaction tx(db);
     for (const char* table : {"transaction_items", "transactions", "payments", "expenses", "items", "parties", "categories",
@@ -97,7 +111,7 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
         removeKeys(row, {"created_at", "updated_at"});
         setWhenAbsent(row, businessKey, fallbackId);
         if (absent(row, businessKey)) continue; // a category of no business is skipped
-        _insert(db, QStringLiteral("categories"), row, true);
+        restore("category", QStringLiteral("categories"), row);
     }
     for (QVariantMap row : data.businesses) {
         removeKeys(row, {"created_at", "updated_at"});
@@ -108,21 +122,20 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
         const QVariant logo = row.take(QStringLiteral("logo_data_base64"));
         if (logo.typeId() == QMetaType::QString) {
             const QString id = row.value(QStringLiteral("id")).toString();
-            if (isPlainIdentifier(id)) {
-                if (const std::optional<QString> path = saveBase64Image(logo.toString(), QStringLiteral("logo_%1.png").arg(id)))
-                    logoPath = *path;
+            if (const std::optional<QString> name = logoFileName(id)) {
+                if (const std::optional<QString> path = saveBase64Image(logo.toString(), *name)) logoPath = *path;
             } else {
-                qWarning().noquote() << QStringLiteral("Skipped the logo of business \"%1\": not a plain identifier").arg(id);
+                qWarning().noquote() << QStringLiteral("Skipped the logo of business %1: not a plain identifier").arg(LogText::quoted(id));
             }
         }
         row.insert(QStringLiteral("logo_path"), logoPath);
-        _insert(db, QStringLiteral("business_profile"), row, true);
+        restore("business", QStringLiteral("business_profile"), row);
     }
     for (QVariantMap row : data.parties) {
         removeKeys(row, {"created_at", "updated_at"});
         setWhenAbsent(row, QStringLiteral("outstanding_balance"), 0.0);
         setWhenAbsent(row, businessKey, fallbackId);
-        _insert(db, QStringLiteral("parties"), row, true);
+        restore("party", QStringLiteral("parties"), row);
     }
     for (QVariantMap row : data.items) {
         removeKeys(row, {"created_at", "updated_at"});
@@ -134,7 +147,7 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
         setWhenAbsent(row, QStringLiteral("min_stock"), 5.0);
         setWhenAbsent(row, QStringLiteral("category_id"), QVariant());
         setWhenAbsent(row, businessKey, fallbackId);
-        _insert(db, QStringLiteral("items"), row, true);
+        restore("item", QStringLiteral("items"), row);
     }
     // Lines that come without an id get the restore's time in microseconds and a running
     // number, so no two of one restore collide.
@@ -150,36 +163,44 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
         const QVariant attachment = row.value(QStringLiteral("attachment_path"));
         if (!absent(row, QStringLiteral("attachment_path")) && !AttachmentService::isPersistent(attachment.toString()))
             row.insert(QStringLiteral("attachment_path"), QVariant());
-        _insert(db, QStringLiteral("transactions"), row, true);
+        restore("bill", QStringLiteral("transactions"), row);
 
         if (!lines.isValid() || lines.isNull()) continue;
         if (lines.typeId() != QMetaType::QVariantList)
-            throw AppException(QStringLiteral("The lines of bill %1 are not a list").arg(row.value(QStringLiteral("id")).toString()));
+            throw AppException(QStringLiteral("The lines of bill %1 are not a list").arg(LogText::quoted(row.value(QStringLiteral("id")).toString())));
         for (const QVariant& value : lines.toList()) {
             if (value.typeId() != QMetaType::QVariantMap)
-                throw AppException(QStringLiteral("A line of bill %1 is not a map").arg(row.value(QStringLiteral("id")).toString()));
+                throw AppException(QStringLiteral("A line of bill %1 is not a map").arg(LogText::quoted(row.value(QStringLiteral("id")).toString())));
             QVariantMap line = value.toMap();
             removeKeys(line, {"created_at", "updated_at"});
             setWhenAbsent(line, QStringLiteral("transaction_id"), row.value(QStringLiteral("id")));
             setWhenAbsent(line, QStringLiteral("id"), lineIdStem + QString::number(++lineNumber));
             setWhenAbsent(line, QStringLiteral("discount_amount"), 0.0);
             setWhenAbsent(line, businessKey, fallbackId);
-            _insert(db, QStringLiteral("transaction_items"), line, true);
+            restore("bill line", QStringLiteral("transaction_items"), line);
         }
     }
     for (QVariantMap row : data.payments) {
         removeKeys(row, {"user_id", "created_at", "updated_at"});
         setWhenAbsent(row, businessKey, fallbackId);
-        _insert(db, QStringLiteral("payments"), row, true);
+        restore("payment", QStringLiteral("payments"), row);
     }
     for (QVariantMap row : data.expenses) {
         removeKeys(row, {"user_id", "created_at", "updated_at"});
         setWhenAbsent(row, businessKey, fallbackId);
-        _insert(db, QStringLiteral("expenses"), row, true);
+        restore("expense", QStringLiteral("expenses"), row);
     }
     tx.commit();
     _billChangedAt.clear(); // every bill is synced now
     return true;
+}
+
+std::optional<QString> DatabaseHelper::logoFileName(const QString& businessId)
+{
+    // A file name holds at most 255 bytes, ten of them "logo_" and ".png".
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,200}$"));
+    if (!plain.match(businessId).hasMatch()) return std::nullopt;
+    return QStringLiteral("logo_%1.png").arg(businessId);
 }
 
 std::optional<QString> DatabaseHelper::saveBase64Image(const QString& base64, const QString& fileName)
@@ -188,9 +209,10 @@ std::optional<QString> DatabaseHelper::saveBase64Image(const QString& base64, co
         qDebug().noquote() << QStringLiteral("Error saving base64 image: ") + why;
         return std::nullopt;
     };
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
-        fileName == QLatin1String("..") || fileName == QLatin1String("."))
-        return fail(QStringLiteral("not a plain file name: ") + fileName);
+    // Only a logo's name: nothing else of the folder (the store "velmora.db", its journal) is
+    // this function's to write.
+    static const QRegularExpression logoName(QStringLiteral("^logo_[A-Za-z0-9_-]{1,200}\\.png$"));
+    if (!logoName.match(fileName).hasMatch()) return fail(QStringLiteral("not the name of a logo: ") + LogText::quoted(fileName));
     const QByteArray encoded = base64.toLatin1();
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);

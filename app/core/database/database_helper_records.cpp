@@ -7,10 +7,13 @@
 // (opening + sales + purchase returns - purchases - sale returns - payments in + payments out),
 // which queryAllParties computes in SQL and the recalculation writes back.
 #include <algorithm>
+#include <cmath>
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/log_text.h"
 #include "database_helper.h"
+#include "row_check.h"
 #include "row_values.h"
 #include "platform/platform_services.h"
 #include "sqlite_transaction.h"
@@ -32,6 +35,7 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
     const QString businessId = _ensureActiveBusinessId();
     QVariantMap copy = row;
     copy.insert(QStringLiteral("business_id"), businessId);
+    RowCheck::check(QStringLiteral("payments"), copy);
     const double amount = RowValues::number(copy, QStringLiteral("amount"));
     const bool in = RowValues::text(copy, QStringLiteral("payment_type")) == QLatin1String("in");
     const QString partyId = RowValues::text(copy, QStringLiteral("party_id"));
@@ -39,8 +43,7 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
     SqliteConnection& db = database();
     SqliteTransaction tx(db);
     _insert(db, QStringLiteral("payments"), copy);
-    db.execute(QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?"),
-               {in ? -amount : amount, partyId, businessId});
+    _moveTotal(db, RunningTotal::PartyBalance, partyId, businessId, in ? -amount : amount);
 
     // Settle open bills of the matching kind, oldest first; returns are never settled. A settled
     // bill has changed, so it is marked unsynced and goes up with the next push.
@@ -136,6 +139,8 @@ double DatabaseHelper::getAccuratePartyBalance(const QString& partyId)
 void DatabaseHelper::recalculatePartyBalance(const QString& partyId)
 {
     const double balance = getAccuratePartyBalance(partyId);
+    if (!std::isfinite(balance))
+        throw AppException(QStringLiteral("outstanding_balance of party %1 would not be a finite number").arg(LogText::quoted(partyId)));
     database().execute(QStringLiteral("UPDATE parties SET outstanding_balance = ? WHERE id = ? AND business_id = ?"),
                        {balance, partyId, _activeIdOrNull()});
     _localWrite();
@@ -270,7 +275,7 @@ QList<QVariantMap> DatabaseHelper::getPartyLedger(const QString& partyId)
         for (QVariantMap row : rows) {
             const std::optional<QDateTime> at = DateCodec::decode(row.value(QStringLiteral("date")));
             if (!at)
-                throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(row.value(QStringLiteral("date")).toString()));
+                throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(LogText::quoted(row.value(QStringLiteral("date")).toString(), 32)));
             row.insert(QStringLiteral("ledger_type"), ledgerType);
             entries.append({*at, std::move(row)});
         }

@@ -129,3 +129,12 @@ bool DatabaseSchema::hasColumn(const QString& table, const QString& column)
     auto it = byTable.constFind(table);
     return it != byTable.constEnd() && it->contains(column);
 }
+
+QString DatabaseSchema::columnType(const QString& table, const QString& column)
+{
+    const TableDef* def = find(table);
+    if (!def) return {};
+    for (const QString& columnDef : def->columnDefs)
+        if (columnDef.section(' ', 0, 0) == column) return columnDef.section(' ', 1, 1);
+    return {};
+}

@@ -21,4 +21,8 @@ public:
     static const QStringList& columns(const QString& table);
 
     static bool hasColumn(const QString& table, const QString& column);
+
+    // The declared type of a column of version 39 ("TEXT", "REAL" or "INTEGER"); empty for a
+    // column the table does not have.
+    static QString columnType(const QString& table, const QString& column);
 };

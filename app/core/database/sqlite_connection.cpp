@@ -22,7 +22,12 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+        const int size = sqlite3_column_bytes(stmt, i);
+        QString value = QString::fromUtf8(text, size);
+        // fromUtf8 takes a leading U+FEFF for a byte order mark and drops it; a stored text
+        // that begins with one reads back with it.
+        if (size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') value.prepend(QChar(0xFEFF));
+        return QVariant(value);
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));

@@ -1,0 +1,122 @@
+// See row_check.h.
+#include "row_check.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+#include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
+#include "core/utils/log_text.h"
+#include "database_schema.h"
+
+namespace {
+
+enum class Kind { Text, Date, Real, Integer };
+
+// The kind of every column of every table, from the schema's own declarations.
+const QHash<QString, QHash<QString, Kind>>& kinds()
+{
+    static const QHash<QString, QHash<QString, Kind>> byTable = [] {
+        const QHash<QString, QSet<QString>> dates = {
+            {QStringLiteral("transactions"),
+             {QStringLiteral("date"), QStringLiteral("due_date"), QStringLiteral("eway_bill_date"), QStringLiteral("ack_date")}},
+            {QStringLiteral("payments"), {QStringLiteral("date")}},
+            {QStringLiteral("expenses"), {QStringLiteral("date")}},
+            {QStringLiteral("audit_logs"), {QStringLiteral("timestamp")}},
+        };
+        QHash<QString, QHash<QString, Kind>> out;
+        for (const QString& table : DatabaseSchema::tables()) {
+            QHash<QString, Kind>& columns = out[table];
+            for (const QString& column : DatabaseSchema::columns(table)) {
+                const QString type = DatabaseSchema::columnType(table, column);
+                if (type == QLatin1String("REAL")) columns.insert(column, Kind::Real);
+                else if (type == QLatin1String("INTEGER")) columns.insert(column, Kind::Integer);
+                else columns.insert(column, dates.value(table).contains(column) ? Kind::Date : Kind::Text);
+            }
+        }
+        return out;
+    }();
+    return byTable;
+}
+
+bool isIntegerType(int type)
+{
+    switch (type) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRealType(int type)
+{
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+// An unsigned value above the largest 64-bit signed integer would be stored wrapped round.
+bool fitsInt64(const QVariant& v)
+{
+    return v.typeId() != QMetaType::ULongLong || v.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+}
+
+QString textProblem(const QString& column, const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString) return column + QStringLiteral(" is not a text");
+    if (!value.toString().isValidUtf16()) return column + QStringLiteral(" is not valid text (a lone surrogate)");
+    return {};
+}
+
+} // namespace
+
+QString RowCheck::problem(const QString& table, const QString& column, const QVariant& value)
+{
+    if (value.isNull()) return {};
+    const auto columns = kinds().constFind(table);
+    if (columns == kinds().constEnd()) return {};
+    const auto kind = columns->constFind(column);
+    if (kind == columns->constEnd()) return {};
+    const int type = value.typeId();
+    switch (*kind) {
+    case Kind::Text:
+        return textProblem(column, value);
+    case Kind::Date: {
+        if (QString why = textProblem(column, value); !why.isEmpty()) return why;
+        if (!DateCodec::decode(value.toString()))
+            return column + QStringLiteral(" is not a date: ") + LogText::quoted(value.toString(), 32);
+        return {};
+    }
+    case Kind::Real:
+        if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is not a finite number");
+        if (!isRealType(type)) return column + QStringLiteral(" is not a number");
+        return std::isfinite(value.toDouble()) ? QString() : column + QStringLiteral(" is not a finite number");
+    case Kind::Integer: {
+        if (type == QMetaType::Bool) return {};
+        if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is not a whole number");
+        if (!isRealType(type)) return column + QStringLiteral(" is not a whole number");
+        // A real without a fraction is stored as an integer by the column's affinity.
+        const double d = value.toDouble();
+        const bool whole = std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.2e18;
+        return whole ? QString() : column + QStringLiteral(" is not a whole number");
+    }
+    }
+    return {};
+}
+
+void RowCheck::check(const QString& table, const QVariantMap& row)
+{
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        const QString why = problem(table, it.key(), it.value());
+        if (!why.isEmpty()) throw AppException(why);
+    }
+}
+
+void RowCheck::requireFinite(const QVariant& value, const QString& column, const QString& whose)
+{
+    if (value.isNull() || !std::isfinite(value.toDouble()))
+        throw AppException(QStringLiteral("%1 of %2 would not be a finite number").arg(column, whose));
+}

@@ -1,0 +1,280 @@
+// What the store refuses to write, on new and upgraded files: numbers that are not finite or whose
+// effect on a balance or stock would not be, values of the wrong kind for their column, dates the
+// date codec cannot read. Each refusal names the field and leaves every table as it was; the
+// cloud replace fails whole and names the record. Also: what the store does take reads back as it
+// was given, logos are the only files a restore writes, and logged keys are cut short.
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+#include "business_fixture.h"
+#include "log_capture.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString loneSurrogate(const QString& before)
+{
+    return before + QChar(0xD800);
+}
+
+} // namespace
+
+class ValueChecksTest : public BusinessFileTest {
+protected:
+    // Every row of every table, to show that a refused write wrote nothing at all.
+    QList<QList<QVariantMap>> everything()
+    {
+        QList<QList<QVariantMap>> out;
+        for (const QString& table : {"parties", "items", "transactions", "transaction_items", "payments", "expenses",
+                                     "business_profile", "categories", "audit_logs"})
+            out << db->database().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        return out;
+    }
+    QVariantMap withValue(QVariantMap row, const QString& key, const QVariant& value)
+    {
+        row.insert(key, value);
+        return row;
+    }
+};
+
+TEST_P(ValueChecksTest, RefusedWritesNameTheFieldAndWriteNothing)
+{
+    // Two bills that bring the customer's balance and the soap's stock close to the largest double.
+    db->saveTransaction(bill("big", TransactionType::sale, "cust", 1e308), {line("l-big", "big", "soap", 1e308, 1)});
+    const QVariantMap sale = bill("s1", TransactionType::sale, "cust", 100);
+    const QVariantMap soap = line("l1", "s1", "soap", 1, 100);
+    const QVariantMap party{{"id", "p9"}, {"name", "Nine"}, {"party_type", "customer"}, {"opening_balance", 0.0}};
+    const QVariantMap item{{"id", "i9"}, {"name", "Nine"}, {"current_stock", 1.0}};
+    const QVariantMap expense{{"id", "e9"}, {"description", "Rent"}, {"amount", 10.0}, {"date", "2026-03-01"}};
+    const QVariantMap category{{"id", "c9"}, {"name", "Soaps"}};
+    const QVariantMap profile{{"id", "biz-1"}, {"name", "One"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""}};
+    const QVariantMap audit{{"id", "a9"}, {"action_type", "delete"}, {"target_type", "transaction"}, {"target_id", "s1"},
+                            {"timestamp", "2026-03-01T10:00:00.000"}, {"user_id", "uid-1"}};
+
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        QString error;
+    };
+    const QList<Case> cases = {
+        // numbers that are not finite
+        {"bill total +inf", [&] { db->saveTransaction(withValue(sale, "total_amount", kInf), {soap}); },
+         "total_amount is not a finite number"},
+        {"bill total -inf", [&] { db->saveTransaction(withValue(sale, "total_amount", -kInf), {soap}); },
+         "total_amount is not a finite number"},
+        {"bill total NaN", [&] { db->saveTransaction(withValue(sale, "total_amount", kNaN), {soap}); },
+         "total_amount is not a finite number"},
+        {"bill discount NaN", [&] { db->saveTransaction(withValue(sale, "discount_amount", kNaN), {soap}); },
+         "discount_amount is not a finite number"},
+        {"line quantity inf", [&] { db->saveTransaction(sale, {withValue(soap, "quantity", kInf)}); },
+         "quantity is not a finite number"},
+        {"payment with a bill -inf",
+         [&] { db->saveTransaction(sale, {soap}, payment("y1", "cust", -kInf, "in")); }, "amount is not a finite number"},
+        {"edit to an infinite total", [&] { db->editTransaction(withValue(bill("big", TransactionType::sale, "cust", 1), "total_amount", kInf), {}); },
+         "total_amount is not a finite number"},
+        {"payment +inf", [&] { db->insertPayment(payment("y2", "cust", kInf, "in")); }, "amount is not a finite number"},
+        {"expense -inf", [&] { db->insertExpense(withValue(expense, "amount", -kInf)); }, "amount is not a finite number"},
+        {"opening balance NaN", [&] { db->insertParty(withValue(party, "opening_balance", kNaN)); },
+         "opening_balance is not a finite number"},
+        {"opening stock NaN", [&] { db->insertItem(withValue(item, "current_stock", kNaN)); },
+         "current_stock is not a finite number"},
+        // finite numbers whose effect is not
+        {"second bill of 1e308", [&] { db->saveTransaction(withValue(sale, "total_amount", 1e308), {soap}); },
+         "outstanding_balance of party \"cust\" would not be a finite number"},
+        {"stock below -1e308",
+         [&] { db->saveTransaction(sale, {withValue(soap, "quantity", 1e308), withValue(line("l2", "s1", "soap", 1, 1), "quantity", 1e308)}); },
+         "current_stock of item \"soap\" would not be a finite number"},
+        {"payment that lifts the balance past the largest number", [&] { db->insertPayment(payment("y3", "cust", -1.7e308, "in")); },
+         "outstanding_balance of party \"cust\" would not be a finite number"},
+        {"total less payment overflows",
+         [&] { db->saveTransaction(withValue(sale, "total_amount", 1.7e308), {soap}, payment("y4", "cust", -1.7e308, "in")); },
+         "total_amount less the payment's amount is not a finite number"},
+        // the wrong kind for the column
+        {"party name as bytes", [&] { db->insertParty(withValue(party, "name", QByteArray("Asha"))); }, "name is not a text"},
+        {"bill number as invalid UTF-8", [&] { db->saveTransaction(withValue(sale, "bill_number", QByteArray("\xff\xfe\x41")), {soap}); },
+         "bill_number is not a text"},
+        {"item name with a lone surrogate", [&] { db->insertItem(withValue(item, "name", loneSurrogate("Soap"))); },
+         "name is not valid text (a lone surrogate)"},
+        {"unit as a number", [&] { db->insertItem(withValue(item, "unit", 5)); }, "unit is not a text"},
+        {"amount as text", [&] { db->insertExpense(withValue(expense, "amount", "10")); }, "amount is not a number"},
+        {"flag as text", [&] { db->saveBusinessProfile(withValue(profile, "is_gst_enabled", "1")); }, "is_gst_enabled is not a whole number"},
+        {"credit days with a fraction", [&] { db->insertParty(withValue(party, "credit_days", 7.5)); }, "credit_days is not a whole number"},
+        {"icon code as text", [&] { db->insertCategory(withValue(category, "icon_code", "e8b6")); }, "icon_code is not a whole number"},
+        {"business name as bytes", [&] { db->saveBusinessProfile(withValue(profile, "name", QByteArray("One"))); }, "name is not a text"},
+        // dates the date codec cannot read
+        {"bill date yesterday", [&] { db->saveTransaction(withValue(sale, "date", "yesterday"), {soap}); },
+         "date is not a date: \"yesterday\""},
+        {"due date in day-first form", [&] { db->saveTransaction(withValue(sale, "due_date", "31/12/2026"), {soap}); },
+         "due_date is not a date: \"31/12/2026\""},
+        {"e-way bill date of 30 February", [&] { db->saveTransaction(withValue(sale, "eway_bill_date", "2026-02-30"), {soap}); },
+         "eway_bill_date is not a date: \"2026-02-30\""},
+        {"payment date yesterday", [&] { db->insertPayment(withValue(payment("y5", "cust", 1, "in"), "date", "yesterday")); },
+         "date is not a date: \"yesterday\""},
+        {"expense date as a number", [&] { db->insertExpense(withValue(expense, "date", 20260301)); }, "date is not a text"},
+        {"audit time as a word", [&] { db->saveAuditLog(withValue(audit, "timestamp", "now")); }, "timestamp is not a date: \"now\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = everything();
+        EXPECT_EQ(errorOf(c.write), c.error);
+        EXPECT_EQ(everything(), before) << "nothing written";
+    }
+    // The store stays whole: the stored balance still follows the bills.
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+    EXPECT_TRUE(std::isfinite(storedBalance("cust")));
+    EXPECT_TRUE(std::isfinite(stock("soap")));
+}
+
+TEST_P(ValueChecksTest, WhatIsTakenReadsBackAsItWasGiven)
+{
+    const QString bom = QString(QChar(0xFEFF)) + "Asha";
+    const QString scripts = QString::fromUtf8("राम किशोर 😀");
+    db->insertParty({{"id", "p9"}, {"name", bom}, {"party_type", "customer"}, {"address", scripts}, {"credit_days", 30.0}});
+    const auto row = db->database().queryFirst("SELECT * FROM parties WHERE id = 'p9'");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value("name").toString(), bom) << "a leading U+FEFF is kept";
+    EXPECT_EQ(row->value("address").toString(), scripts);
+    EXPECT_EQ(row->value("credit_days").typeId(), QMetaType::LongLong) << "a real without a fraction is a whole number";
+    EXPECT_NO_THROW(Party::fromMap(*row));
+
+    // A bill of a kind the store does not know takes the purchase side's signs and reads back.
+    db->saveTransaction(withValue(bill("g1", TransactionType::sale, "cust", 70), "transaction_type", "gift"),
+                        {line("lg", "g1", "soap", 2, 35)});
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), -70);
+    EXPECT_DOUBLE_EQ(stock("soap"), 102);
+    const auto gift = db->getTransactionById("g1");
+    ASSERT_TRUE(gift.has_value());
+    EXPECT_EQ(gift->value("transaction_type"), "gift");
+    EXPECT_EQ(gift->value("date"), "2026-03-01T10:00:00.000");
+    ASSERT_EQ(db->getPartyLedger("cust").size(), 1);
+    EXPECT_DOUBLE_EQ(db->getAccuratePartyBalance("cust"), -70);
+    db->recalculatePartyBalance("cust");
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), -70);
+}
+
+TEST_P(ValueChecksTest, ATotalDamagedBeforeTheseChecksDoesNotBlockTheBusiness)
+{
+    // A file written by an earlier version: a balance and a stock that are not numbers any more.
+    db->database().execute("UPDATE parties SET outstanding_balance = NULL WHERE id = 'cust'");
+    db->database().execute("UPDATE items SET current_stock = 1e999 WHERE id = 'soap'");
+    EXPECT_NO_THROW(db->saveTransaction(bill("s1", TransactionType::sale, "cust", 100), {line("l1", "s1", "soap", 1, 100)}));
+    db->recalculatePartyBalance("cust");
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 100) << "the recalculation mends the balance";
+}
+
+INSTANTIATE_ON_NEW_AND_UPGRADED_FILES(ValueChecksTest);
+
+// --- The cloud replace ---------------------------------------------------------------------------
+
+using CloudValueChecksTest = BusinessTest;
+
+TEST_F(CloudValueChecksTest, ARestoreMeetingAnUnstorableValueFailsWholeNamingTheRecord)
+{
+    const auto good = [] {
+        DatabaseHelper::CloudData d;
+        d.businesses = {{{"id", "b-A"}, {"name", "Alpha"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""}}};
+        d.parties = {{{"id", "pa"}, {"name", "Asha"}, {"party_type", "customer"}, {"business_id", "b-A"}}};
+        d.items = {{{"id", "ia"}, {"name", "Soap"}, {"business_id", "b-A"}}};
+        d.transactions = {{{"id", "ta"}, {"transaction_type", "sale"}, {"party_id", "pa"}, {"bill_number", "AL/1"},
+                           {"total_amount", 100.0}, {"payment_status", "paid"}, {"business_id", "b-A"},
+                           {"date", "2026-03-01T10:00:00.000"},
+                           {"items", QVariantList{QVariantMap{{"id", "la"}, {"item_id", "ia"}, {"quantity", 1.0}, {"rate_applied", 100.0}}}}}};
+        d.payments = {{{"id", "ya"}, {"party_id", "pa"}, {"amount", 100.0}, {"payment_type", "in"}, {"date", "2026-03-01"},
+                       {"business_id", "b-A"}}};
+        d.expenses = {{{"id", "ea"}, {"description", "Rent"}, {"amount", 900.0}, {"date", "2026-03-02"}, {"business_id", "b-A"}}};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DatabaseHelper::CloudData&)> spoil;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"bill total NaN", [](auto& d) { d.transactions[0]["total_amount"] = kNaN; }, "bill \"ta\": total_amount is not a finite number"},
+        {"bill date yesterday", [](auto& d) { d.transactions[0]["date"] = "yesterday"; }, "bill \"ta\": date is not a date: \"yesterday\""},
+        {"line quantity inf",
+         [](auto& d) {
+             d.transactions[0]["items"] = QVariantList{QVariantMap{{"id", "la"}, {"item_id", "ia"}, {"quantity", kInf}, {"rate_applied", 1.0}}};
+         },
+         "bill line \"la\": quantity is not a finite number"},
+        {"item stock -inf", [](auto& d) { d.items[0]["current_stock"] = -kInf; }, "item \"ia\": current_stock is not a finite number"},
+        {"party name as bytes", [](auto& d) { d.parties[0]["name"] = QByteArray("\xff"); }, "party \"pa\": name is not a text"},
+        {"payment date as a time stamp", [](auto& d) { d.payments[0]["date"] = QDateTime(QDate(2026, 3, 1), QTime(9, 0)); },
+         "payment \"ya\": date is not a text"},
+        {"expense amount inf", [](auto& d) { d.expenses[0]["amount"] = kInf; }, "expense \"ea\": amount is not a finite number"},
+        {"business name with a lone surrogate", [](auto& d) { d.businesses[0]["name"] = loneSurrogate("Alpha"); },
+         "business \"b-A\": name is not valid text (a lone surrogate)"},
+    };
+    db->saveTransaction(bill("local", TransactionType::sale, "cust", 10), {line("ll", "local", "soap", 1, 10)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = snapshot();
+        DatabaseHelper::CloudData data = good();
+        c.spoil(data);
+        EXPECT_EQ(errorOf([&] { db->insertCloudData(data); }), c.error);
+        EXPECT_EQ(snapshot(), before) << "the local data stays as it was";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM business_profile"), 2);
+    }
+    ASSERT_TRUE(db->insertCloudData(good()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 1);
+}
+
+// --- Logos, and what the log is told ------------------------------------------------------------
+
+TEST_F(CloudValueChecksTest, OnlyLogosAreWrittenFromBase64)
+{
+    const QString png = QString::fromLatin1(QByteArray("PNGDATA").toBase64());
+    const auto digest = [this] {
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray store = digest();
+    for (const QString& name : {QString("velmora.db"), QString("velmora.db-journal"), QString("../logo_a.png"), QString("notes.txt"),
+                                QString("logo_a.png.db"), QString("logo_.png"), QString("logo_a b.png"), QString("logo_a/b.png"),
+                                "logo_" + QString(201, 'a') + ".png"}) {
+        EXPECT_FALSE(db->saveBase64Image(png, name).has_value()) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(name)) && name != "velmora.db") << name.toStdString();
+    }
+    EXPECT_EQ(digest(), store) << "the store's file is untouched";
+    EXPECT_EQ(db->queryAllParties().size(), 2) << "the store still reads";
+
+    const std::optional<QString> logo = db->saveBase64Image(png, "logo_b-A_2.png");
+    ASSERT_TRUE(logo.has_value());
+    QFile f(*logo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "PNGDATA");
+    EXPECT_EQ(DatabaseHelper::logoFileName("b-A"), "logo_b-A.png");
+    EXPECT_FALSE(DatabaseHelper::logoFileName("../velmora").has_value());
+}
+
+TEST_F(CloudValueChecksTest, LogLinesQuoteOnlyAShortPrefixOfOutsideText)
+{
+    LogCapture log;
+    const QString hugeKey = QString(10 * 1024 * 1024, 'k');
+    QVariantMap header = bill("s1", TransactionType::sale, "cust", 100);
+    header.insert(hugeKey, 1);
+    header.insert("line\nbreak", 1);
+    db->saveTransaction(header, {line("l1", "s1", "soap", 1, 100)});
+    EXPECT_TRUE(log.has(QStringLiteral("Dropped key \"%1…\" (10485760 characters): not a column of transactions").arg(QString(64, 'k'))))
+        << log.lines().join('\n').left(400).toStdString();
+    EXPECT_TRUE(log.has("Dropped key \"line\\nbreak\": not a column of transactions")) << "a line break cannot start a line";
+    EXPECT_LT(log.longest(), 200);
+
+    const QString hugeId = QString(5000, 'x');
+    EXPECT_FALSE(db->saveBase64Image("AAAA", hugeId).has_value());
+    DatabaseHelper::CloudData data;
+    data.businesses = {{{"id", hugeId}, {"name", "A"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""},
+                        {"logo_data_base64", "AAAA"}}};
+    data.transactions = {{{"id", hugeId}, {"transaction_type", "sale"}, {"party_id", "p"}, {"bill_number", "1"},
+                          {"total_amount", kInf}, {"payment_status", "paid"}}};
+    const QString error = errorOf([&] { db->insertCloudData(data); });
+    EXPECT_TRUE(error.startsWith("bill \"xxxx")) << error.toStdString();
+    EXPECT_LT(error.size(), 200);
+    EXPECT_LT(log.longest(), 200);
+}
