@@ -5,8 +5,57 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 
 #include "core/utils/app_exception.h"
+
+namespace {
+
+qsizetype utf8Size(QStringView text)
+{
+    return text.toUtf8().size();
+}
+
+// The longest beginning (fromEnd false) or end of the text that fits in `bytes` of UTF-8 and is
+// cut between two characters as the reader sees them (no vowel sign torn from its letter).
+QString fitting(const QString& text, qsizetype bytes, bool fromEnd)
+{
+    const qsizetype total = utf8Size(text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype before = 0;      // bytes of the text before the boundary
+    qsizetype previous = 0;    // the boundary before
+    qsizetype best = fromEnd ? text.size() : 0;
+    finder.toStart();
+    for (qsizetype at = 0; at >= 0; previous = at, at = finder.toNextBoundary()) {
+        before += utf8Size(QStringView(text).mid(previous, at - previous));
+        if (fromEnd) {
+            if (total - before <= bytes) {
+                best = at;
+                break;
+            }
+        } else {
+            if (before > bytes) break;
+            best = at;
+        }
+    }
+    return fromEnd ? text.mid(best) : text.left(best);
+}
+
+QString shortened(const QString& name, qsizetype maxBytes)
+{
+    if (utf8Size(name) <= maxBytes) return name;
+    const qsizetype point = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = point > 0 && name.size() - point <= 10;
+    const QString extension = hasExtension ? name.mid(point) : QString();
+    const QString stem = hasExtension ? name.left(point) : name;
+    const QString mark = QStringLiteral("…");
+    const qsizetype budget = maxBytes - utf8Size(extension) - utf8Size(mark);
+    const QString head = fitting(stem, budget * 2 / 3, false);
+    const QString tail = fitting(stem.mid(head.size()), budget - utf8Size(head), true);
+    return head + mark + tail + extension;
+}
+
+} // namespace
 
 QString PdfTempFile::safeFileName(const QString& name)
 {
@@ -19,7 +68,7 @@ QString PdfTempFile::safeFileName(const QString& name)
     qsizetype dots = 0;
     while (dots < out.size() && out.at(dots) == QLatin1Char('.')) ++dots;
     out.remove(0, dots);
-    return out.isEmpty() ? QStringLiteral("document") : out;
+    return out.isEmpty() ? QStringLiteral("document") : shortened(out, kMaxFileNameBytes);
 }
 
 QString PdfTempFile::privateFolder()

@@ -7,7 +7,10 @@
 // (1) characters that cannot stand in a file name on any of the platforms (/ \ : * ? " < > |
 //     and control characters) become "-", and leading dots are removed, so a name can neither
 //     leave the folder nor become hidden; a name left empty becomes "document".
-// (2) Only file names are changed this way; titles and print job names keep the text as it is.
+// (2) a name longer than kMaxFileNameBytes in UTF-8 keeps its beginning, its end and its
+//     extension, joined by "…", cut only between characters as they are read (so a bill number
+//     of 300 characters still names its file within every file system's limit of 255);
+// (3) Only file names are changed this way; titles and print job names keep the text as it is.
 #pragma once
 
 #include <QByteArray>
@@ -20,6 +23,10 @@ class PdfTempFile {
 public:
     // Writes `bytes` under safeFileName(name). Throws AppException when it cannot be written.
     static std::unique_ptr<PdfTempFile> write(const QByteArray& bytes, const QString& name);
+
+    // Well under the 255 bytes of a name on Linux and the 255 UTF-16 units on Windows, so the
+    // whole path also stays within Windows' 260 characters in the usual cache folder.
+    static constexpr qsizetype kMaxFileNameBytes = 120;
 
     static QString safeFileName(const QString& name);
 

@@ -61,3 +61,36 @@ TEST(PdfTempFile, AFolderThatCannotBeMadeFailsInsteadOfWritingElsewhere)
     ASSERT_TRUE(QFile::remove(folder));
     EXPECT_NO_THROW(PdfTempFile::write("x", "a.pdf"));
 }
+
+// A bill number of hundreds of characters once made a name the file system refused, and the share
+// failed: names are cut to a length every file system takes, keeping both ends and the extension.
+TEST(PdfTempFile, LongNamesAreShortenedToWhatAFileSystemTakesAndStayRecognisable)
+{
+    const QString number = "QU/2526/" + QString(300, '7') + "/0042";
+    const QString safe = PdfTempFile::safeFileName("Invoice_" + number + ".pdf");
+    EXPECT_LE(safe.toUtf8().size(), PdfTempFile::kMaxFileNameBytes);
+    EXPECT_TRUE(safe.startsWith("Invoice_QU-2526-777")) << safe.toStdString();
+    EXPECT_TRUE(safe.endsWith("777-0042.pdf")) << safe.toStdString();
+    EXPECT_TRUE(safe.contains(QString::fromUtf8("…")));
+
+    // Indian scripts take three bytes a character: cut between characters as read, so no vowel
+    // sign or virama is torn from its letter.
+    const QString name = QString::fromUtf8("क्षत्रिय ट्रेडर्स ").repeated(20) + ".pdf";
+    const QString cut = PdfTempFile::safeFileName(name);
+    EXPECT_LE(cut.toUtf8().size(), PdfTempFile::kMaxFileNameBytes);
+    EXPECT_TRUE(cut.endsWith(".pdf"));
+    const qsizetype mark = cut.indexOf(QString::fromUtf8("…"));
+    ASSERT_GT(mark, 0);
+    EXPECT_TRUE(name.startsWith(cut.left(mark)));
+    for (const QChar c : {cut.at(mark - 1), cut.at(mark + 1)}) {
+        EXPECT_NE(c.category(), QChar::Mark_NonSpacing) << "no sign at either side of the cut";
+        EXPECT_NE(c.category(), QChar::Mark_SpacingCombining);
+    }
+    EXPECT_NE(cut.at(mark - 1).unicode(), 0x094D) << "no virama left hanging";
+
+    EXPECT_EQ(PdfTempFile::safeFileName("Invoice_QU-2526-7.pdf"), "Invoice_QU-2526-7.pdf") << "short names stay whole";
+
+    const auto file = PdfTempFile::write("%PDF-1.4", "Invoice_" + number + ".pdf");
+    EXPECT_TRUE(QFile::exists(file->path()));
+    EXPECT_EQ(QFileInfo(file->path()).fileName(), safe);
+}
