@@ -367,7 +367,7 @@ void RestCloudClient::get(const QString& path, CloudDocuments::DocumentCallback 
     authed("GET", documentUrl(path), {}, {}, CloudError::Domain::Documents, [path, done](CloudError e, int status, QByteArray body) {
         if (status == 404) return done({}, CloudDocument{path, {}, false});
         if (e) return done(e, {});
-        CloudDocument d = documentFrom(QJsonDocument::fromJson(body).object());
+        CloudDocument d = documentFrom(rest_values::parse(body).object());
         d.path = path;
         done({}, d);
     });
@@ -380,6 +380,8 @@ void RestCloudClient::write(const CloudWrite& w, CloudDocuments::DoneCallback do
                [done](CloudError e, int, QByteArray) { done(e); });
         return;
     }
+    if (const QString why = rest_values::unsendable(w.data); !why.isEmpty())
+        return later(this, [done, why] { done(CloudError::documents(QStringLiteral("invalid-argument"), why)); });
     if (rest_values::containsServerTimestamp(w.data)) return commit({w}, std::move(done)); // transforms exist only in commits
     QUrlQuery query;
     if (w.kind != CloudWrite::Kind::Set) {
@@ -410,7 +412,7 @@ void RestCloudClient::list(const QString& collectionPath, CloudDocuments::ListCa
                 *page = nullptr; // ends the cycle of the page function holding itself
                 return done(e, {});
             }
-            const QJsonObject json = QJsonDocument::fromJson(body).object();
+            const QJsonObject json = rest_values::parse(body).object();
             for (const QJsonValue& d : json.value(QStringLiteral("documents")).toArray()) all->append(documentFrom(d.toObject()));
             const QString next = json.value(QStringLiteral("nextPageToken")).toString();
             if (!next.isEmpty()) return (*page)(next);
@@ -424,6 +426,8 @@ void RestCloudClient::list(const QString& collectionPath, CloudDocuments::ListCa
 void RestCloudClient::query(const QString& collectionPath, const QString& field, const QVariant& value,
                             CloudDocuments::ListCallback done)
 {
+    if (const QString why = rest_values::unsendableValue(value, field); !why.isEmpty())
+        return later(this, [done, why] { done(CloudError::documents(QStringLiteral("invalid-argument"), why), {}); });
     const QString parent = collectionPath.section(QLatin1Char('/'), 0, -2);
     const QString collectionId = collectionPath.section(QLatin1Char('/'), -1);
     const QJsonObject structured{
@@ -442,7 +446,7 @@ void RestCloudClient::query(const QString& collectionPath, const QString& field,
            [done](CloudError e, int, QByteArray answer) {
                if (e) return done(e, {});
                QList<CloudDocument> documents;
-               for (const QJsonValue& entry : QJsonDocument::fromJson(answer).array()) {
+               for (const QJsonValue& entry : rest_values::parse(answer).array()) {
                    const QJsonObject d = entry.toObject().value(QStringLiteral("document")).toObject();
                    if (!d.isEmpty()) documents.append(documentFrom(d));
                }
@@ -497,6 +501,10 @@ void RestCloudClient::pollWatch(int watchId)
 QJsonObject RestCloudClient::restWrite(const CloudWrite& w, CloudError* error) const
 {
     if (w.kind == CloudWrite::Kind::Delete) return {{QStringLiteral("delete"), documentName(w.path)}};
+    if (const QString why = rest_values::unsendable(w.data); !why.isEmpty()) {
+        *error = CloudError::documents(QStringLiteral("invalid-argument"), why);
+        return {};
+    }
     QVariantMap data = w.data;
     QStringList transforms;
     if (!rest_values::takeServerTimestamps(&data, &transforms)) {

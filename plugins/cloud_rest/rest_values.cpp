@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/cloud_documents.h"
 
 namespace rest_values {
@@ -37,12 +40,72 @@ QJsonObject toValue(const QVariant& v)
     }
 }
 
+namespace {
+
+double doubleOf(const QJsonValue& v)
+{
+    if (!v.isString()) return v.toDouble();
+    const QString text = v.toString();
+    if (text == QLatin1String("NaN")) return std::numeric_limits<double>::quiet_NaN();
+    if (text == QLatin1String("Infinity")) return std::numeric_limits<double>::infinity();
+    if (text == QLatin1String("-Infinity")) return -std::numeric_limits<double>::infinity();
+    return text.toDouble();
+}
+
+} // namespace
+
+QString unsendableValue(const QVariant& v, const QString& path)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(v.toDouble())) return QStringLiteral("\"%1\" is not a finite number").arg(path);
+        return {};
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime().toUTC();
+        if (!t.isValid() || t.date().year() < 1 || t.date().year() > 9999)
+            return QStringLiteral("\"%1\" is a time outside the years 1 to 9999").arg(path);
+        return {};
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = v.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            if (QString why = unsendableValue(it.value(), path + QLatin1Char('.') + it.key()); !why.isEmpty()) return why;
+        return {};
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = v.toList();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (QString why = unsendableValue(list.at(i), QStringLiteral("%1[%2]").arg(path).arg(i)); !why.isEmpty()) return why;
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QString unsendable(const QVariantMap& data)
+{
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (QString why = unsendableValue(it.value(), it.key()); !why.isEmpty()) return why;
+    return {};
+}
+
+QJsonDocument parse(const QByteArray& body)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (!body.contains(bom)) return QJsonDocument::fromJson(body);
+    QByteArray escaped = body.startsWith(bom) ? body.mid(3) : body;
+    escaped.replace(bom, QByteArrayLiteral("\\ufeff"));
+    return QJsonDocument::fromJson(escaped);
+}
+
 QVariant fromValue(const QJsonObject& v)
 {
     if (v.contains(QStringLiteral("stringValue"))) return v.value(QStringLiteral("stringValue")).toString();
     if (v.contains(QStringLiteral("integerValue")))
         return QVariant(v.value(QStringLiteral("integerValue")).toVariant().toLongLong());
-    if (v.contains(QStringLiteral("doubleValue"))) return v.value(QStringLiteral("doubleValue")).toDouble();
+    if (v.contains(QStringLiteral("doubleValue"))) return doubleOf(v.value(QStringLiteral("doubleValue")));
     if (v.contains(QStringLiteral("booleanValue"))) return v.value(QStringLiteral("booleanValue")).toBool();
     if (v.contains(QStringLiteral("timestampValue")))
         return QDateTime::fromString(v.value(QStringLiteral("timestampValue")).toString(), Qt::ISODateWithMs).toUTC();

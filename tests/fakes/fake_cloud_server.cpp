@@ -25,6 +25,15 @@ Answer statusError(int code, const QString& status, const QString& message)
 
 QString decoded(const QString& s) { return QUrl::fromPercentEncoding(s.toUtf8()); }
 
+// A request body as the hosted service reads it: every text exactly as sent. Qt's JSON reader
+// drops a U+FEFF that begins a string, so it gets that character as an escape.
+QJsonObject requestJson(const QByteArray& body)
+{
+    QByteArray escaped = body;
+    escaped.replace("\xEF\xBB\xBF", "\\ufeff");
+    return QJsonDocument::fromJson(escaped).object();
+}
+
 // Field paths of a mask or transform, back-quotes taken off.
 QStringList fieldPath(const QString& path)
 {
@@ -190,7 +199,7 @@ FakeCloudServer::Answer FakeCloudServer::documentCall(const QByteArray& method, 
 {
     const QString path = segments.join('/');
     const QUrlQuery query(request.url());
-    const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+    const QJsonObject body = requestJson(request.body());
 
     if (action == "commit") {
         QMap<QString, QJsonObject> next = documents; // all or nothing

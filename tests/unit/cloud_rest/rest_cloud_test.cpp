@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "cloud_local/cloud_choice.h"
 #include "cloud_local/local_cloud_services.h"
 #include "cloud_rest/rest_cloud_services.h"
@@ -242,6 +245,76 @@ TEST_F(RestCloud, DocumentsKeepTypesAndTakeFieldMasksAndServerTimes)
     EXPECT_EQ(write(CloudWrite::update(path + "x", {{"a", 1}})).code, "not-found");
     ASSERT_FALSE(write(CloudWrite::remove(path)));
     EXPECT_FALSE(get(path).exists);
+}
+
+// JSON has no NaN or infinity and the API no time outside the years 1 to 9999: such values are
+// refused before anything is sent, never sent altered. A text that begins with U+FEFF, which a
+// JSON reader takes for a byte order mark, comes back as it went.
+TEST_F(RestCloud, ValuesThatWouldArriveAlteredAreRefusedAndTextsComeBackWhole)
+{
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString base = "users/" + client->currentUser({})->uid + "/businesses/b1/transactions/";
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        QVariantMap data;
+        QString error;
+    };
+    const QList<Case> refused = {
+        {"NaN", {{"total_amount", std::numeric_limits<double>::quiet_NaN()}}, "\"total_amount\" is not a finite number"},
+        {"+inf", {{"total_amount", inf}}, "\"total_amount\" is not a finite number"},
+        {"-inf in a line", {{"items", QVariantList{QVariantMap{{"quantity", 1.0}}, QVariantMap{{"quantity", -inf}}}}},
+         "\"items[1].quantity\" is not a finite number"},
+        {"year 10000", {{"at", QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC)}}, "\"at\" is a time outside the years 1 to 9999"},
+        {"year -5", {{"at", QDateTime(QDate(-5, 1, 1), QTime(0, 0), Qt::UTC)}}, "\"at\" is a time outside the years 1 to 9999"},
+        {"no time at all", {{"at", QDateTime()}}, "\"at\" is a time outside the years 1 to 9999"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const int before = server.requests.size();
+        for (const CloudWrite& w : {CloudWrite::set(base + "t1", c.data), CloudWrite::merge(base + "t1", c.data)}) {
+            const CloudError e = write(w);
+            EXPECT_EQ(e.code, "invalid-argument");
+            EXPECT_EQ(e.message, c.error);
+        }
+        QVariantMap stamped = c.data;
+        stamped.insert("updated_at", CloudDocuments::serverTimestamp());
+        EXPECT_EQ(wait([&](auto done) { client->commit({CloudWrite::set(base + "ok", {{"n", 1}}), CloudWrite::set(base + "t1", stamped)}, done); }).message,
+                  c.error);
+        EXPECT_EQ(server.requests.size(), before) << "nothing is sent";
+    }
+    EXPECT_TRUE(server.documents.isEmpty());
+    QList<CloudDocument> docs;
+    EXPECT_EQ(wait([&](auto done) { client->query("users", "admin_id", inf, [&, done](CloudError e, auto d) { docs = d, done(e); }); }).message,
+              "\"admin_id\" is not a finite number");
+
+    // What can be sent comes back as it was.
+    const QString bom = QString(QChar(0xFEFF)) + "Asha";
+    const QVariantMap kept{{"name", bom}, {"note", QString(QChar(0xFEFF))}, {"inner", QVariantMap{{"n", bom}}},
+                           {"first", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+                           {"last", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC)}, {"big", 1.7e308}};
+    ASSERT_FALSE(write(CloudWrite::set(base + "t2", kept)));
+    const CloudDocument d = get(base + "t2");
+    EXPECT_EQ(d.data.value("name").toString(), bom);
+    EXPECT_EQ(d.data.value("note").toString(), QString(QChar(0xFEFF)));
+    EXPECT_EQ(d.data.value("inner").toMap().value("n").toString(), bom);
+    EXPECT_EQ(d.data.value("first").toDateTime(), kept.value("first").toDateTime());
+    EXPECT_EQ(d.data.value("last").toDateTime(), kept.value("last").toDateTime());
+    EXPECT_EQ(d.data.value("big").toDouble(), 1.7e308);
+    ASSERT_FALSE(wait([&](auto done) { client->query(base.chopped(1), "name", bom, [&, done](CloudError e, auto d) { docs = d, done(e); }); }));
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].data.value("name").toString(), bom);
+    ASSERT_FALSE(wait([&](auto done) { client->list(base.chopped(1), [&, done](CloudError e, auto d) { docs = d, done(e); }); }));
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].data.value("inner").toMap().value("n").toString(), bom);
+
+    // A number the service holds as NaN or infinity is read as that, not as 0, so the store can
+    // refuse it by name.
+    server.documents.insert(base + "t3", QJsonObject{{"a", QJsonObject{{"doubleValue", "NaN"}}},
+                                                     {"b", QJsonObject{{"doubleValue", "-Infinity"}}}});
+    const CloudDocument odd = get(base + "t3");
+    EXPECT_TRUE(std::isnan(odd.data.value("a").toDouble()));
+    EXPECT_EQ(odd.data.value("b").toDouble(), -inf);
 }
 
 TEST_F(RestCloud, ListsReadEveryPageAndQueriesFilterByOneField)
