@@ -137,6 +137,26 @@ bool sameProtectedFields(const QVariantMap& before, const QVariantMap& after)
     return true;
 }
 
+QByteArray encodeList(const QStringList& list)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << list;
+    return bytes;
+}
+
+QStringList decodeList(const QByteArray& bytes)
+{
+    QStringList list;
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    in >> list;
+    return list;
+}
+
+bool isAccountDocument(const QStringList& segments) { return segments.size() == 2 && segments.value(0) == kUsers; }
+
 } // namespace
 
 LocalCloudBackend::LocalCloudBackend(LocalCloudConfig config, QObject* parent)
@@ -177,16 +197,80 @@ CloudError LocalCloudBackend::open()
         "CREATE TABLE IF NOT EXISTS tokens(hash BLOB PRIMARY KEY, uid TEXT NOT NULL, expires_at TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS files(path TEXT PRIMARY KEY, blob TEXT NOT NULL, token TEXT NOT NULL,"
         " size INTEGER NOT NULL, update_time TEXT NOT NULL)",
+        // assigned: the list of business ids as a data stream; NULL until first assigned.
+        "CREATE TABLE IF NOT EXISTS account_roles(uid TEXT PRIMARY KEY, role TEXT NOT NULL, admin_id TEXT, assigned BLOB)",
     };
     for (const char* statement : kSchema) {
         if (!_db.exec(QString::fromLatin1(statement))) return CloudError::app(QStringLiteral("internal"), _db.lastError());
     }
+    if (CloudError e = migrateRecords()) return e;
     // The default instance's sign-in survives a restart; it shows once that instance is made.
     const auto row = _db.first(QStringLiteral("SELECT s.uid, a.email, s.signed_in_at FROM sessions s"
                                               " JOIN accounts a ON a.uid = s.uid WHERE s.app = ''"));
     if (!row.isEmpty())
         _sessions.insert(QString(), Session{row[0].toString(), row[1].toString(), timeFrom(row[2].toString()), {}, {}});
     return {};
+}
+
+CloudError LocalCloudBackend::migrateRecords()
+{
+    // Accounts of a file from before the record existed take their standing from their account
+    // document once, as it then stood (no document: an owner).
+    QList<LocalSqlite::Row> rows;
+    if (!_db.exec(QStringLiteral("SELECT uid FROM accounts WHERE uid NOT IN (SELECT uid FROM account_roles)"), {}, &rows))
+        return CloudError::app(QStringLiteral("internal"), _db.lastError());
+    for (const LocalSqlite::Row& row : rows) {
+        const QString uid = row[0].toString();
+        const QVariantMap document = loadDocument(kUsers + QLatin1Char('/') + uid).value_or(QVariantMap());
+        AccountRecord record;
+        record.role = document.value(kRole, QStringLiteral("admin")).toString();
+        record.adminId = document.value(kAdminId).toString();
+        if (document.contains(kAssigned)) record.assigned = document.value(kAssigned).toStringList();
+        if (!saveRecord(uid, record)) return CloudError::app(QStringLiteral("internal"), _db.lastError());
+    }
+    return {};
+}
+
+std::optional<LocalCloudBackend::AccountRecord> LocalCloudBackend::loadRecord(const QString& uid)
+{
+    const auto row = _db.first(QStringLiteral("SELECT role, admin_id, assigned FROM account_roles WHERE uid = ?"), {uid});
+    if (row.isEmpty()) return std::nullopt;
+    AccountRecord record;
+    record.role = row[0].toString();
+    record.adminId = row[1].toString();
+    if (!row[2].isNull()) record.assigned = decodeList(row[2].toByteArray());
+    return record;
+}
+
+bool LocalCloudBackend::saveRecord(const QString& uid, const AccountRecord& record)
+{
+    return _db.exec(QStringLiteral("INSERT OR REPLACE INTO account_roles(uid, role, admin_id, assigned) VALUES(?, ?, ?, ?)"),
+                    {uid, record.role, record.adminId.isEmpty() ? QVariant() : QVariant(record.adminId),
+                     record.assigned ? QVariant(encodeList(*record.assigned)) : QVariant()});
+}
+
+namespace {
+
+// The document with the record's values in place of whatever it holds for them.
+QVariantMap withRecord(QVariantMap data, const QString& role, const QString& adminId, const std::optional<QStringList>& assigned)
+{
+    data.insert(kRole, role);
+    if (adminId.isEmpty()) data.remove(kAdminId);
+    else data.insert(kAdminId, adminId);
+    if (assigned) data.insert(kAssigned, *assigned);
+    else data.remove(kAssigned);
+    return data;
+}
+
+} // namespace
+
+std::optional<QVariantMap> LocalCloudBackend::presentedDocument(const QString& path)
+{
+    std::optional<QVariantMap> stored = loadDocument(path);
+    if (!stored || !isAccountDocument(segmentsOf(path))) return stored;
+    if (const auto record = loadRecord(path.section(QLatin1Char('/'), 1, 1)))
+        return withRecord(*stored, record->role, record->adminId, record->assigned);
+    return stored;
 }
 
 void LocalCloudBackend::post(std::function<void()> fn)
@@ -286,13 +370,15 @@ CloudError LocalCloudBackend::signUp(const QString& email, const QString& passwo
 
     // An account made on a named instance while an owner is signed in on the default instance is
     // that owner's team member (rule 4); every other account is an owner.
-    QVariantMap accountDocument{{kRole, QStringLiteral("admin")}};
+    AccountRecord record;
     if (!appName.isEmpty() && _sessions.contains(QString())) {
         const QString owner = _sessions.value(QString()).uid;
-        const auto ownerDocument = loadDocument(kUsers + QLatin1Char('/') + owner);
-        if (!ownerDocument || ownerDocument->value(kRole, QStringLiteral("admin")).toString() != QLatin1String("team"))
-            accountDocument = {{kRole, QStringLiteral("team")}, {kAdminId, owner}};
+        if (loadRecord(owner).value_or(AccountRecord()).role != QLatin1String("team")) {
+            record.role = QStringLiteral("team");
+            record.adminId = owner;
+        }
     }
+    const QVariantMap accountDocument = withRecord({}, record.role, record.adminId, record.assigned);
 
     const QString uid = randomId(28);
     const QByteArray salt = randomBytes(kSaltBytes);
@@ -303,7 +389,7 @@ CloudError LocalCloudBackend::signUp(const QString& email, const QString& passwo
         && _db.exec(QStringLiteral("INSERT OR REPLACE INTO documents(path, parent, data, create_time, update_time)"
                                    " VALUES(?, ?, ?, ?, ?)"),
                     {kUsers + QLatin1Char('/') + uid, kUsers, encode(accountDocument), now, now})
-        && _db.exec(QStringLiteral("COMMIT"));
+        && saveRecord(uid, record) && _db.exec(QStringLiteral("COMMIT"));
     if (!ok) {
         const QString error = _db.lastError();
         _db.exec(QStringLiteral("ROLLBACK"));
@@ -334,7 +420,10 @@ CloudError LocalCloudBackend::deleteUser(const QString& appName)
     const bool ok = _db.exec(QStringLiteral("BEGIN IMMEDIATE"))
         && _db.exec(QStringLiteral("DELETE FROM accounts WHERE uid = ?"), {session.uid})
         && _db.exec(QStringLiteral("DELETE FROM tokens WHERE uid = ?"), {session.uid})
-        && _db.exec(QStringLiteral("DELETE FROM sessions WHERE uid = ?"), {session.uid}) && _db.exec(QStringLiteral("COMMIT"));
+        && _db.exec(QStringLiteral("DELETE FROM sessions WHERE uid = ?"), {session.uid})
+        // The account document and the record go with the account (rule 4).
+        && _db.exec(QStringLiteral("DELETE FROM documents WHERE path = ?"), {kUsers + QLatin1Char('/') + session.uid})
+        && _db.exec(QStringLiteral("DELETE FROM account_roles WHERE uid = ?"), {session.uid}) && _db.exec(QStringLiteral("COMMIT"));
     if (!ok) {
         const QString error = _db.lastError();
         _db.exec(QStringLiteral("ROLLBACK"));
@@ -383,7 +472,7 @@ CloudError LocalCloudBackend::callerOrError(Caller* caller)
     if (!_sessions.contains(QString())) return noUser();
     caller->uid = _sessions.value(QString()).uid;
     caller->superAdmin = !_config.superAdminId.isEmpty() && caller->uid == _config.superAdminId;
-    caller->ownDocument = loadDocument(kUsers + QLatin1Char('/') + caller->uid).value_or(QVariantMap());
+    caller->record = loadRecord(caller->uid).value_or(AccountRecord());
     return {};
 }
 
@@ -397,42 +486,36 @@ std::optional<QVariantMap> LocalCloudBackend::loadDocument(const QString& path)
 bool LocalCloudBackend::mayUseBusinessTree(const Caller& caller, const QString& owner, const QString& businessId) const
 {
     if (caller.superAdmin || caller.uid == owner) return true;
-    const bool memberOfOwner = caller.ownDocument.value(kRole).toString() == QLatin1String("team")
-        && caller.ownDocument.value(kAdminId).toString() == owner;
-    return memberOfOwner && !businessId.isEmpty() && caller.ownDocument.value(kAssigned).toStringList().contains(businessId);
+    const bool memberOfOwner = caller.record.role == QLatin1String("team") && caller.record.adminId == owner;
+    return memberOfOwner && !businessId.isEmpty() && caller.record.assigned.value_or(QStringList()).contains(businessId);
 }
 
-bool LocalCloudBackend::mayReadDocument(const Caller& caller, const QStringList& s,
-                                        const std::optional<QVariantMap>& stored) const
+bool LocalCloudBackend::mayReadDocument(const Caller& caller, const QStringList& s, const std::optional<AccountRecord>& account) const
 {
     if (caller.superAdmin) return true;
     if (s.value(0) != kUsers) return false;
-    const QString account = s.value(1);
-    if (s.size() == 2) return account == caller.uid || (stored && stored->value(kAdminId).toString() == caller.uid);
-    if (s.size() >= 4 && s.value(2) == kBusinesses) return mayUseBusinessTree(caller, account, s.value(3));
-    return account == caller.uid;
+    const QString uid = s.value(1);
+    if (s.size() == 2) return uid == caller.uid || (account && account->adminId == caller.uid);
+    if (s.size() >= 4 && s.value(2) == kBusinesses) return mayUseBusinessTree(caller, uid, s.value(3));
+    return uid == caller.uid;
 }
 
-bool LocalCloudBackend::mayWriteDocument(const Caller& caller, const QStringList& s, const std::optional<QVariantMap>& before,
+bool LocalCloudBackend::mayWriteDocument(const Caller& caller, const QStringList& s, const std::optional<AccountRecord>& account,
                                          const std::optional<QVariantMap>& after) const
 {
     if (caller.superAdmin) return true;
     if (s.value(0) != kUsers) return false;
-    const QString account = s.value(1);
+    const QString uid = s.value(1);
     if (s.size() == 2) {
-        const QVariantMap was = before.value_or(QVariantMap());
-        if (account == caller.uid) {
-            if (!after || sameProtectedFields(was, *after)) return true;
-            // An account whose document is gone may make it again as the owner it is.
-            return !before && !after->contains(kAdminId) && !after->contains(kAssigned)
-                && after->value(kRole, QStringLiteral("admin")).toString() == QLatin1String("admin");
-        }
-        const bool ownersMember = before && was.value(kAdminId).toString() == caller.uid;
-        if (!ownersMember) return false;
-        return !after || after->value(kAdminId).toString() == caller.uid;
+        if (!account) return false; // no such account: only the super administrator writes there
+        const bool own = uid == caller.uid;
+        const bool ownersMember = !account->adminId.isEmpty() && account->adminId == caller.uid;
+        if (!after) return ownersMember || (own && account->adminId.isEmpty());
+        if (own) return sameProtectedFields(withRecord({}, account->role, account->adminId, account->assigned), *after);
+        return ownersMember && after->value(kAdminId).toString() == caller.uid;
     }
-    if (s.size() >= 4 && s.value(2) == kBusinesses) return mayUseBusinessTree(caller, account, s.value(3));
-    return account == caller.uid;
+    if (s.size() >= 4 && s.value(2) == kBusinesses) return mayUseBusinessTree(caller, uid, s.value(3));
+    return uid == caller.uid;
 }
 
 bool LocalCloudBackend::mayUseFile(const Caller& caller, const QStringList& s) const
@@ -451,8 +534,9 @@ CloudError LocalCloudBackend::get(const QString& path, CloudDocument* document)
     if (s.isEmpty() || s.size() % 2 != 0) return badPath(path);
     Caller caller;
     if (auto e = callerOrError(&caller)) return e;
-    const auto stored = loadDocument(path);
-    if (!mayReadDocument(caller, s, stored)) return denied();
+    const std::optional<AccountRecord> account = isAccountDocument(s) ? loadRecord(s.value(1)) : std::nullopt;
+    if (!mayReadDocument(caller, s, account)) return denied();
+    const auto stored = presentedDocument(path);
     *document = CloudDocument{path, stored.value_or(QVariantMap()), stored.has_value()};
     return {};
 }
@@ -474,9 +558,7 @@ CloudError LocalCloudBackend::readCollection(const Caller& caller, const QString
             return denied();
         } else if (s.size() == 3 && s.value(2) == kBusinesses) {
             if (account != caller.uid) {
-                if (!(caller.ownDocument.value(kRole).toString() == QLatin1String("team")
-                      && caller.ownDocument.value(kAdminId).toString() == account))
-                    return denied();
+                if (!(caller.record.role == QLatin1String("team") && caller.record.adminId == account)) return denied();
                 filterToAssigned = true;
             }
         } else if (s.size() >= 5 && s.value(2) == kBusinesses) {
@@ -489,9 +571,13 @@ CloudError LocalCloudBackend::readCollection(const Caller& caller, const QString
     QList<LocalSqlite::Row> rows;
     if (!_db.exec(QStringLiteral("SELECT path, data FROM documents WHERE parent = ? ORDER BY path"), {collectionPath}, &rows))
         return storageError(QStringLiteral("Read failed"), _db.lastError());
-    const QStringList assigned = caller.ownDocument.value(kAssigned).toStringList();
+    const QStringList assigned = caller.record.assigned.value_or(QStringList());
+    const bool accounts = s.size() == 1 && s.value(0) == kUsers;
     for (const LocalSqlite::Row& row : rows) {
         CloudDocument d{row[0].toString(), decode(row[1].toByteArray()), true};
+        // Account documents are matched and answered as they are read: with their records.
+        if (accounts)
+            if (const auto record = loadRecord(d.id())) d.data = withRecord(d.data, record->role, record->adminId, record->assigned);
         if (value && d.data.value(field) != *value) continue;
         if (value && !d.data.contains(field)) continue;
         if (filterToAssigned && !assigned.contains(d.id())) continue;
@@ -554,10 +640,11 @@ CloudError LocalCloudBackend::commit(const QList<CloudWrite>& writes)
     for (const CloudWrite& w : writes) {
         const QStringList s = segmentsOf(w.path);
         if (s.isEmpty() || s.size() % 2 != 0) return fail(badPath(w.path));
-        // The stored document matters to merges and updates and to the rules of account
-        // documents; a plain set deeper in a tree needs no read.
-        const bool needsBefore = w.kind != CloudWrite::Kind::Set || s.size() == 2;
-        const std::optional<QVariantMap> before = needsBefore ? loadDocument(w.path) : std::nullopt;
+        // The stored document matters to merges and updates; a plain set needs no read. An
+        // account document is merged as it is read, with its record.
+        const bool accountDocument = isAccountDocument(s);
+        std::optional<AccountRecord> account = accountDocument ? loadRecord(s.value(1)) : std::nullopt;
+        const std::optional<QVariantMap> before = w.kind != CloudWrite::Kind::Set ? presentedDocument(w.path) : std::nullopt;
         std::optional<QVariantMap> after;
         switch (w.kind) {
         case CloudWrite::Kind::Set:
@@ -577,13 +664,23 @@ CloudError LocalCloudBackend::commit(const QList<CloudWrite>& writes)
         case CloudWrite::Kind::Delete:
             break;
         }
-        if (!mayWriteDocument(caller, s, before, after)) return fail(denied());
+        if (!mayWriteDocument(caller, s, account, after)) return fail(denied());
+        if (account && after) {
+            // Only the member's owner and the super administrator get this far with values that
+            // differ from the record; the owner never moves a member to another owner (checked
+            // above), so only role and assignment change through it.
+            if (after->contains(kRole)) account->role = after->value(kRole).toString();
+            if (after->contains(kAssigned)) account->assigned = after->value(kAssigned).toStringList();
+            if (caller.superAdmin && after->contains(kAdminId)) account->adminId = after->value(kAdminId).toString();
+            if (!saveRecord(s.value(1), *account)) return fail(storageError(QStringLiteral("Write failed"), _db.lastError()));
+            after = withRecord(*after, account->role, account->adminId, account->assigned);
+        }
         const bool written = after ? _db.exec(upsert, {w.path, parentOf(w.path), encode(*after), nowText, nowText})
                                    : _db.exec(erase, {w.path});
         if (!written) return fail(storageError(QStringLiteral("Write failed"), _db.lastError()));
         touched.insert(parentOf(w.path));
-        // A change of the caller's own account document changes what it may do next in the batch.
-        if (w.path == kUsers + QLatin1Char('/') + caller.uid) caller.ownDocument = after.value_or(QVariantMap());
+        // A change of the caller's own record changes what it may do next in the batch.
+        if (account && s.value(1) == caller.uid) caller.record = *account;
     }
     if (!_db.exec(QStringLiteral("COMMIT"))) return fail(storageError(QStringLiteral("Write failed"), _db.lastError()));
     for (auto it = _watches.begin(); it != _watches.end(); ++it)

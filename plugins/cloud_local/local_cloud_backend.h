@@ -9,11 +9,16 @@
 //       users/{owner}/businesses/{b}/... and attachments/{owner}/{b}/... only for the businesses b
 //       listed in its own "assigned_businesses"; reading the owner's business collection answers
 //       only those businesses;
-//   (4) "role", "admin_id" and "assigned_businesses" of an account document are set by the backend
-//       at sign-up (role "admin"; or, for an account made on a named instance while an owner is
-//       signed in on the default one, role "team" and admin_id = that owner) and afterwards changed
-//       only by the owner of a member (never its admin_id) or by the super administrator; any other
-//       write must leave them as they are;
+//   (4) "role", "admin_id" and "assigned_businesses" of an account are the backend's own record
+//       (table account_roles), kept beside the account and outside the document the account
+//       writes: the record is made at sign-up (role "admin"; or, for an account made on a named
+//       instance while an owner is signed in on the default one, role "team" and admin_id = that
+//       owner) and afterwards changed only by the owner of a member (never its admin_id) or by the
+//       super administrator, through writes of the account document. Every read of an account
+//       document shows the record's values, whatever the stored document holds; any other write
+//       must carry them as they are. An account document is deleted with its account, by the
+//       account's owner (an owner account is its own) or by the super administrator, never by a
+//       team member itself; and making it again can never change the record;
 //   (5) an owner may read and change its members' account documents and query "users" by
 //       admin_id = its own id; nobody else may list "users";
 //   (6) the super administrator (an installation setting; empty: nobody) may read and write all.
@@ -105,10 +110,16 @@ private:
         QString token;
         QDateTime tokenExpires;
     };
+    // The backend's record of an account's standing (rule 4).
+    struct AccountRecord {
+        QString role = QStringLiteral("admin");
+        QString adminId;                       // empty: nobody's team member
+        std::optional<QStringList> assigned;   // absent until an owner first assigns
+    };
     struct Caller {
         QString uid;
         bool superAdmin = false;
-        QVariantMap ownDocument;
+        AccountRecord record;
     };
     struct Watch {
         QString collection;
@@ -127,9 +138,14 @@ private:
     void endSession(const QString& appName);
 
     std::optional<QVariantMap> loadDocument(const QString& path);
+    // A stored document as it is read: an account document carries its account's record.
+    std::optional<QVariantMap> presentedDocument(const QString& path);
+    std::optional<AccountRecord> loadRecord(const QString& uid);
+    bool saveRecord(const QString& uid, const AccountRecord& record);
+    CloudError migrateRecords();
     bool mayUseBusinessTree(const Caller& caller, const QString& owner, const QString& businessId) const;
-    bool mayReadDocument(const Caller& caller, const QStringList& segments, const std::optional<QVariantMap>& stored) const;
-    bool mayWriteDocument(const Caller& caller, const QStringList& segments, const std::optional<QVariantMap>& before,
+    bool mayReadDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account) const;
+    bool mayWriteDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account,
                           const std::optional<QVariantMap>& after) const;
     CloudError readCollection(const Caller& caller, const QString& collectionPath, const QString& field,
                               const QVariant* value, QList<CloudDocument>* documents);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPasswordDigestor>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -359,6 +360,93 @@ TEST_F(LocalCloud, OwnerManagesItsMembersButNotTheirOwner)
     EXPECT_EQ(backend->query("users", "admin_id", team.stranger, &members).code, "permission-denied");
     EXPECT_EQ(read("users/" + team.stranger).code, "permission-denied");
     EXPECT_EQ(read("users/" + team.stranger + "/businesses/x").code, "permission-denied");
+}
+
+// A member once deleted its own account document in a commit and made it again with role
+// "admin": it left its owner's team, its owner lost sight of it and its next sign-in made it an
+// owner. Role, owner and assignment are the backend's record; the document cannot move them.
+TEST_F(LocalCloud, ATeamMemberCannotDeleteAndRemakeItsAccountDocumentToLeaveItsOwner)
+{
+    const Team team = makeTeam();
+    const auto ownersView = [&] {
+        QList<CloudDocument> members;
+        EXPECT_FALSE(backend->query("users", "admin_id", team.owner, &members));
+        QStringList out;
+        for (const CloudDocument& d : members) out << d.id() + " " + QString::fromLatin1(QJsonDocument::fromVariant(d.data).toJson(QJsonDocument::Compact));
+        return out;
+    };
+    const QStringList before = ownersView();
+    ASSERT_EQ(before.size(), 1);
+
+    signInAs("member@shop.in");
+    const QString me = "users/" + team.member;
+    const QVariantMap asOwner{{"name", "Asha"}, {"email", "member@shop.in"}, {"role", "admin"}};
+    struct Case {
+        const char* what;
+        QList<CloudWrite> writes;
+    } refused[] = {
+        {"delete and remake in one commit", {CloudWrite::remove(me), CloudWrite::set(me, asOwner)}},
+        {"delete alone", {CloudWrite::remove(me)}},
+        {"delete, then remake as its own owner's member", {CloudWrite::remove(me), CloudWrite::set(me, {{"name", "Asha"}})}},
+    };
+    for (const Case& c : refused) EXPECT_EQ(backend->commit(c.writes).code, "permission-denied") << c.what;
+    CloudDocument mine;
+    ASSERT_FALSE(read(me, &mine));
+    EXPECT_EQ(mine.data.value("role").toString(), "team");
+    EXPECT_EQ(mine.data.value("admin_id").toString(), team.owner);
+
+    signInAs("owner@shop.in");
+    EXPECT_EQ(ownersView(), before) << "the owner's view of its member is unchanged";
+}
+
+TEST_F(LocalCloud, AnAccountDocumentMadeAgainCarriesTheRecordNotWhatItIsGiven)
+{
+    const Team team = makeTeam();
+    const QString member = "users/" + team.member;
+    // The owner may delete its member's document; the member stays its member.
+    ASSERT_FALSE(write(CloudWrite::remove(member)));
+    CloudDocument gone;
+    ASSERT_FALSE(read(member, &gone)) << "the owner still reads where its member's document was";
+    EXPECT_FALSE(gone.exists);
+
+    signInAs("member@shop.in");
+    const QString b1 = "users/" + team.owner + "/businesses/b1/inventory/i1";
+    EXPECT_FALSE(read(b1)) << "the assignment is the backend's, not the document's";
+    EXPECT_EQ(write(CloudWrite::set(member, {{"name", "Asha"}, {"role", "admin"}})).code, "permission-denied");
+    EXPECT_EQ(write(CloudWrite::set(member, {{"name", "Asha"}, {"role", "team"}, {"admin_id", team.owner},
+                                             {"assigned_businesses", QStringList{"b1", "b2"}}})).code,
+              "permission-denied");
+    ASSERT_FALSE(write(CloudWrite::set(member, {{"name", "Asha"}, {"role", "team"}, {"admin_id", team.owner},
+                                                {"assigned_businesses", QStringList{"b1"}}})));
+    EXPECT_EQ(read("users/" + team.owner + "/businesses/b2").code, "permission-denied");
+
+    // An owner may delete and make again its own document, as the owner it is and nothing else.
+    signInAs("owner@shop.in");
+    const QString owner = "users/" + team.owner;
+    ASSERT_FALSE(write(CloudWrite::remove(owner)));
+    EXPECT_EQ(write(CloudWrite::set(owner, {{"name", "Ravi"}, {"role", "team"}, {"admin_id", team.stranger}})).code,
+              "permission-denied");
+    ASSERT_FALSE(write(CloudWrite::set(owner, {{"name", "Ravi"}, {"role", "admin"}})));
+    QList<CloudDocument> members;
+    ASSERT_FALSE(backend->query("users", "admin_id", team.owner, &members));
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members[0].data.value("assigned_businesses").toStringList(), QStringList{"b1"});
+}
+
+TEST_F(LocalCloud, RecordsOfAnOlderFileComeFromTheAccountDocumentsOnce)
+{
+    const Team team = makeTeam();
+    backend.reset();
+    {
+        LocalSqlite db;
+        ASSERT_TRUE(db.open(dir.filePath("cloud.db")));
+        ASSERT_TRUE(db.exec("DROP TABLE account_roles"));
+    }
+    reopen();
+    signInAs("member@shop.in");
+    EXPECT_FALSE(read("users/" + team.owner + "/businesses/b1/inventory/i1"));
+    EXPECT_EQ(read("users/" + team.owner + "/businesses/b2").code, "permission-denied");
+    EXPECT_EQ(write(CloudWrite::update("users/" + team.member, {{"role", "admin"}})).code, "permission-denied");
 }
 
 TEST_F(LocalCloud, OnlyTheSuperAdministratorListsAccounts)
