@@ -9,6 +9,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/log_text.h"
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
@@ -269,7 +270,7 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
             qDebug().noquote() << "Synced business profile to Firestore";
             return done(nullptr);
         }
-        qDebug().noquote() << "Error syncing business profile: " + error.toString();
+        qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(error.toString());
         // A logo the cloud refuses (too large, say) must not keep the business itself out of the
         // cloud, or the business and its records could never be restored.
         if (!document.contains(kLogo) || !_stillCurrent(*push)) return done(nullptr);
@@ -278,7 +279,7 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
         qDebug().noquote() << "Writing the business profile again without its logo";
         _documents()->set(path, withoutLogo, false, [done](CloudError again) {
             if (again)
-                qDebug().noquote() << "Error syncing business profile: " + again.toString();
+                qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(again.toString());
             else
                 qDebug().noquote() << "Synced business profile to Firestore";
             done(nullptr);
@@ -423,7 +424,8 @@ void SyncService::_uploadSliceAttachments(std::shared_ptr<Push> push, std::share
             // stays unsynced so the next push tries the upload again.
             write.markSynced = false;
             write.afterWrite = [id = write.id] {
-                qDebug().noquote() << "Transaction " + id + " stays unsynced until its attachment is uploaded";
+                qDebug().noquote() << "Transaction " + LogText::excerpt(id, LogText::kDefaultLength) +
+                                          " stays unsynced until its attachment is uploaded";
             };
         }
         _uploadSliceAttachments(push, slice, index + 1, std::move(next));
@@ -451,9 +453,10 @@ void settle(const QString& kind, const QString& id, const QString& doneLine, con
 {
     try {
         if (afterWrite) afterWrite();
-        qDebug().noquote() << doneLine;
+        qDebug().noquote() << LogText::excerpt(doneLine);
     } catch (const AppException& e) {
-        qDebug().noquote() << "Error syncing " + kind + " " + id + " to Firestore: " + e.message();
+        qDebug().noquote() << "Error syncing " + kind + " " + LogText::excerpt(id, LogText::kDefaultLength) + " to Firestore: " +
+                                  LogText::excerpt(e.message());
     }
 }
 } // namespace
@@ -473,7 +476,8 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
         }
         if (slice->size() == 1) {
             const PendingWrite& w = slice->first();
-            qDebug().noquote() << "Error syncing " + w.kind + " " + w.id + " to Firestore: " + error.toString();
+            qDebug().noquote() << "Error syncing " + w.kind + " " + LogText::excerpt(w.id, LogText::kDefaultLength) +
+                                      " to Firestore: " + LogText::excerpt(error.toString());
             if (w.afterFailure) w.afterFailure();
             return next();
         }
@@ -492,7 +496,8 @@ void SyncService::_markBillsSynced(const QList<PendingWrite>& written)
         _db.markAllAsSynced(bills, written.first().changeMark);
     } catch (const AppException& e) {
         for (const auto& bill : bills)
-            qDebug().noquote() << "Error syncing transaction " + bill.first + " to Firestore: " + e.message();
+            qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.first, LogText::kDefaultLength) +
+                                      " to Firestore: " + LogText::excerpt(e.message());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/database/restore_ticket.h"
 #include "core/services/attachment_service.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/log_text.h"
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
@@ -115,7 +116,7 @@ QFuture<void> SyncService::restoreDataDown(bool downloadAttachments, std::shared
 
 void SyncService::_failRestore(std::shared_ptr<Restore> restore, std::exception_ptr error)
 {
-    qDebug().noquote() << "Error during restoreDataDown: " + describe(error);
+    qDebug().noquote() << "Error during restoreDataDown: " + LogText::excerpt(describe(error));
     restore->promise.setException(error);
     restore->promise.finish();
 }
@@ -176,10 +177,10 @@ void SyncService::_restoreBusiness(std::shared_ptr<Restore> restore, qsizetype i
     const CloudDocument& document = restore->businessDocuments.at(index);
     const QString id = document.id();
     if (restore->role == QLatin1String("team") && !restore->assigned.contains(id)) {
-        qDebug().noquote() << "Skipping business " + id + " (not assigned)";
+        qDebug().noquote() << "Skipping business " + LogText::excerpt(id, LogText::kDefaultLength) + " (not assigned)";
         return _restoreBusiness(restore, index + 1);
     }
-    qDebug().noquote() << "RESTORE: Syncing business " + id;
+    qDebug().noquote() << "RESTORE: Syncing business " + LogText::excerpt(id, LogText::kDefaultLength);
     QVariantMap entry = document.data;
     entry.insert(QStringLiteral("id"), id);
     restore->data.businesses.append(entry);
@@ -191,7 +192,7 @@ void SyncService::_restoreCollection(std::shared_ptr<Restore> restore, const QSt
 {
     if (collection >= cloud_layout::kBusinessCollections.size()) return next();
     const QString name = cloud_layout::kBusinessCollections.at(collection);
-    qDebug().noquote() << "RESTORE: Fetching " + name + " for " + businessId;
+    qDebug().noquote() << "RESTORE: Fetching " + name + " for " + LogText::excerpt(businessId, LogText::kDefaultLength);
     const std::chrono::milliseconds limit = name == kTransactions ? _limits.transactions : _limits.otherCollections;
     _listWithin(cloud_layout::businessCollection(restore->account, businessId, name), limit,
                 QStringLiteral("Cloud restoration timed out fetching %1.").arg(name),
@@ -327,7 +328,7 @@ QFuture<std::optional<QString>> SyncService::_downloadAttachment(const std::opti
         promise->finish();
     };
     auto fail = [answer](const QString& why) {
-        qDebug().noquote() << "Error downloading attachment: " + why;
+        qDebug().noquote() << "Error downloading attachment: " + LogText::excerpt(why);
         answer(std::nullopt);
     };
     if (!url || url->isEmpty()) {
