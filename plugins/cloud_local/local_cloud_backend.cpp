@@ -254,7 +254,9 @@ namespace {
 // The document with the record's values in place of whatever it holds for them.
 QVariantMap withRecord(QVariantMap data, const QString& role, const QString& adminId, const std::optional<QStringList>& assigned)
 {
-    data.insert(kRole, role);
+    // An empty role (the super administrator cleared it) reads as no role: an owner.
+    if (role.isEmpty()) data.remove(kRole);
+    else data.insert(kRole, role);
     if (adminId.isEmpty()) data.remove(kAdminId);
     else data.insert(kAdminId, adminId);
     if (assigned) data.insert(kAssigned, *assigned);

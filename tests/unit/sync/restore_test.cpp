@@ -84,6 +84,22 @@ TEST_F(Restore, TeamMemberGetsOnlyItsAssignedBusinesses)
     EXPECT_EQ(rows("transactions").size(), 2);
 }
 
+TEST_F(Restore, LogLinesCutIdsThatCameFromTheCloud)
+{
+    pushBusinesses({"b1"});
+    const QString huge = QString(20000, 'b');
+    ASSERT_FALSE(backend->commit({CloudWrite::set("users/" + owner + "/businesses/" + huge,
+                                                  {{"name", "Huge"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""}})}));
+    db->clearAllData();
+
+    LogCapture log;
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_EQ(rows("business_profile", {}).size(), 2);
+    EXPECT_TRUE(log.has("RESTORE: Syncing business " + QString(64, 'b') + QString::fromUtf8("… (20000 characters)")))
+        << log.lines().join('\n').left(2000).toStdString();
+    EXPECT_LT(log.longest(), 300);
+}
+
 // The restore itself leaves out what the role does not allow, whatever the backend answers: here the
 // super administrator, who may read every business, acts as an account whose own document says
 // "team" with one business assigned.
