@@ -11,6 +11,7 @@
 #include "core/database/database_helper.h"
 #include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/log_text.h"
 #include "platform/platform_services.h"
 
 const QString AuthService::kUserRoleKey = QStringLiteral("user_role");
@@ -148,7 +149,7 @@ void deleteFiles(const QString& folder, Steps::Next next)
 void removeAccountDocument(const QString& uid, std::function<void()> next)
 {
     services().cloudDocuments->remove(cloud_layout::accountDocument(uid), [next = std::move(next)](CloudError e) {
-        if (e) qWarning().noquote() << "Could not delete the account document of an unfinished account:" << e.toString();
+        if (e) qWarning().noquote() << "Could not delete the account document of an unfinished account:" << LogText::excerpt(e.toString());
         next();
     });
 }
@@ -209,7 +210,7 @@ QFuture<std::optional<QString>> AuthService::getAuthToken()
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
     services().cloudAccount->idToken(false, [promise](CloudError e, QString token) {
-        if (e) qWarning().noquote() << "ID token unavailable:" << e.toString();
+        if (e) qWarning().noquote() << "ID token unavailable:" << LogText::excerpt(e.toString());
         promise->addResult(e ? std::optional<QString>() : std::optional<QString>(token));
         promise->finish();
     });
@@ -351,7 +352,7 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
             // cannot sign in.
             removeAccountDocument(*memberId, [account, finish] {
                 account->deleteUser([finish](CloudError undo) {
-                    if (undo) qWarning().noquote() << "Could not delete the unfinished team member account:" << undo.toString();
+                    if (undo) qWarning().noquote() << "Could not delete the unfinished team member account:" << LogText::excerpt(undo.toString());
                     finish();
                 }, kSecondaryAppName);
             });

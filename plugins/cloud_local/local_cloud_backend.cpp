@@ -58,22 +58,25 @@ QStringList segmentsOf(const QString& path)
 
 QString parentOf(const QString& path) { return path.section(QLatin1Char('/'), 0, -2); }
 
-QByteArray encode(const QVariantMap& data)
+// Document data and the record's lists are kept in Qt's data stream format.
+template <class T>
+QByteArray encode(const T& value)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    out << data;
+    out << value;
     return bytes;
 }
 
-QVariantMap decode(const QByteArray& bytes)
+template <class T = QVariantMap>
+T decode(const QByteArray& bytes)
 {
-    QVariantMap data;
+    T value;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
-    in >> data;
-    return data;
+    in >> value;
+    return value;
 }
 
 QString timeText(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); }
@@ -135,24 +138,6 @@ bool sameProtectedFields(const QVariantMap& before, const QVariantMap& after)
         if (before.contains(key) && before.value(key) != after.value(key)) return false;
     }
     return true;
-}
-
-QByteArray encodeList(const QStringList& list)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << list;
-    return bytes;
-}
-
-QStringList decodeList(const QByteArray& bytes)
-{
-    QStringList list;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_4);
-    in >> list;
-    return list;
 }
 
 bool isAccountDocument(const QStringList& segments) { return segments.size() == 2 && segments.value(0) == kUsers; }
@@ -238,7 +223,7 @@ std::optional<LocalCloudBackend::AccountRecord> LocalCloudBackend::loadRecord(co
     AccountRecord record;
     record.role = row[0].toString();
     record.adminId = row[1].toString();
-    if (!row[2].isNull()) record.assigned = decodeList(row[2].toByteArray());
+    if (!row[2].isNull()) record.assigned = decode<QStringList>(row[2].toByteArray());
     return record;
 }
 
@@ -246,7 +231,7 @@ bool LocalCloudBackend::saveRecord(const QString& uid, const AccountRecord& reco
 {
     return _db.exec(QStringLiteral("INSERT OR REPLACE INTO account_roles(uid, role, admin_id, assigned) VALUES(?, ?, ?, ?)"),
                     {uid, record.role, record.adminId.isEmpty() ? QVariant() : QVariant(record.adminId),
-                     record.assigned ? QVariant(encodeList(*record.assigned)) : QVariant()});
+                     record.assigned ? QVariant(encode(*record.assigned)) : QVariant()});
 }
 
 namespace {
