@@ -91,7 +91,7 @@ QString RowCheck::problem(const QString& table, const QString& column, const QVa
         return {};
     }
     case Kind::Real:
-        if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is not a finite number");
+        if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is out of range");
         if (!isRealType(type)) return column + QStringLiteral(" is not a number");
         return std::isfinite(value.toDouble()) ? QString() : column + QStringLiteral(" is not a finite number");
     case Kind::Integer: {
@@ -113,10 +113,4 @@ void RowCheck::check(const QString& table, const QVariantMap& row)
         const QString why = problem(table, it.key(), it.value());
         if (!why.isEmpty()) throw AppException(why);
     }
-}
-
-void RowCheck::requireFinite(const QVariant& value, const QString& column, const QString& whose)
-{
-    if (value.isNull() || !std::isfinite(value.toDouble()))
-        throw AppException(QStringLiteral("%1 of %2 would not be a finite number").arg(column, whose));
 }

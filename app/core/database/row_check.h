@@ -24,8 +24,4 @@ public:
 
     // Why the value cannot stand in the column; empty when it can (or the column is unknown).
     static QString problem(const QString& table, const QString& column, const QVariant& value);
-
-    // A balance or a stock after a move: throws AppException naming the column unless the
-    // value is a finite number (SQLite hands back NaN as NULL, so a null fails too).
-    static void requireFinite(const QVariant& value, const QString& column, const QString& whose);
 };
