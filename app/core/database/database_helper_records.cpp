@@ -275,7 +275,7 @@ QList<QVariantMap> DatabaseHelper::getPartyLedger(const QString& partyId)
         for (QVariantMap row : rows) {
             const std::optional<QDateTime> at = DateCodec::decode(row.value(QStringLiteral("date")));
             if (!at)
-                throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(LogText::quoted(row.value(QStringLiteral("date")).toString(), 32)));
+                throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(LogText::excerpt(row.value(QStringLiteral("date")).toString(), 32)));
             row.insert(QStringLiteral("ledger_type"), ledgerType);
             entries.append({*at, std::move(row)});
         }
