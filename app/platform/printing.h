@@ -5,12 +5,14 @@
 #include <QString>
 #include <functional>
 
+#include "platform_outcome.h"
 #include "service_keys.h"
 
 class Printing {
 public:
     static constexpr const char* kServiceKey = platform_keys::kPrinting;
     virtual ~Printing() = default;
-    // done(true) once the job was handed to a printer, done(false) when the user cancelled.
-    virtual void printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(bool printed)> done) = 0;
+    // done: Done once the job was handed to a printer, Cancelled when the user closed the dialog,
+    // Failed when the document could not be printed. A document that is not a PDF throws.
+    virtual void printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(PlatformOutcome)> done) = 0;
 };

@@ -5,12 +5,14 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform_outcome.h"
 #include "service_keys.h"
 
 class Share {
 public:
     static constexpr const char* kServiceKey = platform_keys::kShare;
     virtual ~Share() = default;
-    virtual void shareFiles(const QStringList& paths, const QString& text, std::function<void(bool shared)> done) = 0;
-    virtual void shareText(const QString& text, std::function<void(bool shared)> done) = 0;
+    // done: Done once handed on, Cancelled when the user backed out, Failed with the reason.
+    virtual void shareFiles(const QStringList& paths, const QString& text, std::function<void(PlatformOutcome)> done) = 0;
+    virtual void shareText(const QString& text, std::function<void(PlatformOutcome)> done) = 0;
 };

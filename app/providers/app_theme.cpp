@@ -140,7 +140,20 @@ QString AppTheme::styleSheet() const
     s += QStringLiteral("QMenu::item:selected { background-color: %1; color: %2; }\n").arg(selected, primary);
     s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; }\n")
              .arg(css(_card), css(_onBackground));
+    // The screen kit: snack bar, error lines under fields, the bars of a screen.
+    s += QStringLiteral("QLabel#snackBar { background-color: %1; color: %2; border-radius: 8px; }\n")
+             .arg(css(_isDark ? QColor(0xE6, 0xE1, 0xE5) : QColor(0x32, 0x32, 0x32)),
+                  css(_isDark ? QColor(0x1C, 0x1B, 0x1F) : QColor(Qt::white)));
+    s += QStringLiteral("QLabel#snackBar[kind=\"error\"] { background-color: #B3261E; color: white; }\n");
+    s += QStringLiteral("QLabel[role=\"error\"] { color: %1; }\n").arg(css(errorColor()));
+    s += QStringLiteral("QWidget#actionBar { background-color: %1; border-top: 1px solid %2; }\n").arg(css(_card), muted);
+    s += QStringLiteral("QPushButton[destructive=\"true\"] { background-color: %1; }\n").arg(css(errorColor()));
     return s;
+}
+
+QColor AppTheme::errorColor() const
+{
+    return _isDark ? QColor(0xF2, 0xB8, 0xB5) : QColor(0xB3, 0x26, 0x1E);
 }
 
 QStringList AppTheme::fontFamilies()

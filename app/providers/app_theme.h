@@ -35,6 +35,7 @@ public:
     QColor card() const { return _card; }
     int cardElevation() const { return _cardElevation; }
     QColor inputFill() const { return _inputFill; }       // may be translucent (dark mode)
+    QColor errorColor() const;                             // error lines and destructive actions
 
     QPalette palette() const;
     QString styleSheet() const;

@@ -6,7 +6,6 @@
 
 #include "core/database/database_helper.h"
 
-BusinessProvider::BusinessProvider(QObject* parent) : BusinessProvider(DatabaseHelper::instance(), parent) {}
 
 BusinessProvider::BusinessProvider(DatabaseHelper& database, QObject* parent) : QObject(parent), _database(database)
 {

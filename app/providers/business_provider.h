@@ -22,8 +22,6 @@ class DatabaseHelper;
 class BusinessProvider : public QObject {
     Q_OBJECT
 public:
-    // Reads through the process's one DatabaseHelper unless given another.
-    explicit BusinessProvider(QObject* parent = nullptr);
     explicit BusinessProvider(DatabaseHelper& database, QObject* parent = nullptr);
 
     const std::optional<BusinessProfile>& activeBusiness() const { return _activeBusiness; }

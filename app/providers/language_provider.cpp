@@ -1,17 +1,16 @@
 #include "language_provider.h"
 
-#include "platform/platform_services.h"
+#include "platform/preferences.h"
 
-LanguageProvider::LanguageProvider(QObject* parent)
-    : QObject(parent), _languageCode(QStringLiteral("en"))
+LanguageProvider::LanguageProvider(Preferences* preferences, QObject* parent)
+    : QObject(parent), _preferences(preferences), _languageCode(QStringLiteral("en"))
 {
-    if (const Preferences* prefs = PlatformServices::instance().preferences)
-        _languageCode = prefs->getString(preferenceKey, QStringLiteral("en"));
+    if (_preferences) _languageCode = _preferences->getString(preferenceKey, QStringLiteral("en"));
 }
 
 void LanguageProvider::setLanguage(const QString& code)
 {
     _languageCode = code;
     emit changed();
-    if (Preferences* prefs = PlatformServices::instance().preferences) prefs->setValue(preferenceKey, code);
+    if (_preferences) _preferences->setValue(preferenceKey, code);
 }

@@ -10,12 +10,15 @@
 #include <QObject>
 #include <QString>
 
+class Preferences;
+
 class LanguageProvider : public QObject {
     Q_OBJECT
 public:
     static inline const QString preferenceKey = QStringLiteral("selectedLanguage");
 
-    explicit LanguageProvider(QObject* parent = nullptr);
+    // Reads and stores the code in the given preferences (none: the code lives in memory only).
+    explicit LanguageProvider(Preferences* preferences, QObject* parent = nullptr);
 
     // The language code as set; any code is kept, the screens offer only the supported ones.
     const QString& languageCode() const { return _languageCode; }
@@ -29,5 +32,6 @@ signals:
     void changed();
 
 private:
+    Preferences* _preferences = nullptr;
     QString _languageCode;
 };

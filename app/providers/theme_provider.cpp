@@ -1,16 +1,15 @@
 #include "theme_provider.h"
 
-#include "platform/platform_services.h"
+#include "platform/preferences.h"
 
-ThemeProvider::ThemeProvider(QObject* parent) : QObject(parent)
+ThemeProvider::ThemeProvider(Preferences* preferences, QObject* parent) : QObject(parent), _preferences(preferences)
 {
-    if (const Preferences* prefs = PlatformServices::instance().preferences)
-        _isDarkMode = prefs->getBool(preferenceKey, true);
+    if (_preferences) _isDarkMode = _preferences->getBool(preferenceKey, true);
 }
 
 void ThemeProvider::toggleTheme()
 {
     _isDarkMode = !_isDarkMode;
     emit changed();
-    if (Preferences* prefs = PlatformServices::instance().preferences) prefs->setValue(preferenceKey, _isDarkMode);
+    if (_preferences) _preferences->setValue(preferenceKey, _isDarkMode);
 }

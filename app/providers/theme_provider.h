@@ -11,12 +11,15 @@
 
 #include "app_theme.h"
 
+class Preferences;
+
 class ThemeProvider : public QObject {
     Q_OBJECT
 public:
     static inline const QString preferenceKey = QStringLiteral("isDarkMode");
 
-    explicit ThemeProvider(QObject* parent = nullptr);
+    // Reads and stores the flag in the given preferences (none: the flag lives in memory only).
+    explicit ThemeProvider(Preferences* preferences, QObject* parent = nullptr);
 
     bool isDarkMode() const { return _isDarkMode; }
 
@@ -30,5 +33,6 @@ signals:
     void changed();
 
 private:
+    Preferences* _preferences = nullptr;
     bool _isDarkMode = true;
 };

@@ -8,6 +8,7 @@
 
 #include "cloud_layout.h"
 #include "core/database/account_context.h"
+#include "core/async/futures.h"
 #include "core/database/database_helper.h"
 #include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
@@ -74,16 +75,6 @@ private:
     std::function<void(CloudError)> _finish;
 };
 
-template <class T>
-QFuture<T> readyFuture(const T& value)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(value);
-    promise.finish();
-    return promise.future();
-}
-
 QVariantMap success(const QString& message)
 {
     QVariantMap result{{QStringLiteral("success"), true}};
@@ -93,22 +84,18 @@ QVariantMap success(const QString& message)
 
 QVariantMap failure(const QString& error) { return {{QStringLiteral("success"), false}, {QStringLiteral("error"), error}}; }
 
-// Keeps a result promise alive across callbacks and answers it once.
-struct ResultPromise {
-    std::shared_ptr<QPromise<QVariantMap>> promise = std::make_shared<QPromise<QVariantMap>>();
-    ResultPromise() { promise->start(); }
-    QFuture<QVariantMap> future() const { return promise->future(); }
-    void answer(const QVariantMap& result) const
-    {
-        promise->addResult(result);
-        promise->finish();
-    }
+// Answers a result map once, however many callbacks race to answer it.
+struct ResultPromise : SettleOnce<QVariantMap> {
+    void answer(const QVariantMap& result) const { resolve(result); }
 };
+
+DatabaseHelper* gLocalStore = nullptr;
 
 CloudError wipeLocalData()
 {
     try {
-        DatabaseHelper::instance().clearAllData();
+        if (!gLocalStore) throw AppException(QStringLiteral("No local store to wipe"));
+        gLocalStore->clearAllData();
     } catch (const AppException& e) {
         return CloudError(CloudError::Domain::App, kLocalFailure, e.toString());
     } catch (const std::exception& e) {
@@ -523,6 +510,16 @@ QFuture<QVariantMap> AuthService::getBiometricCredentials()
 }
 
 // ---- start-up ------------------------------------------------------------------------------
+
+void AuthService::setLocalStore(DatabaseHelper* store)
+{
+    gLocalStore = store;
+}
+
+DatabaseHelper* AuthService::localStore()
+{
+    return gLocalStore;
+}
 
 const AccountContext& AuthService::accountContext()
 {

@@ -29,6 +29,8 @@
 
 class AccountContext;
 
+class DatabaseHelper;
+
 class AuthService {
 public:
     AuthService() = delete;
@@ -79,4 +81,8 @@ public:
     // --- start-up ------------------------------------------------------------------------------
     // The account context that the local store asks for the current user id and role.
     static const AccountContext& accountContext();
+    // The local store that sign-up and account deletion wipe (the application's one store; a
+    // test's own). Not owned; without one, those wipes fail with a clear error.
+    static void setLocalStore(DatabaseHelper* store);
+    static DatabaseHelper* localStore();
 };

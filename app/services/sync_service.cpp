@@ -5,8 +5,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QPromise>
 
+#include "core/async/futures.h"
 #include "core/database/database_helper.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
@@ -63,24 +63,6 @@ QString text(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
 }
-
-// A future whose outcome is set once by the Done it hands out.
-struct Outcome {
-    std::shared_ptr<QPromise<void>> promise = std::make_shared<QPromise<void>>();
-    std::shared_ptr<bool> settled = std::make_shared<bool>(false);
-
-    Outcome() { promise->start(); }
-    QFuture<void> future() const { return promise->future(); }
-    std::function<void(std::exception_ptr)> done() const
-    {
-        return [promise = promise, settled = settled](std::exception_ptr error) {
-            if (*settled) return;
-            *settled = true;
-            if (error) promise->setException(error);
-            promise->finish();
-        };
-    }
-};
 
 } // namespace
 
@@ -162,8 +144,13 @@ bool SyncService::_stillCurrent(Push& push) const
 
 QFuture<void> SyncService::_runPush(const std::function<void(std::shared_ptr<Push>, Done)>& body)
 {
-    Outcome outcome;
-    const Done done = outcome.done();
+    SettleOnce<void> outcome;
+    const Done done = [outcome](std::exception_ptr error) {
+        if (error)
+            outcome.reject(error);
+        else
+            outcome.resolve();
+    };
     try {
         if (std::shared_ptr<Push> push = _beginPush())
             body(push, done);
@@ -541,18 +528,11 @@ void SyncService::_uploadForPush(const QString& account, const QString& business
 
 QFuture<std::optional<QString>> SyncService::_uploadAttachment(const QString& localPath, const QString& businessId)
 {
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    promise->start();
-    QFuture<std::optional<QString>> future = promise->future();
     const std::optional<QString> uid = _getEffectiveUid();
-    if (!uid) {
-        promise->addResult(std::nullopt);
-        promise->finish();
-        return future;
-    }
+    if (!uid) return readyFuture(std::optional<QString>());
+    SettleOnce<std::optional<QString>> promise;
     _uploadForPush(*uid, businessId, localPath, [promise](Upload result, QString url) {
-        promise->addResult(result == Upload::Uploaded ? std::optional<QString>(url) : std::nullopt);
-        promise->finish();
+        promise.resolve(result == Upload::Uploaded ? std::optional<QString>(url) : std::nullopt);
     });
-    return future;
+    return promise.future();
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
+
+#include "core/async/futures.h"
 #include <QSaveFile>
 #include <QTimer>
 
@@ -320,13 +322,9 @@ bool SyncService::_mayFetch(const QUrl& url) const
 QFuture<std::optional<QString>> SyncService::_downloadAttachment(const std::optional<QString>& url,
                                                                  const std::optional<QString>& localPath)
 {
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    promise->start();
-    QFuture<std::optional<QString>> future = promise->future();
-    auto answer = [promise](std::optional<QString> path) {
-        promise->addResult(path);
-        promise->finish();
-    };
+    SettleOnce<std::optional<QString>> promise;
+    QFuture<std::optional<QString>> future = promise.future();
+    auto answer = [promise](std::optional<QString> path) { promise.resolve(path); };
     auto fail = [answer](const QString& why) {
         qDebug().noquote() << "Error downloading attachment: " + LogText::excerpt(why);
         answer(std::nullopt);

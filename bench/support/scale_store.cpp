@@ -304,7 +304,7 @@ QString ScaleStore::workingCopy(const ScaleShape& shape, const QString& tag)
     const QString source = ensure(shape);
     const QString copy = QDir(folder()).filePath(QStringLiteral("work-%1.db").arg(tag));
     QFile::remove(copy);
-    QFile::remove(copy + QStringLiteral("-journal"));
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(suffix));
     if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy the generated store");
     return copy;
 }

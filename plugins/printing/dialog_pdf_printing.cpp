@@ -54,7 +54,7 @@ bool renderPages(Job& job)
 
 } // namespace
 
-void DialogPdfPrinting::printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(bool)> done)
+void DialogPdfPrinting::printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(PlatformOutcome)> done)
 {
     auto job = std::make_shared<Job>();
     job->bytes = pdf;
@@ -76,12 +76,13 @@ void DialogPdfPrinting::printPdf(const QByteArray& pdf, const QString& jobName, 
     dialog->setWindowTitle(jobName);
     QObject::connect(dialog, &QPrintDialog::finished, dialog, [job, done](int result) {
         if (result != QDialog::Accepted) {
-            done(false);
+            done(PlatformOutcome::cancelled());
             return;
         }
         const bool printed = renderPages(*job);
         if (!printed) qWarning() << "Printing" << job->printer.docName() << "failed on" << job->printer.printerName();
-        done(printed);
+        done(printed ? PlatformOutcome::done()
+                     : PlatformOutcome::failed(QStringLiteral("The printer did not accept the document.")));
     });
     dialog->open();
 }

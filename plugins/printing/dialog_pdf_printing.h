@@ -11,5 +11,5 @@ public:
     // Throws AppException when the bytes are not a readable PDF document; otherwise answers
     // done(true) once the pages went to the printer and done(false) when the user cancelled or
     // the printer could not be started.
-    void printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(bool printed)> done) override;
+    void printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(PlatformOutcome)> done) override;
 };

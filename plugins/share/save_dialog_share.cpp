@@ -36,11 +36,11 @@ bool copyTo(const QString& from, const QString& to, bool replace)
 
 } // namespace
 
-void SaveDialogShare::shareFiles(const QStringList& paths, const QString& text, std::function<void(bool)> done)
+void SaveDialogShare::shareFiles(const QStringList& paths, const QString& text, std::function<void(PlatformOutcome)> done)
 {
     (void)text; // a file saved to disk carries no message
     if (paths.isEmpty()) {
-        done(false);
+        done(PlatformOutcome::failed(QStringLiteral("Nothing to share.")));
         return;
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -61,7 +61,7 @@ void SaveDialogShare::shareFiles(const QStringList& paths, const QString& text, 
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, paths, done](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result != QDialog::Accepted || chosen.isEmpty()) {
-            done(false);
+            done(PlatformOutcome::cancelled());
             return;
         }
         bool ok = true;
@@ -71,13 +71,13 @@ void SaveDialogShare::shareFiles(const QStringList& paths, const QString& text, 
             const QDir folder(chosen.first());
             for (const QString& path : paths) ok = copyTo(path, folder.filePath(QFileInfo(path).fileName()), false) && ok;
         }
-        done(ok);
+        done(ok ? PlatformOutcome::done() : PlatformOutcome::failed(QStringLiteral("The file could not be saved there.")));
     });
     dialog->open();
 }
 
-void SaveDialogShare::shareText(const QString& text, std::function<void(bool)> done)
+void SaveDialogShare::shareText(const QString& text, std::function<void(PlatformOutcome)> done)
 {
     QGuiApplication::clipboard()->setText(text);
-    done(true);
+    done(PlatformOutcome::done());
 }

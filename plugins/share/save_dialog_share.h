@@ -11,7 +11,7 @@ public:
     // done(true) once every file is copied to the chosen place; done(false) when the user
     // cancelled or a copy failed (the reason is logged, and a partial copy is removed). Into a
     // chosen folder no existing file is overwritten.
-    void shareFiles(const QStringList& paths, const QString& text, std::function<void(bool shared)> done) override;
+    void shareFiles(const QStringList& paths, const QString& text, std::function<void(PlatformOutcome)> done) override;
     // Copies the text to the clipboard; done(true).
-    void shareText(const QString& text, std::function<void(bool shared)> done) override;
+    void shareText(const QString& text, std::function<void(PlatformOutcome)> done) override;
 };

@@ -15,10 +15,10 @@ public:
     struct Job {
         QByteArray pdf;
         QString jobName;
-        std::function<void(bool)> done;
+        std::function<void(PlatformOutcome)> done;
     };
 
-    void printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(bool printed)> done) override;
+    void printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(PlatformOutcome)> done) override;
 
     QList<Job> jobs;
     QString failWith;

@@ -5,7 +5,7 @@
 
 #include "core/utils/app_exception.h"
 
-void FakeShare::shareFiles(const QStringList& paths, const QString& text, std::function<void(bool)> done)
+void FakeShare::shareFiles(const QStringList& paths, const QString& text, std::function<void(PlatformOutcome)> done)
 {
     if (!failWith.isEmpty()) throw AppException(failWith);
     Files call{paths, {}, {}, text, std::move(done)};
@@ -17,7 +17,7 @@ void FakeShare::shareFiles(const QStringList& paths, const QString& text, std::f
     files << call;
 }
 
-void FakeShare::shareText(const QString& text, std::function<void(bool)> done)
+void FakeShare::shareText(const QString& text, std::function<void(PlatformOutcome)> done)
 {
     if (!failWith.isEmpty()) throw AppException(failWith);
     texts << Text{text, std::move(done)};

@@ -19,15 +19,15 @@ public:
         QStringList fileNames;
         QList<QByteArray> contents;
         QString text;
-        std::function<void(bool)> done;
+        std::function<void(PlatformOutcome)> done;
     };
     struct Text {
         QString text;
-        std::function<void(bool)> done;
+        std::function<void(PlatformOutcome)> done;
     };
 
-    void shareFiles(const QStringList& paths, const QString& text, std::function<void(bool shared)> done) override;
-    void shareText(const QString& text, std::function<void(bool shared)> done) override;
+    void shareFiles(const QStringList& paths, const QString& text, std::function<void(PlatformOutcome)> done) override;
+    void shareText(const QString& text, std::function<void(PlatformOutcome)> done) override;
 
     QList<Files> files;
     QList<Text> texts;

@@ -18,7 +18,8 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "database_schema.h"
-#include "platform/platform_services.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
 #include "row_check.h"
 #include "sqlite_transaction.h"
 
@@ -26,14 +27,6 @@ const QString DatabaseHelper::kNoActiveBusinessMessage =
     QStringLiteral("No Active Business Found. Please set up your business profile first.");
 const QString DatabaseHelper::kAccessDeniedMessage = QStringLiteral("Access Denied: Only Admin can perform this action.");
 const QString DatabaseHelper::kActiveBusinessPreference = QStringLiteral("active_business_id");
-
-DatabaseHelper& DatabaseHelper::instance()
-{
-    // Deliberately never destroyed: the connection stays open until the process ends, and no
-    // statement can run into a helper torn down during static destruction.
-    static DatabaseHelper* _instance = new DatabaseHelper(defaultDatabasePath());
-    return *_instance;
-}
 
 QString DatabaseHelper::defaultDatabasesFolder()
 {
@@ -45,7 +38,49 @@ QString DatabaseHelper::defaultDatabasePath()
     return QDir(defaultDatabasesFolder()).filePath(QStringLiteral("velmora.db"));
 }
 
-DatabaseHelper::DatabaseHelper(const QString& databasePath) : _databasePath(databasePath) {}
+DatabaseHelper::DatabaseHelper(const QString& databasePath, Preferences* preferences, const Clock* clock)
+    : _databasePath(databasePath), _preferences(preferences), _clock(clock)
+{
+}
+
+namespace {
+
+// The account a reader acts for: copied from the writer's context when a read is asked for.
+class PinnedAccount final : public AccountContext {
+public:
+    PinnedAccount(std::optional<QString> userId, std::optional<QString> role)
+        : _userId(std::move(userId)), _role(std::move(role))
+    {
+    }
+    std::optional<QString> currentUserId() const override { return _userId; }
+    std::optional<QString> userRole() const override { return _role; }
+
+private:
+    std::optional<QString> _userId, _role;
+};
+
+} // namespace
+
+std::unique_ptr<DatabaseHelper> DatabaseHelper::openReader(const QString& databasePath, const Clock* clock)
+{
+    auto reader = std::make_unique<DatabaseHelper>(databasePath, nullptr, clock);
+    reader->_reader = true;
+    return reader;
+}
+
+void DatabaseHelper::pinForReading(const std::optional<QString>& activeBusinessId, std::optional<QString> userId,
+                                   std::optional<QString> role)
+{
+    if (!_reader) throw AppException(QStringLiteral("Only a reading store is pinned"));
+    _activeBusinessId = activeBusinessId;
+    _pinnedAccount = std::make_unique<PinnedAccount>(std::move(userId), std::move(role));
+    _account = _pinnedAccount.get();
+}
+
+QDateTime DatabaseHelper::now() const
+{
+    return _clock ? _clock->now() : QDateTime::currentDateTime();
+}
 
 DatabaseHelper::~DatabaseHelper() = default;
 
@@ -68,6 +103,23 @@ std::optional<QString> DatabaseHelper::currentUserId() const
 
 void DatabaseHelper::_initDatabase()
 {
+    if (_reader) {
+        auto db = std::make_unique<SqliteConnection>();
+        db->open(_databasePath);
+        try {
+            if (db->userVersion() != kSchemaVersion)
+                throw AppException(QStringLiteral("The store is not ready for reading yet."));
+            db->execute(QStringLiteral("PRAGMA query_only = ON"));
+            db->execute(QStringLiteral("PRAGMA mmap_size = 1073741824")); // as the writer, for reports
+            _fileColumns.clear();
+            for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db->tableColumns(table));
+        } catch (...) {
+            db->close();
+            throw;
+        }
+        _db = std::move(db);
+        return;
+    }
     QDir().mkpath(databasesFolder());
     auto db = std::make_unique<SqliteConnection>();
     db->open(_databasePath);
@@ -102,6 +154,14 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
     // Reports read hundreds of megabytes of index pages; mapped, they are read from the system's
     // file cache in place instead of being copied through SQLite's small page cache call by call.
     db.execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    // Write-ahead logging: the store reader's connection reads one committed snapshot while this
+    // connection goes on writing, so a long report never holds up a bill save. A file that cannot
+    // switch (an old file on a file system without shared memory) stays as it was.
+    try {
+        db.query(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (const AppException& e) {
+        qWarning().noquote() << QStringLiteral("Write-ahead logging not available: ") + e.message();
+    }
     _fileColumns.clear();
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
     _createIndexes(db);
@@ -220,8 +280,8 @@ qint64 DatabaseHelper::_insert(SqliteConnection& db, const QString& table, const
 std::optional<QString> DatabaseHelper::getActiveBusinessId()
 {
     if (_activeBusinessId) return _activeBusinessId;
-    if (Preferences* prefs = PlatformServices::instance().preferences) {
-        const QVariant stored = prefs->value(kActiveBusinessPreference);
+    if (_preferences) {
+        const QVariant stored = _preferences->value(kActiveBusinessPreference);
         if (stored.isValid() && !stored.toString().isEmpty()) _activeBusinessId = stored.toString();
     }
     if (_activeBusinessId) return _activeBusinessId;
@@ -239,7 +299,7 @@ std::optional<QString> DatabaseHelper::getActiveBusinessId()
 void DatabaseHelper::setActiveBusinessId(const QString& id)
 {
     _activeBusinessId = id;
-    if (Preferences* prefs = PlatformServices::instance().preferences) prefs->setValue(kActiveBusinessPreference, id);
+    if (_preferences) _preferences->setValue(kActiveBusinessPreference, id);
 }
 
 QString DatabaseHelper::_ensureActiveBusinessId()

@@ -1,14 +1,17 @@
 // DatabaseHelper: the single gateway to the local SQLite store. No other code issues SQL.
 //
-// One instance serves the process (instance()); its file "velmora.db" lives in the databases
-// folder below the application's data folder and is opened on first use and never closed while
-// the process runs. A helper can also be made on a file of the caller's choosing (the constructor
-// that instance() itself uses), which is how tests and tools give each run a fresh file.
+// One instance serves the running application: the root of the application makes it on
+// defaultDatabasePath() ("velmora.db" in the databases folder below the application's data folder)
+// and hands it to every screen through the scope (AppScope); the file is opened on first use and
+// never closed while the process runs. Tests and tools make their own on a file of their choosing.
+// The preferences (where the active business id is kept) and the clock ("now" and "today") are
+// passed in; without them the id lives in memory only and the system clock is read.
 //
 // Every read and write of business records is scoped to the active business; business profiles
 // are scoped to the current user, which an installed AccountContext names. Values are always
-// bound; column names come only from DatabaseSchema's lists. All calls are synchronous and come
-// from the UI thread. Failures are thrown as AppException.
+// bound; column names come only from DatabaseSchema's lists. All calls are synchronous; the writing
+// helper is used from the UI thread only, a reading helper (openReader) only from the store
+// reader's thread. Failures are thrown as AppException.
 #pragma once
 
 #include <QDateTime>
@@ -25,6 +28,9 @@
 #include "restore_ticket.h"
 #include "sqlite_connection.h"
 
+class Clock;
+class Preferences;
+
 class DatabaseHelper {
 public:
     static constexpr int kSchemaVersion = 39;
@@ -32,16 +38,25 @@ public:
     static const QString kAccessDeniedMessage;
     static const QString kActiveBusinessPreference; // "active_business_id"
 
-    // The one helper of the process (made on first call, on defaultDatabasePath()).
-    static DatabaseHelper& instance();
     // <application data folder>/databases; follows XDG_DATA_HOME on Linux.
     static QString defaultDatabasesFolder();
     static QString defaultDatabasePath(); // <databases folder>/velmora.db
 
-    explicit DatabaseHelper(const QString& databasePath);
+    explicit DatabaseHelper(const QString& databasePath, Preferences* preferences = nullptr,
+                            const Clock* clock = nullptr);
     ~DatabaseHelper();
     DatabaseHelper(const DatabaseHelper&) = delete;
     DatabaseHelper& operator=(const DatabaseHelper&) = delete;
+
+    // A helper for reading only, on a file that a writing helper has already opened (the store
+    // reader's thread owns one): it never creates, upgrades or indexes the file, refuses every
+    // write (SQLite's query_only), and keeps the active business and the account it is pinned to
+    // in memory (no preferences are touched from its thread).
+    static std::unique_ptr<DatabaseHelper> openReader(const QString& databasePath, const Clock* clock);
+    bool isReader() const { return _reader; }
+    // Reader only: the business and the acting account the next reads are scoped to.
+    void pinForReading(const std::optional<QString>& activeBusinessId, std::optional<QString> userId,
+                       std::optional<QString> role);
 
     const QString& databasePath() const { return _databasePath; }
     QString databasesFolder() const;
@@ -50,8 +65,15 @@ public:
     // open leaves nothing open, and the next call tries again from the start.
     SqliteConnection& database();
 
+    // Now and today, as the clock given at construction says.
+    QDateTime now() const;
+    QDate today() const { return now().date(); }
+
     // Who is acting. Not owned; may be null (nobody signed in, role unknown).
     void setAccountContext(const AccountContext* context) { _account = context; }
+    const AccountContext* accountContext() const { return _account; }
+    const Clock* clock() const { return _clock; }
+    Preferences* preferences() const { return _preferences; }
     std::optional<QString> currentUserId() const;
 
     // --- Active business and business profiles ---------------------------------------------
@@ -269,10 +291,14 @@ private:
     qint64 _insert(SqliteConnection& db, const QString& table, const QVariantMap& row, bool replace = false);
 
     QString _databasePath;
+    Preferences* _preferences = nullptr;
+    const Clock* _clock = nullptr;
     std::unique_ptr<SqliteConnection> _db;
     const AccountContext* _account = nullptr;
     std::optional<QString> _activeBusinessId; // in-memory copy of the preference
     QHash<QString, QStringList> _fileColumns; // columns each table has in this file
+    bool _reader = false;
+    std::unique_ptr<AccountContext> _pinnedAccount; // reader only
     qint64 _writeSerial = 0;                  // counts committed local writes in this process
     QHash<QString, qint64> _billChangedAt;    // bill id -> serial of its latest change
 };

@@ -20,7 +20,7 @@
 #include "core/utils/date_codec.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
-#include "platform/platform_services.h"
+#include "platform/preferences.h"
 #include "sqlite_transaction.h"
 
 namespace {
@@ -67,12 +67,6 @@ public:
 private:
     SqliteConnection& _db;
 };
-
-QDateTime now()
-{
-    Clock* clock = PlatformServices::instance().clock;
-    return clock ? clock->now() : QDateTime::currentDateTime();
-}
 
 } // namespace
 
@@ -238,7 +232,7 @@ void DatabaseHelper::clearAllData()
     }
     // Only once the wipe has committed is the active business forgotten.
     _activeBusinessId.reset();
-    if (Preferences* prefs = PlatformServices::instance().preferences) prefs->remove(kActiveBusinessPreference);
+    if (_preferences) _preferences->remove(kActiveBusinessPreference);
     _billChangedAt.clear();
     _localWrite();
 }

@@ -4,15 +4,9 @@
 // the platform clock.
 #include "core/utils/date_codec.h"
 #include "database_helper.h"
-#include "platform/platform_services.h"
+#include "platform/preferences.h"
 
 namespace {
-
-QDate today()
-{
-    Clock* clock = PlatformServices::instance().clock;
-    return (clock ? clock->now() : QDateTime::currentDateTime()).date();
-}
 
 // The four sums of bill totals, as sales and purchases net of returns; `period` is an extra
 // condition on the date ("" for all time) whose pattern is bound after each business id.

@@ -15,16 +15,10 @@
 #include "database_helper.h"
 #include "row_check.h"
 #include "row_values.h"
-#include "platform/platform_services.h"
+#include "platform/preferences.h"
 #include "sqlite_transaction.h"
 
 namespace {
-
-QDateTime now()
-{
-    Clock* clock = PlatformServices::instance().clock;
-    return clock ? clock->now() : QDateTime::currentDateTime();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
-// The preview screen driven through its controls: it shows the pages of the bytes it was given,
-// hands those bytes to the printing and share facilities under the names the callers rely on, and
-// keeps the document as it is whatever the orientation switch says.
+// The preview screen driven through its controls in the screen harness: it shows the pages of the
+// bytes it was given, hands those bytes to the printing and share facilities under the names the
+// callers rely on, keeps the document as it is whatever the orientation switch says, and shows a
+// failing facility without closing (a cancel says nothing).
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,13 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "../../unit/pdf/bill_fixture.h"
-#include "fake_printing.h"
-#include "fake_share.h"
+#include "core/widgets/navigator.h"
 #include "features/reports/screens/pdf_preview_screen.h"
-#include "platform/platform_services.h"
+#include "screen_harness.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
-#include "test_env.h"
 
 namespace {
 
@@ -25,46 +24,22 @@ class PdfPreviewScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto& platform = PlatformServices::instance();
-        _savedPrinting = platform.printing;
-        _savedShare = platform.share;
-        platform.printing = &printing;
-        platform.share = &share;
         BillFixture f;
         a4 = PdfService::generateReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
-        thermal = PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
-    }
-    void TearDown() override
-    {
-        auto& platform = PlatformServices::instance();
-        platform.printing = _savedPrinting;
-        platform.share = _savedShare;
     }
 
-    // A screen whose document has finished loading.
-    std::unique_ptr<PdfPreviewScreen> open(const QByteArray& bytes, const QString& title)
+    // A screen pushed over a root, its document loaded.
+    PdfPreviewScreen* open(const QByteArray& bytes, const QString& title)
     {
-        auto screen = std::make_unique<PdfPreviewScreen>(bytes, title);
-        screen->resize(800, 1000);
-        screen->show();
+        h.show(new QWidget);
+        auto* screen = new PdfPreviewScreen(h.scope(), bytes, title);
+        h.push(screen);
         EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->document()->status() == QPdfDocument::Status::Ready; }));
         return screen;
     }
 
-    static void click(QWidget* screen, const char* name)
-    {
-        auto* button = screen->findChild<QToolButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-
-    FakePrinting printing;
-    FakeShare share;
-    QByteArray a4, thermal;
-
-private:
-    Printing* _savedPrinting = nullptr;
-    Share* _savedShare = nullptr;
+    ScreenHarness h;
+    QByteArray a4;
 };
 
 } // namespace
@@ -74,27 +49,27 @@ TEST_F(PdfPreviewScreenTest, ShowsTheTitleAndEveryPageOfTheDocument)
     BillFixture f;
     f.setLineCount(60);
     const QByteArray longBill = PdfService::generateReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
-    auto screen = open(longBill, "Receipt_QU/2526/7.pdf");
-    EXPECT_EQ(screen->findChild<QLabel*>("titleLabel")->text(), "Receipt_QU/2526/7.pdf");
-    auto* view = screen->findChild<QPdfView*>("pdfView");
+    PdfPreviewScreen* screen = open(longBill, "Receipt_QU/2526/7.pdf");
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Receipt_QU/2526/7.pdf");
+    auto* view = h.find<QPdfView>("pdfView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->document(), screen->document());
     EXPECT_EQ(view->pageMode(), QPdfView::PageMode::MultiPage);
     EXPECT_EQ(screen->document()->pageCount(), 2);
-    EXPECT_EQ(screen->pageLayout().pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(screen->pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(screen->controller().pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(screen->controller().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(PdfPreviewScreenTest, TitleBarSharesUnderTheTitleAndTheActionBarAsDocumentPdf)
 {
-    auto screen = open(a4, "Receipt_QU/2526/7.pdf");
-    click(screen.get(), "titleShareButton");
-    click(screen.get(), "shareButton");
-    ASSERT_EQ(share.files.size(), 2);
+    open(a4, "Receipt_QU/2526/7.pdf");
+    h.click("titleShareButton");
+    h.click("shareButton");
+    ASSERT_EQ(h.share.files.size(), 2);
     // The title keeps its slashes on screen; as a file name they become "-".
-    EXPECT_EQ(share.files[0].fileNames, QStringList{"Receipt_QU-2526-7.pdf"});
-    EXPECT_EQ(share.files[1].fileNames, QStringList{"document.pdf"});
-    for (const auto& call : share.files) {
+    EXPECT_EQ(h.share.files[0].fileNames, QStringList{"Receipt_QU-2526-7.pdf"});
+    EXPECT_EQ(h.share.files[1].fileNames, QStringList{"document.pdf"});
+    for (const auto& call : h.share.files) {
         EXPECT_EQ(call.contents.value(0), a4) << "the bytes unchanged";
         const QString path = call.paths.value(0);
         EXPECT_TRUE(path.startsWith(PdfTempFile::privateFolder() + "/")) << qPrintable(path);
@@ -102,14 +77,16 @@ TEST_F(PdfPreviewScreenTest, TitleBarSharesUnderTheTitleAndTheActionBarAsDocumen
             << "only the user can read the folder";
     }
     // The file stays until the share facility answers, then it goes.
-    EXPECT_TRUE(QFile::exists(share.files[0].paths[0]));
-    share.files[0].done(true);
-    EXPECT_FALSE(QFile::exists(share.files[0].paths[0]));
-    // An answer after the screen is gone still removes the file.
-    screen.reset();
-    EXPECT_TRUE(QFile::exists(share.files[1].paths[0]));
-    share.files[1].done(false);
-    EXPECT_FALSE(QFile::exists(share.files[1].paths[0]));
+    EXPECT_TRUE(QFile::exists(h.share.files[0].paths[0]));
+    h.share.files[0].done(PlatformOutcome::done());
+    EXPECT_FALSE(QFile::exists(h.share.files[0].paths[0]));
+    // An answer after the screen is gone still removes the file, and reaches no screen.
+    h.navigator().pop();
+    h.settle();
+    EXPECT_TRUE(QFile::exists(h.share.files[1].paths[0]));
+    h.share.files[1].done(PlatformOutcome::failed("too late"));
+    EXPECT_FALSE(QFile::exists(h.share.files[1].paths[0]));
+    EXPECT_EQ(h.snack(), "");
 }
 
 TEST_F(PdfPreviewScreenTest, ABillWithAVeryLongNumberIsSharedUnderAShortenedName)
@@ -129,68 +106,83 @@ TEST_F(PdfPreviewScreenTest, ABillWithAVeryLongNumberIsSharedUnderAShortenedName
 
 TEST_F(PdfPreviewScreenTest, PrintHandsTheBytesToThePrinterAsDocument)
 {
-    auto screen = open(a4, "Receipt_QU/2526/7.pdf");
-    click(screen.get(), "printButton");
-    ASSERT_EQ(printing.jobs.size(), 1);
-    EXPECT_EQ(printing.jobs[0].pdf, a4);
-    EXPECT_EQ(printing.jobs[0].jobName, "Document");
+    open(a4, "Receipt_QU/2526/7.pdf");
+    h.click("printButton");
+    ASSERT_EQ(h.printing.jobs.size(), 1);
+    EXPECT_EQ(h.printing.jobs[0].pdf, a4);
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Document");
 }
 
 TEST_F(PdfPreviewScreenTest, PrintAndShareAppearOnlyWhereThePlatformOffersThem)
 {
-    PlatformServices::instance().printing = nullptr;
-    PlatformServices::instance().share = nullptr;
-    auto screen = open(a4, "Receipt_1.pdf");
-    EXPECT_EQ(screen->findChild<QToolButton*>("printButton"), nullptr);
-    EXPECT_EQ(screen->findChild<QToolButton*>("shareButton"), nullptr);
-    ASSERT_NE(screen->findChild<QToolButton*>("orientationButton"), nullptr);
-    click(screen.get(), "titleShareButton"); // nothing to share with: nothing happens
-    EXPECT_TRUE(share.files.isEmpty());
+    h.platform.printing = nullptr;
+    h.platform.share = nullptr;
+    open(a4, "Receipt_1.pdf");
+    EXPECT_EQ(h.find<QToolButton>("printButton"), nullptr);
+    EXPECT_EQ(h.find<QToolButton>("shareButton"), nullptr);
+    ASSERT_NE(h.find<QToolButton>("orientationButton"), nullptr);
+    h.click("titleShareButton"); // nothing to share with: nothing happens
+    EXPECT_TRUE(h.share.files.isEmpty());
 }
 
 TEST_F(PdfPreviewScreenTest, SwitchingTheOrientationLeavesTheDocumentAsItWas)
 {
-    auto screen = open(a4, "Receipt_1.pdf");
+    PdfPreviewScreen* screen = open(a4, "Receipt_1.pdf");
     const QSizeF before = screen->document()->pagePointSize(0);
-    click(screen.get(), "orientationButton");
-    EXPECT_EQ(screen->pageLayout().orientation(), QPageLayout::Landscape);
+    h.click("orientationButton");
+    EXPECT_EQ(screen->controller().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(h.find<QToolButton>("orientationButton")->text(), "Landscape");
     EXPECT_EQ(screen->pdfBytes(), a4);
     EXPECT_EQ(screen->document()->pageCount(), 1);
     EXPECT_EQ(screen->document()->pagePointSize(0), before);
-    click(screen.get(), "shareButton");
-    click(screen.get(), "printButton");
-    EXPECT_EQ(share.files.value(0).contents.value(0), a4);
-    EXPECT_EQ(printing.jobs.value(0).pdf, a4);
-    click(screen.get(), "orientationButton");
-    EXPECT_EQ(screen->pageLayout().orientation(), QPageLayout::Portrait);
+    h.click("shareButton");
+    h.click("printButton");
+    EXPECT_EQ(h.share.files.value(0).contents.value(0), a4);
+    EXPECT_EQ(h.printing.jobs.value(0).pdf, a4);
+    h.click("orientationButton");
+    EXPECT_EQ(screen->controller().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(PdfPreviewScreenTest, AThermalReceiptShowsOneLongNarrowPage)
 {
     BillFixture f;
     f.setLineCount(40);
-    thermal = PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
-    auto screen = open(thermal, "Thermal_QU/2526/7.pdf");
+    const QByteArray thermal = PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
+    PdfPreviewScreen* screen = open(thermal, "Thermal_QU/2526/7.pdf");
     ASSERT_EQ(screen->document()->pageCount(), 1);
     const QSizeF page = screen->document()->pagePointSize(0);
     EXPECT_NEAR(page.width(), 164.41, 1.0);
     EXPECT_GT(page.height(), 4 * page.width());
-    click(screen.get(), "titleShareButton");
-    EXPECT_EQ(share.files.value(0).fileNames, QStringList{"Thermal_QU-2526-7.pdf"});
+    h.click("titleShareButton");
+    EXPECT_EQ(h.share.files.value(0).fileNames, QStringList{"Thermal_QU-2526-7.pdf"});
 }
 
-TEST_F(PdfPreviewScreenTest, AFailingFacilityIsShownAndTheScreenStaysOpen)
+TEST_F(PdfPreviewScreenTest, AFailingFacilityIsShownACancelIsNotAndTheScreenStaysOpen)
 {
-    auto screen = open(a4, "Receipt_1.pdf");
-    auto* error = screen->findChild<QLabel*>("errorLabel");
-    ASSERT_NE(error, nullptr);
-    EXPECT_TRUE(error->isHidden());
-    share.failWith = "No application can take the file";
-    click(screen.get(), "shareButton");
-    EXPECT_FALSE(error->isHidden());
-    EXPECT_EQ(error->text(), "Exception: No application can take the file");
-    printing.failWith = "Printer offline";
-    click(screen.get(), "printButton");
-    EXPECT_EQ(error->text(), "Exception: Printer offline");
+    PdfPreviewScreen* screen = open(a4, "Receipt_1.pdf");
+    h.share.failWith = "No application can take the file";
+    h.click("shareButton");
+    EXPECT_EQ(h.snack(), "No application can take the file");
+    EXPECT_EQ(h.top(), screen);
+
+    h.printing.failWith.clear();
+    h.click("printButton");
+    h.printing.jobs[0].done(PlatformOutcome::cancelled());
+    h.settle();
+    EXPECT_EQ(h.snack(), "No application can take the file") << "a cancel shows nothing new";
+    h.click("printButton");
+    h.printing.jobs[1].done(PlatformOutcome::failed("Printer offline"));
+    EXPECT_EQ(h.snack(), "Printer offline");
+    EXPECT_EQ(h.top(), screen);
     EXPECT_TRUE(screen->isVisible());
+}
+
+TEST_F(PdfPreviewScreenTest, ALanguageChangeRetranslatesTheOpenScreen)
+{
+    open(a4, "Receipt_1.pdf");
+    EXPECT_EQ(h.find<QToolButton>("printButton")->text(), "Print");
+    h.setLanguage("hi");
+    EXPECT_EQ(h.find<QToolButton>("printButton")->text(), QString::fromUtf8("प्रिंट"));
+    EXPECT_EQ(h.find<QToolButton>("orientationButton")->text(), QString::fromUtf8("पोर्ट्रेट"));
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Receipt_1.pdf") << "the title is the caller's, not translated";
 }

@@ -41,8 +41,8 @@ TEST(DialogPdfPrinting, PrintsEveryPageOnceTheUserConfirms)
     const QString out = dir.filePath("printed.pdf");
 
     DialogPdfPrinting printing;
-    std::optional<bool> answer;
-    printing.printPdf(pdf, "Receipt_QU/2526/7.pdf", [&](bool printed) { answer = printed; });
+    std::optional<PlatformOutcome::Status> answer;
+    printing.printPdf(pdf, "Receipt_QU/2526/7.pdf", [&](PlatformOutcome o) { answer = o.status; });
     QPrintDialog* dialog = openDialog<QPrintDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(answer.has_value()) << "no answer before the user decides";
@@ -50,7 +50,7 @@ TEST(DialogPdfPrinting, PrintsEveryPageOnceTheUserConfirms)
     printTo(dialog, out);
     dialog->accept();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Done);
 
     QPdfDocument printed;
     ASSERT_EQ(printed.load(out), QPdfDocument::Error::None);
@@ -73,8 +73,8 @@ TEST(DialogPdfPrinting, ARollReceiptIsProposedOnItsOwnPageSize)
     const QByteArray pdf = PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
     QTemporaryDir dir;
     DialogPdfPrinting printing;
-    std::optional<bool> answer;
-    printing.printPdf(pdf, "Thermal", [&](bool printed) { answer = printed; });
+    std::optional<PlatformOutcome::Status> answer;
+    printing.printPdf(pdf, "Thermal", [&](PlatformOutcome o) { answer = o.status; });
     QPrintDialog* dialog = openDialog<QPrintDialog>();
     ASSERT_NE(dialog, nullptr);
     const QSizeF proposed = dialog->printer()->pageLayout().pageSize().size(QPageSize::Point);
@@ -82,7 +82,7 @@ TEST(DialogPdfPrinting, ARollReceiptIsProposedOnItsOwnPageSize)
     printTo(dialog, dir.filePath("roll.pdf"));
     dialog->accept();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Done);
     QPdfDocument printed;
     ASSERT_EQ(printed.load(dir.filePath("roll.pdf")), QPdfDocument::Error::None);
     // The paper is the user's last word in the dialog; the receipt fits on one sheet of it.
@@ -95,18 +95,18 @@ TEST(DialogPdfPrinting, CancellingPrintsNothingAndBrokenBytesAreRefused)
     const QByteArray pdf = PdfService::generateReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
     QTemporaryDir dir;
     DialogPdfPrinting printing;
-    std::optional<bool> answer;
-    printing.printPdf(pdf, "Document", [&](bool printed) { answer = printed; });
+    std::optional<PlatformOutcome::Status> answer;
+    printing.printPdf(pdf, "Document", [&](PlatformOutcome o) { answer = o.status; });
     QPrintDialog* dialog = openDialog<QPrintDialog>();
     ASSERT_NE(dialog, nullptr);
     printTo(dialog, dir.filePath("never.pdf"));
     dialog->reject();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Cancelled);
     EXPECT_FALSE(QFile::exists(dir.filePath("never.pdf")));
 
     bool called = false;
-    EXPECT_THROW(printing.printPdf("not a pdf", "Document", [&](bool) { called = true; }), AppException);
+    EXPECT_THROW(printing.printPdf("not a pdf", "Document", [&](PlatformOutcome) { called = true; }), AppException);
     EXPECT_FALSE(called);
     TestEnv::waitUntil([] { return false; }, 100);
     for (QWidget* w : QApplication::topLevelWidgets()) {

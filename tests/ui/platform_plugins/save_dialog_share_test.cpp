@@ -40,8 +40,8 @@ TEST(SaveDialogShare, SavesACopyWhereTheUserPicks)
     QTemporaryDir source, target;
     const QString file = write(source.filePath("Receipt_QU-2526-7.pdf"), "%PDF bill");
     SaveDialogShare share;
-    std::optional<bool> answer;
-    share.shareFiles({file}, "Dear customer", [&](bool shared) { answer = shared; });
+    std::optional<PlatformOutcome::Status> answer;
+    share.shareFiles({file}, "Dear customer", [&](PlatformOutcome o) { answer = o.status; });
     QFileDialog* dialog = openDialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -51,7 +51,7 @@ TEST(SaveDialogShare, SavesACopyWhereTheUserPicks)
     dialog->selectFile(target.filePath("bill.pdf"));
     static_cast<QDialog*>(dialog)->accept(); // as the dialog's Save button does
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Done);
     EXPECT_EQ(read(target.filePath("bill.pdf")), "%PDF bill");
     EXPECT_TRUE(QFile::exists(file)) << "the shared file itself is left to its owner";
 }
@@ -61,13 +61,13 @@ TEST(SaveDialogShare, CancellingSavesNothing)
     QTemporaryDir source;
     const QString file = write(source.filePath("a.pdf"), "x");
     SaveDialogShare share;
-    std::optional<bool> answer;
-    share.shareFiles({file}, QString(), [&](bool shared) { answer = shared; });
+    std::optional<PlatformOutcome::Status> answer;
+    share.shareFiles({file}, QString(), [&](PlatformOutcome o) { answer = o.status; });
     QFileDialog* dialog = openDialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Cancelled);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_FALSE(QFile::exists(QDir(documents).filePath("a.pdf")));
 }
@@ -79,8 +79,8 @@ TEST(SaveDialogShare, SeveralFilesGoIntoAFolderWithoutOverwriting)
     const QString b = write(source.filePath("post.png"), "new post");
     write(target.filePath("card.png"), "older card");
     SaveDialogShare share;
-    std::optional<bool> answer;
-    share.shareFiles({a, b}, QString(), [&](bool shared) { answer = shared; });
+    std::optional<PlatformOutcome::Status> answer;
+    share.shareFiles({a, b}, QString(), [&](PlatformOutcome o) { answer = o.status; });
     QFileDialog* dialog = openDialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
@@ -88,7 +88,7 @@ TEST(SaveDialogShare, SeveralFilesGoIntoAFolderWithoutOverwriting)
     dialog->selectFile(target.path());
     static_cast<QDialog*>(dialog)->accept(); // as the dialog's Save button does
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_FALSE(*answer) << "one file could not be placed";
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Failed) << "one file could not be placed";
     EXPECT_EQ(read(target.filePath("card.png")), "older card");
     EXPECT_EQ(read(target.filePath("post.png")), "new post");
 }
@@ -96,9 +96,9 @@ TEST(SaveDialogShare, SeveralFilesGoIntoAFolderWithoutOverwriting)
 TEST(SaveDialogShare, TextGoesToTheClipboard)
 {
     SaveDialogShare share;
-    std::optional<bool> answer;
-    share.shareText("Diwali offer: 10% off", [&](bool shared) { answer = shared; });
+    std::optional<PlatformOutcome::Status> answer;
+    share.shareText("Diwali offer: 10% off", [&](PlatformOutcome o) { answer = o.status; });
     ASSERT_TRUE(answer.has_value());
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(*answer, PlatformOutcome::Status::Done);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Diwali offer: 10% off");
 }

@@ -31,7 +31,7 @@ TEST_F(AuthTest, SignUpWritesTheAccountDocumentAndOwnerRole)
 TEST_F(AuthTest, FailedSignUpChangesNothingLocal)
 {
     registerOwner("Ravi", "ravi@shop.in");
-    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-2", "Second Shop"));
+    store->saveBusinessProfile(localProfile("b-2", "Second Shop"));
     prefs->setValue("user_role", "team");
     prefs->setValue("admin_id", "owner-1");
     struct Case {
@@ -129,7 +129,7 @@ TEST_F(AuthTest, CloudClientNotReadyFailsEveryAccountOperationWithItsText)
 TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
 {
     registerOwner("Ravi", "ravi@shop.in");
-    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-2", "Second Shop"));
+    store->saveBusinessProfile(localProfile("b-2", "Second Shop"));
     prefs->setValue("admin_id", "o");
     AuthService::setSalesmanMode(true);
     AuthService::setBiometricEnabled(true);
@@ -300,8 +300,8 @@ protected:
         backend.reset();
         AuthTest::SetUp(); // the same folder again, now with the super administrator set
         owner = registerOwner("Ravi", "ravi@shop.in");
-        DatabaseHelper::instance().saveBusinessProfile(localProfile("b1", "b1"));
-        DatabaseHelper::instance().setActiveBusinessId("b1");
+        store->saveBusinessProfile(localProfile("b1", "b1"));
+        store->setActiveBusinessId("b1");
         QList<CloudWrite> writes;
         for (const QString b : {"b1", "b2"}) {
             writes << CloudWrite::set("users/" + owner + "/businesses/" + b, {{"name", b}});

@@ -110,10 +110,10 @@ protected:
         InstallationSettings::current() = InstallationSettings();
         AuthService::setImpersonatedUserId(std::nullopt);
         // Local data of an earlier account on this device: one business, active.
-        DatabaseHelper& store = DatabaseHelper::instance();
-        store.clearAllData();
-        store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
-        store.setActiveBusinessId("b-local");
+        store = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
+        AuthService::setLocalStore(store.get());
+        store->saveBusinessProfile(localProfile("b-local", "Corner Shop"));
+        store->setActiveBusinessId("b-local");
         bool started = false;
         app->initialize(CloudOptions{}, [&](CloudError e) {
             EXPECT_FALSE(e);
@@ -126,6 +126,8 @@ protected:
     {
         PlatformServices::instance() = PlatformServices();
         AuthService::setImpersonatedUserId(std::nullopt);
+        AuthService::setLocalStore(nullptr);
+        store.reset();
     }
 
     template <class T>
@@ -164,8 +166,9 @@ protected:
     std::unique_ptr<FaultyDocuments> documents;
     std::unique_ptr<LocalCloudFiles> files;
     std::unique_ptr<FilePreferences> prefs;
+    std::unique_ptr<DatabaseHelper> store; // the device's local store
     FakeSecureStore secureStore;
     FakeBiometricCheck biometric;
     // Whether the device still holds local business data.
-    static bool localDataPresent() { return DatabaseHelper::instance().getActiveBusinessId().has_value(); }
+    bool localDataPresent() { return store->getActiveBusinessId().has_value(); }
 };

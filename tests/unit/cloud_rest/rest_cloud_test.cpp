@@ -454,8 +454,10 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     s.cloudDocuments = &documents;
     s.cloudFiles = &files;
     s.preferences = &prefs;
-    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-local", "Corner Shop"));
-    DatabaseHelper::instance().setActiveBusinessId("b-local");
+    DatabaseHelper store(dir.filePath("velmora.db"), &prefs);
+    AuthService::setLocalStore(&store);
+    store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
+    store.setActiveBusinessId("b-local");
     auto await = [](QFuture<QVariantMap> f) {
         EXPECT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
         return f.result();
@@ -471,13 +473,14 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     EXPECT_EQ(await(AuthService::login("ravi@shop.in", "nope-nope")).value("error").toString(),
               "The supplied auth credential is incorrect, malformed or has expired.");
 
-    DatabaseHelper::instance().saveBusinessProfile(localProfile("b-local", "Corner Shop"));
+    store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
     server.requireRecentLogin = true;
     EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
               "This action requires recent login. Please logout and login again.");
-    EXPECT_TRUE(DatabaseHelper::instance().getActiveBusinessId().has_value()) << "local data stays";
+    EXPECT_TRUE(store.getActiveBusinessId().has_value()) << "local data stays";
 
     PlatformServices::instance() = PlatformServices();
+    AuthService::setLocalStore(nullptr);
 }
 
 TEST(CloudChoice, TheInstallationSettingsPickTheBackendAndItsEndpoints)

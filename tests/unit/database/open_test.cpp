@@ -172,6 +172,4 @@ TEST(DatabaseLocation, TheProcessStoreLivesInTheDataFolder)
     ASSERT_FALSE(dataHome.isEmpty());
     EXPECT_TRUE(DatabaseHelper::defaultDatabasePath().startsWith(dataHome));
     EXPECT_TRUE(DatabaseHelper::defaultDatabasePath().endsWith("/databases/velmora.db"));
-    EXPECT_EQ(&DatabaseHelper::instance(), &DatabaseHelper::instance());
-    EXPECT_EQ(DatabaseHelper::instance().databasePath(), DatabaseHelper::defaultDatabasePath());
 }

@@ -1,6 +1,6 @@
 // Shared set-up of the local-store tests: a fresh database file per test in its own temporary
-// folder, in-memory preferences and a fixed clock installed as platform services, and a fake
-// account context whose user id and role each test sets.
+// folder, a store given in-memory preferences and a fixed clock, and a fake account context whose
+// user id and role each test sets.
 #pragma once
 
 #include <QDir>
@@ -17,23 +17,8 @@
 #include "core/database/database_helper.h"
 #include "core/utils/app_exception.h"
 #include "fake_account_context.h"
-#include "platform/platform_services.h"
-
-class MemoryPreferences final : public Preferences {
-public:
-    QVariant value(const QString& key) const override { return _values.value(key); }
-    void setValue(const QString& key, const QVariant& value) override { _values.insert(key, value); }
-    void remove(const QString& key) override { _values.remove(key); }
-
-private:
-    QHash<QString, QVariant> _values;
-};
-
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at = QDateTime(QDate(2026, 3, 15), QTime(10, 30));
-};
+#include "fixed_clock.h"
+#include "memory_preferences.h"
 
 // A raw SQLite handle on a file, for building fixture files and looking behind the helper's back.
 class RawDb {
@@ -95,18 +80,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_dir.isValid());
-        auto& services = PlatformServices::instance();
-        _oldPrefs = services.preferences;
-        _oldClock = services.clock;
-        services.preferences = &prefs;
-        services.clock = &clock;
         reopen();
     }
     void TearDown() override
     {
         db.reset();
-        PlatformServices::instance().preferences = _oldPrefs;
-        PlatformServices::instance().clock = _oldClock;
     }
 
     QString path() const { return _dir.filePath(QStringLiteral("velmora.db")); }
@@ -115,7 +93,7 @@ protected:
     // A new helper on the same file, as after a restart of the program.
     void reopen()
     {
-        db = std::make_unique<DatabaseHelper>(path());
+        db = std::make_unique<DatabaseHelper>(path(), &prefs, &clock);
         db->setAccountContext(&account);
     }
 
@@ -137,6 +115,4 @@ protected:
 
 private:
     QTemporaryDir _dir;
-    Preferences* _oldPrefs = nullptr;
-    Clock* _oldClock = nullptr;
 };

@@ -41,7 +41,6 @@ protected:
     {
         provider.reset();
         db.reset();
-        PlatformServices::instance().preferences = nullptr;
     }
 
     // A new preference store, store helper and provider over the same files, as after a restart.
@@ -50,8 +49,7 @@ protected:
         provider.reset();
         db.reset();
         prefs = std::make_unique<FilePreferences>(_dir.filePath(QStringLiteral("preferences.ini")));
-        PlatformServices::instance().preferences = prefs.get();
-        db = std::make_unique<DatabaseHelper>(_dir.filePath(QStringLiteral("velmora.db")));
+        db = std::make_unique<DatabaseHelper>(_dir.filePath(QStringLiteral("velmora.db")), prefs.get());
         db->setAccountContext(&account);
         provider = std::make_unique<BusinessProvider>(*db);
     }

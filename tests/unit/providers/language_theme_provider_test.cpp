@@ -18,12 +18,10 @@ namespace {
 class ProviderTest : public ::testing::Test {
 protected:
     void SetUp() override { restart(); }
-    void TearDown() override { PlatformServices::instance().preferences = nullptr; }
 
     void restart()
     {
         _prefs = std::make_unique<FilePreferences>(_dir.filePath(QStringLiteral("preferences.ini")));
-        PlatformServices::instance().preferences = _prefs.get();
     }
     Preferences& prefs() { return *_prefs; }
 
@@ -36,7 +34,7 @@ private:
 
 TEST_F(ProviderTest, LanguageStartsEnglishWithNothingStored)
 {
-    LanguageProvider p;
+    LanguageProvider p(&prefs());
     EXPECT_EQ(p.languageCode(), QStringLiteral("en"));
     EXPECT_EQ(p.locale().language(), QLocale::English);
     EXPECT_FALSE(prefs().contains(LanguageProvider::preferenceKey));
@@ -45,7 +43,7 @@ TEST_F(ProviderTest, LanguageStartsEnglishWithNothingStored)
 TEST_F(ProviderTest, LanguageSetNotifiesOnceAndIsKeptAcrossRestart)
 {
     {
-        LanguageProvider p;
+        LanguageProvider p(&prefs());
         QSignalSpy spy(&p, &LanguageProvider::changed);
         p.setLanguage(QStringLiteral("ur"));
         EXPECT_EQ(spy.count(), 1);
@@ -54,21 +52,21 @@ TEST_F(ProviderTest, LanguageSetNotifiesOnceAndIsKeptAcrossRestart)
     }
     restart();
     EXPECT_EQ(prefs().getString(QStringLiteral("selectedLanguage")), QStringLiteral("ur"));
-    LanguageProvider after;
+    LanguageProvider after(&prefs());
     EXPECT_EQ(after.languageCode(), QStringLiteral("ur"));
 }
 
 TEST_F(ProviderTest, StoredLanguageIsInForceFromConstruction)
 {
     prefs().setValue(QStringLiteral("selectedLanguage"), QStringLiteral("hi"));
-    LanguageProvider p;
+    LanguageProvider p(&prefs());
     EXPECT_EQ(p.languageCode(), QStringLiteral("hi"));
     EXPECT_EQ(p.locale().language(), QLocale::Hindi);
 }
 
 TEST_F(ProviderTest, ThemeStartsDarkWithNothingStored)
 {
-    ThemeProvider p;
+    ThemeProvider p(&prefs());
     EXPECT_TRUE(p.isDarkMode());
     EXPECT_TRUE(p.themeData().isDark());
     EXPECT_EQ(p.themeData().primary(), QColor("#818CF8"));
@@ -78,7 +76,7 @@ TEST_F(ProviderTest, ThemeStartsDarkWithNothingStored)
 TEST_F(ProviderTest, ThemeToggleNotifiesStoresAndIsKeptAcrossRestart)
 {
     {
-        ThemeProvider p;
+        ThemeProvider p(&prefs());
         QSignalSpy spy(&p, &ThemeProvider::changed);
         p.toggleTheme();
         EXPECT_EQ(spy.count(), 1);
@@ -88,14 +86,14 @@ TEST_F(ProviderTest, ThemeToggleNotifiesStoresAndIsKeptAcrossRestart)
     }
     restart();
     EXPECT_FALSE(prefs().getBool(QStringLiteral("isDarkMode"), true));
-    ThemeProvider after;
+    ThemeProvider after(&prefs());
     EXPECT_FALSE(after.isDarkMode());
     EXPECT_EQ(after.themeData().background(), QColor("#F8FAFC"));
 }
 
 TEST_F(ProviderTest, ThemeToggledTwiceReturnsToTheFirstThemeAndStoresIt)
 {
-    ThemeProvider p;
+    ThemeProvider p(&prefs());
     const AppTheme first = p.themeData();
     QSignalSpy spy(&p, &ThemeProvider::changed);
     p.toggleTheme();

@@ -167,8 +167,9 @@ protected:
         startBackend();
         InstallationSettings::current() = InstallationSettings();
         AuthService::setImpersonatedUserId(std::nullopt);
-        db = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"));
+        db = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
         db->setAccountContext(&AuthService::accountContext());
+        AuthService::setLocalStore(db.get());
         sync = std::make_unique<SyncService>(*db, limits());
     }
 
@@ -206,6 +207,7 @@ protected:
     void TearDown() override
     {
         sync.reset();
+        AuthService::setLocalStore(nullptr);
         db.reset();
         PlatformServices::instance() = PlatformServices();
         AuthService::setImpersonatedUserId(std::nullopt);

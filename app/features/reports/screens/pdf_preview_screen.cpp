@@ -1,21 +1,14 @@
-// See pdf_preview_screen.h.
 #include "pdf_preview_screen.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <memory>
-
-#include "core/utils/app_exception.h"
-#include "platform/platform_services.h"
-#include "services/pdf_temp_file.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -24,67 +17,42 @@ namespace {
 constexpr double kNarrowPagePoints = 300;
 constexpr double kNarrowPageZoom = 2.0;
 
-QToolButton* actionButton(QWidget* parent, const char* objectName, const char* iconName, const QString& fallback)
+QToolButton* actionButton(QWidget* parent, const char* objectName, const char* iconName)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(objectName));
-    const QIcon icon = QIcon::fromTheme(QLatin1String(iconName));
-    if (icon.isNull()) {
-        button->setText(fallback);
-    } else {
-        button->setIcon(icon);
-        button->setToolTip(fallback);
-    }
-    button->setAccessibleName(fallback);
+    button->setIcon(QIcon::fromTheme(QLatin1String(iconName)));
+    button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
-QString errorText(const std::exception_ptr& error)
+void label(QToolButton* button, const QString& text)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException& e) {
-        return e.toString();
-    } catch (const std::exception& e) {
-        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Exception: unknown error");
-    }
+    button->setText(text);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
 }
 
 } // namespace
 
-PdfPreviewScreen::PdfPreviewScreen(const QByteArray& pdfBytes, const QString& title, QWidget* parent)
-    : QWidget(parent),
-      _pdfBytes(pdfBytes),
-      _title(title),
-      _pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())
+PdfPreviewScreen::PdfPreviewScreen(AppScope& scope, const QByteArray& pdfBytes, const QString& title, QWidget* parent)
+    : Screen(scope, parent), _controller(scope, pdfBytes, title)
 {
     setObjectName(QStringLiteral("pdfPreviewScreen"));
+    showMessagesOf(&_controller);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // Title bar.
-    auto* titleBar = new QWidget(this);
-    titleBar->setObjectName(QStringLiteral("titleBar"));
-    auto* titleRow = new QHBoxLayout(titleBar);
-    auto* titleLabel = new QLabel(_title, titleBar);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
-    titleRow->addWidget(titleLabel, 1);
-    auto* titleShare = actionButton(titleBar, "titleShareButton", "document-send", QStringLiteral("Share"));
-    connect(titleShare, &QToolButton::clicked, this, [this] { _share(_title); });
-    titleRow->addWidget(titleShare);
-    layout->addWidget(titleBar);
+    _appBar = new AppBar(title, this);
+    _titleShare = _appBar->addAction(QStringLiteral("titleShareButton"), QString());
+    _titleShare->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
+    connect(_titleShare, &QToolButton::clicked, &_controller, [this] { _controller.share(_controller.title()); });
+    layout->addWidget(_appBar);
 
-    // The pages.
     _document = new QPdfDocument(this);
-    _buffer.setData(_pdfBytes);
+    _buffer.setData(_controller.pdfBytes());
     _buffer.open(QIODevice::ReadOnly);
     _view = new QPdfView(this);
     _view->setObjectName(QStringLiteral("pdfView"));
@@ -101,34 +69,31 @@ PdfPreviewScreen::PdfPreviewScreen(const QByteArray& pdfBytes, const QString& ti
     _document->load(&_buffer);
     layout->addWidget(_view, 1);
 
-    _errorLabel = new QLabel(this);
-    _errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    _errorLabel->setTextFormat(Qt::PlainText);
-    _errorLabel->setWordWrap(true);
-    _errorLabel->hide();
-    layout->addWidget(_errorLabel);
-
-    // Action bar.
     auto* actions = new QWidget(this);
     actions->setObjectName(QStringLiteral("actionBar"));
-    auto* actionRow = new QHBoxLayout(actions);
-    const PlatformServices& platform = PlatformServices::instance();
-    if (platform.printing) {
-        auto* print = actionButton(actions, "printButton", "document-print", QStringLiteral("Print"));
-        connect(print, &QToolButton::clicked, this, [this] { _print(); });
-        actionRow->addWidget(print);
+    actions->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(actions);
+    if (_controller.canPrint()) {
+        _print = actionButton(actions, "printButton", "document-print");
+        connect(_print, &QToolButton::clicked, &_controller, &PdfPreviewController::print);
+        row->addWidget(_print);
     }
-    if (platform.share) {
-        auto* share = actionButton(actions, "shareButton", "document-send", QStringLiteral("Share"));
-        connect(share, &QToolButton::clicked, this, [this] { _share(QStringLiteral("document.pdf")); });
-        actionRow->addWidget(share);
+    if (_controller.canShare()) {
+        _share = actionButton(actions, "shareButton", "document-send");
+        connect(_share, &QToolButton::clicked, &_controller,
+                [this] { _controller.share(QLatin1String(PdfPreviewController::kShareFileName)); });
+        row->addWidget(_share);
     }
-    _orientationButton = actionButton(actions, "orientationButton", "object-rotate-right", QStringLiteral("Portrait"));
-    _orientationButton->setCheckable(true);
-    connect(_orientationButton, &QToolButton::clicked, this, [this] { _switchOrientation(); });
-    actionRow->addWidget(_orientationButton);
-    actionRow->addStretch(1);
+    _orientation = actionButton(actions, "orientationButton", "object-rotate-right");
+    _orientation->setCheckable(true);
+    connect(_orientation, &QToolButton::clicked, &_controller, &PdfPreviewController::switchOrientation);
+    row->addWidget(_orientation);
+    row->addStretch(1);
     layout->addWidget(actions);
+
+    connect(&_controller, &ScreenController::changed, this, &PdfPreviewScreen::_mirror);
+    setDefaultFocus(_view);
+    retranslate();
 }
 
 PdfPreviewScreen::~PdfPreviewScreen()
@@ -138,46 +103,20 @@ PdfPreviewScreen::~PdfPreviewScreen()
     _document->close();
 }
 
-void PdfPreviewScreen::_share(const QString& fileName)
+void PdfPreviewScreen::retranslate()
 {
-    Share* share = PlatformServices::instance().share;
-    if (!share) return;
-    _errorLabel->hide();
-    try {
-        // Held by the answer callback: the file lives until the share facility has answered,
-        // even when this screen has been closed meanwhile.
-        std::shared_ptr<PdfTempFile> file = PdfTempFile::write(_pdfBytes, fileName);
-        share->shareFiles({file->path()}, QString(), [file](bool) mutable { file.reset(); });
-    } catch (...) {
-        _showError(errorText(std::current_exception()));
-    }
+    const QString language = l10n().languageCode();
+    using KitTexts::Word;
+    label(_titleShare, KitTexts::text(Word::Share, language));
+    if (_print) label(_print, KitTexts::text(Word::Print, language));
+    if (_share) label(_share, KitTexts::text(Word::Share, language));
+    _appBar->setBackText(KitTexts::text(Word::Back, language));
+    _mirror();
 }
 
-void PdfPreviewScreen::_print()
+void PdfPreviewScreen::_mirror()
 {
-    Printing* printing = PlatformServices::instance().printing;
-    if (!printing) return;
-    _errorLabel->hide();
-    try {
-        printing->printPdf(_pdfBytes, QStringLiteral("Document"), [](bool) {});
-    } catch (...) {
-        _showError(errorText(std::current_exception()));
-    }
-}
-
-void PdfPreviewScreen::_switchOrientation()
-{
-    const bool landscape = _pageLayout.orientation() == QPageLayout::Portrait;
-    _pageLayout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    _orientationButton->setChecked(landscape);
-    const QString label = landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
-    if (_orientationButton->icon().isNull()) _orientationButton->setText(label);
-    _orientationButton->setToolTip(label);
-    _orientationButton->setAccessibleName(label);
-}
-
-void PdfPreviewScreen::_showError(const QString& message)
-{
-    _errorLabel->setText(message);
-    _errorLabel->show();
+    const QString language = l10n().languageCode();
+    _orientation->setChecked(_controller.isLandscape());
+    label(_orientation, KitTexts::text(_controller.isLandscape() ? KitTexts::Word::Landscape : KitTexts::Word::Portrait, language));
 }

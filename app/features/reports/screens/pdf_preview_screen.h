@@ -1,51 +1,45 @@
-// The preview of a finished PDF document with print and share. It is given the document's bytes
-// and a title and builds nothing itself: the title bar shows the title and a share action that
-// hands the document on under the title as its file name; the body shows the pages one below the
-// other, with an action bar along the bottom: print (job name "Document"), share (file name
-// "document.pdf") and a portrait/landscape switch. Print and share appear only where the
-// platform offers them (PlatformServices). The document never changes: the switch only records
-// the page orientation asked for.
-//
-// Shared documents are written to a private temporary file (PdfTempFile), whose name is the
-// title made safe for a file name; the file is removed once the share facility answers. A
-// failure of the share or print facility is shown on the screen, which stays open.
+// The preview of a finished PDF document: the title bar with the title and a share action (the
+// document under the title as its file name), the pages one below the other, and an action bar
+// along the bottom: print, share ("document.pdf") and a portrait/landscape switch. Print and share
+// appear only where the platform offers them. The rules are PdfPreviewController's; this view
+// shows them and forwards the user's actions.
 #pragma once
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QPageLayout>
 #include <QString>
-#include <QWidget>
 
-class QLabel;
+#include "core/widgets/screen.h"
+#include "features/reports/controllers/pdf_preview_controller.h"
+
+class AppBar;
 class QPdfDocument;
 class QPdfView;
 class QToolButton;
 
-class PdfPreviewScreen : public QWidget {
+class PdfPreviewScreen : public Screen {
     Q_OBJECT
 public:
-    PdfPreviewScreen(const QByteArray& pdfBytes, const QString& title, QWidget* parent = nullptr);
+    PdfPreviewScreen(AppScope& scope, const QByteArray& pdfBytes, const QString& title, QWidget* parent = nullptr);
     ~PdfPreviewScreen() override;
 
-    const QByteArray& pdfBytes() const { return _pdfBytes; }
-    const QString& title() const { return _title; }
-    // The page format the preview asks for: A4, portrait until switched.
-    const QPageLayout& pageLayout() const { return _pageLayout; }
+    PdfPreviewController& controller() { return _controller; }
+    const QByteArray& pdfBytes() const { return _controller.pdfBytes(); }
+    const QString& title() const { return _controller.title(); }
     QPdfDocument* document() const { return _document; }
 
-private:
-    void _share(const QString& fileName);
-    void _print();
-    void _switchOrientation();
-    void _showError(const QString& message);
+    void retranslate() override;
 
-    const QByteArray _pdfBytes;
-    const QString _title;
-    QPageLayout _pageLayout;
+private:
+    void _mirror();
+
+    PdfPreviewController _controller;
     QBuffer _buffer;
+    AppBar* _appBar = nullptr;
     QPdfDocument* _document = nullptr;
     QPdfView* _view = nullptr;
-    QToolButton* _orientationButton = nullptr;
-    QLabel* _errorLabel = nullptr;
+    QToolButton* _titleShare = nullptr;
+    QToolButton* _print = nullptr;
+    QToolButton* _share = nullptr;
+    QToolButton* _orientation = nullptr;
 };

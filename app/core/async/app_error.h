@@ -1,0 +1,36 @@
+// One description of a failure, whatever raised it: the store's AppException (with SQLite's code),
+// a standard exception, or anything else. Screens show `message`; logs use `logText`, which never
+// carries more than a short prefix of text that came from outside.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class AppError {
+public:
+    AppError() = default;
+    explicit AppError(const QString& message, int sqliteCode = 0) : _message(message), _sqliteCode(sqliteCode) {}
+
+    // Describes the exception behind the pointer; an empty pointer describes "unknown error".
+    static AppError from(const std::exception_ptr& error);
+    // Describes the exception being handled (call only inside a catch block).
+    static AppError current() { return from(std::current_exception()); }
+
+    const QString& message() const { return _message; }
+    int sqliteCode() const { return _sqliteCode; }
+    bool isCancellation() const { return _cancelled; }
+    // "Exception: <message>", as the data layer's own toString reads.
+    QString toString() const { return QStringLiteral("Exception: ") + _message; }
+    // The message cut to a length fit for one log line.
+    QString logText() const;
+
+    static AppError cancelled();
+    // Turns the description back into an exception (AppException), for futures.
+    std::exception_ptr toException() const;
+
+private:
+    QString _message = QStringLiteral("unknown error");
+    int _sqliteCode = 0;
+    bool _cancelled = false;
+};

@@ -1,0 +1,55 @@
+#include "confirm_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& message,
+                             const QString& confirmText, const QString& cancelText, bool destructive)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("confirmDialog"));
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    heading->setFont(f);
+    layout->addWidget(heading);
+    auto* text = new QLabel(message, this);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    _cancel = new QPushButton(cancelText, this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setAutoDefault(false);
+    _confirm = new QPushButton(confirmText, this);
+    _confirm->setObjectName(QStringLiteral("confirmButton"));
+    _confirm->setDefault(true);
+    if (destructive) _confirm->setProperty("destructive", true);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_confirm);
+    layout->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, [this](int result) { _answer.resolve(result == QDialog::Accepted); });
+    _confirm->setFocus();
+}
+
+QFuture<bool> ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& message,
+                                 const QString& confirmText, const QString& cancelText, bool destructive)
+{
+    auto* dialog = new ConfirmDialog(parent ? parent->window() : nullptr, title, message, confirmText, cancelText,
+                                     destructive);
+    QFuture<bool> answer = dialog->_answer.future();
+    dialog->open();
+    return answer;
+}

@@ -1,0 +1,32 @@
+// Dialogs that never block: they open with open() and answer through a future, so a test (or the
+// user) can answer while the event loop runs. Esc and the cancel button answer false; Enter and
+// the confirm button answer true. Texts are shown as plain text.
+#pragma once
+
+#include <QDialog>
+#include <QFuture>
+#include <QString>
+
+#include "core/async/futures.h"
+
+class QLabel;
+class QPushButton;
+
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the dialog over the window of `parent`; it deletes itself once answered.
+    static QFuture<bool> ask(QWidget* parent, const QString& title, const QString& message,
+                             const QString& confirmText, const QString& cancelText, bool destructive = false);
+
+    QPushButton* confirmButton() const { return _confirm; }
+    QPushButton* cancelButton() const { return _cancel; }
+
+private:
+    ConfirmDialog(QWidget* parent, const QString& title, const QString& message, const QString& confirmText,
+                  const QString& cancelText, bool destructive);
+
+    QPushButton* _confirm = nullptr;
+    QPushButton* _cancel = nullptr;
+    SettleOnce<bool> _answer;
+};

@@ -1,0 +1,155 @@
+#include "form_field.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "core/utils/number_parser.h"
+
+FormField::FormField(const QString& objectName, const QString& label, QWidget* editor, QWidget* parent)
+    : QWidget(parent), _editor(editor)
+{
+    setObjectName(objectName);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    _label = new QLabel(label, this);
+    _label->setObjectName(objectName + QStringLiteral("Label"));
+    _label->setTextFormat(Qt::PlainText);
+    _label->setBuddy(editor);
+    layout->addWidget(_label);
+    editor->setParent(this);
+    if (editor->objectName().isEmpty()) editor->setObjectName(objectName + QStringLiteral("Input"));
+    editor->setAccessibleName(label);
+    layout->addWidget(editor);
+    _error = new QLabel(this);
+    _error->setObjectName(objectName + QStringLiteral("Error"));
+    _error->setProperty("role", "error");
+    _error->setTextFormat(Qt::PlainText);
+    _error->setWordWrap(true);
+    _error->hide();
+    layout->addWidget(_error);
+    setFocusProxy(editor);
+}
+
+void FormField::setLabel(const QString& text)
+{
+    _label->setText(text);
+    _editor->setAccessibleName(text);
+}
+
+QString FormField::label() const
+{
+    return _label->text();
+}
+
+void FormField::setError(const QString& text)
+{
+    _error->setText(text);
+    _error->setVisible(!text.isEmpty());
+}
+
+QString FormField::error() const
+{
+    return _error->isVisible() ? _error->text() : QString();
+}
+
+bool FormField::validate()
+{
+    const QString message = _validator ? _validator() : QString();
+    setError(message);
+    return message.isEmpty();
+}
+
+namespace {
+QLineEdit* lineEditFor(FormField* field, QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, field, &FormField::edited);
+    QObject::connect(edit, &QLineEdit::returnPressed, field, &FormField::submitted);
+    return edit;
+}
+} // namespace
+
+TextField::TextField(const QString& objectName, const QString& label, QWidget* parent)
+    : FormField(objectName, label, new QLineEdit, parent)
+{
+    _edit = lineEditFor(this, static_cast<QLineEdit*>(editor()));
+}
+
+QString TextField::text() const
+{
+    return _edit->text().trimmed();
+}
+
+void TextField::setText(const QString& text)
+{
+    _edit->setText(text);
+}
+
+NumberField::NumberField(const QString& objectName, const QString& label, QWidget* parent)
+    : FormField(objectName, label, new QLineEdit, parent)
+{
+    _edit = lineEditFor(this, static_cast<QLineEdit*>(editor()));
+    _edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+std::optional<double> NumberField::value() const
+{
+    return NumberParser::parse(_edit->text());
+}
+
+bool NumberField::isEmpty() const
+{
+    return _edit->text().trimmed().isEmpty();
+}
+
+void NumberField::setValue(double value, int decimals)
+{
+    _edit->setText(QString::number(value, 'f', decimals));
+}
+
+void NumberField::setText(const QString& text)
+{
+    _edit->setText(text);
+}
+
+bool NumberField::validate()
+{
+    if (isEmpty() && _allowEmpty) return FormField::validate();
+    const std::optional<double> v = value();
+    if (!v || (!_allowNegative && *v < 0)) {
+        setError(_invalidText);
+        return false;
+    }
+    return FormField::validate();
+}
+
+MoneyField::MoneyField(const QString& objectName, const QString& label, QWidget* parent)
+    : NumberField(objectName, label, parent)
+{
+    auto* rupee = new QLabel(QStringLiteral("₹"), lineEdit());
+    rupee->setObjectName(objectName + QStringLiteral("Currency"));
+    lineEdit()->setTextMargins(18, 0, 0, 0);
+    rupee->move(8, 0);
+    rupee->setFixedHeight(lineEdit()->sizeHint().height());
+}
+
+DateField::DateField(const QString& objectName, const QString& label, QWidget* parent)
+    : FormField(objectName, label, new QDateEdit, parent)
+{
+    _edit = static_cast<QDateEdit*>(editor());
+    _edit->setCalendarPopup(true);
+    _edit->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    connect(_edit, &QDateEdit::dateChanged, this, &FormField::edited);
+}
+
+QDate DateField::date() const
+{
+    return _edit->date();
+}
+
+void DateField::setDate(const QDate& date)
+{
+    _edit->setDate(date);
+}

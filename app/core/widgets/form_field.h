@@ -1,0 +1,102 @@
+// The form kit. A FormField is a label, an editor and an error line under it; it knows its own
+// check (validator) and says when its value changed. Text fields, number fields (where "NaN",
+// "Infinity" and the like are not numbers), money fields and date fields build on it. A Form
+// gathers the fields of one screen or dialog with one check function that gives the single message
+// and the state of the submit button, sets the Tab order to the order the fields were added (their
+// visual order), and submits on Enter. Texts are plain; user text is never read as rich text.
+#pragma once
+
+#include <QDate>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class QLineEdit;
+
+class FormField : public QWidget {
+    Q_OBJECT
+public:
+    FormField(const QString& objectName, const QString& label, QWidget* editor, QWidget* parent = nullptr);
+
+    QWidget* editor() const { return _editor; }
+    void setLabel(const QString& text);
+    QString label() const;
+    void setError(const QString& text); // empty hides the line
+    QString error() const;
+
+    // The field's own check: an error text, or empty when the value is fine.
+    void setValidator(std::function<QString()> validator) { _validator = std::move(validator); }
+    // Runs the check and shows its text; true when there is none.
+    virtual bool validate();
+
+signals:
+    void edited();    // the user changed the value
+    void submitted(); // Enter in the field
+
+protected:
+    std::function<QString()> _validator;
+
+private:
+    QLabel* _label = nullptr;
+    QLabel* _error = nullptr;
+    QWidget* _editor = nullptr;
+};
+
+class TextField : public FormField {
+    Q_OBJECT
+public:
+    TextField(const QString& objectName, const QString& label, QWidget* parent = nullptr);
+    QLineEdit* lineEdit() const { return _edit; }
+    QString text() const;         // trimmed
+    void setText(const QString& text);
+
+private:
+    QLineEdit* _edit = nullptr;
+};
+
+class NumberField : public FormField {
+    Q_OBJECT
+public:
+    NumberField(const QString& objectName, const QString& label, QWidget* parent = nullptr);
+    QLineEdit* lineEdit() const { return _edit; }
+
+    // The number typed; nullopt when the text is empty or not a number.
+    std::optional<double> value() const;
+    bool isEmpty() const;
+    void setValue(double value, int decimals = 2);
+    void setText(const QString& text);
+
+    void setAllowEmpty(bool allow) { _allowEmpty = allow; }
+    void setAllowNegative(bool allow) { _allowNegative = allow; }
+    void setInvalidText(const QString& text) { _invalidText = text; }
+    bool validate() override; // not a number / negative, then the field's own check
+
+private:
+    QLineEdit* _edit = nullptr;
+    bool _allowEmpty = true;
+    bool _allowNegative = false;
+    QString _invalidText = QStringLiteral("Enter a valid number");
+};
+
+// A rupee amount: a number field with "₹" before it and two decimals when set.
+class MoneyField : public NumberField {
+    Q_OBJECT
+public:
+    MoneyField(const QString& objectName, const QString& label, QWidget* parent = nullptr);
+};
+
+class DateField : public FormField {
+    Q_OBJECT
+public:
+    DateField(const QString& objectName, const QString& label, QWidget* parent = nullptr);
+    QDateEdit* dateEdit() const { return _edit; }
+    QDate date() const;
+    void setDate(const QDate& date);
+
+private:
+    QDateEdit* _edit = nullptr;
+};

@@ -1,0 +1,62 @@
+// Navigator: the stack of screens in the main window. A screen is pushed and its caller gets the
+// screen's result back as a future (settled when the screen leaves the stack: with the value it
+// popped with, or an empty QVariant when it was closed by going back or by a replace of the whole
+// stack); replaceAll puts one screen in place of the whole stack (sign-in, sign-out, restore).
+// Screens can also be pushed by route name; each feature area registers its screens with the
+// RouteRegistry, so no file builds them all.
+//
+// The navigator owns its screens: a screen leaving the stack is deleted on the next turn of the
+// event loop, after its result has been delivered to its caller. Results reach a caller only while
+// the caller lives (onSettled with the caller as guard). Alt+Left and the app bar's back button go
+// back one screen; the root screen is never popped.
+#pragma once
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "core/async/futures.h"
+
+struct AppScope;
+
+class Navigator : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit Navigator(AppScope& scope, QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator that shows the widget (the nearest above it), or null.
+    static Navigator* of(const QWidget* widget);
+
+    QFuture<QVariant> push(QWidget* screen);
+    // Builds the screen registered under the route with the arguments; an unknown route throws.
+    QFuture<QVariant> pushNamed(const QString& route, const QVariantMap& arguments = {});
+    // Takes the top screen off with its result; the root stays.
+    void pop(const QVariant& result = {});
+    // Pops this screen when it is the top one (a screen finishing itself); false otherwise.
+    bool popScreen(QWidget* screen, const QVariant& result = {});
+    void replaceAll(QWidget* screen);
+    void replaceAllNamed(const QString& route, const QVariantMap& arguments = {});
+
+    QWidget* top() const;
+    int depth() const { return _stack.size(); }
+    QList<QWidget*> screens() const;
+
+signals:
+    void stackChanged();
+
+private:
+    struct Entry {
+        QPointer<QWidget> screen;
+        SettleOnce<QVariant> result;
+    };
+    void _show(QWidget* screen);
+    void _remove(Entry entry, const QVariant& result);
+
+    AppScope& _scope;
+    QList<Entry> _stack;
+};

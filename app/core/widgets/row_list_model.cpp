@@ -1,0 +1,72 @@
+#include "row_list_model.h"
+
+RowListModel::RowListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void RowListModel::setRows(QList<QVariantMap> rows)
+{
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+}
+
+void RowListModel::appendRows(const QList<QVariantMap>& rows)
+{
+    if (rows.isEmpty()) return;
+    beginInsertRows({}, int(_rows.size()), int(_rows.size() + rows.size() - 1));
+    _rows.append(rows);
+    endInsertRows();
+}
+
+void RowListModel::setDisplayText(std::function<QString(const QVariantMap&)> displayText)
+{
+    beginResetModel();
+    _displayText = std::move(displayText);
+    endResetModel();
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_rows.size());
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _rows.size()) return {};
+    const QVariantMap& row = _rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return _displayText ? _displayText(row) : row.value(QStringLiteral("name")).toString();
+    case RowRole:
+        return row;
+    case IdRole:
+        return row.value(QStringLiteral("id"));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> RowListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(RowRole, "row");
+    names.insert(IdRole, "id");
+    return names;
+}
+
+void RowFilterProxy::setPredicate(std::function<bool(const QVariantMap&)> predicate)
+{
+    _predicate = std::move(predicate);
+    invalidateFilter();
+}
+
+QVariantMap RowFilterProxy::rowAt(int proxyRow) const
+{
+    return data(index(proxyRow, 0), RowListModel::RowRole).toMap();
+}
+
+bool RowFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (!_predicate) return true;
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    return _predicate(sourceModel()->data(index, RowListModel::RowRole).toMap());
+}

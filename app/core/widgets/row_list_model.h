@@ -1,0 +1,54 @@
+// Lists are models shown by a view with a delegate, never a widget per row. RowListModel holds the
+// rows as the store hands them (QVariantMap) and answers:
+//   Qt::DisplayRole  the text that `displayText` makes of the row (plain text);
+//   RowRole          the whole row;
+//   IdRole           the row's "id".
+// RowFilterProxy filters it with a predicate (search text, type chips) without copying rows.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSortFilterProxyModel>
+#include <QVariantMap>
+
+#include <functional>
+
+class RowListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { RowRole = Qt::UserRole + 1, IdRole };
+
+    explicit RowListModel(QObject* parent = nullptr);
+
+    void setRows(QList<QVariantMap> rows);
+    void appendRows(const QList<QVariantMap>& rows); // the next page of a paged list
+    const QList<QVariantMap>& rows() const { return _rows; }
+    const QVariantMap& rowAt(int row) const { return _rows.at(row); }
+    void setDisplayText(std::function<QString(const QVariantMap&)> displayText);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<QVariantMap> _rows;
+    std::function<QString(const QVariantMap&)> _displayText;
+};
+
+class RowFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit RowFilterProxy(QObject* parent = nullptr) : QSortFilterProxyModel(parent) {}
+
+    // A row is shown when the predicate accepts it (all rows without one).
+    void setPredicate(std::function<bool(const QVariantMap&)> predicate);
+    // Re-runs the predicate (after the state it reads, such as a search text, has changed).
+    void refilter() { invalidateFilter(); }
+    QVariantMap rowAt(int proxyRow) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    std::function<bool(const QVariantMap&)> _predicate;
+};

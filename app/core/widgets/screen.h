@@ -1,0 +1,51 @@
+// Screen: the small base every view shares. It holds the scope, builds nothing itself, and gives:
+//   - retranslate(): called once the view is built (by the view) and again whenever the language
+//     changes while the screen is open (Retranslation::broadcast sends QEvent::LanguageChange);
+//   - refresh(): reload what the screen shows (a screen it opened has returned, say);
+//   - act(): run a user action so that a failure is logged and shown in the snack bar and the
+//     screen stays as it was;
+//   - finish(): leave the navigator with a result for the caller;
+//   - a default focus, given when the screen is shown.
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+#include "core/app_scope.h"
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    explicit Screen(AppScope& scope, QWidget* parent = nullptr);
+
+    AppScope& scope() const { return _scope; }
+    AppLocalizations l10n() const { return _scope.l10n(); }
+
+    virtual void retranslate() {}
+    virtual void refresh() {}
+
+    // Pops this screen with the result (when it is on top of a navigator).
+    void finish(const QVariant& result = {});
+    // Runs the action; on failure logs "<what>: <error>" and shows prefix + message in the snack bar.
+    bool act(const char* what, const std::function<void()>& action, const QString& prefix = QString());
+    // Shows a controller's failures and notices in the snack bar.
+    void showMessagesOf(class ScreenController* controller);
+
+protected:
+    void setDefaultFocus(QWidget* widget) { _defaultFocus = widget; }
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AppScope& _scope;
+    QPointer<QWidget> _defaultFocus;
+};
+
+// Language changes: after a new catalogue is installed, every open widget hears
+// QEvent::LanguageChange, and every Screen retranslates itself.
+namespace Retranslation {
+void broadcast();
+}

@@ -1,0 +1,72 @@
+#include "my_app.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QWidget>
+
+#include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "core/settings/installation_settings.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/screen.h"
+#include "platform/platform_services.h"
+#include "providers/business_provider.h"
+#include "providers/language_provider.h"
+#include "providers/theme_provider.h"
+#include "services/auth_service.h"
+#include "services/sync_service.h"
+
+MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettings& settings, Preferences& preferences,
+             const Clock& clock, const QString& databasePath)
+{
+    _database = std::make_unique<DatabaseHelper>(databasePath, &preferences, &clock);
+    _database->setAccountContext(&AuthService::accountContext());
+    AuthService::setLocalStore(_database.get());
+    _reader = std::make_unique<StoreReader>(*_database);
+    _language = std::make_unique<LanguageProvider>(&preferences);
+    _theme = std::make_unique<ThemeProvider>(&preferences);
+    _business = std::make_unique<BusinessProvider>(*_database);
+    _sync = std::make_unique<SyncService>(*_database);
+
+    _scope.database = _database.get();
+    _scope.reader = _reader.get();
+    _scope.sync = _sync.get();
+    _scope.business = _business.get();
+    _scope.language = _language.get();
+    _scope.theme = _theme.get();
+    _scope.platform = &platform;
+    _scope.clock = &clock;
+    _scope.preferences = &preferences;
+    _scope.settings = &settings;
+
+    _navigator = new Navigator(_scope, view);
+    _scope.navigator = _navigator;
+    if (view->layout()) view->layout()->addWidget(_navigator);
+
+    connect(_theme.get(), &ThemeProvider::changed, this, &MyApp::_applyTheme);
+    connect(_language.get(), &LanguageProvider::changed, this, &MyApp::_applyLanguage);
+    _applyTheme();
+    _applyLanguage();
+}
+
+MyApp::~MyApp()
+{
+    // Screens hold references into the scope: they go first.
+    delete _navigator;
+}
+
+void MyApp::start()
+{
+    _navigator->replaceAllNamed(QStringLiteral("/"));
+}
+
+void MyApp::_applyTheme()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) _theme->themeData().applyTo(*app);
+}
+
+void MyApp::_applyLanguage()
+{
+    AppLocalizations::install(_navigator, _scope.l10n());
+    Retranslation::broadcast();
+}

@@ -1,0 +1,24 @@
+// The screens the screenshot tool renders. Each area adds its entries in a gallery_<area>.cpp of
+// this folder with a static GalleryRegistration: a name, how to build the screen in a harness, and
+// optionally when it is ready to be photographed (a document loaded, a list read).
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class ScreenHarness;
+
+struct GalleryEntry {
+    QString name;
+    std::function<QWidget*(ScreenHarness&)> build;
+    std::function<bool(ScreenHarness&)> ready; // may be empty
+};
+
+QList<GalleryEntry>& galleryEntries();
+
+struct GalleryRegistration {
+    explicit GalleryRegistration(GalleryEntry entry) { galleryEntries().append(std::move(entry)); }
+};

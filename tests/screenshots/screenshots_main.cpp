@@ -1,0 +1,72 @@
+// The screenshot tool: renders screens of the gallery at phone (400 × 800), tablet (800 × 1000)
+// and desktop (1280 × 720) sizes, light and dark, in one language, to PNG files.
+//
+//   screenshots [--lang <code>] [--only <part of a name>] <output folder>
+//
+// Files are named <screen>_<size>_<light|dark>_<lang>.png. Runs offscreen unless a display is
+// chosen with QT_QPA_PLATFORM.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "gallery.h"
+#include "screen_harness.h"
+
+QList<GalleryEntry>& galleryEntries()
+{
+    static QList<GalleryEntry> entries;
+    return entries;
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    TestEnv::pointHomeAt(home.path());
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("quillora"));
+
+    QString language = QStringLiteral("en"), only, out;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--lang") && i + 1 < args.size())
+            language = args[++i];
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
+        else
+            out = args[i];
+    }
+    QTextStream err(stderr);
+    if (out.isEmpty()) {
+        err << "usage: screenshots [--lang <code>] [--only <name part>] <output folder>\n";
+        return 2;
+    }
+    QDir().mkpath(out);
+    const QList<std::pair<const char*, QSize>> sizes = {
+        {"phone", ScreenHarness::kPhone}, {"tablet", ScreenHarness::kTablet}, {"desktop", ScreenHarness::kDesktop}};
+    int written = 0;
+    for (const GalleryEntry& entry : galleryEntries()) {
+        if (!only.isEmpty() && !entry.name.contains(only)) continue;
+        for (const auto& [sizeName, size] : sizes) {
+            for (bool dark : {false, true}) {
+                ScreenHarness h(HarnessOptions{size, dark, language, true});
+                h.show(entry.build(h));
+                if (entry.ready && !TestEnv::waitUntil([&] { return entry.ready(h); }, 10000))
+                    err << entry.name << ": not ready in time, photographed as it was\n";
+                const QString file = QDir(out).filePath(QStringLiteral("%1_%2_%3_%4.png")
+                                                            .arg(entry.name, QLatin1String(sizeName),
+                                                                 dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                                 language));
+                if (!h.grab().save(file)) {
+                    err << "cannot write " << file << "\n";
+                    return 1;
+                }
+                ++written;
+            }
+        }
+    }
+    err << written << " screenshots in " << out << "\n";
+    return written > 0 ? 0 : 1;
+}

@@ -1,0 +1,148 @@
+#include "screen_harness.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/database/database_helper.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/snack_bar.h"
+#include "my_app.h"
+#include "providers/language_provider.h"
+#include "providers/theme_provider.h"
+#include "record_builder.h"
+#include "services/auth_service.h"
+
+ScreenHarness::ScreenHarness(HarnessOptions options)
+{
+    platform.clock = &clock;
+    platform.preferences = &prefs;
+    platform.printing = &printing;
+    platform.share = &share;
+    platform.secureStore = &secureStore;
+    platform.biometric = &biometric;
+    prefs.setValue(QStringLiteral("selectedLanguage"), options.language);
+    prefs.setValue(QStringLiteral("isDarkMode"), options.dark);
+
+    _window = std::make_unique<QWidget>();
+    _window->setObjectName(QStringLiteral("harnessWindow"));
+    auto* layout = new QVBoxLayout(_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    _window->resize(options.size);
+    _app = std::make_unique<MyApp>(_window.get(), platform, settings, prefs, clock,
+                                   QDir(_dir.path()).filePath(QStringLiteral("velmora.db")));
+    db().setAccountContext(&account);
+    if (options.seedBusiness) {
+        account.userId = QStringLiteral("uid-1");
+        account.role = QStringLiteral("admin");
+        db().saveBusinessProfile(Records::business(QStringLiteral("biz-1"), QStringLiteral("Sharma General Store")));
+        db().setActiveBusinessId(QStringLiteral("biz-1"));
+    }
+}
+
+ScreenHarness::~ScreenHarness()
+{
+    // Open dialogs go before the screens that opened them.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != _window.get() && qobject_cast<QDialog*>(top)) delete top;
+    _window.reset();
+    _app.reset();
+    AuthService::setLocalStore(nullptr);
+}
+
+AppScope& ScreenHarness::scope()
+{
+    return _app->scope();
+}
+
+DatabaseHelper& ScreenHarness::db()
+{
+    return scope().db();
+}
+
+Navigator& ScreenHarness::navigator()
+{
+    return scope().nav();
+}
+
+QWidget* ScreenHarness::show(QWidget* screen)
+{
+    navigator().replaceAll(screen);
+    _window->show();
+    settle();
+    return screen;
+}
+
+QFuture<QVariant> ScreenHarness::push(QWidget* screen)
+{
+    QFuture<QVariant> result = navigator().push(screen);
+    settle();
+    return result;
+}
+
+QWidget* ScreenHarness::top() const
+{
+    return _app->scope().nav().top();
+}
+
+void ScreenHarness::click(const QString& objectName)
+{
+    auto* button = find<QAbstractButton>(objectName);
+    ASSERT_NE(button, nullptr) << "no button " << objectName.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << "button " << objectName.toStdString() << " is disabled";
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle(10);
+}
+
+void ScreenHarness::type(const QString& objectName, const QString& text)
+{
+    QWidget* w = find(objectName);
+    ASSERT_NE(w, nullptr) << "no widget " << objectName.toStdString();
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit) edit = w->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr) << objectName.toStdString() << " has no line edit";
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    settle(10);
+}
+
+void ScreenHarness::key(const QString& objectName, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* w = objectName.isEmpty() ? QApplication::focusWidget() : find(objectName);
+    ASSERT_NE(w, nullptr) << "no widget " << objectName.toStdString();
+    QTest::keyClick(w, Qt::Key(key), modifiers);
+    settle(10);
+}
+
+QString ScreenHarness::snack() const
+{
+    return SnackBar::current(_window.get());
+}
+
+void ScreenHarness::setLanguage(const QString& code)
+{
+    scope().languageProvider().setLanguage(code);
+    settle();
+}
+
+void ScreenHarness::setDark(bool dark)
+{
+    if (scope().themeProvider().isDarkMode() != dark) scope().themeProvider().toggleTheme();
+    settle();
+}
+
+void ScreenHarness::settle(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}
+
+QImage ScreenHarness::grab()
+{
+    settle();
+    return _window->grab().toImage();
+}

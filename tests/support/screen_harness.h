@@ -1,0 +1,116 @@
+// ScreenHarness: one screen test's world. A temporary folder with its own store file (seeded with a
+// signed-in admin and an active business unless told otherwise), fakes for every platform service
+// a screen may call, a fixed clock, preferences in memory, the application's root (MyApp: providers,
+// store reader, navigator, theme and language) in a window of the chosen size. Screens are driven
+// offscreen by object name.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QFuture>
+#include <QImage>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+#include "await.h"
+#include "core/app_scope.h"
+#include "core/settings/installation_settings.h"
+#include "fake_account_context.h"
+#include "fake_biometric_check.h"
+#include "fake_printing.h"
+#include "fake_secure_store.h"
+#include "fake_share.h"
+#include "fixed_clock.h"
+#include "memory_preferences.h"
+#include "platform/platform_services.h"
+#include "test_env.h"
+
+class MyApp;
+class Navigator;
+
+struct HarnessOptions {
+    QSize size{800, 1000};
+    bool dark = false;
+    QString language = QStringLiteral("en");
+    bool seedBusiness = true; // a signed-in admin "uid-1" with the active business "biz-1"
+};
+
+class ScreenHarness {
+public:
+    // The sizes every screenshot is taken at.
+    static constexpr QSize kPhone{400, 800};
+    static constexpr QSize kTablet{800, 1000};
+    static constexpr QSize kDesktop{1280, 720};
+
+    explicit ScreenHarness(HarnessOptions options = {});
+    ~ScreenHarness();
+    ScreenHarness(const ScreenHarness&) = delete;
+    ScreenHarness& operator=(const ScreenHarness&) = delete;
+
+    AppScope& scope();
+    DatabaseHelper& db();
+    Navigator& navigator();
+    QWidget& window() { return *_window; }
+    QString folder() const { return _dir.path(); }
+
+    // Makes the screen the whole stack and shows the window.
+    QWidget* show(QWidget* screen);
+    QFuture<QVariant> push(QWidget* screen);
+    QWidget* top() const;
+
+    // The widget of that object name and type in the window or any open dialog; null when none.
+    template <typename T = QWidget>
+    T* find(const QString& objectName) const
+    {
+        if (T* w = _window->findChild<T*>(objectName)) return w;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == _window.get() || !top->isVisible()) continue;
+            if (top->objectName() == objectName)
+                if (T* w = qobject_cast<T*>(top)) return w;
+            if (T* w = top->findChild<T*>(objectName)) return w;
+        }
+        return nullptr;
+    }
+    // The open dialog of that type (the newest when several), or null.
+    template <typename T = QDialog>
+    T* dialog() const
+    {
+        T* found = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(top); d && d->isVisible()) found = d;
+        return found;
+    }
+
+    // Clicks the button of that name (fails the test when there is none or it is disabled).
+    void click(const QString& objectName);
+    // Replaces the text of the line edit (or the field's line edit) of that name, as typing does.
+    void type(const QString& objectName, const QString& text);
+    // Sends a key to the widget of that name (or the focus widget when the name is empty).
+    void key(const QString& objectName, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The snack bar's text now, empty when none shows.
+    QString snack() const;
+
+    void setLanguage(const QString& code);
+    void setDark(bool dark);
+    // Lets pending events, layouts and paints run.
+    void settle(int ms = 50);
+    QImage grab();
+
+    FixedClock clock;
+    MemoryPreferences prefs;
+    FakeAccountContext account;
+    FakePrinting printing;
+    FakeShare share;
+    FakeSecureStore secureStore;
+    FakeBiometricCheck biometric;
+    PlatformServices platform;
+    InstallationSettings settings;
+
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<QWidget> _window;
+    std::unique_ptr<MyApp> _app;
+};
