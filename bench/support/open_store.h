@@ -6,15 +6,13 @@
 
 #include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
-#include "platform/platform_services.h"
+#include "platform/clock.h"
 #include "scale_store.h"
 
 struct OpenStore {
     explicit OpenStore(const QString& path)
-        : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/prefs.ini"))), helper(path)
+        : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/prefs.ini"))), helper(path, &prefs, &clock)
     {
-        PlatformServices::instance().preferences = &prefs;
-        PlatformServices::instance().clock = &clock;
         helper.setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         helper.database();
     }

@@ -55,6 +55,8 @@ int main(int argc, char** argv)
                 h.show(entry.build(h));
                 if (entry.ready && !TestEnv::waitUntil([&] { return entry.ready(h); }, 10000))
                     err << entry.name << ": not ready in time, photographed as it was\n";
+                // Views that draw in the background (the PDF pages) get a moment to finish.
+                TestEnv::waitUntil([] { return false; }, 1200);
                 const QString file = QDir(out).filePath(QStringLiteral("%1_%2_%3_%4.png")
                                                             .arg(entry.name, QLatin1String(sizeName),
                                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"),

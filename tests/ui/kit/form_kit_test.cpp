@@ -1,0 +1,153 @@
+// The form kit: what counts as a number, fields that show their own errors once touched, one
+// check for the form that gives the message and the button's state, Enter submitting only a valid
+// form, Tab in the order the fields were added, and a dialog that answers without blocking.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "core/utils/number_parser.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/form.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/screen.h"
+#include "screen_harness.h"
+
+TEST(NumberParser, OnlyPlainDecimalNumbersAreNumbers)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12", 12},        {" 3.50 ", 3.5},   {"-4", -4},     {"+.75", 0.75},  {"10.", 10},  {"-0", 0},
+        {"NaN", {}},       {"nan", {}},       {"Infinity", {}}, {"-inf", {}},  {"1e5", {}},  {"0x1A", {}},
+        {"1,000", {}},     {"", {}},          {"  ", {}},     {"12abc", {}},   {".", {}},    {"1.2.3", {}},
+        {"9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999999999999999999", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> got = NumberParser::parse(QString::fromLatin1(c.text));
+        EXPECT_EQ(got.has_value(), c.value.has_value()) << c.text;
+        if (got && c.value) {
+            EXPECT_DOUBLE_EQ(*got, *c.value) << c.text;
+            EXPECT_FALSE(std::signbit(*got) && *got == 0) << "never -0: " << c.text;
+        }
+    }
+}
+
+namespace {
+
+// A small form: a name, an amount; the form's check wants the amount under 1000.
+struct SampleForm {
+    explicit SampleForm(QWidget* parent)
+    {
+        auto* layout = new QVBoxLayout(parent);
+        name = new TextField("name", "Name", parent);
+        name->setValidator([this] { return name->text().isEmpty() ? QStringLiteral("Name is required") : QString(); });
+        amount = new MoneyField("amount", "Amount", parent);
+        amount->setAllowEmpty(false);
+        message = new QLabel(parent);
+        message->setObjectName("formMessage");
+        save = new QPushButton("Save", parent);
+        save->setObjectName("saveButton");
+        for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(amount), static_cast<QWidget*>(message),
+                           static_cast<QWidget*>(save)})
+            layout->addWidget(w);
+        form.addField(name);
+        form.addField(amount);
+        form.setMessageLabel(message);
+        form.setSubmitButton(save);
+        form.setCheck([this] {
+            const std::optional<double> v = amount->value();
+            return v && *v >= 1000 ? QStringLiteral("Amount must be under 1000") : QString();
+        });
+        form.applyTabOrder();
+        QObject::connect(&form, &Form::submitted, [this] { ++submissions; });
+    }
+    TextField* name;
+    MoneyField* amount;
+    QLabel* message;
+    QPushButton* save;
+    Form form;
+    int submissions = 0;
+};
+
+} // namespace
+
+TEST(FormKit, FieldsCheckThemselvesAndTheFormGivesOneMessageAndTheButtonState)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    SampleForm f(page);
+    h.show(page);
+    f.form.revalidate();
+    EXPECT_EQ(f.name->error(), "") << "untouched fields keep quiet";
+    EXPECT_FALSE(f.save->isEnabled());
+
+    h.type("amountInput", "NaN");
+    EXPECT_EQ(f.amount->error(), "Enter a valid number");
+    h.type("amountInput", "Infinity");
+    EXPECT_EQ(f.amount->error(), "Enter a valid number");
+    h.type("amountInput", "1500");
+    EXPECT_EQ(f.amount->error(), "");
+    EXPECT_EQ(f.form.message(), "Amount must be under 1000");
+    EXPECT_TRUE(f.message->isVisible());
+    h.type("nameInput", "Ravi Traders");
+    EXPECT_FALSE(f.save->isEnabled());
+    h.type("amountInput", "250.50");
+    EXPECT_TRUE(f.save->isEnabled());
+    EXPECT_FALSE(f.message->isVisible());
+    EXPECT_EQ(f.amount->value(), 250.5);
+}
+
+TEST(FormKit, EnterSubmitsOnlyAValidFormAndShowsEveryErrorOtherwise)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    SampleForm f(page);
+    h.show(page);
+    h.type("amountInput", "12");
+    h.key("amountInput", Qt::Key_Return);
+    EXPECT_EQ(f.submissions, 0);
+    EXPECT_EQ(f.name->error(), "Name is required") << "a tried submit shows untouched fields' errors";
+    EXPECT_TRUE(f.name->lineEdit()->hasFocus()) << "the focus goes to the first field in error";
+    h.type("nameInput", "Asha");
+    h.key("nameInput", Qt::Key_Return);
+    EXPECT_EQ(f.submissions, 1);
+}
+
+TEST(FormKit, TabFollowsTheOrderOfTheFields)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    SampleForm f(page);
+    h.show(page);
+    h.type("amountInput", "12");
+    h.type("nameInput", "Asha");
+    f.name->lineEdit()->setFocus();
+    h.key("", Qt::Key_Tab);
+    EXPECT_TRUE(f.amount->lineEdit()->hasFocus());
+    h.key("", Qt::Key_Tab);
+    EXPECT_TRUE(f.save->hasFocus());
+}
+
+TEST(FormKit, AConfirmationAnswersThroughItsFutureWithoutBlocking)
+{
+    ScreenHarness h;
+    h.show(new QWidget);
+    QFuture<bool> first = ConfirmDialog::ask(&h.window(), "Delete bill?", "<b>Not bold</b>", "Delete", "Cancel", true);
+    auto* dialog = h.dialog<ConfirmDialog>();
+    ASSERT_NE(dialog, nullptr) << "open() returned at once with the dialog showing";
+    EXPECT_EQ(dialog->findChild<QLabel*>("dialogMessage")->textFormat(), Qt::PlainText);
+    h.key("confirmDialog", Qt::Key_Escape);
+    EXPECT_FALSE(TestEnv::await(first));
+
+    QFuture<bool> second = ConfirmDialog::ask(&h.window(), "Delete bill?", "Sure?", "Delete", "Cancel");
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    h.key("confirmButton", Qt::Key_Return);
+    EXPECT_TRUE(TestEnv::await(second));
+}

@@ -1,0 +1,110 @@
+// The navigator: results come back to the caller that pushed, going back gives an empty result, a
+// replace of the whole stack settles every waiting caller and removes the old screens, the root
+// is never popped, and routes build registered screens or placeholders that keep their arguments.
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "core/async/guarded.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/route_registry.h"
+#include "core/widgets/screen.h"
+#include "screen_harness.h"
+
+namespace {
+
+class ResultScreen : public Screen {
+public:
+    using Screen::Screen;
+};
+
+const RouteRegistration testRoutes([](RouteRegistry& r) {
+    r.add(QStringLiteral("/kit_test_label"), [](AppScope&, const QVariantMap& args) -> QWidget* {
+        auto* label = new QLabel(args.value(QStringLiteral("text")).toString());
+        label->setObjectName(QStringLiteral("routedLabel"));
+        return label;
+    });
+    r.addPlaceholder(QStringLiteral("/kit_test_later"), QStringLiteral("LaterScreen"));
+    // A real screen wins over a placeholder, whichever is registered first.
+    r.add(QStringLiteral("/kit_test_real_first"), [](AppScope&, const QVariantMap&) -> QWidget* { return new QLabel; });
+    r.addPlaceholder(QStringLiteral("/kit_test_real_first"), QStringLiteral("Ignored"));
+});
+
+} // namespace
+
+TEST(Navigator, APushedScreenHandsItsResultToTheCallerThatWaits)
+{
+    ScreenHarness h;
+    auto* root = new QWidget;
+    h.show(root);
+    auto* screen = new ResultScreen(h.scope());
+    QFuture<QVariant> result = h.push(screen);
+    EXPECT_EQ(h.navigator().depth(), 2);
+    EXPECT_EQ(h.top(), screen);
+
+    QVariant delivered;
+    bool called = false;
+    onSettled(result, root, [&](const QVariant& v) { called = true; delivered = v; }, [](const AppError&) {});
+    QPointer<ResultScreen> gone(screen);
+    screen->finish(QVariantMap{{"saved", true}});
+    EXPECT_FALSE(called) << "delivery is never synchronous";
+    h.settle();
+    ASSERT_TRUE(called);
+    EXPECT_EQ(delivered.toMap().value("saved"), true);
+    EXPECT_EQ(h.top(), root);
+    EXPECT_TRUE(gone.isNull()) << "a popped screen is deleted";
+}
+
+TEST(Navigator, GoingBackGivesAnEmptyResultAndTheRootStays)
+{
+    ScreenHarness h;
+    auto* root = new QWidget;
+    h.show(root);
+    QFuture<QVariant> result = h.push(new ResultScreen(h.scope()));
+    h.key("", Qt::Key_Left, Qt::AltModifier);
+    EXPECT_FALSE(TestEnv::await(result).isValid());
+    h.navigator().pop();
+    h.navigator().pop(QStringLiteral("ignored"));
+    EXPECT_EQ(h.navigator().depth(), 1);
+    EXPECT_EQ(h.top(), root);
+}
+
+TEST(Navigator, ReplacingTheStackSettlesEveryWaitingCallerAndRemovesTheOldScreens)
+{
+    ScreenHarness h;
+    h.show(new QWidget);
+    QPointer<QWidget> first = new ResultScreen(h.scope());
+    QPointer<QWidget> second = new ResultScreen(h.scope());
+    QFuture<QVariant> a = h.push(first);
+    QFuture<QVariant> b = h.push(second);
+    auto* fresh = new QLabel("signed out");
+    h.navigator().replaceAll(fresh);
+    EXPECT_FALSE(TestEnv::await(a).isValid());
+    EXPECT_FALSE(TestEnv::await(b).isValid());
+    h.settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(h.navigator().screens(), QList<QWidget*>{fresh});
+}
+
+TEST(Navigator, RoutesBuildRegisteredScreensAndPlaceholdersKeepTheirArguments)
+{
+    ScreenHarness h;
+    h.show(new QWidget);
+    h.navigator().pushNamed("/kit_test_label", {{"text", "from a route"}});
+    ASSERT_NE(h.find<QLabel>("routedLabel"), nullptr);
+    EXPECT_EQ(h.find<QLabel>("routedLabel")->text(), "from a route");
+
+    h.navigator().pushNamed("/kit_test_later", {{"partyId", "p-7"}, {"type", "sale"}});
+    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->screenName(), "LaterScreen");
+    EXPECT_EQ(placeholder->arguments(), (QVariantMap{{"partyId", "p-7"}, {"type", "sale"}}));
+    EXPECT_TRUE(RouteRegistry::global().isPlaceholder("/kit_test_later"));
+    EXPECT_FALSE(RouteRegistry::global().isPlaceholder("/kit_test_real_first"));
+
+    EXPECT_THROW(h.navigator().pushNamed("/no_such_route"), AppException);
+    EXPECT_EQ(h.top(), placeholder) << "an unknown route changes nothing";
+}

@@ -1,0 +1,91 @@
+// The rooms of the source tree: core/ and models/ never include a widget; nothing in app/ comes
+// from plugins/ or host/; SQL is written only in the store (core/database/); controllers hold no
+// widget. A rule broken names the file and the line.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Finding {
+    QString file;
+    int line;
+    QString text;
+};
+
+// Every line of every source file below app/<folder> that matches.
+QList<Finding> scan(const QString& folder, const QRegularExpression& pattern, const QStringList& except = {})
+{
+    QList<Finding> found;
+    const QString root = QStringLiteral(QUILLORA_SOURCE_DIR "/app/") + folder;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(QStringLiteral(QUILLORA_SOURCE_DIR)).relativeFilePath(path);
+        bool skipped = false;
+        for (const QString& e : except) skipped = skipped || relative.startsWith(e);
+        if (skipped) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QTextStream in(&f);
+        int number = 0;
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            ++number;
+            if (pattern.match(line).hasMatch()) found << Finding{relative, number, line.trimmed()};
+        }
+    }
+    return found;
+}
+
+std::string report(const QList<Finding>& findings)
+{
+    QString out;
+    for (const Finding& f : findings) out += QStringLiteral("\n  %1:%2: %3").arg(f.file).arg(f.line).arg(f.text);
+    return out.toStdString();
+}
+
+const QRegularExpression kWidgetInclude(
+    QStringLiteral("#include\\s*[<\"](QtWidgets/|QWidget|QLabel|QDialog|QPushButton|QLineEdit|QLayout|"
+                   "QVBoxLayout|QHBoxLayout|QApplication|QMainWindow|QAbstractButton|QToolButton|QComboBox|"
+                   "QListView|QTableView|QMessageBox|QStackedWidget|QScrollArea|QFrame|QCheckBox)"));
+
+} // namespace
+
+TEST(FolderRules, CoreAndModelsIncludeNoWidget)
+{
+    // core/widgets is the one part of core that is made of widgets.
+    const QList<Finding> core = scan("core", kWidgetInclude, {"app/core/widgets/"});
+    EXPECT_TRUE(core.isEmpty()) << report(core);
+    const QList<Finding> models = scan("models", kWidgetInclude);
+    EXPECT_TRUE(models.isEmpty()) << report(models);
+}
+
+TEST(FolderRules, ControllersIncludeNoWidget)
+{
+    QList<Finding> found;
+    const QString features = QStringLiteral(QUILLORA_SOURCE_DIR "/app/features");
+    for (const QString& area : QDir(features).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        found += scan("features/" + area + "/controllers", kWidgetInclude);
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+}
+
+TEST(FolderRules, NothingInTheAppComesFromPluginsOrHosts)
+{
+    const QList<Finding> found =
+        scan("", QRegularExpression(QStringLiteral("#include\\s*[<\"](\\.\\./)*(plugins|host)/")));
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+}
+
+TEST(FolderRules, SqlIsWrittenOnlyInTheStore)
+{
+    const QRegularExpression sql(QStringLiteral(
+        "\"\\s*(SELECT\\s.+\\sFROM|INSERT\\s+INTO|UPDATE\\s+\\w+\\s+SET|DELETE\\s+FROM|CREATE\\s+(TABLE|INDEX)|"
+        "ALTER\\s+TABLE|DROP\\s+TABLE|PRAGMA\\s)"));
+    const QList<Finding> found = scan("", sql, {"app/core/database/"});
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+}
