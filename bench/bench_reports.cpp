@@ -63,13 +63,14 @@ public:
 };
 
 // The reports store opened by the program, with "now" fixed.
+const FixedClock& fixedClock()
+{
+    static const FixedClock fixed;
+    return fixed;
+}
+
 struct ReportStore : OpenStore {
-    explicit ReportStore(const QString& tag) : OpenStore(workingCopy(tag))
-    {
-        PlatformServices::instance().clock = &fixed;
-    }
-    ~ReportStore() { PlatformServices::instance().clock = &clock; }
-    FixedClock fixed;
+    explicit ReportStore(const QString& tag) : OpenStore(workingCopy(tag), &fixedClock()) {}
 };
 
 QString lit(const QString& text)

@@ -24,7 +24,8 @@ CompanionClient::Request request(const QByteArray& method, const QUrl& url, std:
 QVariantMap linkStatus(const Reply& reply)
 {
     QJsonObject status = CompanionJson::parseObject(reply.body, reply.contentType);
-    for (const QString& key : {QStringLiteral("whatsapp"), QStringLiteral("qrCode"), QStringLiteral("email")}) {
+    static const QStringList keys = {QStringLiteral("whatsapp"), QStringLiteral("qrCode"), QStringLiteral("email")};
+    for (const QString& key : keys) {
         if (!CompanionJson::optionalString(status, key)) status.remove(key);
     }
     return status.toVariantMap();

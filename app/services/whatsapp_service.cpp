@@ -21,7 +21,7 @@ QFuture<void> WhatsAppService::shareReceipt(const QList<Item>& items, const std:
         // The document comes back finished (see PdfService); result() rethrows its failure.
         const QByteArray document = PdfService::generateReceipt(items, profile, lines, party, bill).result();
         std::shared_ptr<PdfTempFile> file = PdfTempFile::write(document, HeadlessNotificationService::documentFileName(bill));
-        _share->shareFiles({file->path()}, QString(), [file](bool) mutable { file.reset(); });
+        _share->shareFiles({file->path()}, QString(), [file](PlatformOutcome) mutable { file.reset(); });
         promise.resolve();
     } catch (const AppException& e) {
         promise.fail(e);

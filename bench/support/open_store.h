@@ -10,8 +10,10 @@
 #include "scale_store.h"
 
 struct OpenStore {
-    explicit OpenStore(const QString& path)
-        : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/prefs.ini"))), helper(path, &prefs, &clock)
+    // With the system clock unless another is given (it must outlive the store).
+    explicit OpenStore(const QString& path, const Clock* fixedClock = nullptr)
+        : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/prefs.ini"))),
+          helper(path, &prefs, fixedClock ? fixedClock : &clock)
     {
         helper.setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         helper.database();

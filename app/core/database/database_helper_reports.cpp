@@ -22,15 +22,8 @@
 #include "core/utils/date_codec.h"
 #include "database_helper.h"
 #include "models/named_amounts.h"
-#include "platform/platform_services.h"
 
 namespace {
-
-QDateTime now()
-{
-    Clock* clock = PlatformServices::instance().clock;
-    return clock ? clock->now() : QDateTime::currentDateTime();
-}
 
 // A stored number as a double: NULL, and anything that is not a number, counts as 0.
 double amount(const QVariant& value)

@@ -50,7 +50,7 @@ TEST(WhatsAppShare, TheA4DocumentGoesToTheShareSheetUnderTheBillsFileName)
     // The file stays until the sheet answers, then goes.
     const QString path = share.files[0].paths[0];
     EXPECT_TRUE(QFileInfo::exists(path));
-    share.files[0].done(true);
+    share.files[0].done(PlatformOutcome::done());
     share.files[0].done = nullptr;
     EXPECT_FALSE(QFileInfo::exists(path));
 }
