@@ -92,16 +92,16 @@ TEST_F(PdfPreviewScreenTest, TitleBarSharesUnderTheTitleAndTheActionBarAsDocumen
 TEST_F(PdfPreviewScreenTest, ABillWithAVeryLongNumberIsSharedUnderAShortenedName)
 {
     const QString title = "Receipt_QU/2526/" + QString(300, '9') + ".pdf";
-    auto screen = open(a4, title);
-    click(screen.get(), "titleShareButton");
-    ASSERT_EQ(share.files.size(), 1) << "the share is not refused for the file's name";
-    const QString name = share.files[0].fileNames.value(0);
+    open(a4, title);
+    h.click("titleShareButton");
+    ASSERT_EQ(h.share.files.size(), 1) << "the share is not refused for the file's name";
+    const QString name = h.share.files[0].fileNames.value(0);
     EXPECT_LE(name.toUtf8().size(), PdfTempFile::kMaxFileNameBytes);
     EXPECT_TRUE(name.startsWith("Receipt_QU-2526-999")) << name.toStdString();
     EXPECT_TRUE(name.endsWith("999.pdf")) << name.toStdString();
-    EXPECT_EQ(share.files[0].contents.value(0), a4);
-    EXPECT_EQ(screen->findChild<QLabel*>("titleLabel")->text(), title) << "the title keeps the whole number";
-    share.files[0].done(true);
+    EXPECT_EQ(h.share.files[0].contents.value(0), a4);
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), title) << "the title keeps the whole number";
+    h.share.files[0].done(PlatformOutcome::done());
 }
 
 TEST_F(PdfPreviewScreenTest, PrintHandsTheBytesToThePrinterAsDocument)

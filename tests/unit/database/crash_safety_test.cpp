@@ -209,9 +209,7 @@ TEST(CrashSafetyWorker, SavesUntilKilled)
     FixedClock clock;
     FakeAccountContext account;
     account.userId = QStringLiteral("uid-1");
-    PlatformServices::instance().preferences = &prefs;
-    PlatformServices::instance().clock = &clock;
-    DatabaseHelper db(path);
+    DatabaseHelper db(path, &prefs, &clock);
     db.setAccountContext(&account);
     db.setActiveBusinessId("biz-1");
     QRandomGenerator rng(qEnvironmentVariableIntValue(kWorkerSeed));

@@ -8,6 +8,7 @@
 #include "fake_printing.h"
 #include "fake_share.h"
 #include "features/parties/controllers/party_ledger_export_controller.h"
+#include "platform/platform_services.h"
 #include "test_env.h"
 #include "workbook_probe.h"
 
@@ -16,14 +17,8 @@ protected:
     void SetUp() override
     {
         BusinessTest::SetUp();
-        PlatformServices::instance().printing = &printer;
-        PlatformServices::instance().share = &share;
-    }
-    void TearDown() override
-    {
-        PlatformServices::instance().printing = nullptr;
-        PlatformServices::instance().share = nullptr;
-        BusinessTest::TearDown();
+        platform.printing = &printer;
+        platform.share = &share;
     }
     Party party(const QString& id, const QString& name, PartyType type, double opening)
     {
@@ -33,11 +28,12 @@ protected:
     }
     FakePrinting printer;
     FakeShare share;
+    PlatformServices platform;
 };
 
 TEST_F(LedgerExportTest, PdfGoesToThePrintDialogWithTheOpeningRowAndTheStateFollows)
 {
-    PartyLedgerExportController export_(*db, party("asha", "Asha", PartyType::customer, 500), nullptr);
+    PartyLedgerExportController export_(*db, platform, party("asha", "Asha", PartyType::customer, 500), nullptr);
     QSignalSpy states(&export_, &PartyLedgerExportController::exportingChanged);
     export_.exportLedger("pdf");
     EXPECT_TRUE(export_.isExporting());
@@ -49,7 +45,7 @@ TEST_F(LedgerExportTest, PdfGoesToThePrintDialogWithTheOpeningRowAndTheStateFoll
     EXPECT_TRUE(text.contains("- OPENING_BALANCE - 500.00 - 500.00 Dr")) << text.toStdString();
     EXPECT_TRUE(text.contains("Closing Balance: 500.00 To Receive"));
     EXPECT_TRUE(text.contains("Party: ASHA"));
-    printer.jobs.first().done(false); // cancelled: not a failure
+    printer.jobs.first().done(PlatformOutcome::cancelled()); // cancelled: not a failure
     EXPECT_FALSE(export_.isExporting());
     EXPECT_EQ(states.size(), 2);
     EXPECT_TRUE(share.files.isEmpty());
@@ -59,7 +55,7 @@ TEST_F(LedgerExportTest, WorkbookIsSavedOverTheEarlierOneAndShared)
 {
     const Party supplier = party("zed", "Zed/Bros: \"Wholesale\"", PartyType::supplier, -300);
     db->saveTransaction(bill("p", TransactionType::purchase, "zed", 1000, "2026-03-02T10:00:00.000"), {});
-    PartyLedgerExportController export_(*db, supplier, nullptr);
+    PartyLedgerExportController export_(*db, platform, supplier, nullptr);
     const QString path = PartyLedgerExportController::workbookPath(supplier.name);
     EXPECT_EQ(QFileInfo(path).fileName(), "Zed-Bros- -Wholesale-_Ledger.xlsx");
     // Something planted at the path: a link to a file elsewhere, which must stay untouched.
@@ -82,7 +78,7 @@ TEST_F(LedgerExportTest, WorkbookIsSavedOverTheEarlierOneAndShared)
         EXPECT_EQ(book.sheets(), QStringList({"Ledger - Zed_Bros_ \"Wholesale\""}));
         EXPECT_EQ(book.row(3), "Opening|IN|Payment|0|300|-300");
         EXPECT_EQ(book.row(4), "2026-03-02|PURCHASE|B/p|0|1000|-1300");
-        call.done(true);
+        call.done(PlatformOutcome::done());
         EXPECT_FALSE(export_.isExporting());
     }
     EXPECT_FALSE(QFileInfo(path).isSymLink());
@@ -95,7 +91,7 @@ TEST_F(LedgerExportTest, FailuresEndTheExportWithTheirText)
 {
     const Party asha = party("asha", "Asha", PartyType::customer, 0);
     db->saveTransaction(bill("s", TransactionType::sale, "asha", 100), {});
-    PartyLedgerExportController export_(*db, asha, nullptr);
+    PartyLedgerExportController export_(*db, platform, asha, nullptr);
     QSignalSpy failures(&export_, &PartyLedgerExportController::exportFailed);
 
     share.failWith = "no share sheet";
@@ -118,11 +114,11 @@ TEST_F(LedgerExportTest, FailuresEndTheExportWithTheirText)
 
 TEST_F(LedgerExportTest, AnExportOutlivesItsClosedScreen)
 {
-    auto export_ = std::make_unique<PartyLedgerExportController>(*db, party("asha", "Asha", PartyType::customer, 200));
+    auto export_ = std::make_unique<PartyLedgerExportController>(*db, platform, party("asha", "Asha", PartyType::customer, 200));
     export_->exportLedger("pdf");
     export_.reset(); // the screen closed while the document was being made
     ASSERT_TRUE(TestEnv::waitUntil([&] { return printer.jobs.size() == 1; })) << "the export runs to its end";
     EXPECT_EQ(printer.jobs.first().jobName, "Asha_Ledger.pdf");
-    printer.jobs.first().done(true); // answering touches no controller
+    printer.jobs.first().done(PlatformOutcome::done()); // answering touches no controller
     EXPECT_TRUE(PdfProbe::flat(PdfProbe(printer.jobs.first().pdf).text()).contains("Closing Balance: 200.00 To Receive"));
 }

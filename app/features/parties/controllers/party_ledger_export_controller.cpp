@@ -32,8 +32,9 @@ QString messageOf(const std::exception& e)
 
 } // namespace
 
-PartyLedgerExportController::PartyLedgerExportController(DatabaseHelper& database, const Party& party, QObject* parent)
-    : QObject(parent), _database(database), _party(party)
+PartyLedgerExportController::PartyLedgerExportController(DatabaseHelper& database, PlatformServices& platform,
+                                                         const Party& party, QObject* parent)
+    : QObject(parent), _database(database), _platform(platform), _party(party)
 {
 }
 
@@ -83,7 +84,9 @@ void PartyLedgerExportController::exportLedger(const QString& format)
     // The hand-over runs on the event loop even when this controller is gone (its screen
     // closed): the export runs to its end, and only the state and failures are left out (3).
     QPointer<PartyLedgerExportController> self(this);
-    built.then(QCoreApplication::instance(), [self, pdf, name](const QByteArray& bytes) { pdf ? print(bytes, name, self) : share(bytes, name, self); })
+    built.then(QCoreApplication::instance(), [self, pdf, name, platform = &_platform](const QByteArray& bytes) {
+        pdf ? print(*platform, bytes, name, self) : share(*platform, bytes, name, self);
+    })
         .onFailed(QCoreApplication::instance(), [self](const std::exception& e) {
             if (self) self->_fail(messageOf(e));
         })
@@ -92,18 +95,22 @@ void PartyLedgerExportController::exportLedger(const QString& format)
         });
 }
 
-void PartyLedgerExportController::print(const QByteArray& pdf, const QString& partyName, QPointer<PartyLedgerExportController> self)
+void PartyLedgerExportController::print(PlatformServices& platform, const QByteArray& pdf, const QString& partyName,
+                                        QPointer<PartyLedgerExportController> self)
 {
-    Printing* printing = PlatformServices::instance().printing;
+    Printing* printing = platform.printing;
     if (!printing) throw AppException(QStringLiteral("printing is not available"));
-    printing->printPdf(pdf, partyName + QStringLiteral("_Ledger.pdf"), [self](bool) {
-        if (self) self->_setExporting(false);
+    printing->printPdf(pdf, partyName + QStringLiteral("_Ledger.pdf"), [self](PlatformOutcome outcome) {
+        if (!self) return;
+        if (outcome.isFailed()) return self->_fail(outcome.error);
+        self->_setExporting(false);
     });
 }
 
-void PartyLedgerExportController::share(const QByteArray& workbook, const QString& partyName, QPointer<PartyLedgerExportController> self)
+void PartyLedgerExportController::share(PlatformServices& platform, const QByteArray& workbook, const QString& partyName,
+                                        QPointer<PartyLedgerExportController> self)
 {
-    Share* share = PlatformServices::instance().share;
+    Share* share = platform.share;
     if (!share) throw AppException(QStringLiteral("sharing is not available"));
     const QString path = workbookPath(partyName);
     // The save replaces whatever stands at the path; a link there is removed first, so the
@@ -112,8 +119,10 @@ void PartyLedgerExportController::share(const QByteArray& workbook, const QStrin
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(workbook) != workbook.size() || !out.commit())
         throw AppException(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
-    share->shareFiles({path}, partyName + QStringLiteral(" Ledger Excel"), [self](bool) {
-        if (self) self->_setExporting(false);
+    share->shareFiles({path}, partyName + QStringLiteral(" Ledger Excel"), [self](PlatformOutcome outcome) {
+        if (!self) return;
+        if (outcome.isFailed()) return self->_fail(outcome.error);
+        self->_setExporting(false);
     });
 }
 

@@ -27,13 +27,16 @@
 #include "models/party.h"
 
 class DatabaseHelper;
+class PlatformServices;
 
 class PartyLedgerExportController : public QObject {
     Q_OBJECT
 public:
     static const QString kFailedPrefix; // "Export failed: "
 
-    PartyLedgerExportController(DatabaseHelper& database, const Party& party, QObject* parent = nullptr);
+    // The printer and share sheet come from the platform services given (the scope's).
+    PartyLedgerExportController(DatabaseHelper& database, PlatformServices& platform, const Party& party,
+                                QObject* parent = nullptr);
 
     bool isExporting() const { return _exporting; }
     // Starts an export: "pdf" or "excel". Ignored while one runs.
@@ -52,10 +55,13 @@ private:
     void _setExporting(bool exporting);
     void _fail(const QString& text);
     // The hand-over; `self` may be gone by then.
-    static void print(const QByteArray& pdf, const QString& partyName, QPointer<PartyLedgerExportController> self);
-    static void share(const QByteArray& workbook, const QString& partyName, QPointer<PartyLedgerExportController> self);
+    static void print(PlatformServices& platform, const QByteArray& pdf, const QString& partyName,
+                      QPointer<PartyLedgerExportController> self);
+    static void share(PlatformServices& platform, const QByteArray& workbook, const QString& partyName,
+                      QPointer<PartyLedgerExportController> self);
 
     DatabaseHelper& _database;
+    PlatformServices& _platform;
     const Party _party;
     bool _exporting = false;
 };
