@@ -439,8 +439,15 @@ void AuthService::setSalesmanMode(bool on) { services().preferences->setValue(kS
 
 bool AuthService::verifyAdminPin(const QString& pin)
 {
+    return verifyAdminPin(pin, InstallationSettings::current().adminPin);
+}
+
+bool AuthService::verifyAdminPin(const QString& pin, const QString& configuredPin)
+{
+    // A setting left empty must not turn an empty entry into the PIN.
+    if (pin.isEmpty()) return false;
     const QByteArray given = pin.toUtf8();
-    const QByteArray expected = InstallationSettings::current().adminPin.toUtf8();
+    const QByteArray expected = (configuredPin.isEmpty() ? InstallationSettings().adminPin : configuredPin).toUtf8();
     // Every byte position is looked at whatever the input, so timing tells nothing of the PIN.
     unsigned char diff = given.size() == expected.size() ? 0 : 1;
     const qsizetype n = std::max(given.size(), expected.size());

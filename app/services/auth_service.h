@@ -71,6 +71,9 @@ public:
     static void setSalesmanMode(bool on);
     // True exactly when pin equals the installation's admin PIN, compared in constant time.
     static bool verifyAdminPin(const QString& pin);
+    // The same against the given setting. An empty setting stands for the default PIN (8251), and
+    // an empty pin is never accepted.
+    static bool verifyAdminPin(const QString& pin, const QString& configuredPin);
     static bool isBiometricEnabled();
     static void setBiometricEnabled(bool on);
     // Fails when there is no secure store or it refuses; nothing is left stored then.

@@ -5,12 +5,16 @@
 
 const QString BiometricService::kReason = QStringLiteral("Please authenticate to login to Quillora");
 
-
 QFuture<bool> BiometricService::isBiometricAvailable()
 {
+    return isBiometricAvailable(PlatformServices::instance());
+}
+
+QFuture<bool> BiometricService::isBiometricAvailable(const PlatformServices& platform)
+{
     SettleOnce<bool> promise;
-    BiometricCheck* check = PlatformServices::instance().biometric;
-    SecureStore* store = PlatformServices::instance().secureStore;
+    BiometricCheck* check = platform.biometric;
+    SecureStore* store = platform.secureStore;
     if (!check || !store) {
         return readyFuture(false);
     }

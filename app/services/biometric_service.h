@@ -6,6 +6,8 @@
 #include <QFuture>
 #include <QString>
 
+class PlatformServices;
+
 class BiometricService {
 public:
     BiometricService() = delete;
@@ -15,6 +17,8 @@ public:
     // The platform can verify biometrics, or else the device supports local authentication; and a
     // secure store is there for the credentials.
     static QFuture<bool> isBiometricAvailable();
+    // The same question to the given platform services (a screen's scope).
+    static QFuture<bool> isBiometricAvailable(const PlatformServices& platform);
     // True only when the user passed the prompt.
     static QFuture<bool> authenticate();
 };

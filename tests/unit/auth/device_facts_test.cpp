@@ -39,6 +39,14 @@ TEST_F(AuthTest, AdminPinMustMatchTheSettingExactly)
     InstallationSettings::current().adminPin = "4321";
     EXPECT_TRUE(AuthService::verifyAdminPin("4321"));
     EXPECT_FALSE(AuthService::verifyAdminPin("8251")) << "the built-in value is only the setting's default";
+
+    // A setting left empty is the default PIN, never "no PIN".
+    InstallationSettings::current().adminPin = "";
+    EXPECT_TRUE(AuthService::verifyAdminPin("8251"));
+    EXPECT_FALSE(AuthService::verifyAdminPin(""));
+    EXPECT_FALSE(AuthService::verifyAdminPin("", ""));
+    EXPECT_FALSE(AuthService::verifyAdminPin("", "4321"));
+    EXPECT_TRUE(AuthService::verifyAdminPin("4321", "4321"));
 }
 
 TEST_F(AuthTest, BiometricCredentialsGoToTheSecureStore)

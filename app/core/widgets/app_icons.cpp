@@ -1,0 +1,353 @@
+#include "app_icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+namespace {
+
+using Name = AppIcons::Name;
+
+// Draws on the 24 × 24 grid with the pen and brush set up by the caller: strokes in the colour,
+// `fill` fills a path in the colour.
+class Glyph {
+public:
+    Glyph(QPainter& p, const QColor& c) : _p(p), _c(c) {}
+
+    void line(double x1, double y1, double x2, double y2) { _p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
+    void rect(double x, double y, double w, double h, double r = 0)
+    {
+        _p.setBrush(Qt::NoBrush);
+        _p.drawRoundedRect(QRectF(x, y, w, h), r, r);
+    }
+    void fillRect(double x, double y, double w, double h, double r = 0)
+    {
+        _p.setBrush(_c);
+        _p.drawRoundedRect(QRectF(x, y, w, h), r, r);
+        _p.setBrush(Qt::NoBrush);
+    }
+    void circle(double cx, double cy, double r, bool filled = false)
+    {
+        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
+        _p.drawEllipse(QPointF(cx, cy), r, r);
+        _p.setBrush(Qt::NoBrush);
+    }
+    void arc(double cx, double cy, double r, double startDeg, double spanDeg)
+    {
+        _p.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), int(startDeg * 16), int(spanDeg * 16));
+    }
+    void poly(std::initializer_list<QPointF> points, bool closed = false, bool filled = false)
+    {
+        QPainterPath path;
+        bool first = true;
+        for (const QPointF& pt : points) {
+            if (first) path.moveTo(pt);
+            else path.lineTo(pt);
+            first = false;
+        }
+        if (closed) path.closeSubpath();
+        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
+        _p.drawPath(path);
+        _p.setBrush(Qt::NoBrush);
+    }
+    void path(const QPainterPath& path, bool filled = false)
+    {
+        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
+        _p.drawPath(path);
+        _p.setBrush(Qt::NoBrush);
+    }
+    // A head and shoulders centred at x.
+    void person(double x, double headY, double scale = 1.0)
+    {
+        circle(x, headY, 3.2 * scale);
+        arc(x, headY + 10.5 * scale, 6.2 * scale, 20, 140);
+    }
+    void plus(double cx, double cy, double r)
+    {
+        line(cx - r, cy, cx + r, cy);
+        line(cx, cy - r, cx, cy + r);
+    }
+
+private:
+    QPainter& _p;
+    QColor _c;
+};
+
+void draw(Glyph& g, Name name)
+{
+    switch (name) {
+    case Name::Dashboard:
+        g.rect(3, 3, 8, 10, 1.5);
+        g.rect(13, 3, 8, 6, 1.5);
+        g.rect(3, 15, 8, 6, 1.5);
+        g.rect(13, 11, 8, 10, 1.5);
+        break;
+    case Name::People:
+        g.person(9, 8);
+        g.circle(16.5, 8.5, 2.6);
+        g.arc(16.5, 17.5, 5.0, 20, 110);
+        break;
+    case Name::Inventory:
+        g.rect(3, 4, 18, 5, 1);
+        g.rect(4.5, 9, 15, 11, 1);
+        g.line(10, 12.5, 14, 12.5);
+        break;
+    case Name::More:
+        g.circle(5, 12, 1.6, true);
+        g.circle(12, 12, 1.6, true);
+        g.circle(19, 12, 1.6, true);
+        break;
+    case Name::Business:
+        g.poly({{3, 9}, {5, 4}, {19, 4}, {21, 9}}, false);
+        g.line(3, 9, 21, 9);
+        g.rect(4.5, 9, 15, 11);
+        g.rect(9.5, 14, 5, 6);
+        break;
+    case Name::Person:
+        g.circle(12, 8, 4);
+        g.arc(12, 21, 8, 20, 140);
+        break;
+    case Name::AdminShield:
+        g.poly({{12, 2.5}, {20, 6}, {20, 11.5}, {12, 21.5}, {4, 11.5}, {4, 6}}, true);
+        g.poly({{8.5, 12}, {11, 14.5}, {15.5, 9.5}});
+        break;
+    case Name::Analytics:
+        g.rect(3, 3, 18, 18, 2);
+        g.line(8, 16, 8, 12);
+        g.line(12, 16, 12, 8);
+        g.line(16, 16, 16, 13);
+        break;
+    case Name::Book:
+        g.rect(5, 3, 14, 18, 1.5);
+        g.line(8, 3, 8, 21);
+        g.line(11, 8, 16, 8);
+        g.line(11, 11, 16, 11);
+        break;
+    case Name::Cart:
+    case Name::AddCart:
+        g.poly({{2.5, 4}, {5, 4}, {7.5, 15}, {18, 15}, {20.5, 7}, {6, 7}});
+        g.circle(9, 19, 1.5);
+        g.circle(17, 19, 1.5);
+        if (name == Name::AddCart) g.plus(13, 10.5, 2.2);
+        break;
+    case Name::Bag:
+        g.rect(4, 8, 16, 13, 2);
+        g.arc(12, 8, 4, 0, 180);
+        break;
+    case Name::Payments:
+        g.rect(2.5, 6, 19, 12, 1.5);
+        g.circle(12, 12, 2.6);
+        g.line(5.5, 9, 5.5, 9.01);
+        g.line(18.5, 15, 18.5, 15.01);
+        break;
+    case Name::Reply: {
+        QPainterPath p;
+        p.moveTo(20, 19);
+        p.cubicTo(20, 13, 16, 10, 10, 10);
+        p.lineTo(4, 10);
+        g.path(p);
+        g.poly({{9, 5}, {4, 10}, {9, 15}});
+        break;
+    }
+    case Name::AddCircle:
+        g.circle(12, 12, 9);
+        g.plus(12, 12, 4.5);
+        break;
+    case Name::Attach: {
+        QPainterPath p;
+        p.moveTo(16, 7);
+        p.lineTo(16, 16);
+        p.arcTo(QRectF(8, 12, 8, 8), 0, -180);
+        p.lineTo(8, 6);
+        p.arcTo(QRectF(8, 2.5, 6, 7), 180, -180);
+        p.lineTo(14, 15);
+        p.arcTo(QRectF(10, 13, 4, 4), 0, -180);
+        p.lineTo(10, 7);
+        g.path(p);
+        break;
+    }
+    case Name::LineChart:
+        g.poly({{3, 17}, {9, 11}, {13, 14}, {21, 6}});
+        g.line(3, 21, 21, 21);
+        break;
+    case Name::Summary:
+        g.poly({{5, 3}, {15, 3}, {19, 7}, {19, 21}, {5, 21}}, true);
+        g.line(8, 11, 16, 11);
+        g.line(8, 14.5, 16, 14.5);
+        g.line(8, 18, 13, 18);
+        break;
+    case Name::Warning:
+        g.poly({{12, 3}, {22, 20}, {2, 20}}, true);
+        g.line(12, 9, 12, 14);
+        g.circle(12, 17, 0.9, true);
+        break;
+    case Name::Moon: {
+        QPainterPath outer;
+        outer.addEllipse(QPointF(12, 12), 8.5, 8.5);
+        QPainterPath bite;
+        bite.addEllipse(QPointF(17, 8), 7, 7);
+        g.path(outer.subtracted(bite), true);
+        break;
+    }
+    case Name::Sun:
+        g.circle(12, 12, 4);
+        for (int i = 0; i < 8; ++i) {
+            const double a = qDegreesToRadians(45.0 * i);
+            g.line(12 + 6.5 * qCos(a), 12 + 6.5 * qSin(a), 12 + 9 * qCos(a), 12 + 9 * qSin(a));
+        }
+        break;
+    case Name::Fingerprint:
+        for (int i = 0; i < 4; ++i) g.arc(12, 13, 2.5 + 2.3 * i, 200 - 10 * i, -(220 - 20 * i));
+        g.line(12, 13, 12, 17);
+        break;
+    case Name::Language:
+        g.circle(12, 12, 9);
+        g.line(3, 12, 21, 12);
+        g.path([] {
+            QPainterPath p;
+            p.addEllipse(QPointF(12, 12), 4, 9);
+            return p;
+        }());
+        break;
+    case Name::Receipt:
+        g.poly({{5, 2.5}, {5, 21.5}, {8, 19.5}, {10.5, 21.5}, {13.5, 19.5}, {16, 21.5}, {19, 19.5}, {19, 2.5}}, true);
+        g.line(8.5, 8, 15.5, 8);
+        g.line(8.5, 12, 15.5, 12);
+        break;
+    case Name::Scanner:
+        g.poly({{3, 8}, {3, 3}, {8, 3}});
+        g.poly({{16, 3}, {21, 3}, {21, 8}});
+        g.poly({{21, 16}, {21, 21}, {16, 21}});
+        g.poly({{8, 21}, {3, 21}, {3, 16}});
+        g.line(6, 12, 18, 12);
+        break;
+    case Name::Wallet:
+        g.rect(3, 6, 18, 14, 2);
+        g.poly({{5, 6}, {16, 3}, {17, 6}});
+        g.rect(14, 11, 7, 4, 1);
+        break;
+    case Name::Group:
+        g.person(12, 8, 0.9);
+        g.circle(5, 9.5, 2.2);
+        g.circle(19, 9.5, 2.2);
+        g.arc(5, 18, 4, 40, 100);
+        g.arc(19, 18, 4, 40, 100);
+        break;
+    case Name::Megaphone:
+        g.poly({{3, 9}, {8, 9}, {18, 4}, {18, 20}, {8, 15}, {3, 15}}, true);
+        g.line(8, 9, 8, 15);
+        g.poly({{6, 15}, {8, 21}, {11, 21}, {10, 16.5}});
+        g.line(20.5, 10, 20.5, 14);
+        break;
+    case Name::SwitchAccount:
+        g.rect(7, 2.5, 14.5, 14.5, 2);
+        g.circle(14.25, 8, 2.4);
+        g.arc(14.25, 16, 4.5, 30, 120);
+        g.poly({{3, 7}, {3, 21}, {17, 21}});
+        break;
+    case Name::Gear:
+        g.circle(12, 12, 3);
+        for (int i = 0; i < 8; ++i) {
+            const double a = qDegreesToRadians(45.0 * i);
+            g.line(12 + 6 * qCos(a), 12 + 6 * qSin(a), 12 + 9 * qCos(a), 12 + 9 * qSin(a));
+        }
+        g.circle(12, 12, 6.5);
+        break;
+    case Name::Sync:
+        g.arc(12, 12, 7.5, 30, 150);
+        g.arc(12, 12, 7.5, 210, 150);
+        g.poly({{2.5, 9}, {4.5, 12.5}, {7.5, 10}});
+        g.poly({{21.5, 15}, {19.5, 11.5}, {16.5, 14}});
+        break;
+    case Name::Headset:
+        g.arc(12, 13, 8, 0, 180);
+        g.fillRect(3, 13, 4, 7, 1.5);
+        g.fillRect(17, 13, 4, 7, 1.5);
+        break;
+    case Name::Info:
+        g.circle(12, 12, 9);
+        g.line(12, 11, 12, 17);
+        g.circle(12, 7.5, 1, true);
+        break;
+    case Name::Download:
+        g.line(12, 3, 12, 15);
+        g.poly({{7, 10}, {12, 15}, {17, 10}});
+        g.line(4, 20, 20, 20);
+        break;
+    case Name::Logout:
+        g.poly({{13, 3}, {4, 3}, {4, 21}, {13, 21}});
+        g.line(9, 12, 21, 12);
+        g.poly({{17, 8}, {21, 12}, {17, 16}});
+        break;
+    case Name::AdminPanel:
+        g.person(10, 8);
+        g.circle(18, 17, 2.5);
+        g.circle(18, 17, 4.2);
+        break;
+    case Name::ChevronRight:
+        g.poly({{9, 5}, {16, 12}, {9, 19}});
+        break;
+    case Name::Check:
+        g.poly({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}});
+        break;
+    }
+}
+
+class GlyphEngine final : public QIconEngine {
+public:
+    GlyphEngine(Name name, const QColor& color, const QColor& checked) : _name(name), _color(color), _checked(checked) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QColor c = state == QIcon::On ? _checked : _color;
+        if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.38f);
+        AppIcons::paint(*painter, rect, _name, c);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pm(size * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new GlyphEngine(_name, _color, _checked); }
+
+private:
+    Name _name;
+    QColor _color;
+    QColor _checked;
+};
+
+} // namespace
+
+QIcon AppIcons::icon(Name name, const QColor& color)
+{
+    return QIcon(new GlyphEngine(name, color, color));
+}
+
+QIcon AppIcons::icon(Name name, const QColor& color, const QColor& checkedColor)
+{
+    return QIcon(new GlyphEngine(name, color, checkedColor));
+}
+
+void AppIcons::paint(QPainter& painter, const QRectF& rect, Name name, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = qMin(rect.width(), rect.height());
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / 24.0, side / 24.0);
+    QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    Glyph glyph(painter, color);
+    draw(glyph, name);
+    painter.restore();
+}

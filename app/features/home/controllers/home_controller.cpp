@@ -1,0 +1,276 @@
+#include "home_controller.h"
+
+#include <QDebug>
+
+#include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "core/settings/installation_settings.h"
+#include "models/business_profile.h"
+#include "models/item.h"
+#include "models/party.h"
+#include "models/transaction_record.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "services/auth_service.h"
+#include "services/pdf_service.h"
+#include "services/sync_service.h"
+
+const QString HomeController::kSale = QStringLiteral("sale");
+const QString HomeController::kPurchase = QStringLiteral("purchase");
+const QString HomeController::kExpenseIncome = QStringLiteral("expense_income");
+
+namespace {
+
+// What the A4 document of a recent bill is made from, read in one pass of the store reader.
+struct ReceiptSources {
+    QList<Item> items;
+    std::optional<BusinessProfile> profile;
+    QList<QVariantMap> lines;
+    Party party;
+    TransactionRecord bill;
+};
+
+QVariantMap arguments(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto& [key, value] : values) map.insert(key, value);
+    return map;
+}
+
+} // namespace
+
+HomeController::HomeController(AppScope& scope, QObject* parent)
+    : ScreenController(scope, parent), _fetchPendingInwards(PendingInwardsSource::forScope(scope))
+{
+}
+
+void HomeController::start()
+{
+    run("Read the device's modes", [&] {
+        Preferences& prefs = scope().prefs();
+        _salesmanMode = prefs.getBool(AuthService::kSalesmanModeKey, false);
+        _userRole = prefs.getString(AuthService::kUserRoleKey, QStringLiteral("admin"));
+    });
+    emit changed();
+}
+
+void HomeController::firstFrame()
+{
+    if (_startedFirstFrame) return;
+    _startedFirstFrame = true;
+    refresh();
+    _triggerBackgroundSync();
+}
+
+void HomeController::selectTab(int tab)
+{
+    if (tab < DashboardTab || tab > MoreTab || tab == _selectedTab) return;
+    _selectedTab = tab;
+    emit changed();
+}
+
+QFuture<void> HomeController::refresh()
+{
+    const quint64 generation = ++_refreshGeneration;
+    const QString kind = _recentKind;
+    SettleOnce<void> ended;
+    QFuture<DashboardFigures> read = scope().storeReader().read<DashboardFigures>([kind](DatabaseHelper& store) {
+        DashboardFigures f;
+        f.monthly = store.getMonthlySummary();
+        f.total = store.getTotalSummary();
+        f.today = store.getTodayPaymentSummary();
+        f.recent = store.getRecentTransactions(kind);
+        return f;
+    });
+    onSettled(
+        read, this,
+        [this, generation, ended](DashboardFigures figures) {
+            if (generation == _refreshGeneration) {
+                _figures = std::move(figures);
+                _hasFigures = true;
+                emit changed();
+                _checkPendingInwards();
+            }
+            ended.resolve();
+        },
+        [ended](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Refresh of the dashboard failed: ") + error.logText();
+            ended.reject(error.toException());
+        });
+    return ended.future();
+}
+
+void HomeController::chooseRecentKind(const QString& kind)
+{
+    if (kind == _recentKind || (kind != kSale && kind != kPurchase && kind != kExpenseIncome)) return;
+    _recentKind = kind;
+    emit changed();
+    refresh();
+}
+
+void HomeController::_checkPendingInwards()
+{
+    const quint64 generation = ++_pendingGeneration;
+    auto failed = [this](const QString& error) {
+        qWarning().noquote() << QStringLiteral("Check pending inwards failed: ") + error;
+        emit pendingInwardsChecked();
+    };
+    std::optional<QVariantMap> profile;
+    try {
+        profile = scope().db().getBusinessProfile();
+    } catch (...) {
+        return failed(AppError::current().logText());
+    }
+    if (!profile) {
+        emit pendingInwardsChecked();
+        return;
+    }
+    QFuture<QList<QVariantMap>> fetch;
+    try {
+        fetch = _fetchPendingInwards(profile->value(QStringLiteral("id")).toString());
+    } catch (...) {
+        return failed(AppError::current().logText());
+    }
+    onSettled(
+        fetch, this,
+        [this, generation](const QList<QVariantMap>& pending) {
+            if (generation == _pendingGeneration && _pendingInwardsCount != pending.size()) {
+                _pendingInwardsCount = int(pending.size());
+                emit changed();
+            }
+            emit pendingInwardsChecked();
+        },
+        [failed](const AppError& error) { failed(error.logText()); });
+}
+
+void HomeController::_triggerBackgroundSync()
+{
+    QFuture<void> push;
+    try {
+        push = scope().syncService().syncAllUpImmediate();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Background sync failed: ") + AppError::current().logText();
+        return;
+    }
+    onSettled(
+        push, this, [] { qDebug().noquote() << QStringLiteral("Background sync completed"); },
+        [](const AppError& error) { qWarning().noquote() << QStringLiteral("Background sync failed: ") + error.logText(); });
+}
+
+void HomeController::switchSalesmanModeOn()
+{
+    if (_salesmanMode) return;
+    if (!run("Switch salesman mode on", [&] { scope().prefs().setValue(AuthService::kSalesmanModeKey, true); })) return;
+    _salesmanMode = true;
+    emit changed();
+    emit notice(QStringLiteral("Salesman Mode Active (Restrictions Enabled)"));
+}
+
+bool HomeController::verifyAdminPin(const QString& pin) const
+{
+    return AuthService::verifyAdminPin(pin, scope().installation().adminPin);
+}
+
+void HomeController::switchSalesmanModeOff()
+{
+    if (!_salesmanMode) return;
+    if (!run("Switch salesman mode off", [&] { scope().prefs().setValue(AuthService::kSalesmanModeKey, false); })) return;
+    _salesmanMode = false;
+    emit changed();
+    emit notice(QStringLiteral("Admin Mode Active (Full Access)"));
+}
+
+std::optional<Destination> HomeController::cardDestination(Card card, bool narrow) const
+{
+    const QDateTime now = scope().clockRef().now();
+    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    const QDateTime dayStart(now.date(), QTime(0, 0));
+    const QString list = HomeRoutes::kTransactionsList;
+    switch (card) {
+    case Card::TotalSales:
+        if (!narrow) return std::nullopt;
+        return Destination{list, arguments({{QStringLiteral("initialType"), kSale}})};
+    case Card::TotalPurchases:
+        if (!narrow) return std::nullopt;
+        return Destination{list, arguments({{QStringLiteral("initialType"), kPurchase}})};
+    case Card::MonthlySales:
+        return Destination{list, arguments({{QStringLiteral("initialType"), kSale}, {QStringLiteral("fromDate"), monthStart}})};
+    case Card::MonthlyPurchases:
+        return Destination{list, arguments({{QStringLiteral("initialType"), kPurchase}, {QStringLiteral("fromDate"), monthStart}})};
+    case Card::TodayIn:
+    case Card::TodayOut:
+        return Destination{list, arguments({{QStringLiteral("fromDate"), dayStart}})};
+    }
+    return std::nullopt;
+}
+
+Destination HomeController::sectionDestination(Section section) const
+{
+    if (section == Section::DailyCashFlow) return Destination{HomeRoutes::kTransactionsList, {}};
+    return Destination{HomeRoutes::kReportsHub, {}};
+}
+
+Destination HomeController::returnsDestination() const
+{
+    return Destination{HomeRoutes::kSelectTransaction, arguments({{QStringLiteral("isPurchase"), _recentKind == kPurchase}})};
+}
+
+Destination HomeController::newBillDestination() const
+{
+    const bool purchase = _recentKind == kPurchase;
+    return Destination{HomeRoutes::kCheckout,
+                       arguments({{QStringLiteral("isPurchase"), purchase},
+                                  {QStringLiteral("transactionType"), purchase ? kPurchase : kSale}}),
+                       true};
+}
+
+Destination HomeController::addEntryDestination() const
+{
+    return Destination{HomeRoutes::kLedger, {}};
+}
+
+Destination HomeController::businessListDestination() const
+{
+    return Destination{HomeRoutes::kBusinessList, {}};
+}
+
+void HomeController::openReceipt(const QVariantMap& row)
+{
+    const QString partyId = row.value(QStringLiteral("party_id")).toString();
+    if (partyId.isEmpty()) return; // expenses and received payments carry no party
+    QFuture<std::optional<ReceiptSources>> read =
+        scope().storeReader().read<std::optional<ReceiptSources>>([row, partyId](DatabaseHelper& store) {
+            std::optional<ReceiptSources> sources;
+            for (const QVariantMap& party : store.queryAllParties()) {
+                if (party.value(QStringLiteral("id")).toString() != partyId) continue;
+                sources.emplace();
+                sources->party = Party::fromMap(party);
+                break;
+            }
+            if (!sources) return sources; // the bill's party has been removed
+            sources->bill = TransactionRecord::fromMap(row);
+            sources->lines = store.getTransactionItems(sources->bill.id);
+            for (const QVariantMap& item : store.queryAllItems()) sources->items << Item::fromMap(item);
+            if (const std::optional<QVariantMap> profile = store.getBusinessProfile())
+                sources->profile = BusinessProfile::fromMap(*profile);
+            return sources;
+        });
+    onSettled(
+        read, this,
+        [this](const std::optional<ReceiptSources>& sources) {
+            if (!sources) return;
+            QByteArray pdf;
+            try {
+                pdf = PdfService::generateReceipt(sources->items, sources->profile, sources->lines, sources->party,
+                                                  sources->bill)
+                          .result();
+            } catch (...) {
+                qWarning().noquote() << QStringLiteral("Receipt preview failed: ") + AppError::current().logText();
+                return;
+            }
+            emit receiptReady(pdf, QStringLiteral("Receipt_") + sources->bill.billNumber + QStringLiteral(".pdf"));
+        },
+        [](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Receipt preview failed: ") + error.logText();
+        });
+}

@@ -1,0 +1,113 @@
+// The rules of the home screen: the tab shown, the salesman mode of the device, the user's role,
+// the dashboard's figures and recent list, the count of supplier bills waiting on the companion
+// server, where each dashboard action leads, and the A4 document of a recent bill.
+//
+// Figures: a refresh reads the month's and all-time sales and purchases (net of returns), today's
+// money in and out and the recent entries of the chosen list in one pass of the store reader, off
+// the UI thread, and replaces them as a whole. Rules it keeps:
+//   (1) a refresh that finishes after a newer one began changes nothing: only the newest refresh
+//       may store its figures (and only the newest pending-bill check its count);
+//   (2) a failed refresh leaves the figures as they were and starts no pending-bill check;
+//   (3) the figures are reloaded only at the first frame, when another list is chosen, and when
+//       the checkout opened from the dashboard closes.
+// At the first frame it also starts one push of the active business to the cloud, whose end is
+// only logged.
+//
+// Salesman mode: anyone may switch it on; switching it off needs the installation's admin PIN.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "core/screen_controller.h"
+#include "destination.h"
+#include "pending_inwards_source.h"
+
+struct DashboardFigures {
+    QVariantMap monthly{{QStringLiteral("sales"), 0.0}, {QStringLiteral("purchases"), 0.0}};
+    QVariantMap total{{QStringLiteral("sales"), 0.0}, {QStringLiteral("purchases"), 0.0}};
+    QVariantMap today{{QStringLiteral("in"), 0.0}, {QStringLiteral("out"), 0.0}};
+    QList<QVariantMap> recent;
+};
+
+class HomeController : public ScreenController {
+    Q_OBJECT
+public:
+    enum Tab { DashboardTab = 0, PartiesTab = 1, ItemsTab = 2, MoreTab = 3 };
+    enum class Card { TotalSales, TotalPurchases, MonthlySales, MonthlyPurchases, TodayIn, TodayOut };
+    enum class Section { LifeTime, Monthly, DailyCashFlow };
+
+    static const QString kSale;          // "sale"
+    static const QString kPurchase;      // "purchase"
+    static const QString kExpenseIncome; // "expense_income"
+
+    explicit HomeController(AppScope& scope, QObject* parent = nullptr);
+
+    // Reads the device's salesman mode and the user's role.
+    void start();
+    // After the first frame: a refresh, and the background push right behind it.
+    void firstFrame();
+
+    int selectedTab() const { return _selectedTab; }
+    void selectTab(int tab);
+    bool isSalesmanMode() const { return _salesmanMode; }
+    const QString& userRole() const { return _userRole; }
+    const QString& recentKind() const { return _recentKind; }
+    const DashboardFigures& figures() const { return _figures; }
+    // A refresh has stored its figures (the zeros shown before the first one are not read).
+    bool hasFigures() const { return _hasFigures; }
+    int pendingInwardsCount() const { return _pendingInwardsCount; }
+
+    // Reloads the figures and the recent list; settles once this refresh has ended (stored, or
+    // dropped as outdated, or failed).
+    QFuture<void> refresh();
+    // Chooses the recent list; another list than the one shown starts a refresh.
+    void chooseRecentKind(const QString& kind);
+
+    // The fetch of pending supplier bills (the companion client's by default).
+    void setPendingInwardsFetch(PendingInwardsSource::Fetch fetch) { _fetchPendingInwards = std::move(fetch); }
+
+    // --- salesman mode ---------------------------------------------------------------------
+    void switchSalesmanModeOn();
+    bool verifyAdminPin(const QString& pin) const;
+    void switchSalesmanModeOff();
+
+    // --- where the dashboard's actions lead -------------------------------------------------
+    // A card's screen; none for a card that does nothing (the all-time cards on a wide window).
+    std::optional<Destination> cardDestination(Card card, bool narrow) const;
+    Destination sectionDestination(Section section) const;
+    Destination returnsDestination() const;
+    Destination newBillDestination() const;
+    Destination addEntryDestination() const;
+    Destination businessListDestination() const;
+
+    // Builds the A4 document of a recent bill and announces it with receiptReady. Rows that are
+    // not bills of a party on the device (expenses, received payments, a bill whose party is
+    // gone) open nothing; a failure is logged and opens nothing.
+    void openReceipt(const QVariantMap& row);
+
+signals:
+    void receiptReady(const QByteArray& pdfBytes, const QString& title);
+    // The pending-bill check of a refresh has ended (whatever its outcome).
+    void pendingInwardsChecked();
+
+private:
+    void _checkPendingInwards();
+    void _triggerBackgroundSync();
+
+    bool _salesmanMode = false;
+    int _selectedTab = DashboardTab;
+    QString _userRole = QStringLiteral("admin");
+    QString _recentKind = kSale;
+    DashboardFigures _figures;
+    bool _hasFigures = false;
+    int _pendingInwardsCount = 0;
+    quint64 _refreshGeneration = 0;
+    quint64 _pendingGeneration = 0;
+    bool _startedFirstFrame = false;
+    PendingInwardsSource::Fetch _fetchPendingInwards;
+};

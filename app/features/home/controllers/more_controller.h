@@ -1,0 +1,78 @@
+// The rules of the More tab: the device's preferences (theme, biometric sign-in, language), where
+// each entry of the menu leads, sign-out, and the end of the super administrator's acting as
+// another account.
+//
+// Biometric card: whether biometrics are available is asked anew at each reload; until the answer
+// of the newest question arrives the card counts as unavailable, and an older answer arriving late
+// is dropped. The switch stores only the flag; it never touches credentials.
+//
+// Ending the acting as another account:
+//   idle -> restoring: override cleared, local store wiped, business list read, account restored
+//                      from the cloud without attachments, business list and active business
+//                      read again -> restored (a fresh home screen becomes the only screen)
+//                   \-> failed ("Failed to restore account: " and the error); the override stays
+//                       cleared and the store stays as far as the steps got.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/screen_controller.h"
+#include "destination.h"
+
+class MoreController : public ScreenController {
+    Q_OBJECT
+public:
+    struct Language {
+        QString code;
+        QString name; // as shown, native script included
+    };
+    enum class Entry {
+        TransactionHistory, CashbookAndLedger, ProfitAndLoss, ReportsHub, ManageTeam, MarketingCorner,
+        SwitchBusinesses, Settings, WhatsAppSync, Support, About, DataImport, GlobalAdminDashboard,
+    };
+
+    static const QList<Language>& languages();
+
+    explicit MoreController(AppScope& scope, QObject* parent = nullptr);
+
+    // Asks the device facts again (biometric availability and flag).
+    void reload();
+
+    bool isDarkMode() const;
+    void setDarkMode(bool dark);
+
+    bool isBiometricAvailable() const { return _biometricAvailable; }
+    bool isBiometricEnabled() const { return _biometricEnabled; }
+    // Stores the flag when biometrics are available, then reloads.
+    void setBiometricEnabled(bool on);
+
+    QString languageCode() const;
+    void chooseLanguage(const QString& code);
+
+    bool isImpersonating() const;
+    // The real signed-in account is the installation's super administrator.
+    bool showsSuperAdminSection() const;
+    static bool showsManageTeam(const QString& userRole) { return userRole == QLatin1String("admin"); }
+
+    Destination destination(Entry entry) const;
+
+    // Signs out; signedOut() follows only when it worked (a failure is logged, nothing shown).
+    void logout();
+    void endImpersonation();
+    bool isRestoring() const { return _restoring; }
+
+signals:
+    void signedOut();
+    void restoreStarted();
+    void restored();
+    void restoreFailed(const QString& message);
+
+private:
+    void _failRestore(const AppError& error);
+
+    bool _biometricAvailable = false;
+    bool _biometricEnabled = false;
+    quint64 _biometricQuestion = 0;
+    bool _restoring = false;
+};

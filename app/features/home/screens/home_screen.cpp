@@ -1,0 +1,326 @@
+#include "home_screen.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "busy_dialog.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/responsive_layout.h"
+#include "core/widgets/route_registry.h"
+#include "core/widgets/snack_bar.h"
+#include "features/home/widgets/dashboard_tab.h"
+#include "features/home/widgets/home_navigation.h"
+#include "features/home/widgets/more_tab.h"
+#include "language_dialog.h"
+#include "providers/business_provider.h"
+#include "providers/theme_provider.h"
+#include "salesman_pin_dialog.h"
+
+namespace {
+
+constexpr int kAvatarPx = 40;
+const QColor kLightTeal(0xB2, 0xDF, 0xDB);
+const QColor kTeal(0x00, 0x96, 0x88);
+const QColor kSalesmanOrange(0xFB, 0x8C, 0x00);
+const QColor kAdminGreen(0x43, 0xA0, 0x47);
+
+// The logo scaled to cover a circle on light teal; the business glyph when there is no readable logo.
+QIcon avatar(const std::optional<QString>& logoPath, qreal scale)
+{
+    QPixmap pm(QSize(kAvatarPx, kAvatarPx) * scale);
+    pm.setDevicePixelRatio(scale);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, kAvatarPx, kAvatarPx));
+    p.fillPath(circle, kLightTeal);
+    QImage logo;
+    if (logoPath && !logoPath->isEmpty()) logo.load(*logoPath);
+    if (!logo.isNull()) {
+        const QSize side(int(kAvatarPx * scale), int(kAvatarPx * scale));
+        const QImage cover = logo.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRect crop((cover.width() - side.width()) / 2, (cover.height() - side.height()) / 2, side.width(), side.height());
+        p.setClipPath(circle);
+        p.drawImage(QRectF(0, 0, kAvatarPx, kAvatarPx), cover, crop);
+    } else {
+        AppIcons::paint(p, QRectF(9, 9, kAvatarPx - 18, kAvatarPx - 18), AppIcons::Name::Business, kTeal);
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope), _more(scope)
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    showMessagesOf(&_controller);
+    showMessagesOf(&_more);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_buildAppBar());
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    _rail = new HomeNavigation(HomeNavigation::Kind::Rail, this);
+    middle->addWidget(_rail);
+    _railDivider = new QFrame(this);
+    _railDivider->setObjectName(QStringLiteral("railDivider"));
+    _railDivider->setFrameShape(QFrame::VLine);
+    _railDivider->setFrameShadow(QFrame::Plain);
+    _railDivider->setFixedWidth(1);
+    _railDivider->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 0.3);"));
+    middle->addWidget(_railDivider);
+
+    _body = new QStackedWidget(this);
+    _body->setObjectName(QStringLiteral("tabBody"));
+    _dashboard = new DashboardTab(_controller, l10n(), _body);
+    _partiesPage = new QWidget(_body);
+    _partiesPage->setObjectName(QStringLiteral("partiesTab"));
+    new QVBoxLayout(_partiesPage);
+    _partiesPage->layout()->setContentsMargins(0, 0, 0, 0);
+    _itemsPage = new QWidget(_body);
+    _itemsPage->setObjectName(QStringLiteral("itemsTab"));
+    new QVBoxLayout(_itemsPage);
+    _itemsPage->layout()->setContentsMargins(0, 0, 0, 0);
+    _moreTab = new MoreTab(_more, _controller, _body);
+    for (QWidget* page : {static_cast<QWidget*>(_dashboard), _partiesPage, _itemsPage, static_cast<QWidget*>(_moreTab)})
+        _body->addWidget(page);
+    middle->addWidget(_body, 1);
+    layout->addLayout(middle, 1);
+    _bottomBar = new HomeNavigation(HomeNavigation::Kind::BottomBar, this);
+    layout->addWidget(_bottomBar);
+
+    for (HomeNavigation* nav : {_rail, _bottomBar})
+        connect(nav, &HomeNavigation::chosen, &_controller, &HomeController::selectTab);
+    connect(&_controller, &ScreenController::changed, this, &HomeScreen::_mirror);
+    connect(&_controller, &HomeController::receiptReady, this, [this](const QByteArray& pdf, const QString& title) {
+        _open(Destination{HomeRoutes::kPdfPreview, {{QStringLiteral("pdfBytes"), pdf}, {QStringLiteral("title"), title}}});
+    });
+    connect(_dashboard, &DashboardTab::navigate, this, &HomeScreen::_open);
+    connect(_moreTab, &MoreTab::navigate, this, &HomeScreen::_open);
+    connect(_moreTab, &MoreTab::message, this, [this](const QString& text) { SnackBar::show(this, text); });
+    connect(_moreTab, &MoreTab::languageAsked, this, &HomeScreen::_askLanguage);
+    connect(_moreTab, &MoreTab::logoutAsked, this, &HomeScreen::_askLogout);
+    connect(_moreTab, &MoreTab::endImpersonationAsked, &_more, &MoreController::endImpersonation);
+    connect(&_more, &MoreController::signedOut, this,
+            [this] { act("Show the sign-in screen", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kLogin); }); });
+    connect(&_more, &MoreController::restoreStarted, this, [this] {
+        _busy = new BusyDialog(window());
+        _busy->open();
+    });
+    connect(&_more, &MoreController::restored, this, [this] {
+        if (_busy) _busy->dismiss();
+        act("Show the restored account", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kHome); });
+    });
+    connect(&_more, &MoreController::restoreFailed, this, [this](const QString& message) {
+        if (_busy) _busy->dismiss();
+        SnackBar::show(this, message, SnackBar::Kind::Error);
+    });
+    connect(&scope.businessProvider(), &BusinessProvider::changed, this, &HomeScreen::_mirrorBusiness);
+    connect(&scope.themeProvider(), &ThemeProvider::changed, this, [this] {
+        _moreTab->mirror();
+        _mirrorBusiness();
+    });
+
+    _controller.start();
+    _mirrorBusiness();
+    retranslate();
+    _applyWidthClass();
+    _mirror();
+}
+
+QWidget* HomeScreen::_buildAppBar()
+{
+    _appBar = new QWidget(this);
+    _appBar->setObjectName(QStringLiteral("homeAppBar"));
+    _appBar->setAttribute(Qt::WA_StyledBackground);
+    _appBar->setProperty("appBar", true);
+    auto* row = new QHBoxLayout(_appBar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(12);
+    _avatar = new QToolButton(_appBar);
+    _avatar->setObjectName(QStringLiteral("businessAvatar"));
+    _avatar->setIconSize(QSize(kAvatarPx, kAvatarPx));
+    _avatar->setAutoRaise(true);
+    _avatar->setCursor(Qt::PointingHandCursor);
+    _avatar->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    connect(_avatar, &QToolButton::clicked, this, [this] { _open(_controller.businessListDestination()); });
+    row->addWidget(_avatar);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    _title = new QLabel(_appBar);
+    _title->setObjectName(QStringLiteral("homeTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    _title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 18px;"));
+    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _subtitle = new QLabel(_appBar);
+    _subtitle->setObjectName(QStringLiteral("homeSubtitle"));
+    _subtitle->setTextFormat(Qt::PlainText);
+    _subtitle->setStyleSheet(QStringLiteral("color: #888888; font-size: 11px;"));
+    titles->addWidget(_title);
+    titles->addWidget(_subtitle);
+    row->addLayout(titles, 1);
+    _modeButton = new QToolButton(_appBar);
+    _modeButton->setObjectName(QStringLiteral("salesmanModeButton"));
+    _modeButton->setIconSize(QSize(26, 26));
+    _modeButton->setAutoRaise(true);
+    _modeButton->setCursor(Qt::PointingHandCursor);
+    connect(_modeButton, &QToolButton::clicked, this, &HomeScreen::_toggleSalesmanMode);
+    row->addWidget(_modeButton);
+    return _appBar;
+}
+
+QWidget* HomeScreen::tabBody(int tab) const
+{
+    switch (tab) {
+    case HomeController::DashboardTab: return _dashboard;
+    case HomeController::PartiesTab: return _partiesBody;
+    case HomeController::ItemsTab: return _itemsBody;
+    case HomeController::MoreTab: return _moreTab;
+    default: return nullptr;
+    }
+}
+
+void HomeScreen::retranslate()
+{
+    const AppLocalizations l = l10n();
+    const QStringList labels{l.dashboard(), l.parties(), l.inventory(), l.more()};
+    _rail->setLabels(labels);
+    _bottomBar->setLabels(labels);
+    _subtitle->setText(QStringLiteral("Multi-business Active"));
+    _dashboard->retranslate(l);
+    _moreTab->retranslate(l);
+    _mirrorBusiness();
+    _mirror();
+}
+
+void HomeScreen::refresh()
+{
+    _controller.refresh();
+}
+
+void HomeScreen::showEvent(QShowEvent* event)
+{
+    Screen::showEvent(event);
+    _applyWidthClass();
+    if (_firstFrame) {
+        _firstFrame = false;
+        // Once the first frame is on screen.
+        QTimer::singleShot(0, &_controller, &HomeController::firstFrame);
+    }
+}
+
+void HomeScreen::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    _applyWidthClass();
+}
+
+void HomeScreen::_applyWidthClass()
+{
+    const bool narrow = ResponsiveLayout::isMobile(this);
+    _rail->setVisible(!narrow);
+    _railDivider->setVisible(!narrow);
+    _bottomBar->setVisible(narrow);
+    _dashboard->setNarrow(narrow);
+}
+
+void HomeScreen::_mirror()
+{
+    const bool salesman = _controller.isSalesmanMode();
+    _modeButton->setIcon(salesman ? AppIcons::icon(AppIcons::Name::Person, kSalesmanOrange)
+                                  : AppIcons::icon(AppIcons::Name::AdminShield, kAdminGreen));
+    const QString tip = salesman ? QStringLiteral("Salesman Mode Active") : QStringLiteral("Admin Mode Active");
+    _modeButton->setToolTip(tip);
+    _modeButton->setAccessibleName(tip);
+    _rail->setSelected(_controller.selectedTab());
+    _bottomBar->setSelected(_controller.selectedTab());
+    _bottomBar->setBadgeCount(_controller.pendingInwardsCount());
+    _showTab(_controller.selectedTab());
+    _dashboard->mirror();
+    _moreTab->mirror();
+}
+
+void HomeScreen::_mirrorBusiness()
+{
+    const BusinessProvider& businesses = scope().businessProvider();
+    const std::optional<BusinessProfile>& active = businesses.activeBusiness();
+    _title->setText(active ? active->name : QStringLiteral("Quillora"));
+    _subtitle->setVisible(businesses.businesses().size() >= 2);
+    _avatar->setIcon(avatar(active ? active->logoPath : std::nullopt, devicePixelRatioF()));
+    _avatar->setToolTip(active ? active->name : QString());
+}
+
+void HomeScreen::_showTab(int tab)
+{
+    if (tab == _shownTab) return;
+    _shownTab = tab;
+    // The parties and items screens are made afresh each time their tab is shown again.
+    auto rebuild = [this](QWidget* page, QPointer<QWidget>& body, const QString& route) {
+        if (body) body->deleteLater();
+        act("Show a tab", [&] {
+            body = RouteRegistry::global().build(route, scope());
+            page->layout()->addWidget(body);
+        });
+    };
+    if (tab == HomeController::PartiesTab) rebuild(_partiesPage, _partiesBody, HomeRoutes::kPartyList);
+    if (tab == HomeController::ItemsTab) rebuild(_itemsPage, _itemsBody, HomeRoutes::kItemList);
+    if (tab == HomeController::MoreTab) _more.reload();
+    _body->setCurrentIndex(tab);
+}
+
+void HomeScreen::_open(const Destination& destination)
+{
+    act("Open a screen", [&] {
+        const QFuture<QVariant> closed = scope().nav().pushNamed(destination.route, destination.arguments);
+        if (!destination.reloadOnReturn) return;
+        // Whatever the screen returns, the figures are read again.
+        onSettled(
+            closed, this, [this](const QVariant&) { _controller.refresh(); }, [this](const AppError&) { _controller.refresh(); });
+    });
+}
+
+void HomeScreen::_toggleSalesmanMode()
+{
+    if (!_controller.isSalesmanMode()) {
+        _controller.switchSalesmanModeOn();
+        return;
+    }
+    const QFuture<bool> verified = SalesmanPinDialog::ask(
+        this, [this](const QString& pin) { return _controller.verifyAdminPin(pin); },
+        [this] { SnackBar::show(this, QStringLiteral("Incorrect PIN"), SnackBar::Kind::Error); });
+    onResultReady(verified, this, [this](bool yes) {
+        if (yes) _controller.switchSalesmanModeOff();
+    });
+}
+
+void HomeScreen::_askLanguage()
+{
+    const QFuture<QString> chosen = LanguageDialog::ask(this, l10n().selectLanguage(), _more.languageCode());
+    onResultReady(chosen, this, [this](const QString& code) {
+        if (!code.isEmpty()) _more.chooseLanguage(code);
+    });
+}
+
+void HomeScreen::_askLogout()
+{
+    const QFuture<bool> sure = ConfirmDialog::ask(this, QStringLiteral("Logout"), QStringLiteral("Are you sure you want to logout?"),
+                                                  QStringLiteral("Logout"), QStringLiteral("Cancel"), true);
+    onResultReady(sure, this, [this](bool yes) {
+        if (yes) _more.logout();
+    });
+}

@@ -1,0 +1,73 @@
+#include "salesman_pin_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SalesmanPinDialog::SalesmanPinDialog(QWidget* parent, std::function<bool(const QString&)> check,
+                                     std::function<void()> onWrongPin)
+    : QDialog(parent), _check(std::move(check)), _onWrongPin(std::move(onWrongPin))
+{
+    setObjectName(QStringLiteral("salesmanPinDialog"));
+    setWindowTitle(QStringLiteral("Exit Salesman Mode"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Exit Salesman Mode"), this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    heading->setFont(f);
+    layout->addWidget(heading);
+    auto* label = new QLabel(QStringLiteral("Enter Admin PIN"), this);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    _field = new QLineEdit(this);
+    _field->setObjectName(QStringLiteral("adminPinField"));
+    _field->setEchoMode(QLineEdit::Password);
+    _field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    _field->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    _field->setAccessibleName(QStringLiteral("Enter Admin PIN"));
+    label->setBuddy(_field);
+    layout->addWidget(_field);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    _cancel->setObjectName(QStringLiteral("pinCancelButton"));
+    _cancel->setAutoDefault(false);
+    _verifyButton = new QPushButton(QStringLiteral("Verify"), this);
+    _verifyButton->setObjectName(QStringLiteral("pinVerifyButton"));
+    _verifyButton->setAutoDefault(false);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_verifyButton);
+    layout->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_verifyButton, &QPushButton::clicked, this, &SalesmanPinDialog::_verify);
+    connect(_field, &QLineEdit::returnPressed, this, &SalesmanPinDialog::_verify);
+    connect(this, &QDialog::finished, this, [this](int result) { _answer.resolve(result == QDialog::Accepted); });
+    setTabOrder(_field, _cancel);
+    setTabOrder(_cancel, _verifyButton);
+    _field->setFocus();
+}
+
+QFuture<bool> SalesmanPinDialog::ask(QWidget* parent, std::function<bool(const QString&)> check,
+                                     std::function<void()> onWrongPin)
+{
+    auto* dialog = new SalesmanPinDialog(parent ? parent->window() : nullptr, std::move(check), std::move(onWrongPin));
+    QFuture<bool> answer = dialog->_answer.future();
+    dialog->open();
+    return answer;
+}
+
+void SalesmanPinDialog::_verify()
+{
+    if (_check && _check(_field->text())) {
+        accept();
+        return;
+    }
+    if (_onWrongPin) _onWrongPin();
+    _field->setFocus();
+}

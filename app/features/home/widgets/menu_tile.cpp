@@ -1,0 +1,102 @@
+#include "menu_tile.h"
+
+#include <QPainter>
+
+#include "home_colors.h"
+
+namespace {
+constexpr int kHeight = 56;
+constexpr int kIconPx = 22;
+constexpr int kMarkPx = 18;
+constexpr int kPadding = 16;
+} // namespace
+
+MenuTile::MenuTile(const QString& objectName, std::optional<AppIcons::Name> icon, bool special, QWidget* parent)
+    : QAbstractButton(parent), _icon(icon), _special(special)
+{
+    setObjectName(objectName);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MenuTile::setTrailing(Trailing trailing)
+{
+    _trailing = trailing;
+    update();
+}
+
+void MenuTile::setCard(bool card)
+{
+    _card = card;
+    update();
+}
+
+void MenuTile::setAccent(std::optional<QColor> accent)
+{
+    _accent = accent;
+    update();
+}
+
+QSize MenuTile::sizeHint() const
+{
+    QFont f = font();
+    f.setWeight(QFont::Medium);
+    const int iconSpace = _icon ? kIconPx + kPadding : 0;
+    return {2 * kPadding + iconSpace + QFontMetrics(f).horizontalAdvance(text()) + kMarkPx + kPadding, kHeight};
+}
+
+void MenuTile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QColor highlight = HomeColors::primary(this);
+    if (_card) {
+        QColor border = HomeColors::outline(this);
+        border.setAlphaF(0.6f);
+        p.setPen(hasFocus() ? QPen(highlight, 2) : QPen(border, 1));
+        p.setBrush(isDown() ? HomeColors::surface(this).darker(105) : HomeColors::surface(this));
+        p.drawRoundedRect(box, 12, 12);
+    } else if (hasFocus() || isDown() || underMouse()) {
+        QColor wash = highlight;
+        wash.setAlphaF(0.10f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(wash);
+        p.drawRoundedRect(box, 8, 8);
+    }
+
+    const bool rtl = isRightToLeft();
+    const QColor iconColor = _accent.value_or(_special ? HomeColors::indigo(this) : HomeColors::teal(this));
+    int start = kPadding;
+    if (_icon) {
+        const int x = rtl ? width() - start - kIconPx : start;
+        AppIcons::paint(p, QRectF(x, (height() - kIconPx) / 2.0, kIconPx, kIconPx), *_icon, iconColor);
+        start += kIconPx + kPadding;
+    }
+    const int markSpace = _trailing == Trailing::None ? 0 : kMarkPx + kPadding;
+    if (_trailing != Trailing::None) {
+        const int x = rtl ? kPadding : width() - kPadding - kMarkPx;
+        const QColor markColor = _trailing == Trailing::Check ? HomeColors::teal(this) : HomeColors::mutedText(this);
+        // The chevron points in the reading direction.
+        p.save();
+        if (rtl && _trailing == Trailing::Chevron) {
+            p.translate(x + kMarkPx, 0);
+            p.scale(-1, 1);
+            AppIcons::paint(p, QRectF(0, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx), AppIcons::Name::ChevronRight, markColor);
+        } else {
+            AppIcons::paint(p, QRectF(x, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx),
+                            _trailing == Trailing::Check ? AppIcons::Name::Check : AppIcons::Name::ChevronRight, markColor);
+        }
+        p.restore();
+    }
+
+    QFont f = font();
+    f.setWeight(QFont::Medium);
+    p.setFont(f);
+    p.setPen(_accent.value_or(HomeColors::onSurface(this)));
+    const int textWidth = width() - start - markSpace - kPadding;
+    const QRect textRect(rtl ? width() - start - textWidth : start, 0, textWidth, height());
+    const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textWidth);
+    p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+}
