@@ -1,0 +1,614 @@
+// The home screen driven through its controls: the app bar and its width classes, the dashboard's
+// figures of a small shop and every action it offers, the More tab's switches and entries,
+// language, sign-out, the end of acting as another account, the parties and items tabs, and the
+// receipt preview of a recent bill. The fixed clock reads 15 March 2026, 10:30.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "../../unit/home/home_fixture.h"
+#include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/row_list_model.h"
+#include "features/home/screens/busy_dialog.h"
+#include "features/home/screens/home_screen.h"
+#include "features/home/screens/language_dialog.h"
+#include "features/home/screens/salesman_pin_dialog.h"
+#include "features/home/widgets/chip_button.h"
+#include "features/home/widgets/dashboard_tab.h"
+#include "features/home/widgets/home_navigation.h"
+#include "features/home/widgets/menu_tile.h"
+#include "features/home/widgets/summary_block.h"
+#include "features/home/widgets/summary_card.h"
+#include "features/home/widgets/toggle_switch.h"
+#include "features/reports/screens/pdf_preview_screen.h"
+#include "providers/business_provider.h"
+#include "providers/theme_provider.h"
+
+namespace {
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    // The home screen over the shop (or a new business), its first figures shown.
+    HomeScreen* open(QSize size = ScreenHarness::kPhone, bool seeded = true)
+    {
+        h.window().resize(size);
+        if (seeded) ShopFixture::seed(h.db());
+        h.scope().businessProvider().loadBusinesses();
+        auto* screen = new HomeScreen(h.scope());
+        screen->controller().setPendingInwardsFetch(fetches.fetch());
+        h.show(screen);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->controller().hasFigures(); }));
+        h.settle();
+        return screen;
+    }
+    HomeScreen* home() const { return qobject_cast<HomeScreen*>(h.top()); }
+    PlaceholderScreen* placeholder() const { return qobject_cast<PlaceholderScreen*>(h.top()); }
+    void back()
+    {
+        h.navigator().pop();
+        h.settle();
+    }
+    // Clicks and says which screen opened with which arguments (none: "").
+    std::pair<QString, QVariantMap> opens(const QString& control)
+    {
+        h.click(control);
+        PlaceholderScreen* p = placeholder();
+        if (!p) return {};
+        std::pair<QString, QVariantMap> seen{p->screenName(), p->arguments()};
+        back();
+        return seen;
+    }
+    QString cardAmount(const char* card) const { return h.find<SummaryCard>(card)->amountText(); }
+    void showTab(const char* button)
+    {
+        h.click(button);
+        h.settle();
+    }
+    void clickRow(int row)
+    {
+        auto* list = h.find<QListView>("recentList");
+        ASSERT_NE(list, nullptr);
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+    ScreenHarness h;
+    HeldFetches fetches;
+};
+
+const AppLocalizations& hindi()
+{
+    static const AppLocalizations l = AppLocalizations::lookupAppLocalizations(QLocale("hi"));
+    return l;
+}
+
+} // namespace
+
+TEST_F(HomeScreenTest, AppBarShowsTheActiveBusinessAndMultiBusinessLine)
+{
+    open();
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Sharma General Store");
+    EXPECT_FALSE(h.find<QLabel>("homeSubtitle")->isVisible()) << "one business: no second line";
+    h.db().saveBusinessProfile(Records::business("biz-2", "Sharma Electronics"));
+    h.scope().businessProvider().loadBusinesses();
+    h.settle();
+    EXPECT_TRUE(h.find<QLabel>("homeSubtitle")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("homeSubtitle")->text(), "Multi-business Active");
+
+    EXPECT_EQ(opens("businessAvatar").first, "BusinessListScreen");
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Admin Mode Active");
+}
+
+TEST(HomeScreenWithoutBusiness, TitleReadsQuilloraAndNoPendingBillRequestIsMade)
+{
+    ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, "en", false});
+    HeldFetches fetches;
+    auto* screen = new HomeScreen(h.scope());
+    screen->controller().setPendingInwardsFetch(fetches.fetch());
+    h.show(screen);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->controller().hasFigures(); }));
+    h.settle();
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Quillora");
+    EXPECT_TRUE(fetches.calls.isEmpty());
+    EXPECT_FALSE(h.find<QLabel>("pendingInwardsBadge")->isVisible());
+    EXPECT_EQ(h.find<SummaryCard>("card_totalSales")->amountText(), "₹0");
+}
+
+TEST_F(HomeScreenTest, ARailFrom600PixelsABottomBarBelowWithTheBadgeOnlyThere)
+{
+    open(QSize(599, 800));
+    auto* rail = h.find<HomeNavigation>("navigationRail");
+    auto* bar = h.find<HomeNavigation>("bottomNavigationBar");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(rail->isVisible());
+    EXPECT_TRUE(h.find<SummaryBlock>("summaryBlock")->isNarrow());
+    ASSERT_EQ(fetches.calls.size(), 1);
+    fetches.calls[0].resolve(HeldFetches::bills(3));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("pendingInwardsBadge")->isVisible(); }));
+    EXPECT_EQ(h.find<QLabel>("pendingInwardsBadge")->text(), "3");
+    EXPECT_GE(h.find<QLabel>("pendingInwardsBadge")->width(), 12);
+    EXPECT_EQ(h.find<QLabel>("pendingInwardsBadge")->parentWidget(), h.find<QToolButton>("navBar_more"));
+
+    h.window().resize(600, 800);
+    h.settle();
+    EXPECT_TRUE(rail->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(h.find<SummaryBlock>("summaryBlock")->isNarrow());
+    EXPECT_EQ(rail->badge(), nullptr) << "the rail carries no badge";
+    for (const char* tab : {"navRail_dashboard", "navRail_parties", "navRail_inventory", "navRail_more"})
+        EXPECT_TRUE(h.find<QToolButton>(tab)->isVisible()) << tab;
+    EXPECT_EQ(h.find<QToolButton>("navRail_inventory")->text(), "Inventory");
+}
+
+TEST(SummaryBlockLayout, WideCardsFlowFourALineWithTheTotalsCentredBelow)
+{
+    EXPECT_EQ(SummaryBlock::cardsPerLine(1000), 4);
+    EXPECT_EQ(SummaryBlock::cardsPerLine(900), 3);
+    EXPECT_EQ(SummaryBlock::cardsPerLine(601), 3);
+    EXPECT_EQ(SummaryBlock::cardsPerLine(600), 2);
+    SummaryBlock block;
+    block.setNarrow(false);
+    block.resize(1000 + 2 * SummaryBlock::kMargin, 100);
+    block.show();
+    QCoreApplication::processEvents();
+    const auto box = [&](const char* name) { return block.findChild<SummaryCard*>(name)->geometry(); };
+    const QRect monthly = box("card_monthlySales"), todayOut = box("card_todayOut");
+    const QRect totalSales = box("card_totalSales"), totalPurchases = box("card_totalPurchases");
+    EXPECT_EQ(monthly.top(), todayOut.top()) << "monthly and today cards share the first line";
+    EXPECT_LT(box("card_monthlyPurchases").left(), box("card_todayIn").left());
+    EXPECT_GT(totalSales.top(), monthly.bottom());
+    EXPECT_EQ(totalSales.top(), totalPurchases.top());
+    EXPECT_NEAR(monthly.width(), (1000 - 3 * 16) / 4.0 - 0.1, 1.0);
+    EXPECT_NEAR(monthly.height(), monthly.width() / 2.5, 1.0);
+    EXPECT_NEAR(box("card_monthlyPurchases").left() - monthly.right(), 16, 2) << "16 pixels between cards";
+    EXPECT_NEAR((totalSales.left() + totalPurchases.right()) / 2.0, SummaryBlock::kMargin + 500, 2.0)
+        << "the second line is centred";
+    EXPECT_NEAR(block.height(), totalPurchases.bottom() + SummaryBlock::kMargin, 2) << "the block takes the height it needs";
+
+    // Narrow: three sections of two equal cards, all-time first.
+    block.setNarrow(true);
+    block.resize(400, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box("card_totalSales").top(), box("card_totalPurchases").top());
+    EXPECT_EQ(box("card_totalSales").width(), box("card_totalPurchases").width());
+    EXPECT_LT(box("card_totalSales").top(), box("card_monthlySales").top());
+    EXPECT_LT(box("card_monthlySales").top(), box("card_todayIn").top());
+}
+
+TEST_F(HomeScreenTest, DashboardShowsTheShopsFiguresAndRecentSales)
+{
+    open();
+    const struct {
+        const char* card;
+        const char* label;
+        const char* amount;
+    } cards[] = {
+        {"card_totalSales", "Total Sales", "₹2188"},       {"card_totalPurchases", "Total Purchases", "₹600"},
+        {"card_monthlySales", "Monthly Sales", "₹1788"},   {"card_monthlyPurchases", "Monthly Purchases", "₹700"},
+        {"card_todayIn", "Today In", "₹500"},              {"card_todayOut", "Today Out", "₹250"},
+    };
+    for (const auto& c : cards) {
+        EXPECT_EQ(h.find<SummaryCard>(c.card)->label(), c.label);
+        EXPECT_EQ(cardAmount(c.card), QString::fromUtf8(c.amount)) << c.card;
+    }
+    EXPECT_EQ(h.find<QPushButton>("lifeTimeButton")->text(), "Interactive");
+    EXPECT_EQ(h.find<QPushButton>("monthlyButton")->text(), "View Report");
+    EXPECT_EQ(h.find<QLabel>("dailyCashFlowHeading")->text(), "Daily Cash Flow");
+
+    auto* list = h.find<QListView>("recentList");
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    QStringList titles;
+    for (int i = 0; i < 4; ++i) titles << list->model()->index(i, 0).data().toString();
+    EXPECT_EQ(titles, QStringList({"Asha Stores", "Ravi Traders (RETURN)", "Ravi Traders", "Ravi Traders"}));
+    EXPECT_FALSE(h.find<QLabel>("recentEmpty")->isVisible());
+    EXPECT_TRUE(h.find<ChipButton>("chip_sale")->isChecked());
+    EXPECT_EQ(h.find<QPushButton>("newBillButton")->text(), "NEW SALE");
+    EXPECT_EQ(h.find<QPushButton>("returnsButton")->text(), "RETURNS");
+}
+
+TEST_F(HomeScreenTest, ANewBusinessShowsZerosAndNoRecentEntries)
+{
+    open(ScreenHarness::kTablet, false);
+    for (const char* card : {"card_totalSales", "card_totalPurchases", "card_monthlySales", "card_monthlyPurchases",
+                             "card_todayIn", "card_todayOut"})
+        EXPECT_EQ(cardAmount(card), "₹0") << card;
+    EXPECT_TRUE(h.find<QLabel>("recentEmpty")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("recentEmpty")->text(), "No recent entries");
+    EXPECT_FALSE(h.find<QListView>("recentList")->isVisible());
+}
+
+TEST_F(HomeScreenTest, ChoosingAListChangesTheActionBarAtOnceAndTheRowsAfterTheRefresh)
+{
+    HomeScreen* screen = open();
+    h.click("chip_purchase");
+    EXPECT_EQ(h.find<QPushButton>("newBillButton")->text(), "NEW PURCHASE");
+    EXPECT_TRUE(h.find<ChipButton>("chip_purchase")->isChecked());
+    EXPECT_FALSE(h.find<ChipButton>("chip_sale")->isChecked());
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QListView>("recentList")->model()->rowCount() == 2; }));
+    EXPECT_EQ(h.find<QListView>("recentList")->model()->index(1, 0).data().toString(), "Mehta Wholesale (RETURN)");
+
+    h.click("chip_expense_income");
+    EXPECT_TRUE(h.find<QPushButton>("addEntryButton")->isVisible());
+    EXPECT_FALSE(h.find<QPushButton>("newBillButton")->isVisible());
+    EXPECT_FALSE(h.find<QPushButton>("returnsButton")->isVisible());
+    EXPECT_EQ(h.find<QPushButton>("addEntryButton")->text(), "ADD ENTRY");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QListView>("recentList")->model()->rowCount() == 4; }));
+
+    // The chosen chip again: no refresh.
+    const int fetchesBefore = int(fetches.calls.size());
+    h.click("chip_expense_income");
+    h.settle();
+    EXPECT_EQ(fetches.calls.size(), fetchesBefore);
+    EXPECT_TRUE(h.find<ChipButton>("chip_expense_income")->isChecked());
+    EXPECT_EQ(screen->controller().recentKind(), "expense_income");
+}
+
+TEST_F(HomeScreenTest, EveryDashboardActionOpensItsScreenWithItsArguments)
+{
+    open(); // narrow
+    const QDateTime monthStart(QDate(2026, 3, 1), QTime(0, 0));
+    const QDateTime dayStart(QDate(2026, 3, 15), QTime(0, 0));
+    const struct {
+        const char* control;
+        const char* screen;
+        QVariantMap arguments;
+    } cases[] = {
+        {"card_totalSales", "TransactionsListScreen", {{"initialType", "sale"}}},
+        {"card_totalPurchases", "TransactionsListScreen", {{"initialType", "purchase"}}},
+        {"card_monthlySales", "TransactionsListScreen", {{"initialType", "sale"}, {"fromDate", monthStart}}},
+        {"card_monthlyPurchases", "TransactionsListScreen", {{"initialType", "purchase"}, {"fromDate", monthStart}}},
+        {"card_todayIn", "TransactionsListScreen", {{"fromDate", dayStart}}},
+        {"card_todayOut", "TransactionsListScreen", {{"fromDate", dayStart}}},
+        {"lifeTimeButton", "ReportsHubScreen", {}},
+        {"monthlyButton", "ReportsHubScreen", {}},
+        {"cashBookButton", "TransactionsListScreen", {}},
+        {"returnsButton", "SelectTransactionScreen", {{"isPurchase", false}}},
+        {"newBillButton", "CheckoutScreen", {{"isPurchase", false}, {"transactionType", "sale"}}},
+    };
+    for (const auto& c : cases) {
+        const auto [screen, arguments] = opens(c.control);
+        EXPECT_EQ(screen, c.screen) << c.control;
+        EXPECT_EQ(arguments, c.arguments) << c.control;
+    }
+    h.click("chip_purchase");
+    EXPECT_EQ(opens("returnsButton").second, (QVariantMap{{"isPurchase", true}}));
+    EXPECT_EQ(opens("newBillButton").second, (QVariantMap{{"isPurchase", true}, {"transactionType", "purchase"}}));
+    h.click("chip_expense_income");
+    EXPECT_EQ(opens("addEntryButton").first, "LedgerScreen");
+}
+
+TEST_F(HomeScreenTest, OnAWideWindowTheAllTimeCardsDoNothing)
+{
+    HomeScreen* screen = open(ScreenHarness::kDesktop);
+    for (const char* card : {"card_totalSales", "card_totalPurchases"}) {
+        QTest::mouseClick(h.find<SummaryCard>(card), Qt::LeftButton);
+        h.settle();
+        EXPECT_EQ(h.top(), screen) << card;
+        EXPECT_TRUE(h.find<SummaryCard>(card)->hasIcon());
+    }
+    EXPECT_FALSE(h.find<QPushButton>("lifeTimeButton")->isVisible()) << "no headings on a wide window";
+    EXPECT_EQ(opens("card_monthlySales").first, "TransactionsListScreen");
+}
+
+TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPickerDoesNot)
+{
+    HomeScreen* screen = open();
+    h.click("returnsButton");
+    ASSERT_NE(placeholder(), nullptr);
+    h.db().saveTransaction(ShopFixture::bill("s-new", TransactionType::sale, "cust-asha", 100, "2026-03-15T10:00:00.000", "SH/2526/3"), {});
+    back();
+    h.settle(200);
+    EXPECT_EQ(cardAmount("card_totalSales"), "₹2188") << "nothing reloaded";
+
+    h.click("newBillButton");
+    ASSERT_EQ(placeholder()->screenName(), "CheckoutScreen");
+    placeholder()->setObjectName("checkout");
+    h.navigator().pop(QVariant("saved")); // whatever it returns
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_totalSales") == "₹2288"; }));
+    EXPECT_EQ(h.find<QListView>("recentList")->model()->rowCount(), 5);
+    EXPECT_EQ(h.top(), screen);
+}
+
+TEST_F(HomeScreenTest, SalesmanModeOnWithoutAPinOffOnlyWithIt)
+{
+    h.prefs.setValue("user_role", "team");
+    HomeScreen* screen = open();
+    h.click("salesmanModeButton");
+    EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr) << "no PIN to switch it on";
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Salesman Mode Active");
+    EXPECT_EQ(h.snack(), "Salesman Mode Active (Restrictions Enabled)");
+    EXPECT_TRUE(h.prefs.getBool("is_salesman_mode", false));
+
+    h.click("salesmanModeButton");
+    auto* dialog = h.dialog<SalesmanPinDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dialog->field()->text().isEmpty());
+    for (const char* wrong : {"1234", "8251 ", ""}) {
+        h.type("adminPinField", wrong);
+        h.click("pinVerifyButton");
+        EXPECT_EQ(h.snack(), "Incorrect PIN") << wrong;
+        EXPECT_EQ(h.dialog<SalesmanPinDialog>(), dialog) << "stays open";
+        EXPECT_EQ(dialog->field()->text(), wrong) << "with the text entered";
+    }
+    h.click("pinCancelButton");
+    h.settle();
+    EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr);
+    EXPECT_TRUE(screen->controller().isSalesmanMode());
+
+    h.click("salesmanModeButton");
+    ASSERT_NE(h.dialog<SalesmanPinDialog>(), nullptr);
+    EXPECT_TRUE(h.dialog<SalesmanPinDialog>()->field()->text().isEmpty()) << "empty each time";
+    h.type("adminPinField", "8251");
+    h.key("adminPinField", Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr);
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Admin Mode Active");
+    EXPECT_EQ(h.snack(), "Admin Mode Active (Full Access)");
+    EXPECT_FALSE(h.prefs.getBool("is_salesman_mode", true));
+}
+
+TEST_F(HomeScreenTest, AStoredSalesmanFlagShowsTheOrangeButtonForATeamMember)
+{
+    h.prefs.setValue("is_salesman_mode", true);
+    h.prefs.setValue("user_role", "team");
+    open();
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Salesman Mode Active");
+    showTab("navBar_more");
+    EXPECT_FALSE(h.find<MenuTile>("menu_manageTeam")->isVisible()) << "a team member manages no team";
+    EXPECT_TRUE(h.find<MenuTile>("menu_marketingCorner")->isVisible());
+}
+
+TEST_F(HomeScreenTest, TheMoreTabsEntriesOpenTheirScreens)
+{
+    open();
+    showTab("navBar_more");
+    EXPECT_TRUE(h.find<MenuTile>("menu_manageTeam")->isVisible()) << "an admin manages the team";
+    const struct {
+        const char* entry;
+        const char* screen;
+    } cases[] = {
+        {"menu_transactionHistory", "TransactionsListScreen"}, {"menu_cashbookAndLedger", "LedgerScreen"},
+        {"menu_profitAndLossDashboard", "SalesReportScreen"},  {"menu_financialReportsHub", "ReportsHubScreen"},
+        {"menu_manageTeam", "ManageTeamScreen"},               {"menu_marketingCorner", "MarketingCornerScreen"},
+        {"menu_switchBusinesses", "BusinessListScreen"},       {"menu_quilloraSettings", "BusinessProfileScreen"},
+        {"menu_whatsAppSync", "WhatsAppSyncScreen"},           {"menu_supportFeedback", "SupportScreen"},
+        {"menu_aboutAppAndLegal", "AboutAppScreen"},           {"menu_bulkDataImport", "DataImportScreen"},
+    };
+    for (const auto& c : cases) {
+        h.find<MenuTile>(c.entry)->setFocus(); // brings it into the scrolled view
+        const auto [screen, arguments] = opens(c.entry);
+        EXPECT_EQ(screen, c.screen) << c.entry;
+        EXPECT_TRUE(arguments.isEmpty()) << c.entry;
+    }
+    const struct {
+        const char* entry;
+        const char* snack;
+    } notices[] = {{"menu_aiScanBill", "AI Scanning is being upgraded. Check back soon!"},
+                   {"menu_liveCloudSync", "Your data is automatically synced to the cloud in real-time."}};
+    for (const auto& n : notices) {
+        h.click(n.entry);
+        EXPECT_EQ(h.snack(), n.snack);
+        EXPECT_EQ(h.top(), home()) << n.entry;
+    }
+    EXPECT_FALSE(h.find<MenuTile>("menu_globalAdminDashboard")->isVisible()) << "nobody signed in";
+    EXPECT_FALSE(h.find<QPushButton>("impersonationCard")->isVisible());
+}
+
+TEST_F(HomeScreenTest, TheSuperAdministratorSeesItsSectionAndTheOrangeCardWhileActingAsAnother)
+{
+    LocalCloud cloud(h.prefs);
+    const QString owner = cloud.signUp("root@quillora.in");
+    h.settings.superAdminId = owner;
+    AuthService::setImpersonatedUserId("acting-as-account");
+    open();
+    showTab("navBar_more");
+    EXPECT_TRUE(h.find<QPushButton>("impersonationCard")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("impersonationTitle")->text(), "IMPERSONATION MODE ACTIVE");
+    EXPECT_TRUE(h.find<MenuTile>("menu_globalAdminDashboard")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("superAdminHeading")->text(), "Super Admin Commands");
+    EXPECT_EQ(opens("menu_globalAdminDashboard").first, "SuperAdminDashboardScreen");
+    AuthService::setImpersonatedUserId(std::nullopt);
+}
+
+TEST_F(HomeScreenTest, ThemeAndBiometricSwitchesAreStoredAndTakeEffect)
+{
+    open();
+    showTab("navBar_more");
+    const bool dark = h.scope().themeProvider().isDarkMode();
+    EXPECT_EQ(h.find<ToggleSwitch>("darkModeSwitch")->isChecked(), dark);
+    h.click("darkModeSwitch");
+    EXPECT_EQ(h.scope().themeProvider().isDarkMode(), !dark);
+    EXPECT_EQ(h.prefs.getBool("isDarkMode", dark), !dark);
+    EXPECT_EQ(h.find<ToggleSwitch>("darkModeSwitch")->isChecked(), !dark);
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), h.scope().themeProvider().themeData().background())
+        << "the whole application took the new theme";
+
+    auto* biometric = h.find<ToggleSwitch>("biometricSwitch");
+    EXPECT_FALSE(biometric->isEnabled());
+    auto subtitleShown = [&](const QString& text) {
+        for (QLabel* l : h.find("biometricCard")->findChildren<QLabel*>())
+            if (l->text() == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(subtitleShown("Biometrics not available on this device"));
+
+    h.biometric.canVerify = true;
+    showTab("navBar_dashboard");
+    showTab("navBar_more"); // the tab asks again when it is shown
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return biometric->isEnabled(); }));
+    EXPECT_TRUE(subtitleShown("Enable local biometric login"));
+    h.click("biometricSwitch");
+    EXPECT_TRUE(h.prefs.getBool("biometric_enabled", false));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return subtitleShown("Fingerprint/Face ID enabled"); }));
+    EXPECT_TRUE(biometric->isChecked());
+}
+
+TEST_F(HomeScreenTest, TheLanguageDialogSwitchesAndRetranslatesTheOpenScreensUrduRightToLeft)
+{
+    open();
+    showTab("navBar_more");
+    h.click("menu_language");
+    ASSERT_NE(h.dialog<LanguageDialog>(), nullptr);
+    EXPECT_EQ(h.find<MenuTile>("language_en")->trailing(), MenuTile::Trailing::Check);
+    EXPECT_EQ(h.find<MenuTile>("language_or")->text(), QString::fromUtf8("Odia (ଓଡ଼ିଆ)"));
+    h.click("language_hi");
+    h.settle();
+    EXPECT_EQ(h.dialog<LanguageDialog>(), nullptr);
+    EXPECT_EQ(h.prefs.getString("selectedLanguage"), "hi");
+    EXPECT_NE(hindi().dashboard(), "Dashboard");
+    EXPECT_EQ(h.find<QToolButton>("navBar_dashboard")->text(), hindi().dashboard());
+    EXPECT_EQ(h.find<MenuTile>("menu_logout")->text(), hindi().logout());
+    EXPECT_EQ(h.find<SummaryCard>("card_monthlySales")->label(), hindi().monthly() + " " + hindi().sales());
+    EXPECT_EQ(h.find<SummaryCard>("card_todayIn")->label(), hindi().today() + " In");
+
+    h.click("menu_language");
+    EXPECT_EQ(h.find<MenuTile>("language_hi")->trailing(), MenuTile::Trailing::Check);
+    EXPECT_EQ(h.find<MenuTile>("language_en")->trailing(), MenuTile::Trailing::None);
+    h.click("language_ur");
+    h.settle();
+    EXPECT_EQ(home()->layoutDirection(), Qt::RightToLeft);
+    // The rail and the bottom bar change sides with the reading direction.
+    h.window().resize(800, 1000);
+    h.settle();
+    auto* rail = h.find<HomeNavigation>("navigationRail");
+    EXPECT_GT(rail->mapTo(home(), QPoint(0, 0)).x(), home()->width() / 2);
+
+    h.click("menu_language");
+    h.key("", Qt::Key_Escape);
+    h.settle();
+    EXPECT_EQ(h.dialog<LanguageDialog>(), nullptr);
+    EXPECT_EQ(h.prefs.getString("selectedLanguage"), "ur") << "closing without a choice changes nothing";
+}
+
+TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
+{
+    LocalCloud cloud(h.prefs);
+    cloud.signUp("owner@shop.in");
+    open();
+    showTab("navBar_more");
+    h.click("menu_logout");
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), "Are you sure you want to logout?");
+    h.click("cancelButton");
+    h.settle();
+    EXPECT_EQ(h.top(), home());
+    EXPECT_TRUE(AuthService::getRealUserId().has_value());
+
+    h.click("menu_logout");
+    h.click("confirmButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return placeholder() != nullptr; }));
+    EXPECT_EQ(placeholder()->screenName(), "LoginScreen");
+    EXPECT_EQ(h.navigator().depth(), 1) << "the whole stack replaced";
+    EXPECT_FALSE(AuthService::getRealUserId().has_value());
+    EXPECT_TRUE(h.scope().businessProvider().businesses().isEmpty());
+}
+
+TEST_F(HomeScreenTest, AFailingSignOutKeepsTheHomeScreenWithoutAMessage)
+{
+    HomeScreen* screen = open();
+    showTab("navBar_more");
+    h.click("menu_logout");
+    h.click("confirmButton");
+    h.settle(200);
+    EXPECT_EQ(h.top(), screen);
+    EXPECT_EQ(h.snack(), "");
+}
+
+TEST_F(HomeScreenTest, ARecentBillOpensItsReceiptPreviewOtherRowsNothing)
+{
+    HomeScreen* screen = open(ScreenHarness::kTablet);
+    clickRow(1); // the sale return
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PdfPreviewScreen*>(h.top()) != nullptr; }));
+    auto* preview = qobject_cast<PdfPreviewScreen*>(h.top());
+    EXPECT_EQ(preview->title(), "Receipt_SH/2526/1.pdf");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return preview->document()->status() == QPdfDocument::Status::Ready; }));
+    EXPECT_TRUE(preview->document()->getAllText(0).text().contains("CREDIT NOTE"));
+    back();
+    EXPECT_EQ(h.top(), screen);
+
+    h.click("chip_expense_income");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QListView>("recentList")->model()->rowCount() == 4; }));
+    clickRow(0);
+    h.settle(300);
+    EXPECT_EQ(h.top(), screen) << "a received payment opens nothing";
+}
+
+TEST_F(HomeScreenTest, PartiesAndItemsTabsAreBuiltAfreshEachTimeTheyAreShownAgain)
+{
+    HomeScreen* screen = open();
+    showTab("navBar_parties");
+    auto* parties = qobject_cast<PlaceholderScreen*>(screen->tabBody(HomeController::PartiesTab));
+    ASSERT_NE(parties, nullptr);
+    EXPECT_EQ(parties->screenName(), "PartyListScreen");
+    EXPECT_TRUE(parties->isVisible());
+    QPointer<QWidget> first = parties;
+    showTab("navBar_parties"); // the tab already shown: kept
+    EXPECT_EQ(screen->tabBody(HomeController::PartiesTab), first.data());
+    showTab("navBar_inventory");
+    auto* items = qobject_cast<PlaceholderScreen*>(screen->tabBody(HomeController::ItemsTab));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->screenName(), "ItemListScreen");
+    showTab("navBar_parties");
+    h.settle();
+    EXPECT_TRUE(first.isNull()) << "the earlier parties screen is gone";
+    EXPECT_NE(screen->tabBody(HomeController::PartiesTab), nullptr);
+    showTab("navBar_dashboard");
+    EXPECT_TRUE(h.find<DashboardTab>("dashboardTab")->isVisible());
+    EXPECT_EQ(h.top(), screen);
+}
+
+TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfTheOwnAccount)
+{
+    LocalCloud cloud(h.prefs);
+    const QString owner = cloud.signUp("root@quillora.in");
+    h.account.userId = owner;
+    cloud.putBusiness(owner, "own-1", "Own Shop");
+    AuthService::setImpersonatedUserId("acting-as-account");
+    HomeScreen* before = open();
+    showTab("navBar_more");
+    bool spinnerShown = false;
+    QObject::connect(&before->moreController(), &MoreController::restoreStarted,
+                     [&] { spinnerShown = h.dialog<BusyDialog>() != nullptr; });
+    h.click("impersonationCard");
+    EXPECT_TRUE(spinnerShown);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }, 20000));
+    h.settle();
+    EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);
+    EXPECT_EQ(h.navigator().depth(), 1);
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Own Shop");
+    showTab("navBar_more");
+    EXPECT_FALSE(h.find<QPushButton>("impersonationCard")->isVisible());
+}
+
+TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
+{
+    AuthService::setImpersonatedUserId("acting-as-account");
+    HomeScreen* screen = open();
+    showTab("navBar_more");
+    h.click("impersonationCard");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Failed to restore account: User not logged in"; }));
+    h.settle();
+    EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);
+    EXPECT_EQ(h.top(), screen);
+    AuthService::setImpersonatedUserId(std::nullopt);
+}
+
+TEST_F(HomeScreenTest, TheFirstFrameStartsOneBackgroundPushAndRefreshesStartNone)
+{
+    LogLines log;
+    open();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.count("Background sync completed") == 1; }));
+    h.click("chip_purchase");
+    h.click("chip_sale");
+    h.settle(200);
+    EXPECT_EQ(log.count("Background sync completed"), 1);
+}

@@ -1,0 +1,114 @@
+// What the home screen's tests share: a screen harness with the small shop of shop_fixture.h, a
+// fetch of pending supplier bills that the test answers, the embedded cloud installed for the
+// account service (sign-out, the super administrator, the restore after acting as another
+// account), and a capture of the debug output.
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "cloud_local/local_cloud_services.h"
+#include "core/async/futures.h"
+#include "features/home/controllers/pending_inwards_source.h"
+#include "platform/platform_services.h"
+#include "screen_harness.h"
+#include "services/auth_service.h"
+#include "shop_fixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Pending supplier bills as the companion server would answer them, each call held until the
+// test answers it.
+struct HeldFetches {
+    QStringList businessIds;
+    QList<SettleOnce<QList<QVariantMap>>> calls;
+
+    PendingInwardsSource::Fetch fetch()
+    {
+        return [this](const QString& businessId) {
+            businessIds << businessId;
+            calls << SettleOnce<QList<QVariantMap>>();
+            return calls.last().future();
+        };
+    }
+    static QList<QVariantMap> bills(int count)
+    {
+        QList<QVariantMap> list;
+        for (int i = 0; i < count; ++i) list << QVariantMap{{"id", QStringLiteral("inward-%1").arg(i)}};
+        return list;
+    }
+};
+
+// The embedded cloud as the account service's platform services, with the test's preferences.
+class LocalCloud {
+public:
+    explicit LocalCloud(Preferences& prefs, const QString& superAdminId = {})
+    {
+        LocalCloudConfig config;
+        config.folder = _dir.filePath("cloud");
+        config.pbkdf2Iterations = 1000;
+        config.superAdminId = superAdminId;
+        backend = std::make_shared<LocalCloudBackend>(config);
+        _app = std::make_unique<LocalCloudApp>(backend);
+        _account = std::make_unique<LocalCloudAccount>(backend);
+        _documents = std::make_unique<LocalCloudDocuments>(backend);
+        _files = std::make_unique<LocalCloudFiles>(backend);
+        auto& s = PlatformServices::instance();
+        s.cloudApp = _app.get();
+        s.cloudAccount = _account.get();
+        s.cloudDocuments = _documents.get();
+        s.cloudFiles = _files.get();
+        s.preferences = &prefs;
+        EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
+    }
+    ~LocalCloud()
+    {
+        PlatformServices::instance() = PlatformServices();
+        AuthService::setImpersonatedUserId(std::nullopt);
+    }
+
+    // A new account, signed in on this device; its id.
+    QString signUp(const QString& email)
+    {
+        CloudUser user;
+        const CloudError e = backend->signUp(email, "secret-pass", {}, &user);
+        EXPECT_FALSE(e) << e.toString().toStdString();
+        return user.uid;
+    }
+    // A business document of the account, as a push writes it.
+    void putBusiness(const QString& uid, const QString& id, const QString& name)
+    {
+        const CloudError e = backend->commit({CloudWrite::set(
+            QStringLiteral("users/%1/businesses/%2").arg(uid, id),
+            {{"name", name}, {"user_id", uid}, {"address", "1 Market Road"}, {"phone", "9800000000"}, {"email", "a@b.in"}, {"gstin", ""}})});
+        EXPECT_FALSE(e) << e.toString().toStdString();
+    }
+
+    std::shared_ptr<LocalCloudBackend> backend;
+
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<LocalCloudApp> _app;
+    std::unique_ptr<LocalCloudAccount> _account;
+    std::unique_ptr<LocalCloudDocuments> _documents;
+    std::unique_ptr<LocalCloudFiles> _files;
+};
+
+// Collects the debug output while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        s_lines.clear();
+        _previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { s_lines << m; });
+    }
+    ~LogLines() { qInstallMessageHandler(_previous); }
+    int count(const QString& line) const { return int(s_lines.count(line)); }
+    const QStringList& lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler _previous = nullptr;
+};
