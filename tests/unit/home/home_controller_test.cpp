@@ -8,6 +8,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
+#include "fake_companion_server.h"
 #include "features/home/controllers/home_controller.h"
 #include "home_fixture.h"
 
@@ -160,15 +161,36 @@ TEST_F(HomeControllerTest, WithoutABusinessProfileNoPendingBillRequestIsMade)
     EXPECT_EQ(controller.pendingInwardsCount(), 0);
 }
 
-TEST_F(HomeControllerTest, TheCompanionClientOfTheScopeIsNotThereYetAndTheCountStaysZero)
+TEST_F(HomeControllerTest, ByDefaultTheCompanionServerIsAskedAndAnUnreachableOneLeavesTheCount)
 {
-    LogLines log;
+    FakeCompanionServer server;
+    server.answer = [](const FakeCompanionServer::Request&) {
+        return FakeCompanionServer::Answer::json(200, R"([{"id":"in-1"},{"id":"in-2"},{"id":"in-3"}])");
+    };
+    h.settings.companionBaseUrl = server.baseUrl().toString();
+    LocalCloud cloud(h.prefs);
+    cloud.signUp("owner@shop.in");
+    h.platform.cloudApp = PlatformServices::instance().cloudApp;
+    h.platform.cloudAccount = PlatformServices::instance().cloudAccount;
+
     HomeController plain(h.scope());
     TestEnv::await(plain.refresh());
-    ASSERT_TRUE(TestEnv::waitUntil([&] {
-        return log.count("Check pending inwards failed: " + PendingInwardsSource::kUnavailable) == 1;
-    }));
-    EXPECT_EQ(plain.pendingInwardsCount(), 0);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return plain.pendingInwardsCount() == 3; }));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].path, "/api/pending-inwards");
+    EXPECT_EQ(server.requests[0].query, "business_id=biz-1");
+    EXPECT_TRUE(server.requests[0].header("Authorization").value_or("").startsWith("Bearer "));
+
+    // The server gone: the count stays and only the log says why.
+    LogLines log;
+    server.stop();
+    QSignalSpy checked(&plain, &HomeController::pendingInwardsChecked);
+    QSignalSpy failures(&plain, &ScreenController::failed);
+    TestEnv::await(plain.refresh());
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return checked.size() == 1; }, 35000));
+    EXPECT_EQ(plain.pendingInwardsCount(), 3);
+    EXPECT_EQ(log.lines().filter("Check pending inwards failed: ").size(), 1);
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(HomeControllerTest, AFailedRefreshKeepsTheFiguresAndChecksNoPendingBills)

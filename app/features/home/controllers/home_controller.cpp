@@ -40,8 +40,13 @@ QVariantMap arguments(std::initializer_list<std::pair<QString, QVariant>> values
 } // namespace
 
 HomeController::HomeController(AppScope& scope, QObject* parent)
-    : ScreenController(scope, parent), _fetchPendingInwards(PendingInwardsSource::forScope(scope))
+    : ScreenController(scope, parent)
 {
+}
+
+void HomeController::_ensurePendingInwardsFetch()
+{
+    if (!_fetchPendingInwards) _fetchPendingInwards = PendingInwardsSource::companionServer(scope(), this);
 }
 
 void HomeController::start()
@@ -127,6 +132,7 @@ void HomeController::_checkPendingInwards()
     }
     QFuture<QList<QVariantMap>> fetch;
     try {
+        _ensurePendingInwardsFetch();
         fetch = _fetchPendingInwards(profile->value(QStringLiteral("id")).toString());
     } catch (...) {
         return failed(AppError::current().logText());

@@ -68,7 +68,7 @@ public:
     // Chooses the recent list; another list than the one shown starts a refresh.
     void chooseRecentKind(const QString& kind);
 
-    // The fetch of pending supplier bills (the companion client's by default).
+    // The fetch of pending supplier bills (the companion server's by default).
     void setPendingInwardsFetch(PendingInwardsSource::Fetch fetch) { _fetchPendingInwards = std::move(fetch); }
 
     // --- salesman mode ---------------------------------------------------------------------
@@ -97,6 +97,7 @@ signals:
 
 private:
     void _checkPendingInwards();
+    void _ensurePendingInwardsFetch();
     void _triggerBackgroundSync();
 
     bool _salesmanMode = false;

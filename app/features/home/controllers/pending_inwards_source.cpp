@@ -1,10 +1,11 @@
 #include "pending_inwards_source.h"
 
-#include "core/async/futures.h"
+#include "core/app_scope.h"
+#include "services/b2b_service.h"
+#include "services/companion_client.h"
 
-const QString PendingInwardsSource::kUnavailable = QStringLiteral("The companion client is not available in this build");
-
-PendingInwardsSource::Fetch PendingInwardsSource::forScope(AppScope&)
+PendingInwardsSource::Fetch PendingInwardsSource::companionServer(AppScope& scope, QObject* owner)
 {
-    return [](const QString&) { return failedFuture<QList<QVariantMap>>(kUnavailable); };
+    auto* client = new CompanionClient(CompanionClient::setupFrom(scope.installation(), scope.services()), owner);
+    return [client](const QString& businessId) { return B2BService(*client).fetchPendingInwards(businessId); };
 }

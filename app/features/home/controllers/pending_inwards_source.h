@@ -1,9 +1,7 @@
 // Where the home screen learns how many supplier bills wait on the companion server for a
 // business: a fetch of the pending inward bills, of which the home screen uses only the count.
-//
-// The companion-server client is not part of the application's scope yet, so forScope() answers a
-// fetch that fails with kUnavailable (the home screen logs it and keeps its count at 0). Once the
-// client is in the scope, forScope() is the one place that changes to ask it.
+// The home controller asks the companion server through B2BService; tests may hand it another
+// fetch.
 #pragma once
 
 #include <QFuture>
@@ -13,13 +11,15 @@
 
 #include <functional>
 
+class QObject;
 struct AppScope;
 
 class PendingInwardsSource {
 public:
     using Fetch = std::function<QFuture<QList<QVariantMap>>(const QString& businessId)>;
 
-    static const QString kUnavailable; // "The companion client is not available in this build"
-
-    static Fetch forScope(AppScope& scope);
+    // The companion server's supplier-bill service, at the installation's companion address with the
+    // platform's cloud account for the identity token. Its network client is a child of `owner`, so
+    // the fetch may be called only while `owner` lives.
+    static Fetch companionServer(AppScope& scope, QObject* owner);
 };
