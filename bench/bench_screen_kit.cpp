@@ -18,6 +18,7 @@
 #include "bench_app.h"
 #include "core/async/guarded.h"
 #include "core/database/store_reader.h"
+#include "event_loop_stall.h"
 #include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 #include "open_store.h"
@@ -30,27 +31,6 @@ ScaleShape bigStore()
     ScaleShape s;
     s.name = QStringLiteral("store");
     return s; // 5k parties, 10k items, 200k bills of 5 lines, 100k payments
-}
-
-// Runs the event loop with a 16 ms heartbeat until done() holds (and at least minMs); the longest
-// gap between two beats beyond the period is the worst stall the user would have seen.
-double longestStallMs(const std::function<bool()>& done, int minMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.elapsed();
-    qint64 worst = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        worst = std::max(worst, now - last - 16);
-        last = now;
-    });
-    heartbeat.start(16);
-    while (!done() || clock.elapsed() < minMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    worst = std::max(worst, clock.elapsed() - last - 16);
-    return double(std::max<qint64>(worst, 0));
 }
 
 void BM_IdleLoop_Heartbeat(benchmark::State& state)

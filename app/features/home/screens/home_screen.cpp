@@ -96,9 +96,12 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     _itemsPage->setObjectName(QStringLiteral("itemsTab"));
     new QVBoxLayout(_itemsPage);
     _itemsPage->layout()->setContentsMargins(0, 0, 0, 0);
-    _moreTab = new MoreTab(_more, _controller, _body);
-    for (QWidget* page : {static_cast<QWidget*>(_dashboard), _partiesPage, _itemsPage, static_cast<QWidget*>(_moreTab)})
-        _body->addWidget(page);
+    // The More tab is built when it is first shown: the first frame needs only the dashboard.
+    _morePage = new QWidget(_body);
+    _morePage->setObjectName(QStringLiteral("morePage"));
+    new QVBoxLayout(_morePage);
+    _morePage->layout()->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* page : {static_cast<QWidget*>(_dashboard), _partiesPage, _itemsPage, _morePage}) _body->addWidget(page);
     middle->addWidget(_body, 1);
     layout->addLayout(middle, 1);
     _bottomBar = new HomeNavigation(HomeNavigation::Kind::BottomBar, this);
@@ -111,11 +114,6 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
         _open(Destination{HomeRoutes::kPdfPreview, {{QStringLiteral("pdfBytes"), pdf}, {QStringLiteral("title"), title}}});
     });
     connect(_dashboard, &DashboardTab::navigate, this, &HomeScreen::_open);
-    connect(_moreTab, &MoreTab::navigate, this, &HomeScreen::_open);
-    connect(_moreTab, &MoreTab::message, this, [this](const QString& text) { SnackBar::show(this, text); });
-    connect(_moreTab, &MoreTab::languageAsked, this, &HomeScreen::_askLanguage);
-    connect(_moreTab, &MoreTab::logoutAsked, this, &HomeScreen::_askLogout);
-    connect(_moreTab, &MoreTab::endImpersonationAsked, &_more, &MoreController::endImpersonation);
     connect(&_more, &MoreController::signedOut, this,
             [this] { act("Show the sign-in screen", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kLogin); }); });
     connect(&_more, &MoreController::restoreStarted, this, [this] {
@@ -132,7 +130,7 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     });
     connect(&scope.businessProvider(), &BusinessProvider::changed, this, &HomeScreen::_mirrorBusiness);
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, [this] {
-        _moreTab->mirror();
+        if (_moreTab) _moreTab->mirror();
         _mirrorBusiness();
     });
 
@@ -203,7 +201,7 @@ void HomeScreen::retranslate()
     _bottomBar->setLabels(labels);
     _subtitle->setText(QStringLiteral("Multi-business Active"));
     _dashboard->retranslate(l);
-    _moreTab->retranslate(l);
+    if (_moreTab) _moreTab->retranslate(l);
     _mirrorBusiness();
     _mirror();
 }
@@ -252,7 +250,19 @@ void HomeScreen::_mirror()
     _bottomBar->setBadgeCount(_controller.pendingInwardsCount());
     _showTab(_controller.selectedTab());
     _dashboard->mirror();
-    _moreTab->mirror();
+    if (_moreTab) _moreTab->mirror();
+}
+
+void HomeScreen::_buildMoreTab()
+{
+    _moreTab = new MoreTab(_more, _controller, _morePage);
+    _morePage->layout()->addWidget(_moreTab);
+    connect(_moreTab, &MoreTab::navigate, this, &HomeScreen::_open);
+    connect(_moreTab, &MoreTab::message, this, [this](const QString& text) { SnackBar::show(this, text); });
+    connect(_moreTab, &MoreTab::languageAsked, this, &HomeScreen::_askLanguage);
+    connect(_moreTab, &MoreTab::logoutAsked, this, &HomeScreen::_askLogout);
+    connect(_moreTab, &MoreTab::endImpersonationAsked, &_more, &MoreController::endImpersonation);
+    _moreTab->retranslate(l10n());
 }
 
 void HomeScreen::_mirrorBusiness()
@@ -279,7 +289,10 @@ void HomeScreen::_showTab(int tab)
     };
     if (tab == HomeController::PartiesTab) rebuild(_partiesPage, _partiesBody, HomeRoutes::kPartyList);
     if (tab == HomeController::ItemsTab) rebuild(_itemsPage, _itemsBody, HomeRoutes::kItemList);
-    if (tab == HomeController::MoreTab) _more.reload();
+    if (tab == HomeController::MoreTab) {
+        if (!_moreTab) _buildMoreTab();
+        _more.reload();
+    }
     _body->setCurrentIndex(tab);
 }
 

@@ -32,7 +32,8 @@ public:
 
     HomeController& controller() { return _controller; }
     MoreController& moreController() { return _more; }
-    // The body the tab shows now (for the parties and items tabs, the screen built for it).
+    // The body the tab shows now (for the parties and items tabs, the screen built for it; for the
+    // More tab, none until it has been shown).
     QWidget* tabBody(int tab) const;
 
     void retranslate() override;
@@ -52,6 +53,7 @@ private:
     void _toggleSalesmanMode();
     void _askLanguage();
     void _askLogout();
+    void _buildMoreTab();
 
     HomeController _controller;
     MoreController _more;
@@ -67,7 +69,8 @@ private:
     DashboardTab* _dashboard = nullptr;
     QWidget* _partiesPage = nullptr;
     QWidget* _itemsPage = nullptr;
-    MoreTab* _moreTab = nullptr;
+    QWidget* _morePage = nullptr;
+    MoreTab* _moreTab = nullptr; // built when first shown
     QPointer<QWidget> _partiesBody;
     QPointer<QWidget> _itemsBody;
     QPointer<BusyDialog> _busy;

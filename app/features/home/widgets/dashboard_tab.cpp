@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,15 +158,23 @@ QWidget* DashboardTab::_buildChips()
 
 QWidget* DashboardTab::_buildActionBar()
 {
-    auto* bar = new QWidget(this);
+    auto* holder = new QWidget(this);
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    // The soft shadow the bar casts upwards: a gradient strip, far cheaper to draw than a blur.
+    auto* shadow = new QWidget(holder);
+    shadow->setObjectName(QStringLiteral("dashboardActionBarShadow"));
+    shadow->setFixedHeight(6);
+    shadow->setAttribute(Qt::WA_StyledBackground);
+    shadow->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                         "stop:0 rgba(0, 0, 0, 0), stop:1 rgba(0, 0, 0, 28));"));
+    stack->addWidget(shadow);
+    auto* bar = new QWidget(holder);
     bar->setObjectName(QStringLiteral("dashboardActionBar"));
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::AlternateBase);
-    auto* shadow = new QGraphicsDropShadowEffect(bar);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, -2);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    bar->setGraphicsEffect(shadow);
+    stack->addWidget(bar);
 
     auto* content = new QWidget(bar);
     auto* row = new QHBoxLayout(content);
@@ -193,7 +200,7 @@ QWidget* DashboardTab::_buildActionBar()
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(centred(content, bar));
-    return bar;
+    return holder;
 }
 
 void DashboardTab::retranslate(const AppLocalizations& l10n)

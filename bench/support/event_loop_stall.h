@@ -1,0 +1,30 @@
+// The longest stall of the event loop while something runs: a 16 ms heartbeat timer beats for as
+// long as the work is not done (and at least minMs); the longest gap between two beats beyond the
+// period is the worst pause the user would have seen.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+inline double longestStallMs(const std::function<bool()>& done, int minMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.elapsed();
+    qint64 worst = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = std::max(worst, now - last - 16);
+        last = now;
+    });
+    heartbeat.start(16);
+    while (!done() || clock.elapsed() < minMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worst = std::max(worst, clock.elapsed() - last - 16);
+    return double(std::max<qint64>(worst, 0));
+}
