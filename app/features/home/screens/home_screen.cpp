@@ -1,5 +1,6 @@
 #include "home_screen.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -135,6 +136,7 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     });
 
     _controller.start();
+    _alignTitles();
     _mirrorBusiness();
     retranslate();
     _applyWidthClass();
@@ -220,6 +222,20 @@ void HomeScreen::showEvent(QShowEvent* event)
         // Once the first frame is on screen.
         QTimer::singleShot(0, &_controller, &HomeController::firstFrame);
     }
+}
+
+void HomeScreen::changeEvent(QEvent* event)
+{
+    Screen::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) _alignTitles();
+}
+
+void HomeScreen::_alignTitles()
+{
+    // The business name starts at the reading side even when it is written in another script.
+    const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    _title->setAlignment(side);
+    _subtitle->setAlignment(side);
 }
 
 void HomeScreen::resizeEvent(QResizeEvent* event)

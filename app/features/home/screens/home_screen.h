@@ -42,8 +42,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void _alignTitles();
     QWidget* _buildAppBar();
     void _mirror();
     void _mirrorBusiness();

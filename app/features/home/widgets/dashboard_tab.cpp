@@ -38,7 +38,7 @@ QWidget* centred(QWidget* content, QWidget* parent)
 }
 
 const QString kReturnsStyle = QStringLiteral(
-    "QPushButton { background-color: transparent; color: #E53935; border: 1.5px solid #E53935; }"
+    "QPushButton { background-color: transparent; color: #E53935; border: 1.5px solid #E53935; text-align: center; }"
     "QPushButton:hover { background-color: rgba(229, 57, 53, 0.08); }"
     "QPushButton:pressed { background-color: rgba(229, 57, 53, 0.16); }");
 
@@ -187,10 +187,12 @@ QWidget* DashboardTab::_buildActionBar()
     connect(_returns, &QPushButton::clicked, this, [this] { emit navigate(_controller.returnsDestination()); });
     _newBill = new QPushButton(content);
     _newBill->setObjectName(QStringLiteral("newBillButton"));
+    _newBill->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     _newBill->setIcon(AppIcons::icon(AppIcons::Name::AddCart, Qt::white));
     connect(_newBill, &QPushButton::clicked, this, [this] { emit navigate(_controller.newBillDestination()); });
     _addEntry = new QPushButton(content);
     _addEntry->setObjectName(QStringLiteral("addEntryButton"));
+    _addEntry->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     _addEntry->setIcon(AppIcons::icon(AppIcons::Name::AddCircle, Qt::white));
     connect(_addEntry, &QPushButton::clicked, this, [this] { emit navigate(_controller.addEntryDestination()); });
     row->addWidget(_returns, 1);

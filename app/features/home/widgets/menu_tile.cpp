@@ -98,5 +98,5 @@ void MenuTile::paintEvent(QPaintEvent*)
     const int textWidth = width() - start - markSpace - kPadding;
     const QRect textRect(rtl ? width() - start - textWidth : start, 0, textWidth, height());
     const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textWidth);
-    p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown); // mirrored by the painter when right to left
 }

@@ -137,6 +137,7 @@ MoreTab::MoreTab(MoreController& controller, HomeController& home, QWidget* pare
     outer->addWidget(scroll);
     connect(&_controller, &MoreController::changed, this, &MoreTab::mirror);
     _paintIcons();
+    _alignHeadings();
 }
 
 MenuTile* MoreTab::_tile(const char* objectName, AppIcons::Name icon, bool special)
@@ -255,6 +256,19 @@ void MoreTab::mirror()
     _biometricSubtitle->setText(!available ? _biometricMissing
                                            : (_controller.isBiometricEnabled() ? _biometricOn : _biometricOff));
     _paintIcons();
+}
+
+void MoreTab::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) _alignHeadings();
+}
+
+void MoreTab::_alignHeadings()
+{
+    // Headings start at the reading side, also those in English.
+    const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    for (QLabel* heading : std::as_const(_headings)) heading->setAlignment(side);
 }
 
 void MoreTab::_paintIcons()

@@ -30,6 +30,9 @@ public:
     // Mirrors the controllers' state (visibility of entries, switches, subtitles).
     void mirror();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     void navigate(const Destination& destination);
     void languageAsked();
@@ -44,6 +47,7 @@ private:
     QFrame* _divider();
     QFrame* _switchCard(const char* objectName, ToggleSwitch* toggle, QLabel** icon, QLabel** title, QLabel** subtitle);
     void _paintIcons();
+    void _alignHeadings();
 
     MoreController& _controller;
     HomeController& _home;

@@ -52,7 +52,7 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                                  : QRect(inner.right() - amountWidth, inner.top(), amountWidth + 1, inner.height());
     p->setFont(amountFont);
     p->setPen(tone);
-    p->drawText(amountRect, Qt::AlignVCenter | Qt::AlignHCenter, amount);
+    p->drawText(amountRect, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextForceLeftToRight, amount);
 
     // Title (with the clip) over the date.
     const int textWidth = inner.width() - amountWidth - kPadding;
@@ -67,7 +67,8 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QString title = tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, qMax(0, titleRoom));
     const int titleWidth = tm.horizontalAdvance(title);
     const int blockTop = inner.top() + (inner.height() - tm.height() - 2 - dm.height()) / 2;
-    const Qt::Alignment along = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // The painter mirrors AlignLeft in a right-to-left view: the text starts at the reading side.
+    const Qt::Alignment along = Qt::AlignVCenter | Qt::AlignLeft;
     p->setFont(titleFont);
     p->setPen(HomeColors::onSurface(view));
     p->drawText(QRect(textLeft, blockTop, textWidth, tm.height()), along, title);
@@ -78,6 +79,9 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     }
     p->setFont(dateFont);
     p->setPen(HomeColors::mutedText(view));
-    p->drawText(QRect(textLeft, blockTop + tm.height() + 2, textWidth, dm.height()), along, DashboardTexts::recentSubtitle(row));
+    // The date is English text and reads left to right in every language.
+    const Qt::Alignment dateSide = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    p->drawText(QRect(textLeft, blockTop + tm.height() + 2, textWidth, dm.height()), int(dateSide) | Qt::TextForceLeftToRight,
+                DashboardTexts::recentSubtitle(row));
     p->restore();
 }

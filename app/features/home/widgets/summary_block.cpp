@@ -86,6 +86,7 @@ void SummaryBlock::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) _paintIcons();
+    if (event->type() == QEvent::LayoutDirectionChange) _place();
 }
 
 void SummaryBlock::_paintIcons()
@@ -170,6 +171,7 @@ int SummaryBlock::_placeNarrow()
         const QRect heading(kMargin, y, w - 2 * kMargin - buttonW - 8, kHeadingHeight);
         const QRect button(w - kMargin - buttonW, y + (kHeadingHeight - 32) / 2, buttonW, 32);
         s.heading->setGeometry(QStyle::visualRect(layoutDirection(), rect(), heading));
+        s.heading->setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
         s.button->setGeometry(QStyle::visualRect(layoutDirection(), rect(), button));
         y += kHeadingHeight + 4;
         const QRect left(kMargin, y, cardW, kNarrowCardHeight);
