@@ -266,9 +266,10 @@ void MoreTab::changeEvent(QEvent* event)
 
 void MoreTab::_alignHeadings()
 {
-    // Headings start at the reading side, also those in English.
+    // Headings and the switches' texts start at the reading side, also those in English.
     const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     for (QLabel* heading : std::as_const(_headings)) heading->setAlignment(side);
+    for (QLabel* label : {_darkTitle, _darkSubtitle, _biometricTitle, _biometricSubtitle}) label->setAlignment(side);
 }
 
 void MoreTab::_paintIcons()
