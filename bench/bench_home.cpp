@@ -70,9 +70,7 @@ void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 void BM_IdleLoop_Heartbeat(benchmark::State& state)
 {
-    double worst = 0;
-    for (auto _ : state) worst = std::max(worst, longestStallMs([] { return true; }, 1000));
-    state.counters["max_stall_ms"] = worst;
+    idleLoopHeartbeat(state);
 }
 BENCHMARK(BM_IdleLoop_Heartbeat)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -35,9 +35,7 @@ ScaleShape bigStore()
 
 void BM_IdleLoop_Heartbeat(benchmark::State& state)
 {
-    double worst = 0;
-    for (auto _ : state) worst = std::max(worst, longestStallMs([] { return true; }, 1000));
-    state.counters["max_stall_ms"] = worst;
+    idleLoopHeartbeat(state);
 }
 BENCHMARK(BM_IdleLoop_Heartbeat)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,11 +1,14 @@
 // The longest stall of the event loop while something runs: a 16 ms heartbeat timer beats for as
 // long as the work is not done (and at least minMs); the longest gap between two beats beyond the
-// period is the worst pause the user would have seen.
+// period is the worst pause the user would have seen. The same heartbeat on an idle loop is the
+// limit of the measure, reported beside it in the same run.
 #pragma once
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
@@ -27,4 +30,12 @@ inline double longestStallMs(const std::function<bool()>& done, int minMs)
     while (!done() || clock.elapsed() < minMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     worst = std::max(worst, clock.elapsed() - last - 16);
     return double(std::max<qint64>(worst, 0));
+}
+
+// The heartbeat on an idle loop for a second, three times: the stall the measure sees of itself.
+inline void idleLoopHeartbeat(benchmark::State& state)
+{
+    double worst = 0;
+    for (auto _ : state) worst = std::max(worst, longestStallMs([] { return true; }, 1000));
+    state.counters["max_stall_ms"] = worst;
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_title.h"
+
 ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& message,
                              const QString& confirmText, const QString& cancelText, bool destructive)
     : QDialog(parent)
@@ -13,14 +15,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(new DialogTitle(title, this));
     auto* text = new QLabel(message, this);
     text->setObjectName(QStringLiteral("dialogMessage"));
     text->setTextFormat(Qt::PlainText);

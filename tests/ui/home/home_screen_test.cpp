@@ -604,11 +604,11 @@ TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
 
 TEST_F(HomeScreenTest, TheFirstFrameStartsOneBackgroundPushAndRefreshesStartNone)
 {
-    LogLines log;
+    LogCapture log;
     open();
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.count("Background sync completed") == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().count("Background sync completed") == 1; }));
     h.click("chip_purchase");
     h.click("chip_sale");
     h.settle(200);
-    EXPECT_EQ(log.count("Background sync completed"), 1);
+    EXPECT_EQ(log.lines().count("Background sync completed"), 1);
 }

@@ -145,10 +145,10 @@ TEST_F(HomeControllerTest, OnlyTheNewestPendingBillCheckSetsTheCount)
     EXPECT_EQ(controller.pendingInwardsCount(), 3);
 
     // A failing check keeps the count and only logs.
-    LogLines log;
+    LogCapture log;
     refresh();
     fetches.calls[2].reject("SocketException: Connection refused");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.count("Check pending inwards failed: SocketException: Connection refused") == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().count("Check pending inwards failed: SocketException: Connection refused") == 1; }));
     EXPECT_EQ(controller.pendingInwardsCount(), 3);
 }
 
@@ -182,7 +182,7 @@ TEST_F(HomeControllerTest, ByDefaultTheCompanionServerIsAskedAndAnUnreachableOne
     EXPECT_TRUE(server.requests[0].header("Authorization").value_or("").startsWith("Bearer "));
 
     // The server gone: the count stays and only the log says why.
-    LogLines log;
+    LogCapture log;
     server.stop();
     QSignalSpy checked(&plain, &HomeController::pendingInwardsChecked);
     QSignalSpy failures(&plain, &ScreenController::failed);
@@ -331,7 +331,7 @@ TEST_F(HomeControllerTest, RowsWithoutAPartyOnTheDeviceOpenNothing)
     EXPECT_FALSE(openReceipt(controller, orphan).announced);
 
     // A row that is no bill at all fails quietly: logged, nothing opened.
-    LogLines log;
+    LogCapture log;
     QVariantMap broken = controller.figures().recent.first();
     broken["transaction_type"] = "gift";
     EXPECT_FALSE(openReceipt(controller, broken).announced);

@@ -1,7 +1,7 @@
 // What the home screen's tests share: a screen harness with the small shop of shop_fixture.h, a
 // fetch of pending supplier bills that the test answers, the embedded cloud installed for the
 // account service (sign-out, the super administrator, the restore after acting as another
-// account), and a capture of the debug output.
+// account); log_capture.h collects the debug output.
 #pragma once
 
 #include <QStringList>
@@ -11,6 +11,7 @@
 
 #include "cloud_local/local_cloud_services.h"
 #include "core/async/futures.h"
+#include "log_capture.h"
 #include "features/home/controllers/pending_inwards_source.h"
 #include "platform/platform_services.h"
 #include "screen_harness.h"
@@ -94,21 +95,4 @@ private:
     std::unique_ptr<LocalCloudAccount> _account;
     std::unique_ptr<LocalCloudDocuments> _documents;
     std::unique_ptr<LocalCloudFiles> _files;
-};
-
-// Collects the debug output while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        s_lines.clear();
-        _previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { s_lines << m; });
-    }
-    ~LogLines() { qInstallMessageHandler(_previous); }
-    int count(const QString& line) const { return int(s_lines.count(line)); }
-    const QStringList& lines() const { return s_lines; }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler _previous = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "language_dialog.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
+
+#include "core/widgets/dialog_title.h"
 
 #include "features/home/controllers/more_controller.h"
 #include "features/home/widgets/menu_tile.h"
@@ -14,14 +15,7 @@ LanguageDialog::LanguageDialog(QWidget* parent, const QString& title, const QStr
     setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(new DialogTitle(title, this));
     layout->addSpacing(8);
     MenuTile* current = nullptr;
     for (const MoreController::Language& language : MoreController::languages()) {

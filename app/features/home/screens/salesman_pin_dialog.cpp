@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialog_title.h"
+
 SalesmanPinDialog::SalesmanPinDialog(QWidget* parent, std::function<bool(const QString&)> check,
                                      std::function<void()> onWrongPin)
     : QDialog(parent), _check(std::move(check)), _onWrongPin(std::move(onWrongPin))
@@ -14,14 +16,7 @@ SalesmanPinDialog::SalesmanPinDialog(QWidget* parent, std::function<bool(const Q
     setWindowTitle(QStringLiteral("Exit Salesman Mode"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Exit Salesman Mode"), this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(new DialogTitle(QStringLiteral("Exit Salesman Mode"), this));
     auto* label = new QLabel(QStringLiteral("Enter Admin PIN"), this);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
