@@ -47,7 +47,7 @@ struct Running {
         new QVBoxLayout(&window);
         window.layout()->setContentsMargins(0, 0, 0, 0);
         app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock,
-                                      ScaleStore::workingCopy(bigStore(), QStringLiteral("home-screen")));
+            ScaleStore::workingCopy(bigStore(), QStringLiteral("home-screen")));
         app->scope().db().database(); // the file is opened by start-up, not by the sign-in
         app->scope().nav().replaceAllNamed(QStringLiteral("LoginScreen"));
         window.show();

@@ -27,7 +27,8 @@ inline double longestStallMs(const std::function<bool()>& done, int minMs)
         last = now;
     });
     heartbeat.start(16);
-    while (!done() || clock.elapsed() < minMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() || clock.elapsed() < minMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     worst = std::max(worst, clock.elapsed() - last - 16);
     return double(std::max<qint64>(worst, 0));
 }
@@ -36,6 +37,7 @@ inline double longestStallMs(const std::function<bool()>& done, int minMs)
 inline void idleLoopHeartbeat(benchmark::State& state)
 {
     double worst = 0;
-    for (auto _ : state) worst = std::max(worst, longestStallMs([] { return true; }, 1000));
+    for (auto _ : state)
+        worst = std::max(worst, longestStallMs([] { return true; }, 1000));
     state.counters["max_stall_ms"] = worst;
 }

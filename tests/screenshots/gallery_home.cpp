@@ -45,7 +45,12 @@ const GalleryRegistration purchases({
     [](ScreenHarness& h) {
         auto* screen = qobject_cast<HomeScreen*>(h.top());
         return figuresShown(h) && !screen->controller().figures().recent.isEmpty()
-            && screen->controller().figures().recent.first().value("transaction_type").toString().startsWith("purchase");
+            && screen->controller()
+                   .figures()
+                   .recent.first()
+                   .value("transaction_type")
+                   .toString()
+                   .startsWith("purchase");
     },
 });
 

@@ -14,8 +14,8 @@
 
 namespace ShopFixture {
 
-inline QVariantMap bill(const QString& id, TransactionType type, const QString& party, double total, const QString& date,
-                        const QString& billNumber)
+inline QVariantMap bill(const QString& id, TransactionType type, const QString& party, double total,
+    const QString& date, const QString& billNumber)
 {
     TransactionRecord r;
     r.id = id;
@@ -29,9 +29,11 @@ inline QVariantMap bill(const QString& id, TransactionType type, const QString& 
     return r.toMap();
 }
 
-inline QVariantMap payment(const QString& id, const QString& party, double amount, const QString& type, const QString& date)
+inline QVariantMap payment(
+    const QString& id, const QString& party, double amount, const QString& type, const QString& date)
 {
-    return {{"id", id}, {"party_id", party}, {"amount", amount}, {"payment_type", type}, {"payment_mode", "Cash"}, {"date", date}};
+    return {{"id", id}, {"party_id", party}, {"amount", amount}, {"payment_type", type}, {"payment_mode", "Cash"},
+        {"date", date}};
 }
 
 inline QVariantMap expense(const QString& id, const QString& category, double amount, const QString& date)
@@ -41,10 +43,10 @@ inline QVariantMap expense(const QString& id, const QString& category, double am
 
 // The figures the dashboard shows for the shop.
 struct Expected {
-    double monthlySales = 1787.65;  // 1000 + 987.65 − 200
+    double monthlySales = 1787.65; // 1000 + 987.65 − 200
     double monthlyPurchases = 700;
-    double totalSales = 2187.65;    // and 400 of February
-    double totalPurchases = 600;    // 700 − 100 of December
+    double totalSales = 2187.65; // and 400 of February
+    double totalPurchases = 600; // 700 − 100 of December
     double todayIn = 500;
     double todayOut = 250;
 };
@@ -59,17 +61,20 @@ inline void seed(DatabaseHelper& db)
     db.insertItem(Records::item("rice", "Basmati Rice 5 kg", 50, 450, 5));
 
     db.saveTransaction(bill("s1", TransactionType::sale, "cust-ravi", 1000, "2026-03-02T10:00:00.000", "SH/2526/1"),
-                       {Records::line("s1-1", "s1", "soap", 25, 40)});
+        {Records::line("s1-1", "s1", "soap", 25, 40)});
     QVariantMap today = bill("s2", TransactionType::sale, "cust-asha", 987.65, "2026-03-15T09:15:00.000", "SH/2526/2");
     today.insert("attachment_path", "/nowhere/bill-s2.jpg");
-    db.saveTransaction(today, {Records::line("s2-1", "s2", "rice", 2, 450), Records::line("s2-2", "s2", "soap", 2, 43.825)});
-    db.saveTransaction(bill("sr1", TransactionType::saleReturn, "cust-ravi", 200, "2026-03-12T16:45:00.000", "SH/2526/1"),
-                       {Records::line("sr1-1", "sr1", "soap", 5, 40)});
-    db.saveTransaction(bill("s-old", TransactionType::sale, "cust-ravi", 400, "2026-02-20T11:00:00.000", "SH/2526/0"), {});
+    db.saveTransaction(
+        today, {Records::line("s2-1", "s2", "rice", 2, 450), Records::line("s2-2", "s2", "soap", 2, 43.825)});
+    db.saveTransaction(
+        bill("sr1", TransactionType::saleReturn, "cust-ravi", 200, "2026-03-12T16:45:00.000", "SH/2526/1"),
+        {Records::line("sr1-1", "sr1", "soap", 5, 40)});
+    db.saveTransaction(
+        bill("s-old", TransactionType::sale, "cust-ravi", 400, "2026-02-20T11:00:00.000", "SH/2526/0"), {});
     db.saveTransaction(bill("p1", TransactionType::purchase, "supp-mehta", 700, "2026-03-01T12:00:00.000", "MW-881"),
-                       {Records::line("p1-1", "p1", "rice", 2, 350)});
-    db.saveTransaction(bill("pr-old", TransactionType::purchaseReturn, "supp-mehta", 100, "2025-12-01T10:00:00.000", "MW-702"),
-                       {});
+        {Records::line("p1-1", "p1", "rice", 2, 350)});
+    db.saveTransaction(
+        bill("pr-old", TransactionType::purchaseReturn, "supp-mehta", 100, "2025-12-01T10:00:00.000", "MW-702"), {});
 
     db.insertPayment(payment("pay-today", "cust-ravi", 500, "in", "2026-03-15T08:00:00.000"));
     db.insertPayment(payment("pay-yesterday", "cust-asha", 70, "in", "2026-03-14T18:30:00.000"));

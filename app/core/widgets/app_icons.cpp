@@ -14,7 +14,7 @@ using Name = AppIcons::Name;
 // `fill` fills a path in the colour.
 class Glyph {
 public:
-    Glyph(QPainter& p, const QColor& c) : _p(p), _c(c) {}
+    Glyph(QPainter& p, const QColor& c) : _p(p), _c(c) { }
 
     void line(double x1, double y1, double x2, double y2) { _p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
     void rect(double x, double y, double w, double h, double r = 0)
@@ -43,8 +43,10 @@ public:
         QPainterPath path;
         bool first = true;
         for (const QPointF& pt : points) {
-            if (first) path.moveTo(pt);
-            else path.lineTo(pt);
+            if (first)
+                path.moveTo(pt);
+            else
+                path.lineTo(pt);
             first = false;
         }
         if (closed) path.closeSubpath();
@@ -199,7 +201,8 @@ void draw(Glyph& g, Name name)
         }
         break;
     case Name::Fingerprint:
-        for (int i = 0; i < 4; ++i) g.arc(12, 13, 2.5 + 2.3 * i, 200 - 10 * i, -(220 - 20 * i));
+        for (int i = 0; i < 4; ++i)
+            g.arc(12, 13, 2.5 + 2.3 * i, 200 - 10 * i, -(220 - 20 * i));
         g.line(12, 13, 12, 17);
         break;
     case Name::Language:
@@ -297,7 +300,9 @@ void draw(Glyph& g, Name name)
 
 class GlyphEngine final : public QIconEngine {
 public:
-    GlyphEngine(Name name, const QColor& color, const QColor& checked) : _name(name), _color(color), _checked(checked) {}
+    GlyphEngine(Name name, const QColor& color, const QColor& checked) : _name(name), _color(color), _checked(checked)
+    {
+    }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         QColor c = state == QIcon::On ? _checked : _color;

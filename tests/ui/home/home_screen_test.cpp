@@ -171,7 +171,8 @@ TEST(SummaryBlockLayout, WideCardsFlowFourALineWithTheTotalsCentredBelow)
     EXPECT_NEAR(box("card_monthlyPurchases").left() - monthly.right(), 16, 2) << "16 pixels between cards";
     EXPECT_NEAR((totalSales.left() + totalPurchases.right()) / 2.0, SummaryBlock::kMargin + 500, 2.0)
         << "the second line is centred";
-    EXPECT_NEAR(block.height(), totalPurchases.bottom() + SummaryBlock::kMargin, 2) << "the block takes the height it needs";
+    EXPECT_NEAR(block.height(), totalPurchases.bottom() + SummaryBlock::kMargin, 2)
+        << "the block takes the height it needs";
 
     // Narrow: three sections of two equal cards, all-time first.
     block.setNarrow(true);
@@ -191,9 +192,12 @@ TEST_F(HomeScreenTest, DashboardShowsTheShopsFiguresAndRecentSales)
         const char* label;
         const char* amount;
     } cards[] = {
-        {"card_totalSales", "Total Sales", "₹2188"},       {"card_totalPurchases", "Total Purchases", "₹600"},
-        {"card_monthlySales", "Monthly Sales", "₹1788"},   {"card_monthlyPurchases", "Monthly Purchases", "₹700"},
-        {"card_todayIn", "Today In", "₹500"},              {"card_todayOut", "Today Out", "₹250"},
+        {"card_totalSales", "Total Sales", "₹2188"},
+        {"card_totalPurchases", "Total Purchases", "₹600"},
+        {"card_monthlySales", "Monthly Sales", "₹1788"},
+        {"card_monthlyPurchases", "Monthly Purchases", "₹700"},
+        {"card_todayIn", "Today In", "₹500"},
+        {"card_todayOut", "Today Out", "₹250"},
     };
     for (const auto& c : cards) {
         EXPECT_EQ(h.find<SummaryCard>(c.card)->label(), c.label);
@@ -206,7 +210,8 @@ TEST_F(HomeScreenTest, DashboardShowsTheShopsFiguresAndRecentSales)
     auto* list = h.find<QListView>("recentList");
     ASSERT_EQ(list->model()->rowCount(), 4);
     QStringList titles;
-    for (int i = 0; i < 4; ++i) titles << list->model()->index(i, 0).data().toString();
+    for (int i = 0; i < 4; ++i)
+        titles << list->model()->index(i, 0).data().toString();
     EXPECT_EQ(titles, QStringList({"Asha Stores", "Ravi Traders (RETURN)", "Ravi Traders", "Ravi Traders"}));
     EXPECT_FALSE(h.find<QLabel>("recentEmpty")->isVisible());
     EXPECT_TRUE(h.find<ChipButton>("chip_sale")->isChecked());
@@ -218,7 +223,7 @@ TEST_F(HomeScreenTest, ANewBusinessShowsZerosAndNoRecentEntries)
 {
     open(ScreenHarness::kTablet, false);
     for (const char* card : {"card_totalSales", "card_totalPurchases", "card_monthlySales", "card_monthlyPurchases",
-                             "card_todayIn", "card_todayOut"})
+             "card_todayIn", "card_todayOut"})
         EXPECT_EQ(cardAmount(card), "₹0") << card;
     EXPECT_TRUE(h.find<QLabel>("recentEmpty")->isVisible());
     EXPECT_EQ(h.find<QLabel>("recentEmpty")->text(), "No recent entries");
@@ -303,7 +308,9 @@ TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPicker
     HomeScreen* screen = open();
     h.click("returnsButton");
     ASSERT_NE(placeholder(), nullptr);
-    h.db().saveTransaction(ShopFixture::bill("s-new", TransactionType::sale, "cust-asha", 100, "2026-03-15T10:00:00.000", "SH/2526/3"), {});
+    h.db().saveTransaction(
+        ShopFixture::bill("s-new", TransactionType::sale, "cust-asha", 100, "2026-03-15T10:00:00.000", "SH/2526/3"),
+        {});
     back();
     h.settle(200);
     EXPECT_EQ(cardAmount("card_totalSales"), "₹2188") << "nothing reloaded";
@@ -376,12 +383,18 @@ TEST_F(HomeScreenTest, TheMoreTabsEntriesOpenTheirScreens)
         const char* entry;
         const char* screen;
     } cases[] = {
-        {"menu_transactionHistory", "TransactionsListScreen"}, {"menu_cashbookAndLedger", "LedgerScreen"},
-        {"menu_profitAndLossDashboard", "SalesReportScreen"},  {"menu_financialReportsHub", "ReportsHubScreen"},
-        {"menu_manageTeam", "ManageTeamScreen"},               {"menu_marketingCorner", "MarketingCornerScreen"},
-        {"menu_switchBusinesses", "BusinessListScreen"},       {"menu_quilloraSettings", "BusinessProfileScreen"},
-        {"menu_whatsAppSync", "WhatsAppSyncScreen"},           {"menu_supportFeedback", "SupportScreen"},
-        {"menu_aboutAppAndLegal", "AboutAppScreen"},           {"menu_bulkDataImport", "DataImportScreen"},
+        {"menu_transactionHistory", "TransactionsListScreen"},
+        {"menu_cashbookAndLedger", "LedgerScreen"},
+        {"menu_profitAndLossDashboard", "SalesReportScreen"},
+        {"menu_financialReportsHub", "ReportsHubScreen"},
+        {"menu_manageTeam", "ManageTeamScreen"},
+        {"menu_marketingCorner", "MarketingCornerScreen"},
+        {"menu_switchBusinesses", "BusinessListScreen"},
+        {"menu_quilloraSettings", "BusinessProfileScreen"},
+        {"menu_whatsAppSync", "WhatsAppSyncScreen"},
+        {"menu_supportFeedback", "SupportScreen"},
+        {"menu_aboutAppAndLegal", "AboutAppScreen"},
+        {"menu_bulkDataImport", "DataImportScreen"},
     };
     for (const auto& c : cases) {
         h.find<MenuTile>(c.entry)->setFocus(); // brings it into the scrolled view
@@ -393,7 +406,7 @@ TEST_F(HomeScreenTest, TheMoreTabsEntriesOpenTheirScreens)
         const char* entry;
         const char* snack;
     } notices[] = {{"menu_aiScanBill", "AI Scanning is being upgraded. Check back soon!"},
-                   {"menu_liveCloudSync", "Your data is automatically synced to the cloud in real-time."}};
+        {"menu_liveCloudSync", "Your data is automatically synced to the cloud in real-time."}};
     for (const auto& n : notices) {
         h.click(n.entry);
         EXPECT_EQ(h.snack(), n.snack);
@@ -577,7 +590,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     showTab("navBar_more");
     bool spinnerShown = false;
     QObject::connect(&before->moreController(), &MoreController::restoreStarted,
-                     [&] { spinnerShown = h.dialog<BusyDialog>() != nullptr; });
+        [&] { spinnerShown = h.dialog<BusyDialog>() != nullptr; });
     h.click("impersonationCard");
     EXPECT_TRUE(spinnerShown);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }, 20000));

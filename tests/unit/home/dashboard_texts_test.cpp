@@ -14,8 +14,10 @@ TEST(DashboardTexts, CardAmountsAreWholeRupeesRoundedHalfAwayFromZero)
     const struct {
         double amount;
         const char* text;
-    } cases[] = {{987.65, "₹988"}, {-500, "₹-500"}, {0, "₹0"}, {2.5, "₹3"}, {-2.5, "₹-3"}, {1787.65, "₹1788"}, {-0.4, "₹0"}};
-    for (const auto& c : cases) EXPECT_EQ(DashboardTexts::cardAmount(c.amount), QString::fromUtf8(c.text)) << c.amount;
+    } cases[]
+        = {{987.65, "₹988"}, {-500, "₹-500"}, {0, "₹0"}, {2.5, "₹3"}, {-2.5, "₹-3"}, {1787.65, "₹1788"}, {-0.4, "₹0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTexts::cardAmount(c.amount), QString::fromUtf8(c.text)) << c.amount;
 }
 
 TEST(DashboardTexts, RecentAmountIsTheTotalElseTheAmountInShortestFormWithPointZero)
@@ -31,7 +33,8 @@ TEST(DashboardTexts, RecentAmountIsTheTotalElseTheAmountInShortestFormWithPointZ
         {{{"total_amount", QVariant()}, {"amount", 70.25}}, "₹70.25"},
         {{{"total_amount", 12.0}, {"amount", 99.0}}, "₹12.0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DashboardTexts::recentAmount(c.row), QString::fromUtf8(c.text));
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTexts::recentAmount(c.row), QString::fromUtf8(c.text));
 }
 
 TEST(DashboardTexts, RecentTitleFallsBackToCategoryThenNoNameAndMarksReturns)
@@ -47,7 +50,8 @@ TEST(DashboardTexts, RecentTitleFallsBackToCategoryThenNoNameAndMarksReturns)
         {{{"name", QVariant()}, {"transaction_type", "income"}}, "No Name"},
         {{{"transaction_type", "saleReturn"}}, "No Name (RETURN)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DashboardTexts::recentTitle(c.row, kEnglish), QString::fromUtf8(c.title));
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTexts::recentTitle(c.row, kEnglish), QString::fromUtf8(c.title));
 }
 
 TEST(DashboardTexts, RecentSubtitleIsDayMonthAndTwelveHourTime)
@@ -55,10 +59,8 @@ TEST(DashboardTexts, RecentSubtitleIsDayMonthAndTwelveHourTime)
     const struct {
         const char* date;
         const char* text;
-    } cases[] = {{"2026-03-05T14:30:00.000", "05 Mar 02:30 PM"},
-                 {"2026-12-31T00:05:00.000", "31 Dec 12:05 AM"},
-                 {"2026-03-15T12:00:00.000", "15 Mar 12:00 PM"},
-                 {"not a date", "not a date"}};
+    } cases[] = {{"2026-03-05T14:30:00.000", "05 Mar 02:30 PM"}, {"2026-12-31T00:05:00.000", "31 Dec 12:05 AM"},
+        {"2026-03-15T12:00:00.000", "15 Mar 12:00 PM"}, {"not a date", "not a date"}};
     for (const auto& c : cases)
         EXPECT_EQ(DashboardTexts::recentSubtitle({{"date", c.date}}), QString::fromUtf8(c.text)) << c.date;
 }
@@ -69,10 +71,11 @@ TEST(DashboardTexts, ToneFollowsTheDirectionOfTheMoney)
     const struct {
         const char* type;
         Tone tone;
-    } cases[] = {{"sale", Tone::MoneyIn},          {"purchaseReturn", Tone::MoneyIn}, {"income", Tone::MoneyIn},
-                 {"purchase", Tone::MoneyOut},     {"saleReturn", Tone::MoneyOut},    {"expense", Tone::MoneyOut},
-                 {"something", Tone::Other}};
-    for (const auto& c : cases) EXPECT_EQ(DashboardTexts::recentTone({{"transaction_type", c.type}}), c.tone) << c.type;
+    } cases[] = {{"sale", Tone::MoneyIn}, {"purchaseReturn", Tone::MoneyIn}, {"income", Tone::MoneyIn},
+        {"purchase", Tone::MoneyOut}, {"saleReturn", Tone::MoneyOut}, {"expense", Tone::MoneyOut},
+        {"something", Tone::Other}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTexts::recentTone({{"transaction_type", c.type}}), c.tone) << c.type;
 }
 
 TEST(DashboardTexts, AttachmentAndFirstWord)

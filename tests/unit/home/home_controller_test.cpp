@@ -2,8 +2,8 @@
 // 15 March 2026), only the newest refresh and the newest pending-bill check deciding what shows,
 // a failed refresh changing nothing, where each dashboard action leads, salesman mode and the PIN,
 // and the A4 document of a recent bill.
-#include <QPdfDocument>
 #include <QBuffer>
+#include <QPdfDocument>
 #include <QSignalSpy>
 
 #include "core/database/database_helper.h"
@@ -26,7 +26,8 @@ protected:
     QStringList recentIds() const
     {
         QStringList ids;
-        for (const QVariantMap& row : controller.figures().recent) ids << row.value("id").toString();
+        for (const QVariantMap& row : controller.figures().recent)
+            ids << row.value("id").toString();
         return ids;
     }
     double figure(const QVariantMap& map, const char* key) const { return map.value(key).toDouble(); }
@@ -46,9 +47,10 @@ struct Receipt {
 Receipt openReceipt(HomeController& controller, const QVariantMap& row)
 {
     Receipt r;
-    auto connection = QObject::connect(&controller, &HomeController::receiptReady, [&](const QByteArray& pdf, const QString& title) {
-        r = {pdf, title, true};
-    });
+    auto connection = QObject::connect(
+        &controller, &HomeController::receiptReady, [&](const QByteArray& pdf, const QString& title) {
+            r = {pdf, title, true};
+        });
     controller.openReceipt(row);
     // A read queued behind the receipt's read tells when it has been answered.
     TestEnv::await(controller.scope().storeReader().read<int>([](DatabaseHelper&) { return 0; }));
@@ -65,7 +67,8 @@ QString pdfText(const QByteArray& pdf)
     QPdfDocument doc;
     doc.load(&buffer);
     QString text;
-    for (int i = 0; i < doc.pageCount(); ++i) text += doc.getAllText(i).text();
+    for (int i = 0; i < doc.pageCount(); ++i)
+        text += doc.getAllText(i).text();
     return text;
 }
 
@@ -109,7 +112,8 @@ TEST_F(HomeControllerTest, ANewBusinessShowsZerosAndAnEmptyList)
     refresh();
     const DashboardFigures& f = controller.figures();
     for (const QVariantMap* map : {&f.monthly, &f.total})
-        for (const char* key : {"sales", "purchases"}) EXPECT_DOUBLE_EQ(figure(*map, key), 0.0);
+        for (const char* key : {"sales", "purchases"})
+            EXPECT_DOUBLE_EQ(figure(*map, key), 0.0);
     EXPECT_DOUBLE_EQ(figure(f.today, "in"), 0.0);
     EXPECT_TRUE(f.recent.isEmpty());
 }
@@ -119,8 +123,9 @@ TEST_F(HomeControllerTest, AnOutdatedRefreshNeverShowsItsFigures)
     // Every state the view is told about, by the kind of the first recent row.
     QStringList shown;
     QObject::connect(&controller, &HomeController::changed, [&] {
-        shown << (controller.figures().recent.isEmpty() ? QString("none")
-                                                        : controller.figures().recent.first().value("transaction_type").toString());
+        shown << (controller.figures().recent.isEmpty()
+                ? QString("none")
+                : controller.figures().recent.first().value("transaction_type").toString());
     });
     QFuture<void> sales = controller.refresh();
     controller.chooseRecentKind(HomeController::kPurchase); // a newer refresh, of the purchases
@@ -148,7 +153,8 @@ TEST_F(HomeControllerTest, OnlyTheNewestPendingBillCheckSetsTheCount)
     LogCapture log;
     refresh();
     fetches.calls[2].reject("SocketException: Connection refused");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().count("Check pending inwards failed: SocketException: Connection refused") == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return log.lines().count("Check pending inwards failed: SocketException: Connection refused") == 1; }));
     EXPECT_EQ(controller.pendingInwardsCount(), 3);
 }
 
@@ -227,12 +233,13 @@ TEST_F(HomeControllerTest, WhereTheDashboardsActionsLead)
         {Card::TodayIn, true, Destination{list, {{"fromDate", dayStart}}}},
         {Card::TodayOut, false, Destination{list, {{"fromDate", dayStart}}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(controller.cardDestination(c.card, c.narrow), c.to) << int(c.card) << c.narrow;
+    for (const auto& c : cases)
+        EXPECT_EQ(controller.cardDestination(c.card, c.narrow), c.to) << int(c.card) << c.narrow;
 
     // The dates are those of the moment of the tap.
     h.clock.at = QDateTime(QDate(2026, 4, 1), QTime(0, 0, 30));
     EXPECT_EQ(controller.cardDestination(Card::MonthlySales, true)->arguments.value("fromDate"),
-              QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+        QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
 
     using Section = HomeController::Section;
     EXPECT_EQ(controller.sectionDestination(Section::LifeTime), (Destination{"ReportsHubScreen", {}}));
@@ -241,11 +248,11 @@ TEST_F(HomeControllerTest, WhereTheDashboardsActionsLead)
 
     EXPECT_EQ(controller.returnsDestination(), (Destination{"SelectTransactionScreen", {{"isPurchase", false}}}));
     EXPECT_EQ(controller.newBillDestination(),
-              (Destination{"CheckoutScreen", {{"isPurchase", false}, {"transactionType", "sale"}}, true}));
+        (Destination{"CheckoutScreen", {{"isPurchase", false}, {"transactionType", "sale"}}, true}));
     controller.chooseRecentKind(HomeController::kPurchase);
     EXPECT_EQ(controller.returnsDestination(), (Destination{"SelectTransactionScreen", {{"isPurchase", true}}}));
     EXPECT_EQ(controller.newBillDestination(),
-              (Destination{"CheckoutScreen", {{"isPurchase", true}, {"transactionType", "purchase"}}, true}));
+        (Destination{"CheckoutScreen", {{"isPurchase", true}, {"transactionType", "purchase"}}, true}));
     EXPECT_EQ(controller.addEntryDestination(), (Destination{"LedgerScreen", {}}));
     EXPECT_EQ(controller.businessListDestination(), (Destination{"BusinessListScreen", {}}));
 }
@@ -263,7 +270,8 @@ TEST_F(HomeControllerTest, SalesmanModeGoesOnFreelyAndOffOnlyWithTheInstallation
         const char* pin;
         bool accepted;
     } cases[] = {{"4321", true}, {"4321 ", false}, {"", false}, {"8251", false}, {"432", false}};
-    for (const auto& c : cases) EXPECT_EQ(controller.verifyAdminPin(c.pin), c.accepted) << c.pin;
+    for (const auto& c : cases)
+        EXPECT_EQ(controller.verifyAdminPin(c.pin), c.accepted) << c.pin;
     h.settings.adminPin = "";
     EXPECT_TRUE(controller.verifyAdminPin("8251")) << "an empty setting is the default PIN";
     EXPECT_FALSE(controller.verifyAdminPin("")) << "never an empty entry";
@@ -292,7 +300,8 @@ TEST_F(HomeControllerTest, ARecentBillOpensItsA4DocumentTitledWithItsNumber)
 {
     refresh();
     QHash<QString, QVariantMap> rows;
-    for (const QVariantMap& row : controller.figures().recent) rows.insert(row.value("id").toString(), row);
+    for (const QVariantMap& row : controller.figures().recent)
+        rows.insert(row.value("id").toString(), row);
 
     const Receipt sale = openReceipt(controller, rows.value("s2"));
     ASSERT_TRUE(sale.announced);

@@ -11,14 +11,17 @@
 
 #include "cloud_local/local_cloud_services.h"
 #include "core/async/futures.h"
-#include "log_capture.h"
 #include "features/home/controllers/pending_inwards_source.h"
+#include "log_capture.h"
 #include "platform/platform_services.h"
 #include "screen_harness.h"
 #include "services/auth_service.h"
 #include "shop_fixture.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Pending supplier bills as the companion server would answer them, each call held until the
 // test answers it.
@@ -37,7 +40,8 @@ struct HeldFetches {
     static QList<QVariantMap> bills(int count)
     {
         QList<QVariantMap> list;
-        for (int i = 0; i < count; ++i) list << QVariantMap{{"id", QStringLiteral("inward-%1").arg(i)}};
+        for (int i = 0; i < count; ++i)
+            list << QVariantMap{{"id", QStringLiteral("inward-%1").arg(i)}};
         return list;
     }
 };
@@ -81,9 +85,9 @@ public:
     // A business document of the account, as a push writes it.
     void putBusiness(const QString& uid, const QString& id, const QString& name)
     {
-        const CloudError e = backend->commit({CloudWrite::set(
-            QStringLiteral("users/%1/businesses/%2").arg(uid, id),
-            {{"name", name}, {"user_id", uid}, {"address", "1 Market Road"}, {"phone", "9800000000"}, {"email", "a@b.in"}, {"gstin", ""}})});
+        const CloudError e = backend->commit({CloudWrite::set(QStringLiteral("users/%1/businesses/%2").arg(uid, id),
+            {{"name", name}, {"user_id", uid}, {"address", "1 Market Road"}, {"phone", "9800000000"},
+                {"email", "a@b.in"}, {"gstin", ""}})});
         EXPECT_FALSE(e) << e.toString().toStdString();
     }
 

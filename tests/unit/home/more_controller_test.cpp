@@ -58,7 +58,8 @@ TEST_F(MoreControllerTest, TheBiometricSwitchMovesOnlyWhereBiometricsAreAvailabl
     ASSERT_TRUE(TestEnv::waitUntil([&] { return controller.isBiometricAvailable(); }));
     controller.setBiometricEnabled(true);
     EXPECT_TRUE(h.prefs.getBool("biometric_enabled", false));
-    EXPECT_TRUE(TestEnv::waitUntil([&] { return controller.isBiometricEnabled() && controller.isBiometricAvailable(); }));
+    EXPECT_TRUE(
+        TestEnv::waitUntil([&] { return controller.isBiometricEnabled() && controller.isBiometricAvailable(); }));
     EXPECT_TRUE(h.secureStore.values.isEmpty()) << "the switch stores no credentials";
 
     // A secure store without a service behind it: no biometric sign-in.
@@ -89,15 +90,22 @@ TEST_F(MoreControllerTest, EveryEntryLeadsToItsScreenWithoutArguments)
         Entry entry;
         const char* route;
     } cases[] = {
-        {Entry::TransactionHistory, "TransactionsListScreen"}, {Entry::CashbookAndLedger, "LedgerScreen"},
-        {Entry::ProfitAndLoss, "SalesReportScreen"},           {Entry::ReportsHub, "ReportsHubScreen"},
-        {Entry::ManageTeam, "ManageTeamScreen"},               {Entry::MarketingCorner, "MarketingCornerScreen"},
-        {Entry::SwitchBusinesses, "BusinessListScreen"},       {Entry::Settings, "BusinessProfileScreen"},
-        {Entry::WhatsAppSync, "WhatsAppSyncScreen"},           {Entry::Support, "SupportScreen"},
-        {Entry::About, "AboutAppScreen"},                      {Entry::DataImport, "DataImportScreen"},
+        {Entry::TransactionHistory, "TransactionsListScreen"},
+        {Entry::CashbookAndLedger, "LedgerScreen"},
+        {Entry::ProfitAndLoss, "SalesReportScreen"},
+        {Entry::ReportsHub, "ReportsHubScreen"},
+        {Entry::ManageTeam, "ManageTeamScreen"},
+        {Entry::MarketingCorner, "MarketingCornerScreen"},
+        {Entry::SwitchBusinesses, "BusinessListScreen"},
+        {Entry::Settings, "BusinessProfileScreen"},
+        {Entry::WhatsAppSync, "WhatsAppSyncScreen"},
+        {Entry::Support, "SupportScreen"},
+        {Entry::About, "AboutAppScreen"},
+        {Entry::DataImport, "DataImportScreen"},
         {Entry::GlobalAdminDashboard, "SuperAdminDashboardScreen"},
     };
-    for (const auto& c : cases) EXPECT_EQ(controller.destination(c.entry), (Destination{c.route, {}}));
+    for (const auto& c : cases)
+        EXPECT_EQ(controller.destination(c.entry), (Destination{c.route, {}}));
     EXPECT_TRUE(MoreController::showsManageTeam("admin"));
     EXPECT_FALSE(MoreController::showsManageTeam("team"));
 }
@@ -162,7 +170,8 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
     ASSERT_TRUE(businesses.activeBusiness().has_value()) << "read again after the restore";
     EXPECT_EQ(businesses.activeBusiness()->name, "Own Shop");
     EXPECT_EQ(h.db().getActiveBusinessId(), std::optional<QString>("own-1"));
-    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), 0) << "the other account's bills are gone";
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), 0)
+        << "the other account's bills are gone";
 }
 
 TEST_F(MoreControllerTest, AFailedRestoreIsReportedAndTheOverrideStaysCleared)

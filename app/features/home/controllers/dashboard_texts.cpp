@@ -34,9 +34,12 @@ QString DashboardTexts::recentAmount(const QVariantMap& row)
 QString DashboardTexts::recentTitle(const QVariantMap& row, const AppLocalizations& l10n)
 {
     QString title;
-    if (const QVariant name = row.value(QStringLiteral("name")); present(name)) title = name.toString();
-    else if (const QVariant category = row.value(QStringLiteral("category")); present(category)) title = category.toString();
-    else title = l10n.noName();
+    if (const QVariant name = row.value(QStringLiteral("name")); present(name))
+        title = name.toString();
+    else if (const QVariant category = row.value(QStringLiteral("category")); present(category))
+        title = category.toString();
+    else
+        title = l10n.noName();
     if (row.value(QStringLiteral("transaction_type")).toString().contains(QLatin1String("Return")))
         title += QStringLiteral(" (") + l10n.returnLabel().toUpper() + QLatin1Char(')');
     return title;

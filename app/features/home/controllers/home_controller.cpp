@@ -33,14 +33,14 @@ struct ReceiptSources {
 QVariantMap arguments(std::initializer_list<std::pair<QString, QVariant>> values)
 {
     QVariantMap map;
-    for (const auto& [key, value] : values) map.insert(key, value);
+    for (const auto& [key, value] : values)
+        map.insert(key, value);
     return map;
 }
 
 } // namespace
 
-HomeController::HomeController(AppScope& scope, QObject* parent)
-    : ScreenController(scope, parent)
+HomeController::HomeController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
 }
 
@@ -160,7 +160,9 @@ void HomeController::_triggerBackgroundSync()
     }
     onSettled(
         push, this, [] { qDebug().noquote() << QStringLiteral("Background sync completed"); },
-        [](const AppError& error) { qWarning().noquote() << QStringLiteral("Background sync failed: ") + error.logText(); });
+        [](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Background sync failed: ") + error.logText();
+        });
 }
 
 void HomeController::switchSalesmanModeOn()
@@ -180,7 +182,8 @@ bool HomeController::verifyAdminPin(const QString& pin) const
 void HomeController::switchSalesmanModeOff()
 {
     if (!_salesmanMode) return;
-    if (!run("Switch salesman mode off", [&] { scope().prefs().setValue(AuthService::kSalesmanModeKey, false); })) return;
+    if (!run("Switch salesman mode off", [&] { scope().prefs().setValue(AuthService::kSalesmanModeKey, false); }))
+        return;
     _salesmanMode = false;
     emit changed();
     emit notice(QStringLiteral("Admin Mode Active (Full Access)"));
@@ -200,9 +203,11 @@ std::optional<Destination> HomeController::cardDestination(Card card, bool narro
         if (!narrow) return std::nullopt;
         return Destination{list, arguments({{QStringLiteral("initialType"), kPurchase}})};
     case Card::MonthlySales:
-        return Destination{list, arguments({{QStringLiteral("initialType"), kSale}, {QStringLiteral("fromDate"), monthStart}})};
+        return Destination{
+            list, arguments({{QStringLiteral("initialType"), kSale}, {QStringLiteral("fromDate"), monthStart}})};
     case Card::MonthlyPurchases:
-        return Destination{list, arguments({{QStringLiteral("initialType"), kPurchase}, {QStringLiteral("fromDate"), monthStart}})};
+        return Destination{
+            list, arguments({{QStringLiteral("initialType"), kPurchase}, {QStringLiteral("fromDate"), monthStart}})};
     case Card::TodayIn:
     case Card::TodayOut:
         return Destination{list, arguments({{QStringLiteral("fromDate"), dayStart}})};
@@ -218,16 +223,17 @@ Destination HomeController::sectionDestination(Section section) const
 
 Destination HomeController::returnsDestination() const
 {
-    return Destination{HomeRoutes::kSelectTransaction, arguments({{QStringLiteral("isPurchase"), _recentKind == kPurchase}})};
+    return Destination{
+        HomeRoutes::kSelectTransaction, arguments({{QStringLiteral("isPurchase"), _recentKind == kPurchase}})};
 }
 
 Destination HomeController::newBillDestination() const
 {
     const bool purchase = _recentKind == kPurchase;
     return Destination{HomeRoutes::kCheckout,
-                       arguments({{QStringLiteral("isPurchase"), purchase},
-                                  {QStringLiteral("transactionType"), purchase ? kPurchase : kSale}}),
-                       true};
+        arguments({{QStringLiteral("isPurchase"), purchase},
+            {QStringLiteral("transactionType"), purchase ? kPurchase : kSale}}),
+        true};
 }
 
 Destination HomeController::addEntryDestination() const
@@ -244,31 +250,32 @@ void HomeController::openReceipt(const QVariantMap& row)
 {
     const QString partyId = row.value(QStringLiteral("party_id")).toString();
     if (partyId.isEmpty()) return; // expenses and received payments carry no party
-    QFuture<std::optional<ReceiptSources>> read =
-        scope().storeReader().read<std::optional<ReceiptSources>>([row, partyId](DatabaseHelper& store) {
-            std::optional<ReceiptSources> sources;
-            for (const QVariantMap& party : store.queryAllParties()) {
-                if (party.value(QStringLiteral("id")).toString() != partyId) continue;
-                sources.emplace();
-                sources->party = Party::fromMap(party);
-                break;
-            }
-            if (!sources) return sources; // the bill's party has been removed
-            sources->bill = TransactionRecord::fromMap(row);
-            sources->lines = store.getTransactionItems(sources->bill.id);
-            for (const QVariantMap& item : store.queryAllItems()) sources->items << Item::fromMap(item);
-            if (const std::optional<QVariantMap> profile = store.getBusinessProfile())
-                sources->profile = BusinessProfile::fromMap(*profile);
-            return sources;
-        });
+    QFuture<std::optional<ReceiptSources>> read
+        = scope().storeReader().read<std::optional<ReceiptSources>>([row, partyId](DatabaseHelper& store) {
+              std::optional<ReceiptSources> sources;
+              for (const QVariantMap& party : store.queryAllParties()) {
+                  if (party.value(QStringLiteral("id")).toString() != partyId) continue;
+                  sources.emplace();
+                  sources->party = Party::fromMap(party);
+                  break;
+              }
+              if (!sources) return sources; // the bill's party has been removed
+              sources->bill = TransactionRecord::fromMap(row);
+              sources->lines = store.getTransactionItems(sources->bill.id);
+              for (const QVariantMap& item : store.queryAllItems())
+                  sources->items << Item::fromMap(item);
+              if (const std::optional<QVariantMap> profile = store.getBusinessProfile())
+                  sources->profile = BusinessProfile::fromMap(*profile);
+              return sources;
+          });
     onSettled(
         read, this,
         [this](const std::optional<ReceiptSources>& sources) {
             if (!sources) return;
             QByteArray pdf;
             try {
-                pdf = PdfService::generateReceipt(sources->items, sources->profile, sources->lines, sources->party,
-                                                  sources->bill)
+                pdf = PdfService::generateReceipt(
+                    sources->items, sources->profile, sources->lines, sources->party, sources->bill)
                           .result();
             } catch (...) {
                 qWarning().noquote() << QStringLiteral("Receipt preview failed: ") + AppError::current().logText();

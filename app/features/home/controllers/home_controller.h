@@ -41,8 +41,8 @@ public:
     enum class Card { TotalSales, TotalPurchases, MonthlySales, MonthlyPurchases, TodayIn, TodayOut };
     enum class Section { LifeTime, Monthly, DailyCashFlow };
 
-    static const QString kSale;          // "sale"
-    static const QString kPurchase;      // "purchase"
+    static const QString kSale; // "sale"
+    static const QString kPurchase; // "purchase"
     static const QString kExpenseIncome; // "expense_income"
 
     explicit HomeController(AppScope& scope, QObject* parent = nullptr);

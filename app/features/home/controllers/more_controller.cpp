@@ -31,13 +31,16 @@ const QList<MoreController::Language>& MoreController::languages()
     return list;
 }
 
-MoreController::MoreController(AppScope& scope, QObject* parent) : ScreenController(scope, parent) {}
+MoreController::MoreController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+{
+}
 
 void MoreController::reload()
 {
     const quint64 question = ++_biometricQuestion;
     _biometricAvailable = false;
-    run("Read the biometric switch", [&] { _biometricEnabled = scope().prefs().getBool(AuthService::kBiometricEnabledKey, false); });
+    run("Read the biometric switch",
+        [&] { _biometricEnabled = scope().prefs().getBool(AuthService::kBiometricEnabledKey, false); });
     emit changed();
     onResultReady(
         BiometricService::isBiometricAvailable(scope().services()), this,
@@ -62,7 +65,8 @@ void MoreController::setDarkMode(bool dark)
 void MoreController::setBiometricEnabled(bool on)
 {
     if (!_biometricAvailable) return;
-    if (!run("Store the biometric switch", [&] { scope().prefs().setValue(AuthService::kBiometricEnabledKey, on); })) return;
+    if (!run("Store the biometric switch", [&] { scope().prefs().setValue(AuthService::kBiometricEnabledKey, on); }))
+        return;
     reload();
 }
 
@@ -92,19 +96,32 @@ Destination MoreController::destination(Entry entry) const
 {
     using namespace HomeRoutes;
     switch (entry) {
-    case Entry::TransactionHistory: return {kTransactionsList, {}};
-    case Entry::CashbookAndLedger: return {kLedger, {}};
-    case Entry::ProfitAndLoss: return {kSalesReport, {}};
-    case Entry::ReportsHub: return {kReportsHub, {}};
-    case Entry::ManageTeam: return {kManageTeam, {}};
-    case Entry::MarketingCorner: return {kMarketingCorner, {}};
-    case Entry::SwitchBusinesses: return {kBusinessList, {}};
-    case Entry::Settings: return {kBusinessProfile, {}};
-    case Entry::WhatsAppSync: return {kWhatsAppSync, {}};
-    case Entry::Support: return {kSupport, {}};
-    case Entry::About: return {kAboutApp, {}};
-    case Entry::DataImport: return {kDataImport, {}};
-    case Entry::GlobalAdminDashboard: return {kSuperAdminDashboard, {}};
+    case Entry::TransactionHistory:
+        return {kTransactionsList, {}};
+    case Entry::CashbookAndLedger:
+        return {kLedger, {}};
+    case Entry::ProfitAndLoss:
+        return {kSalesReport, {}};
+    case Entry::ReportsHub:
+        return {kReportsHub, {}};
+    case Entry::ManageTeam:
+        return {kManageTeam, {}};
+    case Entry::MarketingCorner:
+        return {kMarketingCorner, {}};
+    case Entry::SwitchBusinesses:
+        return {kBusinessList, {}};
+    case Entry::Settings:
+        return {kBusinessProfile, {}};
+    case Entry::WhatsAppSync:
+        return {kWhatsAppSync, {}};
+    case Entry::Support:
+        return {kSupport, {}};
+    case Entry::About:
+        return {kAboutApp, {}};
+    case Entry::DataImport:
+        return {kDataImport, {}};
+    case Entry::GlobalAdminDashboard:
+        return {kSuperAdminDashboard, {}};
     }
     return {};
 }

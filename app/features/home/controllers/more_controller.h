@@ -28,8 +28,19 @@ public:
         QString name; // as shown, native script included
     };
     enum class Entry {
-        TransactionHistory, CashbookAndLedger, ProfitAndLoss, ReportsHub, ManageTeam, MarketingCorner,
-        SwitchBusinesses, Settings, WhatsAppSync, Support, About, DataImport, GlobalAdminDashboard,
+        TransactionHistory,
+        CashbookAndLedger,
+        ProfitAndLoss,
+        ReportsHub,
+        ManageTeam,
+        MarketingCorner,
+        SwitchBusinesses,
+        Settings,
+        WhatsAppSync,
+        Support,
+        About,
+        DataImport,
+        GlobalAdminDashboard,
     };
 
     static const QList<Language>& languages();

@@ -27,6 +27,8 @@ void BusyDialog::dismiss()
 
 void BusyDialog::closeEvent(QCloseEvent* event)
 {
-    if (_closing) event->accept();
-    else event->ignore();
+    if (_closing)
+        event->accept();
+    else
+        event->ignore();
 }

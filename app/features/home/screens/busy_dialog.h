@@ -12,7 +12,7 @@ public:
 
     // Closes the dialog (and deletes it).
     void dismiss();
-    void reject() override {} // Esc does nothing
+    void reject() override { } // Esc does nothing
 
 protected:
     void closeEvent(QCloseEvent* event) override;

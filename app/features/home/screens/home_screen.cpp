@@ -52,7 +52,8 @@ QIcon avatar(const std::optional<QString>& logoPath, qreal scale)
     if (!logo.isNull()) {
         const QSize side(int(kAvatarPx * scale), int(kAvatarPx * scale));
         const QImage cover = logo.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect crop((cover.width() - side.width()) / 2, (cover.height() - side.height()) / 2, side.width(), side.height());
+        const QRect crop(
+            (cover.width() - side.width()) / 2, (cover.height() - side.height()) / 2, side.width(), side.height());
         p.setClipPath(circle);
         p.drawImage(QRectF(0, 0, kAvatarPx, kAvatarPx), cover, crop);
     } else {
@@ -102,7 +103,8 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     _morePage->setObjectName(QStringLiteral("morePage"));
     new QVBoxLayout(_morePage);
     _morePage->layout()->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* page : {static_cast<QWidget*>(_dashboard), _partiesPage, _itemsPage, _morePage}) _body->addWidget(page);
+    for (QWidget* page : {static_cast<QWidget*>(_dashboard), _partiesPage, _itemsPage, _morePage})
+        _body->addWidget(page);
     middle->addWidget(_body, 1);
     layout->addLayout(middle, 1);
     _bottomBar = new HomeNavigation(HomeNavigation::Kind::BottomBar, this);
@@ -112,11 +114,12 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
         connect(nav, &HomeNavigation::chosen, &_controller, &HomeController::selectTab);
     connect(&_controller, &ScreenController::changed, this, &HomeScreen::_mirror);
     connect(&_controller, &HomeController::receiptReady, this, [this](const QByteArray& pdf, const QString& title) {
-        _open(Destination{HomeRoutes::kPdfPreview, {{QStringLiteral("pdfBytes"), pdf}, {QStringLiteral("title"), title}}});
+        _open(Destination{
+            HomeRoutes::kPdfPreview, {{QStringLiteral("pdfBytes"), pdf}, {QStringLiteral("title"), title}}});
     });
     connect(_dashboard, &DashboardTab::navigate, this, &HomeScreen::_open);
     connect(&_more, &MoreController::signedOut, this,
-            [this] { act("Show the sign-in screen", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kLogin); }); });
+        [this] { act("Show the sign-in screen", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kLogin); }); });
     connect(&_more, &MoreController::restoreStarted, this, [this] {
         _busy = new BusyDialog(window());
         _busy->open();
@@ -187,11 +190,16 @@ QWidget* HomeScreen::_buildAppBar()
 QWidget* HomeScreen::tabBody(int tab) const
 {
     switch (tab) {
-    case HomeController::DashboardTab: return _dashboard;
-    case HomeController::PartiesTab: return _partiesBody;
-    case HomeController::ItemsTab: return _itemsBody;
-    case HomeController::MoreTab: return _moreTab;
-    default: return nullptr;
+    case HomeController::DashboardTab:
+        return _dashboard;
+    case HomeController::PartiesTab:
+        return _partiesBody;
+    case HomeController::ItemsTab:
+        return _itemsBody;
+    case HomeController::MoreTab:
+        return _moreTab;
+    default:
+        return nullptr;
     }
 }
 
@@ -233,7 +241,8 @@ void HomeScreen::changeEvent(QEvent* event)
 void HomeScreen::_alignTitles()
 {
     // The business name starts at the reading side even when it is written in another script.
-    const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    const Qt::Alignment side
+        = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     _title->setAlignment(side);
     _subtitle->setAlignment(side);
 }
@@ -319,7 +328,8 @@ void HomeScreen::_open(const Destination& destination)
         if (!destination.reloadOnReturn) return;
         // Whatever the screen returns, the figures are read again.
         onSettled(
-            closed, this, [this](const QVariant&) { _controller.refresh(); }, [this](const AppError&) { _controller.refresh(); });
+            closed, this, [this](const QVariant&) { _controller.refresh(); },
+            [this](const AppError&) { _controller.refresh(); });
     });
 }
 
@@ -347,8 +357,8 @@ void HomeScreen::_askLanguage()
 
 void HomeScreen::_askLogout()
 {
-    const QFuture<bool> sure = ConfirmDialog::ask(this, QStringLiteral("Logout"), QStringLiteral("Are you sure you want to logout?"),
-                                                  QStringLiteral("Logout"), QStringLiteral("Cancel"), true);
+    const QFuture<bool> sure = ConfirmDialog::ask(this, QStringLiteral("Logout"),
+        QStringLiteral("Are you sure you want to logout?"), QStringLiteral("Logout"), QStringLiteral("Cancel"), true);
     onResultReady(sure, this, [this](bool yes) {
         if (yes) _more.logout();
     });

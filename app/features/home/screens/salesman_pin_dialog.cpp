@@ -8,8 +8,8 @@
 
 #include "core/widgets/dialog_title.h"
 
-SalesmanPinDialog::SalesmanPinDialog(QWidget* parent, std::function<bool(const QString&)> check,
-                                     std::function<void()> onWrongPin)
+SalesmanPinDialog::SalesmanPinDialog(
+    QWidget* parent, std::function<bool(const QString&)> check, std::function<void()> onWrongPin)
     : QDialog(parent), _check(std::move(check)), _onWrongPin(std::move(onWrongPin))
 {
     setObjectName(QStringLiteral("salesmanPinDialog"));
@@ -48,8 +48,8 @@ SalesmanPinDialog::SalesmanPinDialog(QWidget* parent, std::function<bool(const Q
     _field->setFocus();
 }
 
-QFuture<bool> SalesmanPinDialog::ask(QWidget* parent, std::function<bool(const QString&)> check,
-                                     std::function<void()> onWrongPin)
+QFuture<bool> SalesmanPinDialog::ask(
+    QWidget* parent, std::function<bool(const QString&)> check, std::function<void()> onWrongPin)
 {
     auto* dialog = new SalesmanPinDialog(parent ? parent->window() : nullptr, std::move(check), std::move(onWrongPin));
     QFuture<bool> answer = dialog->_answer.future();

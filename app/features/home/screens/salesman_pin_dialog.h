@@ -18,7 +18,8 @@ class SalesmanPinDialog : public QDialog {
     Q_OBJECT
 public:
     // Opens over the window of `parent`; it deletes itself once answered.
-    static QFuture<bool> ask(QWidget* parent, std::function<bool(const QString&)> check, std::function<void()> onWrongPin);
+    static QFuture<bool> ask(
+        QWidget* parent, std::function<bool(const QString&)> check, std::function<void()> onWrongPin);
 
     QLineEdit* field() const { return _field; }
 

@@ -70,10 +70,11 @@ DashboardTab::DashboardTab(HomeController& controller, const AppLocalizations& l
     _summary = new SummaryBlock(column);
     connect(_summary, &SummaryBlock::cardClicked, this, [this](HomeController::Card card) {
         if (!_summary->card(card)->isTappable()) return;
-        if (const std::optional<Destination> to = _controller.cardDestination(card, _summary->isNarrow())) emit navigate(*to);
+        if (const std::optional<Destination> to = _controller.cardDestination(card, _summary->isNarrow()))
+            emit navigate(*to);
     });
     connect(_summary, &SummaryBlock::sectionClicked, this,
-            [this](HomeController::Section section) { emit navigate(_controller.sectionDestination(section)); });
+        [this](HomeController::Section section) { emit navigate(_controller.sectionDestination(section)); });
     columnLayout->addWidget(_summary);
     auto* divider = new QFrame(column);
     divider->setObjectName(QStringLiteral("dashboardDivider"));
@@ -106,7 +107,7 @@ DashboardTab::DashboardTab(HomeController& controller, const AppLocalizations& l
     _recentList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _recentList->installEventFilter(this);
     connect(_recentList, &QListView::clicked, this,
-            [this](const QModelIndex& index) { _controller.openReceipt(_recentModel->rowAt(index.row())); });
+        [this](const QModelIndex& index) { _controller.openReceipt(_recentModel->rowAt(index.row())); });
     columnLayout->addWidget(_recentList);
     pageLayout->addWidget(centred(column, page));
     pageLayout->addStretch(1);
@@ -212,7 +213,8 @@ void DashboardTab::retranslate(const AppLocalizations& l10n)
     _chipSale->setText(l10n.sales());
     _chipPurchase->setText(l10n.purchases());
     _chipExpenseIncome->setText(l10n.expenses() + QStringLiteral(" \\ ") + l10n.income());
-    for (ChipButton* chip : {_chipSale, _chipPurchase, _chipExpenseIncome}) chip->updateGeometry();
+    for (ChipButton* chip : {_chipSale, _chipPurchase, _chipExpenseIncome})
+        chip->updateGeometry();
     _empty->setText(QStringLiteral("No recent entries"));
     _returns->setText(l10n.returns().toUpper());
     _addEntry->setText(l10n.addEntry().toUpper());

@@ -11,21 +11,54 @@
 
 namespace HomeColors {
 
-inline QColor themeColor(QPalette::ColorRole role) { return QApplication::palette().color(role); }
+inline QColor themeColor(QPalette::ColorRole role)
+{
+    return QApplication::palette().color(role);
+}
 
-inline bool isDark(const QWidget*) { return themeColor(QPalette::Window).lightness() < 128; }
+inline bool isDark(const QWidget*)
+{
+    return themeColor(QPalette::Window).lightness() < 128;
+}
 
 // Surfaces and text of the current theme.
-inline QColor surface(const QWidget*) { return themeColor(QPalette::AlternateBase); }
-inline QColor onSurface(const QWidget*) { return themeColor(QPalette::WindowText); }
-inline QColor primary(const QWidget*) { return themeColor(QPalette::Highlight); }
-inline QColor mutedText(const QWidget* widget) { return isDark(widget) ? QColor(0xBD, 0xBD, 0xBD) : QColor(0x61, 0x61, 0x61); }
-inline QColor outline(const QWidget* widget) { return isDark(widget) ? QColor(0x47, 0x55, 0x69) : QColor(0xD6, 0xD6, 0xD6); }
+inline QColor surface(const QWidget*)
+{
+    return themeColor(QPalette::AlternateBase);
+}
+inline QColor onSurface(const QWidget*)
+{
+    return themeColor(QPalette::WindowText);
+}
+inline QColor primary(const QWidget*)
+{
+    return themeColor(QPalette::Highlight);
+}
+inline QColor mutedText(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(0xBD, 0xBD, 0xBD) : QColor(0x61, 0x61, 0x61);
+}
+inline QColor outline(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(0x47, 0x55, 0x69) : QColor(0xD6, 0xD6, 0xD6);
+}
 
-inline QColor teal(const QWidget* widget) { return isDark(widget) ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x96, 0x88); }
-inline QColor indigo(const QWidget* widget) { return isDark(widget) ? QColor(0x9F, 0xA8, 0xDA) : QColor(0x3F, 0x51, 0xB5); }
-inline QColor moneyIn(const QWidget* widget) { return isDark(widget) ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32); }
-inline QColor moneyOut(const QWidget* widget) { return isDark(widget) ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xD3, 0x2F, 0x2F); }
+inline QColor teal(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x96, 0x88);
+}
+inline QColor indigo(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(0x9F, 0xA8, 0xDA) : QColor(0x3F, 0x51, 0xB5);
+}
+inline QColor moneyIn(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32);
+}
+inline QColor moneyOut(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xD3, 0x2F, 0x2F);
+}
 
 // The six summary cards.
 inline const QColor kBlue(0x21, 0x96, 0xF3);

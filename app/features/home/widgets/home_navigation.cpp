@@ -10,8 +10,8 @@
 #include "home_colors.h"
 
 namespace {
-const AppIcons::Name kIcons[] = {AppIcons::Name::Dashboard, AppIcons::Name::People, AppIcons::Name::Inventory,
-                                 AppIcons::Name::More};
+const AppIcons::Name kIcons[]
+    = {AppIcons::Name::Dashboard, AppIcons::Name::People, AppIcons::Name::Inventory, AppIcons::Name::More};
 const char* const kKeys[] = {"dashboard", "parties", "inventory", "more"};
 constexpr int kMore = 3;
 } // namespace
@@ -115,7 +115,8 @@ void HomeNavigation::_placeBadge()
     _badge->adjustSize();
     const QSize size(qMax(16, _badge->width()), 16);
     const int iconLeft = (more->width() - more->iconSize().width()) / 2;
-    const int x = more->isRightToLeft() ? iconLeft - size.width() / 2 : iconLeft + more->iconSize().width() - size.width() / 2;
+    const int x
+        = more->isRightToLeft() ? iconLeft - size.width() / 2 : iconLeft + more->iconSize().width() - size.width() / 2;
     _badge->setGeometry(x, 2, size.width(), size.height());
     _badge->raise();
 }

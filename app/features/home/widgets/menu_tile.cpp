@@ -83,10 +83,11 @@ void MenuTile::paintEvent(QPaintEvent*)
         if (rtl && _trailing == Trailing::Chevron) {
             p.translate(x + kMarkPx, 0);
             p.scale(-1, 1);
-            AppIcons::paint(p, QRectF(0, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx), AppIcons::Name::ChevronRight, markColor);
+            AppIcons::paint(
+                p, QRectF(0, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx), AppIcons::Name::ChevronRight, markColor);
         } else {
             AppIcons::paint(p, QRectF(x, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx),
-                            _trailing == Trailing::Check ? AppIcons::Name::Check : AppIcons::Name::ChevronRight, markColor);
+                _trailing == Trailing::Check ? AppIcons::Name::Check : AppIcons::Name::ChevronRight, markColor);
         }
         p.restore();
     }

@@ -55,9 +55,10 @@ MoreTab::MoreTab(MoreController& controller, HomeController& home, QWidget* pare
     auto* card = new QPushButton(_list);
     card->setObjectName(QStringLiteral("impersonationCard"));
     card->setCursor(Qt::PointingHandCursor);
-    card->setStyleSheet(QStringLiteral("QPushButton#impersonationCard { background-color: %1; border-radius: 12px; "
-                                       "min-height: 72px; padding: 0; } QLabel { color: white; background: transparent; }")
-                            .arg(HomeColors::kDeepOrange.name()));
+    card->setStyleSheet(
+        QStringLiteral("QPushButton#impersonationCard { background-color: %1; border-radius: 12px; "
+                       "min-height: 72px; padding: 0; } QLabel { color: white; background: transparent; }")
+            .arg(HomeColors::kDeepOrange.name()));
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 12, 16, 12);
     cardRow->setSpacing(16);
@@ -85,7 +86,8 @@ MoreTab::MoreTab(MoreController& controller, HomeController& home, QWidget* pare
     list->addWidget(_switchCard("darkModeCard", _darkSwitch, &_darkIcon, &_darkTitle, &_darkSubtitle));
     _biometricSwitch = new ToggleSwitch(QStringLiteral("biometricSwitch"));
     connect(_biometricSwitch, &ToggleSwitch::clicked, this, [this](bool on) { _controller.setBiometricEnabled(on); });
-    list->addWidget(_switchCard("biometricCard", _biometricSwitch, &_biometricIcon, &_biometricTitle, &_biometricSubtitle));
+    list->addWidget(
+        _switchCard("biometricCard", _biometricSwitch, &_biometricIcon, &_biometricTitle, &_biometricSubtitle));
     MenuTile* language = _tile("menu_language", AppIcons::Name::Language);
     connect(language, &MenuTile::clicked, this, &MoreTab::languageAsked);
     list->addWidget(language);
@@ -171,7 +173,8 @@ QFrame* MoreTab::_divider()
     return line;
 }
 
-QFrame* MoreTab::_switchCard(const char* objectName, ToggleSwitch* toggle, QLabel** icon, QLabel** title, QLabel** subtitle)
+QFrame* MoreTab::_switchCard(
+    const char* objectName, ToggleSwitch* toggle, QLabel** icon, QLabel** title, QLabel** subtitle)
 {
     auto* card = new QFrame(_list);
     card->setObjectName(QLatin1String(objectName));
@@ -253,8 +256,8 @@ void MoreTab::mirror()
     const bool available = _controller.isBiometricAvailable();
     _biometricSwitch->setEnabled(available);
     _biometricSwitch->setChecked(_controller.isBiometricEnabled());
-    _biometricSubtitle->setText(!available ? _biometricMissing
-                                           : (_controller.isBiometricEnabled() ? _biometricOn : _biometricOff));
+    _biometricSubtitle->setText(
+        !available ? _biometricMissing : (_controller.isBiometricEnabled() ? _biometricOn : _biometricOff));
     _paintIcons();
 }
 
@@ -267,9 +270,12 @@ void MoreTab::changeEvent(QEvent* event)
 void MoreTab::_alignHeadings()
 {
     // Headings and the switches' texts start at the reading side, also those in English.
-    const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
-    for (QLabel* heading : std::as_const(_headings)) heading->setAlignment(side);
-    for (QLabel* label : {_darkTitle, _darkSubtitle, _biometricTitle, _biometricSubtitle}) label->setAlignment(side);
+    const Qt::Alignment side
+        = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    for (QLabel* heading : std::as_const(_headings))
+        heading->setAlignment(side);
+    for (QLabel* label : {_darkTitle, _darkSubtitle, _biometricTitle, _biometricSubtitle})
+        label->setAlignment(side);
 }
 
 void MoreTab::_paintIcons()

@@ -32,7 +32,8 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     border.setAlphaF(0.6f);
     const bool focused = option.state & QStyle::State_HasFocus;
     p->setPen(focused ? QPen(HomeColors::primary(view), 2) : QPen(border, 1));
-    p->setBrush(option.state & QStyle::State_MouseOver ? HomeColors::surface(view).darker(104) : HomeColors::surface(view));
+    p->setBrush(
+        option.state & QStyle::State_MouseOver ? HomeColors::surface(view).darker(104) : HomeColors::surface(view));
     p->drawRoundedRect(card, 12, 12);
 
     // The amount at the end, bold, in the colour of its kind.
@@ -43,9 +44,14 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int amountWidth = am.horizontalAdvance(amount);
     QColor tone = HomeColors::teal(view);
     switch (DashboardTexts::recentTone(row)) {
-    case DashboardTexts::Tone::MoneyIn: tone = HomeColors::moneyIn(view); break;
-    case DashboardTexts::Tone::MoneyOut: tone = HomeColors::moneyOut(view); break;
-    case DashboardTexts::Tone::Other: break;
+    case DashboardTexts::Tone::MoneyIn:
+        tone = HomeColors::moneyIn(view);
+        break;
+    case DashboardTexts::Tone::MoneyOut:
+        tone = HomeColors::moneyOut(view);
+        break;
+    case DashboardTexts::Tone::Other:
+        break;
     }
     const QRect inner = card.toRect().adjusted(kPadding, 0, -kPadding, 0);
     const QRect amountRect = rtl ? QRect(inner.left(), inner.top(), amountWidth, inner.height())
@@ -74,14 +80,14 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawText(QRect(textLeft, blockTop, textWidth, tm.height()), along, title);
     if (clip) {
         const int x = rtl ? textLeft + textWidth - titleWidth - 4 - kClipPx : textLeft + titleWidth + 4;
-        AppIcons::paint(*p, QRectF(x, blockTop + (tm.height() - kClipPx) / 2.0, kClipPx, kClipPx), AppIcons::Name::Attach,
-                        HomeColors::teal(view));
+        AppIcons::paint(*p, QRectF(x, blockTop + (tm.height() - kClipPx) / 2.0, kClipPx, kClipPx),
+            AppIcons::Name::Attach, HomeColors::teal(view));
     }
     p->setFont(dateFont);
     p->setPen(HomeColors::mutedText(view));
     // The date is English text and reads left to right in every language.
     const Qt::Alignment dateSide = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
-    p->drawText(QRect(textLeft, blockTop + tm.height() + 2, textWidth, dm.height()), int(dateSide) | Qt::TextForceLeftToRight,
-                DashboardTexts::recentSubtitle(row));
+    p->drawText(QRect(textLeft, blockTop + tm.height() + 2, textWidth, dm.height()),
+        int(dateSide) | Qt::TextForceLeftToRight, DashboardTexts::recentSubtitle(row));
     p->restore();
 }

@@ -1,7 +1,7 @@
 #include "summary_block.h"
 
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
@@ -19,8 +19,8 @@ constexpr int kHeadingHeight = 36;
 constexpr int kNarrowGap = 12;
 
 // The wide layout's order.
-const Card kFlowOrder[] = {Card::MonthlySales, Card::MonthlyPurchases, Card::TodayIn, Card::TodayOut, Card::TotalSales,
-                           Card::TotalPurchases};
+const Card kFlowOrder[] = {
+    Card::MonthlySales, Card::MonthlyPurchases, Card::TodayIn, Card::TodayOut, Card::TotalSales, Card::TotalPurchases};
 
 } // namespace
 
@@ -52,12 +52,12 @@ SummaryBlock::SummaryBlock(QWidget* parent) : QWidget(parent)
         AppIcons::Name icon;
         Card left, right;
     } sections[] = {
-        {HomeController::Section::LifeTime, "lifeTimeHeading", "lifeTimeButton", AppIcons::Name::Analytics, Card::TotalSales,
-         Card::TotalPurchases},
-        {HomeController::Section::Monthly, "monthlyHeading", "monthlyButton", AppIcons::Name::Analytics, Card::MonthlySales,
-         Card::MonthlyPurchases},
+        {HomeController::Section::LifeTime, "lifeTimeHeading", "lifeTimeButton", AppIcons::Name::Analytics,
+            Card::TotalSales, Card::TotalPurchases},
+        {HomeController::Section::Monthly, "monthlyHeading", "monthlyButton", AppIcons::Name::Analytics,
+            Card::MonthlySales, Card::MonthlyPurchases},
         {HomeController::Section::DailyCashFlow, "dailyCashFlowHeading", "cashBookButton", AppIcons::Name::Book,
-         Card::TodayIn, Card::TodayOut},
+            Card::TodayIn, Card::TodayOut},
     };
     for (const auto& s : sections) {
         Section section;
@@ -69,7 +69,8 @@ SummaryBlock::SummaryBlock(QWidget* parent) : QWidget(parent)
         section.button->setObjectName(QLatin1String(s.button));
         section.button->setFlat(true);
         section.button->setCursor(Qt::PointingHandCursor);
-        section.button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 8px; min-height: 30px; font-size: 12px; }"));
+        section.button->setStyleSheet(
+            QStringLiteral("QPushButton { padding: 0 8px; min-height: 30px; font-size: 12px; }"));
         connect(section.button, &QPushButton::clicked, this, [this, which = s.section] { emit sectionClicked(which); });
         section.icon = s.icon;
         section.left = s.left;
@@ -91,7 +92,8 @@ void SummaryBlock::changeEvent(QEvent* event)
 
 void SummaryBlock::_paintIcons()
 {
-    for (const Section& s : _sections) s.button->setIcon(AppIcons::icon(s.icon, HomeColors::primary(this)));
+    for (const Section& s : _sections)
+        s.button->setIcon(AppIcons::icon(s.icon, HomeColors::primary(this)));
 }
 
 int SummaryBlock::cardsPerLine(double available)
@@ -171,7 +173,8 @@ int SummaryBlock::_placeNarrow()
         const QRect heading(kMargin, y, w - 2 * kMargin - buttonW - 8, kHeadingHeight);
         const QRect button(w - kMargin - buttonW, y + (kHeadingHeight - 32) / 2, buttonW, 32);
         s.heading->setGeometry(QStyle::visualRect(layoutDirection(), rect(), heading));
-        s.heading->setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+        s.heading->setAlignment(
+            (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
         s.button->setGeometry(QStyle::visualRect(layoutDirection(), rect(), button));
         y += kHeadingHeight + 4;
         const QRect left(kMargin, y, cardW, kNarrowCardHeight);
