@@ -25,6 +25,7 @@
 #include "models/transaction_record.h"
 #include "open_store.h"
 #include "bench_app.h"
+#include "scale_bills.h"
 #include "scale_store.h"
 #include "sqlite_shell.h"
 
@@ -381,29 +382,10 @@ static void BM_SaveTransaction5Lines(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         ++n;
-        TransactionRecord r;
-        r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        r.transactionType = TransactionType::sale;
-        r.partyId = ScaleStore::partyId(n % 5000);
-        r.billNumber = QStringLiteral("R5/%1").arg(n);
-        r.date = QDateTime::currentDateTime();
-        r.paymentStatus = PaymentStatus::pending;
-        QList<QVariantMap> lines;
-        for (int l = 0; l < 5; ++l) {
-            TransactionItemRecord line;
-            line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            line.transactionId = r.id;
-            line.itemId = ScaleStore::itemId((n * 37 + l * 101) % 10000);
-            line.quantity = 2;
-            line.rateApplied = 120.5;
-            r.totalAmount += 241;
-            lines << line.toMap();
-        }
-        r.pendingAmount = r.totalAmount;
-        const QVariantMap header = r.toMap();
+        const ScaleBill bill = makeScaleSale(n, 5, QStringLiteral("R5/"));
         QElapsedTimer timer;
         timer.start();
-        store.helper.saveTransaction(header, lines);
+        store.helper.saveTransaction(bill.header, bill.lines);
         const double elapsed = timer.nsecsElapsed() / 1e6;
         ms << elapsed;
         state.SetIterationTime(elapsed / 1e3);

@@ -22,6 +22,7 @@
 #include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 #include "open_store.h"
+#include "scale_bills.h"
 #include "scale_store.h"
 
 namespace {
@@ -77,30 +78,6 @@ void BM_PartyList_OnTheUiThread(benchmark::State& state)
 }
 BENCHMARK(BM_PartyList_OnTheUiThread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-std::pair<QVariantMap, QList<QVariantMap>> fiveLineBill(int n)
-{
-    TransactionRecord r;
-    r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    r.transactionType = TransactionType::sale;
-    r.partyId = ScaleStore::partyId(n % 5000);
-    r.billNumber = QStringLiteral("KIT/2627/%1").arg(n);
-    r.date = QDateTime::currentDateTime();
-    r.paymentStatus = PaymentStatus::pending;
-    QList<QVariantMap> lines;
-    for (int l = 0; l < 5; ++l) {
-        TransactionItemRecord line;
-        line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        line.transactionId = r.id;
-        line.itemId = ScaleStore::itemId((n * 37 + l * 101) % 10000);
-        line.quantity = 2;
-        line.rateApplied = 99.5;
-        r.totalAmount += 199;
-        lines << line.toMap();
-    }
-    r.pendingAmount = r.totalAmount;
-    return {r.toMap(), lines};
-}
-
 void saveBills(benchmark::State& state, bool withReport)
 {
     OpenStore store(ScaleStore::workingCopy(bigStore(), withReport ? QStringLiteral("kit-save-report")
@@ -128,10 +105,10 @@ void saveBills(benchmark::State& state, bool withReport)
     QList<double> ms;
     int n = 0;
     for (auto _ : state) {
-        const auto [header, lines] = fiveLineBill(n++);
+        const ScaleBill bill = makeScaleSale(n++, 5, QStringLiteral("KIT/2627/"));
         QElapsedTimer t;
         t.start();
-        store.helper.saveTransaction(header, lines);
+        store.helper.saveTransaction(bill.header, bill.lines);
         const double elapsed = t.nsecsElapsed() / 1e6;
         ms << elapsed;
         state.SetIterationTime(elapsed / 1000.0);

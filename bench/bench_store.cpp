@@ -20,6 +20,7 @@
 #include "platform/platform_services.h"
 #include "open_store.h"
 #include "bench_app.h"
+#include "scale_bills.h"
 #include "scale_store.h"
 #include "sqlite_shell.h"
 
@@ -64,34 +65,11 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-struct Bill {
-    QVariantMap header;
-    QList<QVariantMap> lines;
-};
+using Bill = ScaleBill;
 
 Bill makeBill(int n)
 {
-    TransactionRecord r;
-    r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    r.transactionType = TransactionType::sale;
-    r.partyId = ScaleStore::partyId(n % 5000);
-    r.billNumber = QStringLiteral("BN/2627/%1").arg(n);
-    r.date = QDateTime::currentDateTime();
-    r.paymentStatus = PaymentStatus::pending;
-    Bill bill;
-    for (int l = 0; l < 20; ++l) {
-        TransactionItemRecord line;
-        line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        line.transactionId = r.id;
-        line.itemId = ScaleStore::itemId((n * 37 + l * 101) % 10000);
-        line.quantity = 2;
-        line.rateApplied = 120.5;
-        r.totalAmount += 241;
-        bill.lines << line.toMap();
-    }
-    r.pendingAmount = r.totalAmount;
-    bill.header = r.toMap();
-    return bill;
+    return makeScaleSale(n, 20, QStringLiteral("BN/2627/"));
 }
 
 // The statements saveTransaction runs for a sale without payment, as one shell line.

@@ -41,13 +41,7 @@ protected:
 
     void addParty(const QString& id, PartyType type, double opening = 0)
     {
-        Party p;
-        p.id = id;
-        p.name = id;
-        p.partyType = type;
-        p.openingBalance = opening;
-        p.outstandingBalance = opening;
-        db->insertParty(p.toMap());
+        db->insertParty(Records::party(id, id, type, opening));
     }
 
     void addItem(const QString& id, double stock, double minStock = 5.0)

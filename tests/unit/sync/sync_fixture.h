@@ -327,14 +327,9 @@ protected:
     }
     void addParty(const QString& id, const QString& name, PartyType type, double opening)
     {
-        Party p;
-        p.id = id;
-        p.name = name;
-        p.partyType = type;
-        p.openingBalance = opening;
-        p.outstandingBalance = opening;
-        p.mobile = "90000 00000";
-        db->insertParty(p.toMap());
+        QVariantMap p = Records::party(id, name, type, opening);
+        p.insert("mobile", "90000 00000");
+        db->insertParty(p);
     }
     static QVariantMap bill(const QString& id, TransactionType type, const QString& party, double total, const QString& date)
     {
