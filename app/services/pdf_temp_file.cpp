@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
@@ -92,4 +93,14 @@ std::unique_ptr<PdfTempFile> PdfTempFile::write(const QByteArray& bytes, const Q
         throw AppException(QStringLiteral("Could not write ") + file->_path + QStringLiteral(": ") + out.errorString());
     }
     return file;
+}
+
+QString PdfTempFile::replace(const QByteArray& bytes, const QString& name)
+{
+    const QString path = QDir(privateFolder()).filePath(safeFileName(name));
+    if (QFileInfo(path).isSymLink()) QFile::remove(path);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw AppException(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
+    return path;
 }

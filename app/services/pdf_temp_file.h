@@ -33,6 +33,12 @@ public:
     // The private folder under which every such file is written; made when missing.
     static QString privateFolder();
 
+    // A file that stays: writes `bytes` to privateFolder()/safeFileName(name), replacing the file
+    // an earlier call of the same name left there, and returns its path. The save is atomic, and a
+    // link standing at the path is removed first, so the bytes never land where a link points.
+    // Throws AppException when it cannot be written.
+    static QString replace(const QByteArray& bytes, const QString& name);
+
     const QString& path() const { return _path; }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/money_formatter.h"
 #include "models/named_amounts.h"
+#include "models/party.h"
 
 namespace {
 
@@ -92,5 +93,19 @@ QList<QVariantMap> ReportService::getTrialBalance()
         const double value = number(pl, d.key);
         if (MoneyFormatter::sign(value) > 0) rows << trialRow(QLatin1String(d.name), "Expense", value, 0.0);
     }
+    return rows;
+}
+
+QList<QVariantMap> ReportService::getPartyStatement(const Party& party)
+{
+    QList<QVariantMap> rows;
+    const double opening = party.openingBalance;
+    if (MoneyFormatter::sign(opening) != 0) {
+        rows.append({{QStringLiteral("ledger_type"), QStringLiteral("opening_balance")},
+                     {QStringLiteral("date"), QStringLiteral("Opening")},
+                     {QStringLiteral("amount"), std::fabs(opening)},
+                     {QStringLiteral("payment_type"), opening > 0 ? QStringLiteral("out") : QStringLiteral("in")}});
+    }
+    rows += _database.getPartyLedger(party.id);
     return rows;
 }

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 class DatabaseHelper;
+class Party;
 
 class ReportService {
 public:
@@ -33,6 +34,12 @@ public:
     // two 0): cash, closing stock, each party with a balance, sales, purchases, direct and
     // indirect expenses, each only when it is not zero.
     QList<QVariantMap> getTrialBalance();
+
+    // The rows of one party's statement: DatabaseHelper::getPartyLedger, preceded, when the
+    // party's opening balance is not zero, by the opening-balance row (ledger_type
+    // "opening_balance", date "Opening", amount its magnitude, payment_type "out" when the party
+    // owes it and "in" when it is owed), so the statement's running balance starts from it.
+    QList<QVariantMap> getPartyStatement(const Party& party);
 
 private:
     DatabaseHelper& _database;

@@ -1,14 +1,46 @@
-// The screens of the reports area, by route.
+// The screens of the reports area, by route, and the screens its hub opens that other areas
+// build: until they do, each stands as a placeholder that records the arguments it was opened
+// with.
 #include <QByteArray>
 
 #include "core/widgets/route_registry.h"
+#include "features/reports/screens/analytics_dashboard_screen.h"
+#include "features/reports/screens/due_reminders_screen.h"
+#include "features/reports/screens/gst_report_screen.h"
+#include "features/reports/screens/item_ledger_report_screen.h"
+#include "features/reports/screens/party_summary_report_screen.h"
 #include "features/reports/screens/pdf_preview_screen.h"
+#include "features/reports/screens/reports_hub_screen.h"
+#include "features/reports/screens/sales_report_screen.h"
+#include "features/reports/screens/stock_summary_screen.h"
 
 namespace {
+
+template <typename S>
+RouteRegistry::Factory plain()
+{
+    return [](AppScope& scope, const QVariantMap&) -> QWidget* { return new S(scope); };
+}
+
 const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("PdfPreviewScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return new PdfPreviewScreen(scope, args.value(QStringLiteral("pdfBytes")).toByteArray(),
                                     args.value(QStringLiteral("title")).toString());
     });
+    r.add(QStringLiteral("ReportsHubScreen"), plain<ReportsHubScreen>());
+    r.add(QStringLiteral("StockSummaryScreen"), plain<StockSummaryScreen>());
+    // itemId: the item to show at once (text); absent, nothing is chosen.
+    r.add(QStringLiteral("ItemLedgerReportScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
+        const QVariant id = args.value(QStringLiteral("itemId"));
+        return new ItemLedgerReportScreen(scope, id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+    });
+    r.add(QStringLiteral("PartySummaryReportScreen"), plain<PartySummaryReportScreen>());
+    r.add(QStringLiteral("DueRemindersScreen"), plain<DueRemindersScreen>());
+    r.add(QStringLiteral("GstReportScreen"), plain<GstReportScreen>());
+    r.add(QStringLiteral("SalesReportScreen"), plain<SalesReportScreen>());
+    r.add(QStringLiteral("AnalyticsDashboardScreen"), plain<AnalyticsDashboardScreen>());
+    r.addPlaceholder(QStringLiteral("PendingInwardsScreen"), QStringLiteral("PendingInwardsScreen"));
+    r.addPlaceholder(QStringLiteral("AuditLogsScreen"), QStringLiteral("AuditLogsScreen"));
 });
+
 } // namespace

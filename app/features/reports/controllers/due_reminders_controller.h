@@ -1,0 +1,42 @@
+// Due reminders: every bill of the business with something pending and a party, oldest due date
+// first (bills without one first), read once when the screen opens.
+//
+// Due moment of a bill: its due date, or its bill date without one, as stored (local time).
+// (1) A bill is overdue when its due moment lies before the clock's present moment, asked each
+//     time the list is drawn: a bill due at 14:30 today turns overdue after 14:30.
+// (2) A due moment that cannot be read counts as the present moment and the bill as overdue.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "report_controller.h"
+
+class DueRemindersController : public ReportController {
+    Q_OBJECT
+public:
+    explicit DueRemindersController(AppScope& scope, QObject* parent = nullptr) : ReportController(scope, true, parent) {}
+
+    void load();
+    const QList<QVariantMap>& rows() const { return _rows; }
+
+    QDateTime dueMoment(const QVariantMap& row) const;
+    bool isOverdue(const QVariantMap& row) const;
+    static bool isSale(const QVariantMap& row);
+
+    // The party's name, or the catalogue's "Unknown Party".
+    QString partyName(const QVariantMap& row) const;
+    // "Bill #12 • SALE".
+    static QString billLine(const QVariantMap& row);
+    // "Due: 05 Mar 2025".
+    QString dueLine(const QVariantMap& row) const;
+    // "₹1500.0": the pending amount in its shortest decimal form.
+    static QString amountText(const QVariantMap& row);
+
+private:
+    std::optional<QDateTime> _readDue(const QVariantMap& row) const;
+
+    QList<QVariantMap> _rows;
+};

@@ -1,0 +1,84 @@
+#include "gst_report_controller.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include "core/utils/money_formatter.h"
+#include "report_hand_over.h"
+#include "report_text.h"
+#include "services/excel_service.h"
+#include "services/pdf_temp_file.h"
+
+void GstReportController::load()
+{
+    const std::optional<QDateTime> start = startInstant(), end = endInstant();
+    read<QVariantMap>("Read the GST summary", [start, end](DatabaseHelper& store) { return store.getGstSummary(start, end); },
+                      [this](QVariantMap summary) { _summary = std::move(summary); });
+}
+
+void GstReportController::setPeriod(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid()) return;
+    const QDate from = std::clamp(start, kFirstDay, kLastDay), to = std::clamp(end, kFirstDay, kLastDay);
+    if (to < from) return;
+    _start = from;
+    _end = to;
+    load();
+}
+
+std::optional<QDateTime> GstReportController::startInstant() const
+{
+    if (!hasPeriod()) return std::nullopt;
+    return _start.startOfDay();
+}
+
+std::optional<QDateTime> GstReportController::endInstant() const
+{
+    if (!hasPeriod()) return std::nullopt;
+    return _end.endOfDay();
+}
+
+QString GstReportController::periodText() const
+{
+    if (!hasPeriod()) return {};
+    return scope().l10n().periodWithDates(ReportText::dayMonthYear(_start), ReportText::dayMonthYear(_end));
+}
+
+double GstReportController::figure(const QString& section, const QString& key) const
+{
+    if (!_summary) return 0;
+    return ReportText::number(_summary->value(section).toMap().value(key));
+}
+
+double GstReportController::grossAmount(const QString& section) const
+{
+    return figure(section, QStringLiteral("taxable_value")) + figure(section, QStringLiteral("total_tax"));
+}
+
+double GstReportController::net() const
+{
+    return figure(QStringLiteral("sales"), QStringLiteral("total_tax")) - figure(QStringLiteral("purchases"), QStringLiteral("total_tax"));
+}
+
+bool GstReportController::isExcessCredit() const
+{
+    return MoneyFormatter::sign(net()) < 0;
+}
+
+void GstReportController::exportWorkbook()
+{
+    if (!_summary) return;
+    const QString prefix = ReportHandOver::failedText(QString());
+    run(
+        "Export the GST summary",
+        [this, prefix] {
+            const QByteArray workbook = ExcelService::generateGstReport(*_summary, startInstant(), endInstant());
+            const QString path = PdfTempFile::replace(workbook, kFileName);
+            QPointer<GstReportController> self(this);
+            ReportHandOver::shareFile(scope(), path, kShareText, [self, prefix](const PlatformOutcome& outcome) {
+                if (self && outcome.isFailed()) self->report("Share the GST summary", AppError(outcome.error), prefix);
+            });
+        },
+        prefix);
+}

@@ -1,0 +1,65 @@
+#include "party_summary_report_controller.h"
+
+#include <cmath>
+
+#include "core/utils/money_formatter.h"
+#include "report_text.h"
+
+void PartySummaryReportController::load()
+{
+    _read(false);
+}
+
+void PartySummaryReportController::_read(bool announce)
+{
+    read<QList<QVariantMap>>("Read the party summary", [](DatabaseHelper& store) { return store.getPartySummary(); },
+                             [this, announce](QList<QVariantMap> rows) {
+                                 _rows = std::move(rows);
+                                 if (announce) emit notice(scope().l10n().balancesRecalculated());
+                             });
+}
+
+void PartySummaryReportController::recalculate()
+{
+    if (!run("Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); })) return;
+    _read(true);
+}
+
+void PartySummaryReportController::setSearch(const QString& text)
+{
+    if (text == _search) return;
+    _search = text;
+    emit changed();
+}
+
+bool PartySummaryReportController::matches(const QVariantMap& row) const
+{
+    return row.value(QStringLiteral("name")).toString().toLower().contains(_search.toLower());
+}
+
+double PartySummaryReportController::balance(const QVariantMap& row)
+{
+    return ReportText::number(row.value(QStringLiteral("outstanding_balance")));
+}
+
+bool PartySummaryReportController::isPayable(const QVariantMap& row)
+{
+    return MoneyFormatter::sign(balance(row)) < 0;
+}
+
+bool PartySummaryReportController::isCustomer(const QVariantMap& row)
+{
+    return row.value(QStringLiteral("party_type")).toString() == QLatin1String("customer");
+}
+
+QString PartySummaryReportController::balanceText(const QVariantMap& row) const
+{
+    const double b = balance(row);
+    const AppLocalizations t = scope().l10n();
+    return ReportText::rupees(std::fabs(b)) + QLatin1Char(' ') + (isPayable(row) ? t.payable() : t.receivable());
+}
+
+QString PartySummaryReportController::figureText(const QVariantMap& row, const char* key)
+{
+    return ReportText::rupees(ReportText::number(row.value(QLatin1String(key))));
+}

@@ -1,0 +1,45 @@
+#include "report_hand_over.h"
+
+#include <memory>
+
+#include "core/app_scope.h"
+#include "platform/platform_services.h"
+#include "services/pdf_temp_file.h"
+
+namespace ReportHandOver {
+
+QString failedText(const QString& reason)
+{
+    return QStringLiteral("Export failed: ") + reason;
+}
+
+void print(AppScope& scope, const QByteArray& pdf, const QString& documentName,
+           std::function<void(const PlatformOutcome&)> done)
+{
+    Printing* printing = scope.services().printing;
+    if (!printing) throw AppException(QStringLiteral("printing is not available"));
+    printing->printPdf(pdf, documentName, [done = std::move(done)](PlatformOutcome outcome) { done(outcome); });
+}
+
+void shareTemporary(AppScope& scope, const QByteArray& bytes, const QString& fileName,
+                    std::function<void(const PlatformOutcome&)> done)
+{
+    Share* share = scope.services().share;
+    if (!share) throw AppException(QStringLiteral("sharing is not available"));
+    // Held by the answer: the file lives until the share sheet has answered.
+    std::shared_ptr<PdfTempFile> file = PdfTempFile::write(bytes, fileName);
+    share->shareFiles({file->path()}, QString(), [file, done = std::move(done)](PlatformOutcome outcome) mutable {
+        file.reset();
+        done(outcome);
+    });
+}
+
+void shareFile(AppScope& scope, const QString& path, const QString& text,
+               std::function<void(const PlatformOutcome&)> done)
+{
+    Share* share = scope.services().share;
+    if (!share) throw AppException(QStringLiteral("sharing is not available"));
+    share->shareFiles({path}, text, [done = std::move(done)](PlatformOutcome outcome) { done(outcome); });
+}
+
+} // namespace ReportHandOver

@@ -1,0 +1,131 @@
+#include "statement_export_controller.h"
+
+#include <QPointer>
+
+#include <optional>
+
+#include "core/database/store_reader.h"
+#include "models/business_profile.h"
+#include "models/party.h"
+#include "report_hand_over.h"
+#include "services/excel_service.h"
+#include "services/pdf_service.h"
+#include "services/report_service.h"
+
+namespace {
+
+using Statement = StatementExportController::Statement;
+using Format = StatementExportController::Format;
+
+// What one document is made of, read in one snapshot of the store.
+struct Figures {
+    QVariantMap statement;         // profit and loss, balance sheet
+    QList<QVariantMap> rows;       // trial balance, ledger
+    std::optional<BusinessProfile> profile;
+};
+
+std::optional<BusinessProfile> profileOf(DatabaseHelper& store)
+{
+    const std::optional<QVariantMap> row = store.getBusinessProfile();
+    return row ? std::optional<BusinessProfile>(BusinessProfile::fromMap(*row)) : std::nullopt;
+}
+
+QByteArray buildStatement(Statement statement, Format format, const Figures& f)
+{
+    const bool pdf = format == Format::Pdf;
+    switch (statement) {
+    case Statement::TrialBalance:
+        return pdf ? PdfService::generateTrialBalance(f.profile, f.rows).result() : ExcelService::generateTrialBalance(f.rows);
+    case Statement::ProfitLoss:
+        return pdf ? PdfService::generatePLReport(f.profile, f.statement).result() : ExcelService::generatePLReport(f.statement);
+    case Statement::BalanceSheet:
+        return pdf ? PdfService::generateBalanceSheet(f.profile, f.statement).result()
+                   : ExcelService::generateBalanceSheet(f.statement);
+    }
+    return {};
+}
+
+} // namespace
+
+StatementExportController::Format StatementExportController::formatOf(const QString& text)
+{
+    return text == QLatin1String("pdf") ? Format::Pdf : Format::Excel;
+}
+
+QString StatementExportController::fileName(Statement statement, Format format)
+{
+    const QString extension = format == Format::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
+    switch (statement) {
+    case Statement::TrialBalance:
+        return QStringLiteral("Trial_Balance") + extension;
+    case Statement::ProfitLoss:
+        return QStringLiteral("Profit_Loss") + extension;
+    case Statement::BalanceSheet:
+        return QStringLiteral("Balance_Sheet") + extension;
+    }
+    return {};
+}
+
+QString StatementExportController::partyFileName(const QString& partyName, Format format)
+{
+    return QStringLiteral("Ledger_") + partyName + (format == Format::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
+}
+
+void StatementExportController::exportStatement(Statement statement, Format format)
+{
+    QFuture<Figures> figures = scope().storeReader().read<Figures>([statement](DatabaseHelper& store) {
+        Figures f;
+        ReportService service(store);
+        if (statement == Statement::TrialBalance)
+            f.rows = service.getTrialBalance();
+        else
+            f.statement = statement == Statement::ProfitLoss ? service.getProfitLossStatement() : service.getBalanceSheet();
+        f.profile = profileOf(store);
+        return f;
+    });
+    _handOver(figures.then(QtFuture::Launch::Async,
+                           [statement, format](const Figures& f) { return buildStatement(statement, format, f); }),
+              format, fileName(statement, format));
+}
+
+void StatementExportController::exportPartyLedger(const Party& party, Format format)
+{
+    QFuture<Figures> figures = scope().storeReader().read<Figures>([party](DatabaseHelper& store) {
+        Figures f;
+        f.rows = ReportService(store).getPartyStatement(party);
+        f.profile = profileOf(store);
+        return f;
+    });
+    const QString name = party.name;
+    _handOver(figures.then(QtFuture::Launch::Async,
+                           [format, name](const Figures& f) {
+                               return format == Format::Pdf ? PdfService::generatePartyLedger(f.profile, f.rows, name).result()
+                                                            : ExcelService::generatePartyLedger(name, f.rows);
+                           }),
+              format, partyFileName(name, format));
+}
+
+void StatementExportController::_handOver(const QFuture<QByteArray>& built, Format format, const QString& name)
+{
+    const QString prefix = ReportHandOver::failedText(QString());
+    onSettled(
+        built, this,
+        [this, format, name, prefix](const QByteArray& bytes) {
+            QPointer<StatementExportController> self(this);
+            const auto answered = [self, prefix](const PlatformOutcome& outcome) {
+                if (self && outcome.isFailed()) self->report("Hand over a report", AppError(outcome.error), prefix);
+            };
+            run(
+                "Hand over a report",
+                [&] {
+                    if (format == Format::Pdf)
+                        ReportHandOver::print(scope(), bytes, name, answered);
+                    else
+                        ReportHandOver::shareTemporary(scope(), bytes, name, answered);
+                },
+                prefix);
+        },
+        [this, prefix](const AppError& error) {
+            if (!error.isCancellation()) report("Build a report", error, prefix);
+        });
+}

@@ -1,0 +1,44 @@
+// The one-tap documents of the reports hub: the three accounting statements (trial balance,
+// profit and loss, balance sheet) and one party's statement, each as a PDF handed to the print
+// dialog or as a workbook handed to the share sheet.
+//
+// An export runs in three steps: the figures and the business profile are read on the store
+// reader (one snapshot), the document is built on a worker thread, and the bytes are handed over
+// on the UI thread. Nothing stops a second tap meanwhile: each tap is an export of its own.
+// (1) A failure in any step (a query, a writer, a missing facility, a failed print or share) is
+//     reported as failed("Export failed: " + reason); a cancelled dialog says nothing.
+// (2) The hand-over happens only while the controller lives: an export whose screen has been
+//     closed ends without a dialog.
+//
+// Names: "Trial_Balance", "Profit_Loss", "Balance_Sheet" and "Ledger_" + party name (as stored),
+// with ".pdf" as the print job's document name or ".xlsx" as the shared file's name (made safe
+// as a file name).
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include "core/screen_controller.h"
+
+class Party;
+
+class StatementExportController : public ScreenController {
+    Q_OBJECT
+public:
+    enum class Statement { TrialBalance, ProfitLoss, BalanceSheet };
+    enum class Format { Pdf, Excel };
+
+    explicit StatementExportController(AppScope& scope, QObject* parent = nullptr) : ScreenController(scope, parent) {}
+
+    // "pdf" is the PDF; any other text the workbook.
+    static Format formatOf(const QString& text);
+    static QString fileName(Statement statement, Format format);
+    static QString partyFileName(const QString& partyName, Format format);
+
+    void exportStatement(Statement statement, Format format);
+    void exportPartyLedger(const Party& party, Format format);
+
+private:
+    void _handOver(const QFuture<QByteArray>& built, Format format, const QString& name);
+};

@@ -1,0 +1,145 @@
+#include "due_reminders_screen.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_bar.h"
+#include "core/widgets/kit_texts.h"
+#include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_marks.h"
+#include "features/reports/widgets/report_palette.h"
+#include "providers/theme_provider.h"
+
+namespace {
+
+using ReportPalette::Hue;
+
+class DueDelegate : public QStyledItemDelegate {
+public:
+    DueDelegate(DueRemindersController& controller, QObject* parent) : QStyledItemDelegate(parent), _controller(controller) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {option.rect.width(), 96}; }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariantMap row = index.data(RowListModel::RowRole).toMap();
+        const bool dark = _controller.scope().themeProvider().isDarkMode();
+        const bool overdue = _controller.isOverdue(row); // decided again at every paint
+        const bool sale = DueRemindersController::isSale(row);
+        const QColor red = ReportPalette::color(Hue::Red, dark);
+        const QColor text = option.palette.color(QPalette::Text);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+        if (overdue) { // raised higher than the others
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor(0, 0, 0, dark ? 90 : 28));
+            p->drawRoundedRect(card.translated(0, 3), 12, 12);
+        }
+        p->setPen(overdue ? QPen(red, 1.2) : QPen(option.palette.color(QPalette::Mid), 1));
+        p->setBrush(option.palette.color(QPalette::Button));
+        p->drawRoundedRect(card, 12, 12);
+
+        const QColor badgeColor = ReportPalette::color(sale ? Hue::Green : Hue::Red, dark);
+        const QRectF badge(card.left() + 14, card.center().y() - 20, 40, 40);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ReportPalette::tint(badgeColor, 0.15));
+        p->drawEllipse(badge);
+        ReportMarks::paint(*p, badge.adjusted(10, 10, -10, -10), sale ? ReportMarks::Mark::ArrowIn : ReportMarks::Mark::ArrowOut,
+                           badgeColor);
+
+        QFont big = option.font;
+        big.setBold(true);
+        big.setPointSizeF(big.pointSizeF() * 1.3);
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        small.setBold(true);
+        const QString amount = DueRemindersController::amountText(row);
+        const int amountWidth = QFontMetrics(big).horizontalAdvance(amount) + 4;
+        const QRectF right(card.right() - 14 - amountWidth, card.top() + 10, amountWidth, card.height() - 20);
+        p->setFont(big);
+        p->setPen(ReportPalette::color(Hue::Blue, dark));
+        p->drawText(right, overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, amount);
+        if (overdue) {
+            p->setFont(small);
+            p->setPen(red);
+            p->drawText(right, Qt::AlignRight | Qt::AlignBottom, _controller.scope().l10n().overdue());
+        }
+
+        const QRectF texts(badge.right() + 14, card.top() + 10, right.left() - badge.right() - 24, card.height() - 20);
+        QFont bold = option.font;
+        bold.setBold(true);
+        const double third = texts.height() / 3;
+        p->setFont(bold);
+        p->setPen(text);
+        p->drawText(QRectF(texts.left(), texts.top(), texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(bold).elidedText(_controller.partyName(row), Qt::ElideRight, int(texts.width())));
+        p->setFont(option.font);
+        p->setPen(ReportPalette::color(Hue::Grey, dark));
+        p->drawText(QRectF(texts.left(), texts.top() + third, texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(option.font).elidedText(DueRemindersController::billLine(row), Qt::ElideRight, int(texts.width())));
+        if (overdue) {
+            p->setFont(bold);
+            p->setPen(red);
+        }
+        p->drawText(QRectF(texts.left(), texts.top() + 2 * third, texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
+                    _controller.dueLine(row));
+        p->restore();
+    }
+
+private:
+    DueRemindersController& _controller;
+};
+
+} // namespace
+
+DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+{
+    setObjectName(QStringLiteral("dueRemindersScreen"));
+    showMessagesOf(&_controller);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _appBar = new AppBar(QString(), this);
+    layout->addWidget(_appBar);
+    _list = new QListView(this);
+    _list->setObjectName(QStringLiteral("dueList"));
+    _list->setModel(&_rows);
+    _list->setUniformItemSizes(true);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setItemDelegate(new DueDelegate(_controller, _list));
+    _state = new StateView(_list, this);
+    layout->addWidget(_state, 1);
+    connect(&_controller, &ScreenController::changed, this, &DueRemindersScreen::_mirror);
+    connect(&scope.themeProvider(), &ThemeProvider::changed, _list->viewport(), qOverload<>(&QWidget::update));
+    setDefaultFocus(_list);
+    retranslate();
+    _controller.load();
+}
+
+void DueRemindersScreen::retranslate()
+{
+    const AppLocalizations t = l10n();
+    _appBar->setTitle(t.dueDateRemindersFifo());
+    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
+    _mirror();
+}
+
+void DueRemindersScreen::_mirror()
+{
+    const AppLocalizations t = l10n();
+    if (_controller.isLoading()) return _state->showLoading(QString());
+    if (!_controller.error().isEmpty())
+        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
+                                 [this] { _controller.load(); });
+    if (_rowsGeneration != _controller.generation()) {
+        _rowsGeneration = _controller.generation();
+        _rows.setRows(_controller.rows());
+    }
+    if (_controller.rows().isEmpty()) return _state->showEmpty(t.noPendingDues());
+    _state->showContent();
+}

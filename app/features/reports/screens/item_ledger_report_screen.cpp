@@ -1,0 +1,195 @@
+#include "item_ledger_report_screen.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_bar.h"
+#include "core/widgets/kit_texts.h"
+#include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_marks.h"
+#include "features/reports/widgets/report_palette.h"
+#include "providers/theme_provider.h"
+
+namespace {
+
+using ReportPalette::Hue;
+
+// A movement: the arrow badge (out: red, outward arrow; in: green, downward arrow), the title and
+// the stored date, and the signed quantity in the row's colour.
+class MovementDelegate : public QStyledItemDelegate {
+public:
+    MovementDelegate(AppScope& scope, QObject* parent) : QStyledItemDelegate(parent), _scope(scope) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {option.rect.width(), 68}; }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariantMap row = index.data(RowListModel::RowRole).toMap();
+        const bool dark = _scope.themeProvider().isDarkMode();
+        const bool out = ItemLedgerReportController::isStockOut(row);
+        const QColor color = ReportPalette::color(out ? Hue::Red : Hue::Green, dark);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect r = option.rect;
+        const QRectF badge(r.left() + 16, r.center().y() - 20, 40, 40);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ReportPalette::tint(color, 0.10));
+        p->drawEllipse(badge);
+        ReportMarks::paint(*p, badge.adjusted(10, 10, -10, -10), out ? ReportMarks::Mark::ArrowOut : ReportMarks::Mark::ArrowDown,
+                           color);
+
+        QFont big = option.font;
+        big.setBold(true);
+        big.setPointSizeF(big.pointSizeF() * 1.3);
+        const QString quantity = ItemLedgerReportController::quantityText(row);
+        const int quantityWidth = QFontMetrics(big).horizontalAdvance(quantity) + 4;
+        const QRect quantityRect(r.right() - 16 - quantityWidth, r.top(), quantityWidth, r.height());
+        p->setFont(big);
+        p->setPen(color);
+        p->drawText(quantityRect, Qt::AlignRight | Qt::AlignVCenter, quantity);
+
+        const QRect texts(int(badge.right()) + 14, r.top() + 10, quantityRect.left() - int(badge.right()) - 24, r.height() - 20);
+        QFont bold = option.font;
+        bold.setBold(true);
+        p->setFont(bold);
+        p->setPen(option.palette.color(QPalette::Text));
+        p->drawText(texts, Qt::AlignLeft | Qt::AlignTop,
+                    QFontMetrics(bold).elidedText(ItemLedgerReportController::title(row), Qt::ElideRight, texts.width()));
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        p->setFont(small);
+        p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.6));
+        p->drawText(texts, Qt::AlignLeft | Qt::AlignBottom, ItemLedgerReportController::date(row));
+        p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.08));
+        p->drawLine(r.bottomLeft() + QPoint(16, 0), r.bottomRight() - QPoint(16, 0));
+        p->restore();
+    }
+
+private:
+    AppScope& _scope;
+};
+
+} // namespace
+
+ItemLedgerReportScreen::ItemLedgerReportScreen(AppScope& scope, const std::optional<QString>& itemId, QWidget* parent)
+    : Screen(scope, parent), _controller(scope, itemId)
+{
+    setObjectName(QStringLiteral("itemLedgerReportScreen"));
+    showMessagesOf(&_controller);
+    const bool dark = scope.themeProvider().isDarkMode();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _appBar = new AppBar(QString(), this);
+    layout->addWidget(_appBar);
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(8);
+    _selectLabel = new QLabel(body);
+    _selectLabel->setObjectName(QStringLiteral("selectItemLabel"));
+    _selectLabel->setTextFormat(Qt::PlainText);
+    column->addWidget(_selectLabel);
+    auto* pick = new QHBoxLayout;
+    pick->setSpacing(8);
+    _mark = new QLabel(body);
+    _mark->setPixmap(ReportMarks::icon(ReportMarks::Mark::Inventory, ReportPalette::color(Hue::Teal, dark)).pixmap(24, 24));
+    pick->addWidget(_mark);
+    _names.setDisplayText([](const QVariantMap& row) { return row.value(QStringLiteral("name")).toString(); });
+    _items = new QComboBox(body);
+    _items->setObjectName(QStringLiteral("itemSelector"));
+    _items->setModel(&_names);
+    _items->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _items->setMinimumContentsLength(12);
+    _items->setMaxVisibleItems(15);
+    pick->addWidget(_items, 1);
+    column->addLayout(pick);
+
+    _stockLine = new QWidget(body);
+    auto* stockRow = new QHBoxLayout(_stockLine);
+    stockRow->setContentsMargins(0, 6, 0, 0);
+    _stock = new QLabel(_stockLine);
+    _stock->setObjectName(QStringLiteral("currentStockLabel"));
+    _stock->setTextFormat(Qt::PlainText);
+    QFont bold = _stock->font();
+    bold.setBold(true);
+    _stock->setFont(bold);
+    stockRow->addWidget(_stock, 1);
+    _hsn = new QLabel(_stockLine);
+    _hsn->setObjectName(QStringLiteral("hsnLabel"));
+    _hsn->setTextFormat(Qt::PlainText);
+    QFont small = _hsn->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    _hsn->setFont(small);
+    stockRow->addWidget(_hsn);
+    column->addWidget(_stockLine);
+    auto* line = new QFrame(body);
+    line->setFrameShape(QFrame::HLine);
+    column->addWidget(line);
+
+    _list = new QListView(body);
+    _list->setObjectName(QStringLiteral("movementList"));
+    _list->setModel(&_rows);
+    _list->setUniformItemSizes(true);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setItemDelegate(new MovementDelegate(scope, _list));
+    _state = new StateView(_list, body);
+    column->addWidget(_state, 1);
+    layout->addWidget(body, 1);
+
+    connect(_items, &QComboBox::activated, &_controller, &ItemLedgerReportController::choose);
+    connect(&_controller, &ScreenController::changed, this, &ItemLedgerReportScreen::_mirror);
+    connect(&scope.themeProvider(), &ThemeProvider::changed, this, [this] {
+        _mark->setPixmap(ReportMarks::icon(ReportMarks::Mark::Inventory,
+                                           ReportPalette::color(Hue::Teal, this->scope().themeProvider().isDarkMode()))
+                             .pixmap(24, 24));
+        _list->viewport()->update();
+    });
+    setDefaultFocus(_items);
+    retranslate();
+    _controller.start();
+}
+
+void ItemLedgerReportScreen::retranslate()
+{
+    const AppLocalizations t = l10n();
+    _appBar->setTitle(t.itemStockLedger());
+    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
+    _selectLabel->setText(t.selectItem());
+    _items->setPlaceholderText(t.selectItem());
+    _mirror();
+}
+
+void ItemLedgerReportScreen::_mirror()
+{
+    const AppLocalizations t = l10n();
+    if (_names.rowCount() != _controller.items().size()) {
+        QList<QVariantMap> names;
+        names.reserve(_controller.items().size());
+        for (const Item& item : _controller.items()) names.append({{QStringLiteral("name"), item.name}, {QStringLiteral("id"), item.id}});
+        _names.setRows(std::move(names));
+    }
+    _items->setCurrentIndex(_controller.selectedIndex());
+    _stockLine->setVisible(_controller.selected().has_value());
+    _stock->setText(_controller.currentStockText());
+    _hsn->setText(_controller.hsnText());
+    _hsn->setVisible(!_controller.hsnText().isEmpty());
+    if (_controller.isLoading()) return _state->showLoading(QString());
+    if (!_controller.error().isEmpty())
+        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
+                                 [this] { _controller.retry(); });
+    if (_rowsGeneration != _controller.generation()) {
+        _rowsGeneration = _controller.generation();
+        _rows.setRows(_controller.rows());
+    }
+    if (_controller.rows().isEmpty()) return _state->showEmpty(t.noMovementHistory());
+    _state->showContent();
+}

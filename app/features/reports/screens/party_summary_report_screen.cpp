@@ -1,0 +1,211 @@
+#include "party_summary_report_screen.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_bar.h"
+#include "core/widgets/kit_texts.h"
+#include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_marks.h"
+#include "features/reports/widgets/report_palette.h"
+#include "features/reports/widgets/search_box.h"
+#include "providers/theme_provider.h"
+
+namespace {
+
+using ReportPalette::Hue;
+constexpr int kClosed = 80;
+constexpr int kLine = 28;
+constexpr int kDivider = 13;
+constexpr int kOpenExtra = 6 * kLine + 2 * kDivider + 16;
+
+// A party's card: the badge (a person in blue for a customer, a building in green otherwise), the
+// name and the balance; opened, the figures behind the balance.
+class PartySummaryDelegate : public QStyledItemDelegate {
+public:
+    PartySummaryDelegate(PartySummaryReportController& controller, const QSet<int>& expanded, const RowFilterProxy& shown,
+                         QObject* parent)
+        : QStyledItemDelegate(parent), _controller(controller), _expanded(expanded), _shown(shown)
+    {
+    }
+
+    bool isOpen(const QModelIndex& index) const { return _expanded.contains(_shown.mapToSource(index).row()); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {option.rect.width(), kClosed + (isOpen(index) ? kOpenExtra : 0)};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariantMap row = index.data(RowListModel::RowRole).toMap();
+        const bool dark = _controller.scope().themeProvider().isDarkMode();
+        const AppLocalizations t = _controller.scope().l10n();
+        const QColor text = option.palette.color(QPalette::Text);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(option.rect).adjusted(12, 5, -12, -5);
+        p->setPen(QPen(option.palette.color(QPalette::Mid), 1));
+        p->setBrush(option.palette.color(QPalette::Button));
+        p->drawRoundedRect(card, 12, 12);
+
+        const bool customer = PartySummaryReportController::isCustomer(row);
+        const QColor badgeColor = ReportPalette::color(customer ? Hue::Blue : Hue::Green, dark);
+        const QRectF badge(card.left() + 14, card.top() + (kClosed - 10 - 40) / 2.0, 40, 40);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ReportPalette::tint(badgeColor, 0.15));
+        p->drawEllipse(badge);
+        ReportMarks::paint(*p, badge.adjusted(9, 9, -9, -9), customer ? ReportMarks::Mark::Person : ReportMarks::Mark::Business,
+                           badgeColor);
+
+        const QColor balanceColor = ReportPalette::color(PartySummaryReportController::isPayable(row) ? Hue::Red : Hue::Green, dark);
+        const QRectF head(badge.right() + 14, card.top() + 10, card.right() - badge.right() - 28, kClosed - 30);
+        QFont bold = option.font;
+        bold.setBold(true);
+        p->setFont(bold);
+        p->setPen(text);
+        p->drawText(head, Qt::AlignLeft | Qt::AlignTop,
+                    QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width())));
+        p->setPen(balanceColor);
+        p->drawText(head, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Balance: ") + _controller.balanceText(row));
+
+        if (isOpen(index)) {
+            double y = card.top() + kClosed;
+            const double left = card.left() + 18, right = card.right() - 18;
+            const auto line = [&](const QString& label, const QString& value, const QColor& color) {
+                const QRectF r(left, y, right - left, kLine);
+                p->setFont(option.font);
+                p->setPen(text);
+                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, label);
+                p->setFont(bold);
+                p->setPen(color);
+                p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, value);
+                y += kLine;
+            };
+            const auto divider = [&] {
+                p->setPen(ReportPalette::tint(text, 0.12));
+                p->drawLine(QPointF(left, y + kDivider / 2.0), QPointF(right, y + kDivider / 2.0));
+                y += kDivider;
+            };
+            using C = PartySummaryReportController;
+            line(t.openingBalance(), C::figureText(row, "opening_balance"), ReportPalette::color(Hue::Grey, dark));
+            divider();
+            line(t.totalSales(), C::figureText(row, "total_sales"), ReportPalette::color(Hue::Blue, dark));
+            line(t.totalPurchases(), C::figureText(row, "total_purchases"), ReportPalette::color(Hue::Orange, dark));
+            line(t.totalReceived(), C::figureText(row, "total_received"), ReportPalette::color(Hue::Green, dark));
+            line(t.totalPaid(), C::figureText(row, "total_paid"), ReportPalette::color(Hue::Red, dark));
+            divider();
+            line(t.finalBalance(), _controller.balanceText(row), balanceColor);
+        }
+        p->restore();
+    }
+
+private:
+    PartySummaryReportController& _controller;
+    const QSet<int>& _expanded;
+    const RowFilterProxy& _shown;
+};
+
+} // namespace
+
+PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+{
+    setObjectName(QStringLiteral("partySummaryReportScreen"));
+    showMessagesOf(&_controller);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _appBar = new AppBar(QString(), this);
+    _recalculate = _appBar->addAction(QStringLiteral("recalculateButton"), QString());
+    _recalculate->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    _recalculate->setIconSize(QSize(22, 22));
+    layout->addWidget(_appBar);
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("searchBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setProperty("appBar", true);
+    auto* bandRow = new QVBoxLayout(band);
+    bandRow->setContentsMargins(12, 0, 12, 10);
+    _search = new SearchBox(QStringLiteral("partySearchField"), scope.themeProvider().isDarkMode(), band);
+    _search->setStyleSheet(QStringLiteral("QLineEdit { border-radius: 20px; }"));
+    bandRow->addWidget(_search);
+    layout->addWidget(band);
+
+    _rows.setDisplayText([](const QVariantMap& row) { return row.value(QStringLiteral("name")).toString(); });
+    _shown.setSourceModel(&_rows);
+    _shown.setPredicate([this](const QVariantMap& row) { return _controller.matches(row); });
+    _list = new QListView(this);
+    _list->setObjectName(QStringLiteral("partySummaryList"));
+    _list->setModel(&_shown);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setItemDelegate(new PartySummaryDelegate(_controller, _expanded, _shown, _list));
+    _state = new StateView(_list, this);
+    layout->addWidget(_state, 1);
+
+    connect(_search, &QLineEdit::textChanged, &_controller, &PartySummaryReportController::setSearch);
+    connect(_recalculate, &QToolButton::clicked, &_controller, &PartySummaryReportController::recalculate);
+    connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { toggle(index.row()); });
+    connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { toggle(index.row()); });
+    connect(&_controller, &ScreenController::changed, this, &PartySummaryReportScreen::_mirror);
+    connect(&scope.themeProvider(), &ThemeProvider::changed, this, &PartySummaryReportScreen::_restyle);
+    setDefaultFocus(_search);
+    _restyle();
+    retranslate();
+    _controller.load();
+}
+
+void PartySummaryReportScreen::retranslate()
+{
+    const AppLocalizations t = l10n();
+    _appBar->setTitle(t.partySummaryReport());
+    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
+    _recalculate->setText(t.recalculateAllBalances());
+    _recalculate->setToolTip(t.recalculateAllBalances());
+    _recalculate->setAccessibleName(t.recalculateAllBalances());
+    _search->setPlaceholderText(t.searchParty());
+    _mirror();
+}
+
+void PartySummaryReportScreen::_restyle()
+{
+    const bool dark = scope().themeProvider().isDarkMode();
+    _recalculate->setIcon(ReportMarks::icon(ReportMarks::Mark::Sync, palette().color(QPalette::WindowText)));
+    _search->setDark(dark);
+    _list->viewport()->update();
+}
+
+void PartySummaryReportScreen::_mirror()
+{
+    const AppLocalizations t = l10n();
+    if (_controller.isLoading()) return _state->showLoading(QString());
+    if (!_controller.error().isEmpty())
+        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
+                                 [this] { _controller.load(); });
+    if (_rowsGeneration != _controller.generation()) {
+        _rowsGeneration = _controller.generation();
+        _expanded.clear();
+        _rows.setRows(_controller.rows());
+    }
+    _shown.refilter();
+    _state->showContent();
+}
+
+void PartySummaryReportScreen::toggle(int shownRow)
+{
+    if (shownRow < 0 || shownRow >= _shown.rowCount()) return;
+    const int source = _shown.mapToSource(_shown.index(shownRow, 0)).row();
+    if (!_expanded.remove(source)) _expanded.insert(source);
+    _list->doItemsLayout();
+    _list->viewport()->update();
+}
+
+bool PartySummaryReportScreen::isExpanded(int shownRow) const
+{
+    if (shownRow < 0 || shownRow >= _shown.rowCount()) return false;
+    return _expanded.contains(_shown.mapToSource(_shown.index(shownRow, 0)).row());
+}

@@ -1,0 +1,59 @@
+// The store ledger ("Store Ledger (Stock Summary)"): a search field over item name and category
+// and a table of every item with its opening, inward, outward and closing stock. Selecting a row
+// opens that item's stock ledger. The rules are StockSummaryController's.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "core/widgets/row_list_model.h"
+#include "core/widgets/screen.h"
+#include "features/reports/controllers/stock_summary_controller.h"
+
+class AppBar;
+class QTableView;
+class SearchBox;
+class StateView;
+
+// The summary rows as a table: texts, colours (teal names, green inward and red outward above
+// zero), the bold closing stock and right-aligned quantities; the whole row under RowRole.
+class StockSummaryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    StockSummaryTableModel(AppScope& scope, QObject* parent) : QAbstractTableModel(parent), _scope(scope) {}
+
+    void setRows(const QList<QVariantMap>& rows);
+    void retranslate();
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    AppScope& _scope;
+    QList<QVariantMap> _rows;
+};
+
+class StockSummaryScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit StockSummaryScreen(AppScope& scope, QWidget* parent = nullptr);
+
+    StockSummaryController& controller() { return _controller; }
+    QTableView* table() const { return _table; }
+    void retranslate() override;
+    // Opens the ledger of the shown row (as selecting it does).
+    void openRow(int shownRow);
+
+private:
+    void _mirror();
+    void _restyle();
+
+    StockSummaryController _controller;
+    StockSummaryTableModel* _model = nullptr;
+    RowFilterProxy* _shown = nullptr;
+    AppBar* _appBar = nullptr;
+    SearchBox* _search = nullptr;
+    StateView* _state = nullptr;
+    QTableView* _table = nullptr;
+    int _shownGeneration = 0;
+};
