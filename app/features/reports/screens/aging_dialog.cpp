@@ -13,6 +13,7 @@
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "providers/theme_provider.h"
 
@@ -58,7 +59,7 @@ class AgingItemDelegate : public QStyledItemDelegate {
 public:
     AgingItemDelegate(AppScope& scope, QObject* parent) : QStyledItemDelegate(parent), _scope(scope) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {option.rect.width(), 72}; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {ReportList::kRowWidth, 72}; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -243,10 +244,9 @@ AgingDetailsDialog::AgingDetailsDialog(AppScope& scope, const QString& title, co
     auto* model = new RowListModel(this);
     model->setRows(items);
     _list = new QListView(body);
-    _list->setObjectName(QStringLiteral("agingItemsList"));
+    ReportList::setUp(_list, QStringLiteral("agingItemsList"));
     _list->setModel(model);
     _list->setUniformItemSizes(true);
-    _list->setFrameShape(QFrame::NoFrame);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setItemDelegate(new AgingItemDelegate(scope, _list));
     body->addWidget(_list);

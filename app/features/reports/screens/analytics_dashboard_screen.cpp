@@ -213,13 +213,12 @@ void AnalyticsDashboardScreen::_restyle()
         f->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 16px; }")
                              .arg(f->objectName(), ReportPalette::css(palette().color(QPalette::Button)),
                                   ReportPalette::css(palette().color(QPalette::Mid))));
-    QPalette grey = _trendSubtitle->palette();
-    grey.setColor(QPalette::WindowText, ReportPalette::color(Hue::Grey, dark));
-    _trendSubtitle->setPalette(grey);
+    ReportPalette::setTextColor(_trendSubtitle, ReportPalette::color(Hue::Grey, dark));
     paintSwatch(_salesDot, ReportPalette::color(Hue::Blue, dark));
     paintSwatch(_profitDot, ReportPalette::color(Hue::Green, dark));
     const Hue hues[] = {Hue::Green, Hue::Orange, Hue::Red};
-    for (int i = 0; i < 3; ++i) paintSwatch(_agingSquares[i], ReportPalette::color(hues[i], dark));
+    // The ring keeps its strong colours in both themes (its labels are white); the legend matches it.
+    for (int i = 0; i < 3; ++i) paintSwatch(_agingSquares[i], ReportPalette::color(hues[i], false));
     _drawnGeneration = -1;
     _mirror();
 }
@@ -315,10 +314,10 @@ void AnalyticsDashboardScreen::_drawAging()
     auto* ring = new QPieSeries;
     ring->setObjectName(QStringLiteral("agingRing"));
     ring->setPieSize(1.0);
-    ring->setHoleSize(0.8);
+    ring->setHoleSize(0.45); // a ring 50 thick around a centre of 40
     const QColor gap = palette().color(QPalette::Button);
     QFont small = font();
-    small.setPointSizeF(7);
+    small.setPointSizeF(8);
     small.setBold(true);
     const std::array<int, 3>& counts = _controller.agingCounts();
     if (_controller.agingTotal() == 0) {
@@ -335,7 +334,7 @@ void AnalyticsDashboardScreen::_drawAging()
             slice->setBorderWidth(2);
             slice->setLabelColor(Qt::white);
             slice->setLabelFont(small);
-            slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
             slice->setLabelVisible(counts[i] > 0);
         }
     }

@@ -8,6 +8,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
@@ -20,7 +21,7 @@ class DueDelegate : public QStyledItemDelegate {
 public:
     DueDelegate(DueRemindersController& controller, QObject* parent) : QStyledItemDelegate(parent), _controller(controller) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {option.rect.width(), 96}; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {ReportList::kRowWidth, 96}; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -105,12 +106,10 @@ DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent) : Scree
     _appBar = new AppBar(QString(), this);
     layout->addWidget(_appBar);
     _list = new QListView(this);
-    _list->setObjectName(QStringLiteral("dueList"));
+    ReportList::setUp(_list, QStringLiteral("dueList"));
     _list->setModel(&_rows);
     _list->setUniformItemSizes(true);
-    _list->setFrameShape(QFrame::NoFrame);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setItemDelegate(new DueDelegate(_controller, _list));
     _state = new StateView(_list, this);
     layout->addWidget(_state, 1);

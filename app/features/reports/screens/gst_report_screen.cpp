@@ -41,19 +41,7 @@ void setBold(QLabel* label, bool bold, double scale = 1.0)
     label->setFont(f);
 }
 
-void setColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
-QFrame* hLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
+using ReportPalette::setTextColor;
 
 QString camel(const QString& section, const QString& key)
 {
@@ -144,9 +132,9 @@ GstReportScreen::Section GstReportScreen::_buildSection(QWidget* parent, const Q
     s.title = plainLabel(s.card, key + QStringLiteral("SectionTitle"));
     setBold(s.title, true, 1.05);
     column->addWidget(s.title);
-    column->addWidget(hLine(s.card));
+    column->addWidget(ReportPalette::divider(s.card));
     for (const QString& figure : kFigures) {
-        if (figure == QLatin1String("total_tax")) column->addWidget(hLine(s.card));
+        if (figure == QLatin1String("total_tax")) column->addWidget(ReportPalette::divider(s.card));
         auto* row = new QHBoxLayout;
         QLabel* label = plainLabel(s.card);
         QLabel* value = plainLabel(s.card, camel(key, figure));
@@ -200,12 +188,12 @@ void GstReportScreen::_restyle()
     const QColor teal = ReportPalette::color(Hue::Teal, dark);
     _netCard->setStyleSheet(QStringLiteral("QFrame#netPayableCard { background-color: %1; border: 1px solid %2; border-radius: 12px; }")
                                 .arg(ReportPalette::css(ReportPalette::tint(teal, 0.10)), ReportPalette::css(teal)));
-    setColor(_period, teal);
-    setColor(_sales.title, ReportPalette::color(Hue::Green, dark));
-    setColor(_sales.values.value(QStringLiteral("total_tax")), ReportPalette::color(Hue::Green, dark));
-    setColor(_purchases.title, ReportPalette::color(Hue::Orange, dark));
-    setColor(_purchases.values.value(QStringLiteral("total_tax")), ReportPalette::color(Hue::Orange, dark));
-    setColor(_excess, ReportPalette::color(Hue::Green, dark));
+    setTextColor(_period, teal);
+    setTextColor(_sales.title, ReportPalette::color(Hue::Green, dark));
+    setTextColor(_sales.values.value(QStringLiteral("total_tax")), ReportPalette::color(Hue::Green, dark));
+    setTextColor(_purchases.title, ReportPalette::color(Hue::Orange, dark));
+    setTextColor(_purchases.values.value(QStringLiteral("total_tax")), ReportPalette::color(Hue::Orange, dark));
+    setTextColor(_excess, ReportPalette::color(Hue::Green, dark));
     _mirror();
 }
 
@@ -228,7 +216,7 @@ void GstReportScreen::_mirror()
     const double net = _controller.net();
     const bool credit = _controller.isExcessCredit();
     _netValue->setText(ReportText::rupees(net));
-    setColor(_netValue, ReportPalette::color(credit ? Hue::Green : Hue::Red, scope().themeProvider().isDarkMode()));
+    setTextColor(_netValue, ReportPalette::color(credit ? Hue::Green : Hue::Red, scope().themeProvider().isDarkMode()));
     _excess->setVisible(credit);
     _state->showContent();
 }

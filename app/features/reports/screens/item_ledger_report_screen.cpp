@@ -12,6 +12,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
@@ -26,7 +27,7 @@ class MovementDelegate : public QStyledItemDelegate {
 public:
     MovementDelegate(AppScope& scope, QObject* parent) : QStyledItemDelegate(parent), _scope(scope) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {option.rect.width(), 68}; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {ReportList::kRowWidth, 68}; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -130,15 +131,12 @@ ItemLedgerReportScreen::ItemLedgerReportScreen(AppScope& scope, const std::optio
     _hsn->setFont(small);
     stockRow->addWidget(_hsn);
     column->addWidget(_stockLine);
-    auto* line = new QFrame(body);
-    line->setFrameShape(QFrame::HLine);
-    column->addWidget(line);
+    column->addWidget(ReportPalette::divider(body));
 
     _list = new QListView(body);
-    _list->setObjectName(QStringLiteral("movementList"));
+    ReportList::setUp(_list, QStringLiteral("movementList"));
     _list->setModel(&_rows);
     _list->setUniformItemSizes(true);
-    _list->setFrameShape(QFrame::NoFrame);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setItemDelegate(new MovementDelegate(scope, _list));
     _state = new StateView(_list, body);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_scope.h"
+#include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
@@ -37,7 +38,7 @@ QRect PartyRowDelegate::pdfRect(const QRect& row)
 
 QSize PartyRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width(), kRowHeight};
+    return {ReportList::kRowWidth, kRowHeight};
 }
 
 void PartyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -139,18 +140,14 @@ PartySelectorDialog::PartySelectorDialog(AppScope& scope, const QList<Party>& pa
     chips->addStretch(1);
     layout->addLayout(chips);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
+    layout->addWidget(ReportPalette::divider(this));
 
     _body = new QStackedWidget(this);
     _list = new QListView(_body);
-    _list->setObjectName(QStringLiteral("partySelectorList"));
+    ReportList::setUp(_list, QStringLiteral("partySelectorList"));
     _list->setModel(_controller.shown());
     _list->setUniformItemSizes(true);
     _list->setMouseTracking(true);
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* delegate = new PartyRowDelegate(dark, _list);
     _list->setItemDelegate(delegate);
     _body->addWidget(_list);
@@ -158,9 +155,7 @@ PartySelectorDialog::PartySelectorDialog(AppScope& scope, const QList<Party>& pa
     _none->setObjectName(QStringLiteral("noPartiesFound"));
     _none->setTextFormat(Qt::PlainText);
     _none->setAlignment(Qt::AlignCenter);
-    QPalette grey = _none->palette();
-    grey.setColor(QPalette::WindowText, ReportPalette::color(Hue::Grey, dark));
-    _none->setPalette(grey);
+    ReportPalette::setTextColor(_none, ReportPalette::color(Hue::Grey, dark));
     _body->addWidget(_none);
     layout->addWidget(_body, 1);
 

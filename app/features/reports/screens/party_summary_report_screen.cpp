@@ -9,6 +9,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
+#include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
 #include "features/reports/widgets/search_box.h"
@@ -36,7 +37,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {option.rect.width(), kClosed + (isOpen(index) ? kOpenExtra : 0)};
+        return {ReportList::kRowWidth, kClosed + (isOpen(index) ? kOpenExtra : 0)};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -130,7 +131,8 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
     auto* bandRow = new QVBoxLayout(band);
     bandRow->setContentsMargins(12, 0, 12, 10);
     _search = new SearchBox(QStringLiteral("partySearchField"), scope.themeProvider().isDarkMode(), band);
-    _search->setStyleSheet(QStringLiteral("QLineEdit { border-radius: 20px; }"));
+    _search->setStyleSheet(QStringLiteral("QLineEdit#partySearchField { border-radius: 21px; padding: 8px 16px; }"));
+    _search->setMinimumHeight(42);
     bandRow->addWidget(_search);
     layout->addWidget(band);
 
@@ -138,11 +140,9 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
     _shown.setSourceModel(&_rows);
     _shown.setPredicate([this](const QVariantMap& row) { return _controller.matches(row); });
     _list = new QListView(this);
-    _list->setObjectName(QStringLiteral("partySummaryList"));
+    ReportList::setUp(_list, QStringLiteral("partySummaryList"));
     _list->setModel(&_shown);
-    _list->setFrameShape(QFrame::NoFrame);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setItemDelegate(new PartySummaryDelegate(_controller, _expanded, _shown, _list));
     _state = new StateView(_list, this);
     layout->addWidget(_state, 1);

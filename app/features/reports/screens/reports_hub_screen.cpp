@@ -108,9 +108,7 @@ std::optional<StatementExportController::Statement> statementOf(Card card)
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = ReportPalette::divider(parent);
     line->setObjectName(QStringLiteral("hubDivider"));
     return line;
 }
@@ -137,24 +135,27 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     page->setObjectName(QStringLiteral("hubPage"));
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
-    auto* column = new QVBoxLayout;
+    // One column, as wide as the window up to a comfortable reading width, centred beyond it.
+    auto* content = new QWidget(page);
+    content->setMaximumWidth(960);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    outer->addStretch(0);
-    outer->addLayout(column, 1);
-    outer->addStretch(0);
-    page->setMaximumWidth(QWIDGETSIZE_MAX);
+    outer->addStretch(1);
+    outer->addWidget(content, 1000);
+    outer->addStretch(1);
 
     for (Card c : ReportsHubController::cards()) {
         if (c == Card::PendingInwards || c == Card::AuditLogs) {
-            QFrame* line = divider(page);
+            QFrame* line = divider(content);
             _dividers.append(line);
             column->addWidget(line);
         }
         const CardLook look = lookOf(c);
-        auto* card = new ReportCard(QLatin1String(look.objectName), look.mark, look.hue, page);
-        card->setMaximumWidth(960);
+        auto* card = new ReportCard(QLatin1String(look.objectName), look.mark, look.hue, content);
         _cards.insert(c, card);
-        column->addWidget(card, 0, Qt::AlignHCenter);
+        column->addWidget(card);
         connect(card, &QAbstractButton::clicked, this, [this, c] { open(c); });
         if (statementOf(c)) {
             QToolButton* workbook = card->addTrailingButton(QLatin1String(look.objectName) + QStringLiteral("Workbook"),

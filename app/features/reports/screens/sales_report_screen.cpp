@@ -43,12 +43,7 @@ QHBoxLayout* pair(StatCard* left, StatCard* right)
     return row;
 }
 
-void setColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
+using ReportPalette::setTextColor;
 
 } // namespace
 
@@ -162,7 +157,7 @@ void SalesReportScreen::_restyle()
     _info->setStyleSheet(QStringLiteral("QFrame#statsInfoBox { background-color: %1; border: none; border-radius: 12px; }")
                              .arg(ReportPalette::css(ReportPalette::tint(teal, 0.08))));
     _infoMark->setPixmap(ReportMarks::icon(Mark::Insights, teal).pixmap(24, 24));
-    setColor(_noSales, ReportPalette::color(Hue::Grey, dark));
+    setTextColor(_noSales, ReportPalette::color(Hue::Grey, dark));
     _topGeneration = -1;
     _mirror();
 }
@@ -205,9 +200,7 @@ void SalesReportScreen::_fillTopItems()
     const AppLocalizations t = l10n();
     for (int i = 0; i < top.size(); ++i) {
         if (i > 0) {
-            auto* line = new QFrame(_topCard);
-            line->setFrameShape(QFrame::HLine);
-            _topRows->addWidget(line);
+            _topRows->addWidget(ReportPalette::divider(_topCard));
         }
         auto* row = new QWidget(_topCard);
         row->setObjectName(QStringLiteral("topItem%1").arg(i));
@@ -229,7 +222,7 @@ void SalesReportScreen::_fillTopItems()
         QFont bold = sold->font();
         bold.setBold(true);
         sold->setFont(bold);
-        setColor(sold, teal);
+        setTextColor(sold, teal);
         h->addWidget(place);
         h->addWidget(name, 1);
         h->addWidget(sold);

@@ -127,8 +127,10 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     _table->setWordWrap(false);
     _table->verticalHeader()->hide();
     _table->verticalHeader()->setDefaultSectionSize(40);
+    // The item name takes what width is left; on a narrow window the table scrolls sideways.
     _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    _table->horizontalHeader()->setStretchLastSection(true);
+    _table->horizontalHeader()->setSectionResizeMode(StockSummaryController::ItemName, QHeaderView::Stretch);
+    _table->horizontalHeader()->setMinimumSectionSize(90);
     _table->horizontalHeader()->setHighlightSections(false);
     _table->setCursor(Qt::PointingHandCursor);
     _state = new StateView(_table, body);

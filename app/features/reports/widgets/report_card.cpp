@@ -19,7 +19,9 @@ ReportCard::ReportCard(const QString& objectName, ReportMarks::Mark mark, Report
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16 + kMarkCircle + 16, 12, 12, 12);
     row->setSpacing(8);
@@ -96,16 +98,20 @@ void ReportCard::_restyle()
     const QColor quiet = ReportPalette::color(ReportPalette::Hue::Grey, _dark);
     _chevron->setPixmap(ReportMarks::icon(ReportMarks::Mark::Chevron, quiet).pixmap(20, 20));
     if (_trailing) _trailing->setIcon(ReportMarks::icon(_trailingMark, ReportPalette::color(_trailingHue, _dark)));
-    QPalette p = _subtitle->palette();
-    p.setColor(QPalette::WindowText, quiet);
-    _subtitle->setPalette(p);
+    ReportPalette::setTextColor(_subtitle, quiet);
     update();
 }
 
 QSize ReportCard::sizeHint() const
 {
-    const QSize inner = layout() ? layout()->sizeHint() : QSize(200, 60);
-    return {inner.width(), std::max(inner.height(), kMarkCircle + 24)};
+    const QSize inner = layout()->sizeHint();
+    return {inner.width(), heightForWidth(std::max(inner.width(), 320))};
+}
+
+int ReportCard::heightForWidth(int width) const
+{
+    // The subtitle wraps: the card grows with it, never below the mark's circle.
+    return std::max(layout()->totalHeightForWidth(width), kMarkCircle + 24);
 }
 
 void ReportCard::changeEvent(QEvent* event)

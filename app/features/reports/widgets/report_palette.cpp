@@ -1,5 +1,7 @@
 #include "report_palette.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QString>
 
 namespace ReportPalette {
@@ -33,6 +35,19 @@ QColor tint(const QColor& color, double opacity)
 QString css(const QColor& color)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(color)));
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame { border: none; background-color: palette(mid); }"));
+    return line;
 }
 
 } // namespace ReportPalette

@@ -6,6 +6,10 @@
 
 #include <QColor>
 
+class QFrame;
+class QLabel;
+class QWidget;
+
 namespace ReportPalette {
 
 enum class Hue { Green, Red, Orange, Blue, Teal, Grey };
@@ -15,5 +19,10 @@ QColor color(Hue hue, bool dark);
 QColor tint(const QColor& color, double opacity);
 // A colour as style-sheet text: "rgba(r, g, b, a)".
 QString css(const QColor& color);
+// Gives a label its text colour. Through its style sheet, because the application's style sheet
+// re-polishes widgets and would undo a colour set in the palette.
+void setTextColor(QLabel* label, const QColor& color);
+// A thin line between rows, in the theme's quiet line colour.
+QFrame* divider(QWidget* parent);
 
 } // namespace ReportPalette

@@ -43,12 +43,8 @@ void StatCard::setLook(ReportMarks::Mark mark, ReportPalette::Hue hue, bool dark
     setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
                       .arg(objectName(), ReportPalette::css(ReportPalette::tint(color, 0.10)),
                            ReportPalette::css(ReportPalette::tint(color, 0.30))));
-    QPalette p = _value->palette();
-    p.setColor(QPalette::WindowText, color);
-    _value->setPalette(p);
-    QPalette q = _title->palette();
-    q.setColor(QPalette::WindowText, ReportPalette::color(ReportPalette::Hue::Grey, dark));
-    _title->setPalette(q);
+    ReportPalette::setTextColor(_value, color);
+    ReportPalette::setTextColor(_title, ReportPalette::color(ReportPalette::Hue::Grey, dark));
 }
 
 void StatCard::setTitle(const QString& title)

@@ -1,0 +1,98 @@
+// The reports hub and the report screens for the screenshot tool, on a small shop with a few
+// months of bills, payments and expenses (the fixed clock reads 15 March 2026).
+#include "../unit/report_screens/report_world.h"
+#include "core/widgets/state_view.h"
+#include "features/reports/screens/analytics_dashboard_screen.h"
+#include "features/reports/screens/due_reminders_screen.h"
+#include "features/reports/screens/gst_report_screen.h"
+#include "features/reports/screens/item_ledger_report_screen.h"
+#include "features/reports/screens/party_summary_report_screen.h"
+#include "features/reports/screens/reports_hub_screen.h"
+#include "features/reports/screens/sales_report_screen.h"
+#include "features/reports/screens/stock_summary_screen.h"
+#include "gallery.h"
+#include "screen_harness.h"
+
+namespace {
+
+using T = TransactionType;
+
+void seedShop(ScreenHarness& h)
+{
+    ReportWorld w(h);
+    w.party("anita", "Anita Sharma", PartyType::customer, 1200);
+    w.party("ram", "Shri Ram Traders", PartyType::customer);
+    w.party("meena", "Meena Provision Store", PartyType::customer);
+    w.party("kisan", "Kisan Mills Pvt Ltd", PartyType::supplier, -500);
+    w.party("bharat", "Bharat Wholesale", PartyType::supplier);
+    w.item("rice", "Basmati Rice", 120, "kg", "Grains", QString("1006"));
+    w.item("sugar", "Sugar", 80, "kg", "Grocery", QString("1701"));
+    w.item("oil", "Sunflower Oil 1L", 40, "pcs", "Oils");
+    w.item("dal", "Toor Dal", 60, "kg", "Pulses");
+    w.item("soap", "Neem Soap", 200, "pcs", "Personal Care");
+    w.item("tea", "Assam Tea 250g", 35, "pcs", "Beverages");
+    w.item("salt", "Rock Salt", 25, "kg", "Grocery");
+    const char* months[] = {"2025-10", "2025-11", "2025-12", "2026-01", "2026-02", "2026-03"};
+    for (int m = 0; m < 6; ++m) {
+        const QString month = QLatin1String(months[m]);
+        const double scale = 1.0 + m * 0.35;
+        w.bill({.id = "P-" + month, .type = T::purchase, .party = m % 2 ? "kisan" : "bharat", .total = 18000 * scale,
+                .date = month + "-03T10:00:00.000", .pending = m == 5 ? 6000 : 0, .due = month + "-20T00:00:00.000",
+                .tax = 1800 * scale, .cgst = 900 * scale, .sgst = 900 * scale,
+                .lines = {{"rice", 40}, {"sugar", 30}, {"oil", 20}}});
+        w.bill({.id = "S-" + month + "-1", .party = "ram", .total = 14500 * scale, .date = month + "-08T11:30:00.000",
+                .pending = m >= 4 ? 4500 : 0, .due = month + "-28T00:00:00.000", .tax = 1450 * scale, .cgst = 725 * scale,
+                .sgst = 725 * scale, .lines = {{"rice", 25}, {"sugar", 12}, {"soap", 30}}});
+        w.bill({.id = "S-" + month + "-2", .party = "meena", .total = 9800 * scale, .date = month + "-14T17:10:00.000",
+                .pending = m == 5 ? 3200 : 0, .due = month + "-25T00:00:00.000", .tax = 980 * scale, .igst = 980 * scale,
+                .lines = {{"oil", 9}, {"tea", 6}, {"dal", 10}}});
+        w.expense("rent-" + month, 6000, "Rent", month + "-01T09:00:00.000");
+        w.expense("wages-" + month, 4000, "Wages & Labor", month + "-05T09:00:00.000");
+    }
+    w.bill({.id = "SR-1", .type = T::saleReturn, .party = "ram", .total = 1200, .date = "2026-03-10T12:00:00.000",
+            .lines = {{"soap", 4}}});
+    w.bill({.id = "S-old", .party = "anita", .total = 2300, .date = "2026-02-02T10:00:00.000", .pending = 2300});
+    w.payment("pay-1", "ram", 5000, "in", "Cash", "2026-03-15T09:15:00.000");
+    w.payment("pay-2", "meena", 2750, "in", "UPI", "2026-03-15T10:05:00.000");
+    w.payment("pay-3", "kisan", 8000, "out", "Bank Transfer", "2026-03-12T10:05:00.000");
+}
+
+template <typename S>
+bool loaded(ScreenHarness& h)
+{
+    auto* screen = qobject_cast<S*>(h.top());
+    if (!screen) return false;
+    auto* state = screen->template findChild<StateView*>();
+    return state && state->state() != StateView::State::Loading;
+}
+
+template <typename S>
+GalleryEntry entry(const char* name)
+{
+    return {QLatin1String(name),
+            [](ScreenHarness& h) -> QWidget* {
+                seedShop(h);
+                return new S(h.scope());
+            },
+            [](ScreenHarness& h) { return loaded<S>(h); }};
+}
+
+const GalleryRegistration hub({QStringLiteral("reports_hub"),
+                               [](ScreenHarness& h) -> QWidget* { return new ReportsHubScreen(h.scope()); }, {}});
+const GalleryRegistration stock(entry<StockSummaryScreen>("report_stock_summary"));
+const GalleryRegistration parties(entry<PartySummaryReportScreen>("report_party_summary"));
+const GalleryRegistration dues(entry<DueRemindersScreen>("report_due_reminders"));
+const GalleryRegistration gst(entry<GstReportScreen>("report_gst_summary"));
+const GalleryRegistration sales(entry<SalesReportScreen>("report_profit_loss"));
+const GalleryRegistration charts(entry<AnalyticsDashboardScreen>("report_charts"));
+const GalleryRegistration itemLedger({QStringLiteral("report_item_ledger"),
+                                      [](ScreenHarness& h) -> QWidget* {
+                                          seedShop(h);
+                                          return new ItemLedgerReportScreen(h.scope(), QStringLiteral("rice"));
+                                      },
+                                      [](ScreenHarness& h) {
+                                          auto* s = qobject_cast<ItemLedgerReportScreen*>(h.top());
+                                          return s && s->controller().selected() && !s->controller().isLoading();
+                                      }});
+
+} // namespace

@@ -1,0 +1,320 @@
+// The report screens driven through their controls on a small store: what each shows (texts,
+// colours, order), searches, the empty, loading and error states, the item ledger reached from the
+// stock summary, the expanding party cards and the recalculation, the GST period picker and
+// export, the dashboard's cards, and the points and labels the charts are given.
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLineEdit>
+#include <QListView>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "../../unit/report_screens/report_world.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/state_view.h"
+#include "features/reports/screens/analytics_dashboard_screen.h"
+#include "features/reports/screens/date_range_dialog.h"
+#include "features/reports/screens/due_reminders_screen.h"
+#include "features/reports/screens/gst_report_screen.h"
+#include "features/reports/screens/item_ledger_report_screen.h"
+#include "features/reports/screens/party_summary_report_screen.h"
+#include "features/reports/screens/sales_report_screen.h"
+#include "features/reports/screens/stock_summary_screen.h"
+#include "features/reports/widgets/report_palette.h"
+#include "features/reports/widgets/stat_card.h"
+
+namespace {
+
+using T = TransactionType;
+
+class ReportScreensTest : public ::testing::Test {
+protected:
+    template <typename S, typename... A>
+    S* open(A&&... args)
+    {
+        h.show(new QWidget);
+        auto* screen = new S(h.scope(), std::forward<A>(args)...);
+        h.push(screen);
+        ReportWorld::until([&] { return state(screen)->state() != StateView::State::Loading; });
+        return screen;
+    }
+    static StateView* state(QWidget* screen) { return screen->findChild<StateView*>(); }
+    QString text(const char* name) const
+    {
+        auto* label = h.find<QLabel>(name);
+        EXPECT_NE(label, nullptr) << name;
+        return label ? label->text() : QString();
+    }
+    void seedStock()
+    {
+        w.party("c", "Walk-in");
+        w.party("s", "Supplier", PartyType::supplier);
+        w.item("rice", "Basmati Rice", 0, "kg", "Grains", QString("1006"));
+        w.item("silk", "Silk Saree", 5, "pcs", "Fabric");
+        w.bill({.id = "P-1", .type = T::purchase, .party = "s", .total = 200, .date = "2026-03-01T09:00:00.000", .lines = {{"rice", 20}}});
+        w.bill({.id = "S-1", .party = "c", .total = 150, .date = "2026-03-02T09:00:00.000", .lines = {{"rice", 15}}});
+    }
+
+    ScreenHarness h;
+    ReportWorld w{h};
+};
+
+} // namespace
+
+TEST_F(ReportScreensTest, StockSummaryTableSearchClearAndTheItemLedgerOfARow)
+{
+    seedStock();
+    StockSummaryScreen* screen = open<StockSummaryScreen>();
+    QAbstractItemModel* table = screen->table()->model();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->headerData(2, Qt::Horizontal).toString(), "Opening Stock");
+    QStringList rice;
+    for (int c = 0; c < 6; ++c) rice << table->index(0, c).data().toString();
+    EXPECT_EQ(rice, QStringList({"Basmati Rice", "Grains", "0.00 kg", "20.00 kg", "15.00 kg", "5.00 kg"}));
+    const QColor green = ReportPalette::color(ReportPalette::Hue::Green, false);
+    EXPECT_EQ(table->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), green) << "inward above 0";
+    EXPECT_FALSE(table->index(1, 3).data(Qt::ForegroundRole).isValid()) << "0.00 inward in the text colour";
+    EXPECT_TRUE(table->index(0, 5).data(Qt::FontRole).value<QFont>().bold());
+
+    auto* clear = h.find<QToolButton>("stockSearchFieldClear");
+    EXPECT_FALSE(clear->isVisible());
+    h.type("stockSearchField", "FAB");
+    EXPECT_EQ(table->rowCount(), 1) << "Silk Saree by its category";
+    EXPECT_TRUE(clear->isVisible());
+    h.type("stockSearchField", "nothing like it");
+    EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
+    EXPECT_EQ(text("stateEmptyText"), "No matching items found.");
+    h.click("stockSearchFieldClear");
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_FALSE(clear->isVisible());
+
+    QTest::mouseClick(screen->table()->viewport(), Qt::LeftButton, {}, screen->table()->visualRect(table->index(0, 1)).center());
+    h.settle();
+    auto* ledger = qobject_cast<ItemLedgerReportScreen*>(h.top());
+    ASSERT_NE(ledger, nullptr);
+    ReportWorld::until([&] { return ledger->controller().selected() && !ledger->controller().isLoading(); });
+    EXPECT_EQ(h.find<QComboBox>("itemSelector")->currentText(), "Basmati Rice");
+    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 5.0 kg");
+    EXPECT_EQ(text("hsnLabel"), "HSN: 1006");
+    EXPECT_EQ(ledger->list()->model()->rowCount(), 2);
+    EXPECT_TRUE(screen->table()->selectionModel()->selectedIndexes().isEmpty()) << "the row is not left marked";
+}
+
+TEST_F(ReportScreensTest, StockSummaryOfABusinessWithoutItemsSaysSo)
+{
+    StockSummaryScreen* screen = open<StockSummaryScreen>();
+    EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
+    EXPECT_EQ(text("stateEmptyText"), "No matching items found.");
+}
+
+TEST_F(ReportScreensTest, ItemLedgerFromTheHubWaitsForAChoiceAndShowsAFailedRead)
+{
+    seedStock();
+    ItemLedgerReportScreen* screen = open<ItemLedgerReportScreen>(std::nullopt);
+    auto* items = h.find<QComboBox>("itemSelector");
+    EXPECT_EQ(items->currentIndex(), -1);
+    EXPECT_EQ(items->count(), 2);
+    EXPECT_FALSE(h.find<QLabel>("currentStockLabel")->isVisible());
+    EXPECT_EQ(text("stateEmptyText"), "No movement history for this item.");
+
+    items->setCurrentIndex(1);
+    emit items->activated(1);
+    ReportWorld::until([&] { return screen->controller().selected().has_value() && !screen->controller().isLoading(); });
+    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 5.0 pcs");
+    EXPECT_FALSE(h.find<QLabel>("hsnLabel")->isVisible()) << "no HSN code, no HSN text";
+    EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
+
+    w.breakTable("transaction_items");
+    emit items->activated(0);
+    ReportWorld::until([&] { return !screen->controller().isLoading(); });
+    EXPECT_EQ(state(screen)->state(), StateView::State::Error);
+    EXPECT_EQ(items->currentText(), "Silk Saree") << "the failed choice did not take";
+    EXPECT_TRUE(h.find<QPushButton>("retryButton")->isVisible());
+}
+
+TEST_F(ReportScreensTest, PartySummaryCardsOpenSearchAndRecalculate)
+{
+    w.party("sup", "Bharat Wholesale", PartyType::supplier, -500);
+    w.party("cus", "Meena");
+    PartySummaryReportScreen* screen = open<PartySummaryReportScreen>();
+    QListView* list = screen->list();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const int closed = list->visualRect(list->model()->index(0, 0)).height();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    h.settle();
+    EXPECT_TRUE(screen->isExpanded(0));
+    EXPECT_GT(list->visualRect(list->model()->index(0, 0)).height(), closed + 150) << "the figures behind the balance";
+    EXPECT_LT(list->visualRect(list->model()->index(1, 0)).top(), list->viewport()->height());
+    screen->toggle(0);
+    EXPECT_FALSE(screen->isExpanded(0));
+
+    h.type("partySearchField", "xyz");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(state(screen)->state(), StateView::State::Content) << "an empty list, no message";
+    h.type("partySearchField", "mee");
+    h.click("recalculateButton");
+    ReportWorld::until([&] { return !h.snack().isEmpty(); });
+    EXPECT_EQ(h.snack(), "All balances recalculated successfully!");
+    EXPECT_EQ(state(screen)->state(), StateView::State::Content);
+    EXPECT_EQ(h.find<QLineEdit>("partySearchField")->text(), "mee");
+    EXPECT_EQ(list->model()->rowCount(), 1);
+}
+
+TEST_F(ReportScreensTest, DueRemindersListOrEmptyMessage)
+{
+    DueRemindersScreen* empty = open<DueRemindersScreen>();
+    EXPECT_EQ(state(empty)->state(), StateView::State::Empty);
+    EXPECT_EQ(text("stateEmptyText"), "No pending dues found.");
+
+    w.party("c", "Anita");
+    w.bill({.id = "12", .party = "c", .total = 1500, .pending = 1500, .due = "2026-03-20T00:00:00.000"});
+    DueRemindersScreen* screen = open<DueRemindersScreen>();
+    EXPECT_EQ(screen->list()->model()->rowCount(), 1);
+    EXPECT_EQ(text("appBarTitle"), "Due Date Reminders (FIFO)");
+}
+
+TEST_F(ReportScreensTest, GstSectionsNetCardPeriodPickerAndExport)
+{
+    w.party("c", "Walk-in");
+    w.party("s", "Supplier", PartyType::supplier);
+    w.bill({.id = "a", .party = "c", .total = 1180, .date = "2024-04-30T21:00:00.000", .tax = 180, .cgst = 90, .sgst = 90});
+    w.bill({.id = "p", .type = T::purchase, .party = "s", .total = 2360, .date = "2024-05-10T10:00:00.000", .tax = 360, .cgst = 180,
+            .sgst = 180});
+    GstReportScreen* screen = open<GstReportScreen>();
+    EXPECT_FALSE(h.find<QLabel>("periodLabel")->isVisible()) << "no period before one is picked";
+    EXPECT_EQ(text("salesTaxableValue"), "₹1000.00");
+    EXPECT_EQ(text("salesTotalTax"), "₹180.00");
+    EXPECT_EQ(text("salesGross"), "₹1180.00");
+    EXPECT_EQ(text("netPayableValue"), "₹-180.00");
+    EXPECT_TRUE(h.find<QLabel>("excessItcLabel")->isVisible());
+    EXPECT_EQ(text("excessItcLabel"), "You have excess Input Tax Credit (ITC).");
+
+    h.click("rangeButton");
+    auto* picker = h.dialog<DateRangeDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendar()->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(picker->calendar()->maximumDate(), QDate(2030, 1, 1));
+    picker->pick(QDate(2024, 4, 1));
+    picker->pick(QDate(2024, 4, 30));
+    EXPECT_EQ(text("rangePeriodLabel"), "Period: 01 Apr 2024 - 30 Apr 2024");
+    h.click("confirmButton");
+    ReportWorld::until([&] { return screen->controller().hasPeriod() && !screen->controller().isLoading(); });
+    h.settle();
+    EXPECT_EQ(text("periodLabel"), "Period: 01 Apr 2024 - 30 Apr 2024");
+    EXPECT_EQ(text("salesTotalTax"), "₹180.00") << "the bill at 21:00 on the last day counts";
+    EXPECT_EQ(text("purchasesTotalTax"), "₹0.00");
+    EXPECT_EQ(text("netPayableValue"), "₹180.00");
+    EXPECT_FALSE(h.find<QLabel>("excessItcLabel")->isVisible());
+
+    h.click("rangeButton");
+    picker = h.dialog<DateRangeDialog>();
+    EXPECT_EQ(picker->start(), QDate(2024, 4, 1)) << "the picker starts at the current period";
+    h.click("cancelButton");
+    h.settle();
+    EXPECT_EQ(screen->controller().endDay(), QDate(2024, 4, 30)) << "a cancel changes nothing";
+
+    h.click("exportButton");
+    ASSERT_EQ(h.share.files.size(), 1);
+    EXPECT_EQ(h.share.files[0].fileNames, QStringList{"GST_Report.xlsx"});
+}
+
+TEST_F(ReportScreensTest, ProfitAndLossCardsAndTopItems)
+{
+    SalesReportScreen* empty = open<SalesReportScreen>();
+    for (const char* card : {"salesCard", "purchasesCard", "expensesCard", "netProfitCard", "cashCard", "onlineCard"})
+        EXPECT_EQ(h.find<StatCard>(card)->value(), "₹0.00") << card;
+    EXPECT_EQ(h.find<StatCard>("netProfitCard")->hue(), ReportPalette::Hue::Teal);
+    EXPECT_TRUE(h.find<QLabel>("noSalesLabel")->isVisible());
+    EXPECT_EQ(text("noSalesLabel"), "No sales recorded yet.");
+    (void)empty;
+
+    w.party("c", "Walk-in");
+    w.party("s", "Supplier", PartyType::supplier);
+    w.item("sugar", "Sugar", 100);
+    w.bill({.id = "s1", .party = "c", .total = 1000, .lines = {{"sugar", 12}}});
+    w.bill({.id = "p1", .type = T::purchase, .party = "s", .total = 1500, .lines = {{"sugar", 2}}});
+    w.payment("y1", "c", 450, "in", "UPI");
+    h.click("refreshButton");
+    ReportWorld::until([&] { return h.find<StatCard>("salesCard")->value() == "₹1000.00"; });
+    EXPECT_EQ(h.find<StatCard>("netProfitCard")->value(), "₹-500.00");
+    EXPECT_EQ(h.find<StatCard>("netProfitCard")->hue(), ReportPalette::Hue::Red);
+    EXPECT_EQ(h.find<StatCard>("netProfitCard")->mark(), ReportMarks::Mark::TrendDown);
+    EXPECT_EQ(h.find<StatCard>("onlineCard")->value(), "₹450.00");
+    EXPECT_FALSE(h.find<QLabel>("noSalesLabel")->isVisible());
+    EXPECT_EQ(h.find<QWidget>("topItem0")->findChild<QLabel*>("topItemName")->text(), "Sugar");
+    EXPECT_EQ(h.find<QWidget>("topItem0")->findChild<QLabel*>("topItemSold")->text(), "12 Sold");
+}
+
+TEST_F(ReportScreensTest, ChartsAreGivenTheMonthsPointsRingAndBars)
+{
+    w.party("c", "Walk-in");
+    w.item("rice", "Basmati Rice", 100);
+    w.item("sugar", "Sugar", 100);
+    w.item("dal", "Dal", 100);
+    w.bill({.id = "m1", .party = "c", .total = 12500, .date = "2026-03-05T10:00:00.000", .lines = {{"rice", 7}, {"sugar", 3}}});
+    AnalyticsDashboardScreen* screen = open<AnalyticsDashboardScreen>();
+
+    QChart* trend = screen->trendChart()->chart();
+    auto* sales = trend->findChild<QLineSeries*>("salesLine");
+    ASSERT_NE(sales, nullptr);
+    EXPECT_EQ(sales->points().value(5), QPointF(5, 12.5));
+    EXPECT_EQ(sales->points().size(), 6);
+    EXPECT_EQ(sales->pen().width(), 4);
+    EXPECT_TRUE(sales->pointsVisible());
+    auto* months = qobject_cast<QCategoryAxis*>(trend->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(months->categoriesLabels(), QStringList({"Oct", "Nov", "Dec", "Jan", "Feb", "Mar"}));
+    EXPECT_FALSE(months->isGridLineVisible());
+    EXPECT_EQ(trend->series().size(), 4) << "two lines and the areas under them";
+
+    QList<QPieSlice*> ring = qobject_cast<QPieSeries*>(screen->agingChart()->chart()->series().value(0))->slices();
+    ASSERT_EQ(ring.size(), 3);
+    EXPECT_EQ(ring[0]->label(), "67%"); // rice and sugar active, dal never sold
+    EXPECT_EQ(ring[2]->label(), "33%");
+    EXPECT_FALSE(ring[1]->isLabelVisible()) << "an empty section shows no label";
+    EXPECT_EQ(text("agingActiveCount"), "2");
+    EXPECT_EQ(text("agingDormantCount"), "1");
+
+    QChart* top = screen->topItemsChart()->chart();
+    auto* bars = qobject_cast<QBarSeries*>(top->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    QBarSet* set = bars->barSets().value(0);
+    EXPECT_EQ(set->count(), 2);
+    EXPECT_EQ(set->at(0), 7);
+    EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(top->axes(Qt::Horizontal).value(0))->categories(), QStringList({"Basma", "Sugar"}));
+}
+
+TEST_F(ReportScreensTest, AnEmptyRingIsGreyWithNoShares)
+{
+    AnalyticsDashboardScreen* screen = open<AnalyticsDashboardScreen>();
+    QList<QPieSlice*> ring = qobject_cast<QPieSeries*>(screen->agingChart()->chart()->series().value(0))->slices();
+    ASSERT_EQ(ring.size(), 1);
+    EXPECT_EQ(ring[0]->label(), "");
+    for (const char* count : {"agingActiveCount", "agingSlowCount", "agingDormantCount"}) EXPECT_EQ(text(count), "0");
+    EXPECT_EQ(qobject_cast<QBarSeries*>(screen->topItemsChart()->chart()->series().value(0))->barSets().value(0)->count(), 0)
+        << "no bars, and no message";
+}
+
+TEST_F(ReportScreensTest, AFailedReadShowsTheErrorAndRetryReadsAgain)
+{
+    w.breakTable("parties");
+    PartySummaryReportScreen* screen = open<PartySummaryReportScreen>();
+    EXPECT_EQ(state(screen)->state(), StateView::State::Error);
+    EXPECT_TRUE(text("stateErrorText").contains("parties"));
+    h.db().database().execute("ALTER TABLE parties_gone RENAME TO parties");
+    h.click("retryButton");
+    ReportWorld::until([&] { return state(screen)->state() == StateView::State::Content; });
+}
