@@ -3,22 +3,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFuture>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <cmath>
 
 #include "core/database/database_helper.h"
 #include "core/utils/app_exception.h"
-#include "core/utils/money_formatter.h"
 #include "models/business_profile.h"
 #include "platform/platform_services.h"
 #include "services/excel_service.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
+#include "services/report_service.h"
 
 const QString PartyLedgerExportController::kFailedPrefix = QStringLiteral("Export failed: ");
 
@@ -45,17 +41,7 @@ QString PartyLedgerExportController::workbookPath(const QString& partyName)
 
 QList<QVariantMap> PartyLedgerExportController::ledgerRows()
 {
-    QList<QVariantMap> rows;
-    const double opening = _party.openingBalance;
-    if (MoneyFormatter::sign(opening) != 0) {
-        // A positive opening balance is owed by the party: it stands on the debit side.
-        rows.append({{QStringLiteral("ledger_type"), QStringLiteral("opening_balance")},
-                     {QStringLiteral("date"), QStringLiteral("Opening")},
-                     {QStringLiteral("amount"), std::fabs(opening)},
-                     {QStringLiteral("payment_type"), opening > 0 ? QStringLiteral("out") : QStringLiteral("in")}});
-    }
-    rows += _database.getPartyLedger(_party.id);
-    return rows;
+    return ReportService(_database).getPartyStatement(_party);
 }
 
 void PartyLedgerExportController::exportLedger(const QString& format)
@@ -112,13 +98,7 @@ void PartyLedgerExportController::share(PlatformServices& platform, const QByteA
 {
     Share* share = platform.share;
     if (!share) throw AppException(QStringLiteral("sharing is not available"));
-    const QString path = workbookPath(partyName);
-    // The save replaces whatever stands at the path; a link there is removed first, so the
-    // workbook never lands where a link points.
-    if (QFileInfo(path).isSymLink()) QFile::remove(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(workbook) != workbook.size() || !out.commit())
-        throw AppException(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
+    const QString path = PdfTempFile::replace(workbook, partyName + QStringLiteral("_Ledger.xlsx"));
     share->shareFiles({path}, partyName + QStringLiteral(" Ledger Excel"), [self](PlatformOutcome outcome) {
         if (!self) return;
         if (outcome.isFailed()) return self->_fail(outcome.error);
