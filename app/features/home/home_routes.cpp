@@ -11,7 +11,7 @@ const RouteRegistration routes([](RouteRegistry& r) {
     using namespace HomeRoutes;
     r.add(kHome, [](AppScope& scope, const QVariantMap&) -> QWidget* { return new HomeScreen(scope); });
     for (const QString& screen : {kLogin, kPartyList, kItemList, kBusinessList, kCheckout, kSelectTransaction,
-             kTransactionsList, kReportsHub, kLedger, kSalesReport, kManageTeam, kMarketingCorner, kBusinessProfile,
+             kTransactionsList, kLedger, kManageTeam, kMarketingCorner, kBusinessProfile,
              kWhatsAppSync, kSupport, kAboutApp, kDataImport, kSuperAdminDashboard})
         r.addPlaceholder(screen, screen);
 });

@@ -55,13 +55,16 @@ protected:
         h.navigator().pop();
         h.settle();
     }
-    // Clicks and says which screen opened with which arguments (none: "").
+    // Clicks and says which screen opened with which arguments (none: ""). A screen already built
+    // is named by its class; it is opened without arguments.
     std::pair<QString, QVariantMap> opens(const QString& control)
     {
+        QWidget* before = h.top();
         h.click(control);
+        if (h.top() == before) return {};
         PlaceholderScreen* p = placeholder();
-        if (!p) return {};
-        std::pair<QString, QVariantMap> seen{p->screenName(), p->arguments()};
+        std::pair<QString, QVariantMap> seen =
+            p ? std::pair{p->screenName(), p->arguments()} : std::pair{QString(h.top()->metaObject()->className()), QVariantMap()};
         back();
         return seen;
     }
