@@ -79,12 +79,9 @@ QString dateText(const std::optional<QDateTime>& date, const QString& format)
     return date && date->isValid() ? QLocale::c().toString(*date, format) : QStringLiteral("-");
 }
 
-// The shortest decimal that reads back as the same value, always with a decimal place.
 QString weightText(const std::optional<double>& weight)
 {
-    QString text = QString::number(weight.value_or(0.0), 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
-    return text;
+    return MoneyFormatter::shortest(weight.value_or(0.0));
 }
 
 // The consignee's state code: the ship-to state's code when given (a state name of the code

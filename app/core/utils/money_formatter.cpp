@@ -3,6 +3,8 @@
 
 #include "core/utils/decimal_digits.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -37,4 +39,13 @@ QString MoneyFormatter::format(double amount, int decimals)
         std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
     if (amount < 0 && !allZero) result.prepend(QLatin1Char('-')); // invariant (2)
     return result;
+}
+
+QString MoneyFormatter::shortest(double value)
+{
+    if (!std::isfinite(value)) return format(value);
+    if (value == 0) value = 0; // drops the sign of -0.0
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
+    return text;
 }

@@ -20,4 +20,9 @@ public:
     // so the residue of summing doubles never counts as an amount ("0.00" rows, "-0.00").
     static bool isZero(double amount) { return amount > -0.005 && amount < 0.005; }
     static int sign(double amount) { return isZero(amount) ? 0 : (amount > 0 ? 1 : -1); }
+
+    // The shortest decimal text that reads back as the same double, with at least one decimal
+    // place and no sign on zero: 2 gives "2.0", 2.5 "2.5", 499 "499.0". Quantities and rates as
+    // typed, where rounding would hide what was entered. Non-finite values as format() gives them.
+    static QString shortest(double value);
 };

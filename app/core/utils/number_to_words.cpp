@@ -2,6 +2,7 @@
 #include "core/utils/number_to_words.h"
 
 #include "core/utils/app_exception.h"
+#include "core/utils/money_formatter.h"
 
 #include <cmath>
 
@@ -57,13 +58,12 @@ QString NumberToWords::convert(double amount)
     if (amount >= 9223372036854775808.0)
         throw AppException(QStringLiteral("The amount is too large to write in words"));
 
-    const double wholeRupees = std::floor(amount);
-    quint64 rupees = quint64(wholeRupees);
-    quint64 paise = quint64(std::round((amount - wholeRupees) * 100));
-    if (paise == 100) {
-        ++rupees;
-        paise = 0;
-    }
+    // Rupees and paise come from the amount as the money formatter prints it, so the words never
+    // disagree with the figures beside them (2.675 prints 2.68 and reads Sixty Eight Paisa).
+    const QString figures = MoneyFormatter::format(amount);
+    const qsizetype point = figures.indexOf(QLatin1Char('.'));
+    const quint64 rupees = figures.left(point).toULongLong();
+    const quint64 paise = figures.mid(point + 1).toULongLong();
     // The rupees are named even when there are none, so 0.50 reads "Rupees Zero and Fifty Paisa".
     QString words = rupees == 0 ? QStringLiteral("Zero") : _convertInteger(rupees);
     if (paise > 0)

@@ -6,8 +6,9 @@
 
 class NumberToWords {
 public:
-    // "Zero" for 0. Rupees are the whole part and paise the rest rounded to the nearest paisa
-    // (halves away from zero; 100 paise carry into a rupee). An amount under one rupee reads
+    // "Zero" for 0. Rupees and paise are those of the amount rounded to paise exactly as the money
+    // formatter rounds it (halves away from zero on the decimal value; 100 paise carry into a
+    // rupee), so 2.675 reads "... and Sixty Eight Paisa" and 1.005 "... One and One Paisa". An amount under one rupee reads
     // "Rupees Zero and ... Paisa Only". Throws AppException for a negative amount, NaN, an
     // infinity, or an amount whose rupees do not fit a 64-bit integer.
     static QString convert(double amount);

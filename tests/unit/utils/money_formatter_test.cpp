@@ -55,3 +55,18 @@ TEST(MoneyFormatter, NonFiniteAmountsStayVisible)
     EXPECT_EQ(MoneyFormatter::format(INFINITY), "Infinity");
     EXPECT_EQ(MoneyFormatter::format(-INFINITY), "-Infinity");
 }
+
+TEST(MoneyFormatter, ShortestReadsBackAsTheSameValueWithADecimalPlace)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2, "2.0"},       {2.5, "2.5"},       {499, "499.0"},      {0, "0.0"},     {-0.0, "0.0"},
+        {0.1 + 0.2, "0.30000000000000004"}, {-1.5, "-1.5"},    {1e20, "100000000000000000000.0"},
+        {14.22, "14.22"}, {0.000001, "0.000001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoneyFormatter::shortest(c.value), c.expected) << c.value;
+    EXPECT_EQ(MoneyFormatter::shortest(std::numeric_limits<double>::quiet_NaN()), "NaN");
+}

@@ -36,6 +36,12 @@ TEST(NumberToWords, WholeRupeesAndPaise)
         {0.01, "Rupees Zero and One Paisa Only"},
         {0.996, "Rupees One Only"},
         {0.004, "Rupees Zero Only"},
+        // Rounded as the figures beside the words are: halves on the decimal value, away from zero.
+        {2.675, "Rupees Two and Sixty Eight Paisa Only"},
+        {1.005, "Rupees One and One Paisa Only"},
+        {94.125, "Rupees Ninety Four and Thirteen Paisa Only"},
+        {999.995, "Rupees One Thousand Only"},
+        {1180.0000000000002, "Rupees One Thousand One Hundred and Eighty Only"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberToWords::convert(c.amount), c.expected) << c.amount;
 }

@@ -1,0 +1,76 @@
+// The arithmetic of a bill in the checkout, without state: the items total, the bill discount, the
+// GST line by line, the final total and what a payment leaves pending. The payment dialog shows
+// these figures and the save stores exactly the same ones, so what the user confirmed is what is
+// written.
+//
+//   S = sum over the lines of (rate - discount per unit) x quantity
+//   D = the bill discount: value x S / 100 for a percentage, the value for flat; kept in [0, S]
+//   N = S - D;  factor = N / S (1 when S is 0)
+//   B = the sum over the lines of the GST of (line amount x factor) at the line item's rate,
+//       split CGST/SGST or IGST by CalculatorService; all zero when the business has GST off
+//   T = N + total GST of B for tax-exclusive prices, N for tax-inclusive ones (the GST is in N)
+//
+// Amounts are doubles at full precision; rounding to paise happens only where money is shown or
+// compared with what the user typed (MoneyFormatter's rounding, the one money rounding).
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "cart_item.h"
+#include "core/services/gst_breakdown.h"
+#include "models/business_profile.h"
+#include "models/discount_type.h"
+#include "models/party.h"
+#include "models/payment_status.h"
+
+// What a bill's tax depends on besides its lines. No business profile counts as GST on, prices
+// tax-exclusive and no business state.
+struct TaxContext {
+    std::optional<QString> businessState;
+    std::optional<QString> partyState;
+    bool gstEnabled = true;
+    bool taxInclusive = false;
+
+    static TaxContext of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party);
+};
+
+struct BillFigures {
+    double itemsTotal = 0; // S
+    double discount = 0;   // D
+    double net = 0;        // N
+    double factor = 1;
+    GSTBreakdown gst;      // B
+    double total = 0;      // T
+    double exchangeRate = 1;
+    double foreignTotal = 0; // T in the bill's currency (T itself when the rate is not above 0)
+    bool gstShown = true;
+
+    static double itemsTotalOf(const QList<CartItem>& cart);
+    static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor = 1.0);
+    static BillFigures compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
+                               double discountValue, double exchangeRate = 1.0);
+
+    // A bill discount above 10 % of the items total needs the admin's approval. Compared on the
+    // amounts rounded to paise, so exactly 10 % never needs it whatever the binary fractions say.
+    bool needsApproval() const;
+};
+
+// How much of a bill is settled once `paid` has been received against its total.
+struct PaymentFigures {
+    double pending = 0;
+    PaymentStatus status = PaymentStatus::pending;
+
+    // Within half a paisa of the total counts as paid in full (pending 0): the amount offered is
+    // the total rounded to paise.
+    static PaymentFigures of(double total, double paid);
+};
+
+namespace BillMoney {
+// The amount in paise as MoneyFormatter rounds it for display.
+qint64 paise(double amount);
+// The amount rounded to paise as the user would type it: "1180", "2.68", "0".
+QString asTyped(double amount);
+} // namespace BillMoney

@@ -1,0 +1,370 @@
+// What the checkout starts with in each mode, the party and due date rules, bill-number proposals
+// and the reloads after a quick add or the demo data.
+#include "checkout_fixture.h"
+
+#include "core/utils/date_codec.h"
+
+namespace {
+
+class CheckoutLoad : public CheckoutFixture {
+protected:
+    // A stored sale of two lines (3 x 100 of "shirt", 1 x 500 of "jeans") for "ravi", with 400
+    // received against it.
+    QString storeSale(const QString& number = QStringLiteral("SH/2526/7"))
+    {
+        open();
+        c->selectParty(QStringLiteral("ravi"));
+        add(QStringLiteral("shirt"), "3");
+        add(QStringLiteral("jeans"), "1");
+        c->setBillNumber(number);
+        Draft d = draft();
+        d.amountText = QStringLiteral("400");
+        EXPECT_TRUE(save(d));
+        return c->savedBill()->bill.id;
+    }
+
+    void SetUp() override
+    {
+        addParty(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, QStringLiteral("Karnataka"), 15);
+        addParty(QStringLiteral("anu"), QStringLiteral("Anu Stores"), PartyType::customer, std::nullopt, 30);
+        addParty(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier);
+        addItem(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 5, 50, 80);
+        addItem(QStringLiteral("jeans"), QStringLiteral("Jeans (32)"), 500, 12, 20);
+    }
+};
+
+} // namespace
+
+TEST_F(CheckoutLoad, NewSaleTakesTheFirstCustomerByNameItsCreditDaysAndTheNextNumber)
+{
+    open();
+    EXPECT_EQ(c->type(), TransactionType::sale);
+    ASSERT_TRUE(c->selectedParty());
+    EXPECT_EQ(c->selectedParty()->id, "anu");
+    const QDateTime now = h.clock.now();
+    EXPECT_EQ(c->billDate(), now);
+    EXPECT_EQ(c->dueDate(), now.addDays(30));
+    EXPECT_EQ(c->billNumber(), "SH/2526/1");
+    QStringList names;
+    for (const Party& p : c->parties()) names << p.name;
+    EXPECT_EQ(names, (QStringList{"Anu Stores", "Ravi Traders"})) << "customers only";
+    EXPECT_FALSE(c->showsOverdueWarning());
+    EXPECT_EQ(c->items().size(), 2);
+}
+
+TEST_F(CheckoutLoad, BillNumberProposalsByKind)
+{
+    struct Case {
+        TransactionType type;
+        const char* latest; // stored before, of the same kind; null for none
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TransactionType::sale, "SH/2526/41", "SH/2526/42"},
+        {TransactionType::saleReturn, nullptr, "CN/2526/1"},
+        {TransactionType::saleReturn, "CN/2526/4", "CN/2526/5"},
+        {TransactionType::purchase, "INV-77", ""},
+        {TransactionType::purchaseReturn, nullptr, ""},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        if (k.latest) {
+            TransactionRecord b;
+            b.id = QStringLiteral("old-%1").arg(++n);
+            b.transactionType = k.type;
+            b.partyId = k.type == TransactionType::purchase ? QStringLiteral("mill") : QStringLiteral("ravi");
+            b.billNumber = QLatin1String(k.latest);
+            b.date = h.clock.now().addDays(-1);
+            h.db().saveTransaction(b.toMap(), {});
+        }
+        openKind(k.type);
+        EXPECT_EQ(c->billNumber(), k.expected) << toName(k.type).toStdString();
+    }
+}
+
+TEST_F(CheckoutLoad, OverdueWarningOnTheCustomerSideOnly)
+{
+    TransactionRecord due;
+    due.id = QStringLiteral("due");
+    due.partyId = QStringLiteral("anu");
+    due.billNumber = QStringLiteral("SH/2526/1");
+    due.date = h.clock.now().addDays(-40);
+    due.dueDate = h.clock.now().addDays(-10);
+    due.totalAmount = due.pendingAmount = 100;
+    h.db().saveTransaction(due.toMap(), {});
+    TransactionRecord purchaseDue = due;
+    purchaseDue.id = QStringLiteral("pdue");
+    purchaseDue.transactionType = TransactionType::purchase;
+    purchaseDue.partyId = QStringLiteral("mill");
+    h.db().saveTransaction(purchaseDue.toMap(), {});
+
+    open();
+    EXPECT_TRUE(c->showsOverdueWarning()) << "first customer has a bill due before now";
+    c->selectParty(QStringLiteral("ravi"));
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return !c->showsOverdueWarning(); }));
+    EXPECT_EQ(c->dueDate(), h.clock.now().addDays(15));
+
+    openKind(TransactionType::purchase);
+    EXPECT_EQ(c->selectedParty()->id, "mill");
+    h.settle();
+    EXPECT_FALSE(c->showsOverdueWarning());
+    EXPECT_FALSE(c->showsDueDate());
+}
+
+TEST_F(CheckoutLoad, ChoosingAPartyWithoutCreditDaysDropsTheDueDate)
+{
+    addParty(QStringLiteral("cash"), QStringLiteral("Cash Sale"));
+    open();
+    c->selectParty(QStringLiteral("anu"));
+    ASSERT_TRUE(c->dueDate());
+    c->selectParty(QStringLiteral("cash"));
+    EXPECT_FALSE(c->dueDate());
+}
+
+TEST_F(CheckoutLoad, ABusinessWithoutCustomersStillProposesTheNumber)
+{
+    h.db().database().execute(QStringLiteral("DELETE FROM parties WHERE party_type = 'customer'"));
+    open();
+    EXPECT_FALSE(c->selectedParty());
+    EXPECT_FALSE(c->dueDate());
+    EXPECT_EQ(c->billNumber(), "SH/2526/1");
+    EXPECT_FALSE(c->startPayment());
+}
+
+TEST_F(CheckoutLoad, EditStartsFromTheStoredBill)
+{
+    const QString id = storeSale();
+    h.db().database().execute(QStringLiteral("UPDATE transactions SET eway_bill_no = 'EWB-1', cases = 12, gross_weight = 12.5, "
+                                             "discount_type = 'percentage', discount_value = 5 WHERE id = ?"),
+                              {id});
+
+    openEdit(id);
+    EXPECT_EQ(c->type(), TransactionType::sale);
+    EXPECT_EQ(c->billNumber(), "SH/2526/7");
+    EXPECT_EQ(c->selectedParty()->id, "ravi");
+    EXPECT_EQ(c->billDate(), h.clock.now());
+    EXPECT_EQ(c->dueDate(), h.clock.now().addDays(15));
+    ASSERT_EQ(c->cart().size(), 2);
+    EXPECT_EQ(c->cart()[0].item.name, "T-Shirt (Large)");
+    EXPECT_EQ(c->cart()[0].quantity, 3);
+    EXPECT_EQ(c->cart()[1].rate, 500);
+    EXPECT_EQ(c->alreadyPaid(), 400);
+    EXPECT_EQ(c->despatch().ewayBillNo, "EWB-1");
+    EXPECT_EQ(c->despatch().cases, "12");
+    EXPECT_EQ(c->despatch().grossWeight, "12.5");
+    EXPECT_EQ(c->despatch().supplyType, "B2B");
+    EXPECT_FALSE(c->referenceBillNumber());
+    // The payment dialog starts from the stored bill discount.
+    const Draft d = draft();
+    EXPECT_EQ(d.discountType, DiscountType::percentage);
+    EXPECT_EQ(d.discountText, "5");
+}
+
+TEST_F(CheckoutLoad, EditCountsWhatWasSettledByAnyMeans)
+{
+    // A bill stored as settled in full without linked payments (a return made from history, or
+    // a bill paid before payments were linked): paid = total - pending.
+    TransactionRecord b;
+    b.id = QStringLiteral("settled");
+    b.partyId = QStringLiteral("ravi");
+    b.billNumber = QStringLiteral("SH/2526/3");
+    b.date = h.clock.now();
+    b.totalAmount = 1000;
+    b.pendingAmount = 250;
+    b.paymentStatus = PaymentStatus::partial;
+    h.db().saveTransaction(b.toMap(), {Records::line("l1", "settled", "jeans", 2, 500)});
+    openEdit(b.id);
+    EXPECT_EQ(c->alreadyPaid(), 750);
+}
+
+TEST_F(CheckoutLoad, ReturnAgainstABillStartsWithItsLinesAndAnEmptyNumber)
+{
+    const QString id = storeSale();
+    openKind(TransactionType::saleReturn, id);
+    EXPECT_TRUE(c->isReturn());
+    EXPECT_EQ(c->referenceBillNumber(), "SH/2526/7");
+    EXPECT_EQ(c->billNumber(), "");
+    EXPECT_EQ(c->billDate(), h.clock.now());
+    EXPECT_FALSE(c->dueDate());
+    EXPECT_FALSE(c->showsDueDate());
+    EXPECT_EQ(c->selectedParty()->id, "ravi");
+    EXPECT_EQ(c->cart().size(), 2);
+    EXPECT_EQ(c->alreadyPaid(), 400);
+    EXPECT_FALSE(c->takesPayment());
+}
+
+TEST_F(CheckoutLoad, AStoredLineWhoseItemIsGoneShowsUnknown)
+{
+    const QString id = storeSale();
+    h.db().database().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    h.db().database().execute(QStringLiteral("DELETE FROM items WHERE id = 'jeans'"));
+    openEdit(id);
+    ASSERT_EQ(c->cart().size(), 2);
+    EXPECT_EQ(c->cart()[1].item.name, "Unknown");
+    EXPECT_EQ(c->cart()[1].item.id, "jeans");
+    EXPECT_EQ(c->cart()[1].quantity, 1);
+    EXPECT_EQ(c->cart()[1].rate, 500);
+}
+
+TEST_F(CheckoutLoad, AStoredBillsPartyIsFoundOnEitherSideOrSaidToBeGone)
+{
+    const QString id = storeSale();
+    // The customer became a supplier: not in the list of customers, but still the bill's party.
+    h.db().database().execute(QStringLiteral("UPDATE parties SET party_type = 'supplier' WHERE id = 'ravi'"));
+    openEdit(id);
+    ASSERT_TRUE(c->selectedParty());
+    EXPECT_EQ(c->selectedParty()->id, "ravi");
+    EXPECT_FALSE(c->partyMissing());
+
+    h.db().database().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    h.db().database().execute(QStringLiteral("DELETE FROM parties WHERE id = 'ravi'"));
+    openEdit(id);
+    EXPECT_FALSE(c->selectedParty()) << "not silently another party";
+    EXPECT_TRUE(c->partyMissing());
+    QSignalSpy failed(c.get(), &ScreenController::failed);
+    EXPECT_FALSE(c->startPayment());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0][0].toString(), "The party of this bill no longer exists. Please select a party.");
+    EXPECT_FALSE(save(Draft{}));
+    EXPECT_EQ(bill(id).value("party_id"), "ravi") << "nothing written";
+}
+
+TEST_F(CheckoutLoad, ABillThatNoLongerExistsLoadsNothing)
+{
+    openEdit(QStringLiteral("gone"));
+    EXPECT_TRUE(c->storedBillMissing());
+    EXPECT_TRUE(c->cart().isEmpty());
+    EXPECT_EQ(c->billNumber(), "");
+}
+
+TEST_F(CheckoutLoad, BillDateMovesTheProposalIntoItsFinancialYearOnlyForNewSales)
+{
+    open();
+    EXPECT_FALSE(c->setBillDate(QDate(2026, 3, 16))) << "no bill date after today";
+    EXPECT_FALSE(c->setBillDate(QDate(1999, 12, 31)));
+    EXPECT_TRUE(c->setBillDate(QDate(2025, 3, 31)));
+    EXPECT_EQ(c->billDate(), QDateTime(QDate(2025, 3, 31), QTime(0, 0)));
+    EXPECT_EQ(c->billNumber(), "SH/2425/1");
+    EXPECT_EQ(c->dueDate(), h.clock.now().addDays(30)) << "the due date does not move with the bill date";
+    EXPECT_TRUE(c->setBillDate(QDate(2025, 4, 1)));
+    EXPECT_EQ(c->billNumber(), "SH/2526/1");
+
+    const QString id = storeSale(QStringLiteral("SH/2526/9"));
+    openEdit(id);
+    EXPECT_TRUE(c->setBillDate(QDate(2025, 3, 31)));
+    EXPECT_EQ(c->billNumber(), "SH/2526/9") << "an edit keeps its number";
+}
+
+TEST_F(CheckoutLoad, DueDateRangeRunsFromTheBillDateToAYearAhead)
+{
+    open();
+    EXPECT_FALSE(c->setDueDate(QDate(2026, 3, 14)));
+    EXPECT_TRUE(c->setDueDate(QDate(2026, 3, 15)));
+    EXPECT_EQ(c->dueDate(), QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    EXPECT_TRUE(c->setDueDate(QDate(2027, 3, 15)));
+    EXPECT_FALSE(c->setDueDate(QDate(2027, 3, 16)));
+}
+
+TEST_F(CheckoutLoad, AQuickAddedItemRefreshesTheListsAndKeepsWhatTheUserChose)
+{
+    open();
+    c->selectParty(QStringLiteral("ravi"));
+    c->setBillNumber(QStringLiteral("MY-OWN-1"));
+    add(QStringLiteral("shirt"), "2");
+    ASSERT_TRUE(c->setBillDate(QDate(2026, 3, 1)));
+    c->setBillNumber(QStringLiteral("MY-OWN-1"));
+    const QDateTime billDate = c->billDate();
+
+    addItem(QStringLiteral("cap"), QStringLiteral("Cotton Cap"), 150);
+    Item cap;
+    cap.id = QStringLiteral("cap");
+    cap.name = QStringLiteral("Cotton Cap");
+    c->itemAdded(cap);
+    settle();
+    EXPECT_EQ(c->items().size(), 3);
+    EXPECT_EQ(c->searchText(), "Cotton Cap");
+    ASSERT_EQ(c->searchResults().size(), 1);
+    EXPECT_EQ(c->searchResults()[0].defaultRate, 150);
+    EXPECT_EQ(c->selectedParty()->id, "ravi");
+    EXPECT_EQ(c->billNumber(), "MY-OWN-1");
+    EXPECT_EQ(c->billDate(), billDate);
+    EXPECT_EQ(c->cart().size(), 1);
+}
+
+TEST_F(CheckoutLoad, AQuickAddedPartyIsSelectedWithItsCreditDays)
+{
+    open();
+    addParty(QStringLiteral("new"), QStringLiteral("Zeta Mart"), PartyType::customer, std::nullopt, 7);
+    Party returned;
+    returned.id = QStringLiteral("new");
+    returned.name = QStringLiteral("Zeta Mart");
+    returned.creditDays = 7;
+    c->setBillNumber(QStringLiteral("KEEP-1"));
+    c->partyAdded(returned);
+    settle();
+    EXPECT_EQ(c->selectedParty()->id, "new");
+    EXPECT_EQ(c->parties().size(), 3);
+    EXPECT_EQ(c->dueDate(), h.clock.now().addDays(7));
+    EXPECT_EQ(c->billNumber(), "KEEP-1");
+}
+
+TEST_F(CheckoutLoad, DemoDataOnAnEmptyBusinessSelectsItsCustomer)
+{
+    h.db().database().execute(QStringLiteral("DELETE FROM items"));
+    h.db().database().execute(QStringLiteral("DELETE FROM parties"));
+    open();
+    EXPECT_FALSE(c->selectedParty());
+    EXPECT_TRUE(c->seedDemoData());
+    settle();
+    ASSERT_TRUE(c->selectedParty());
+    EXPECT_EQ(c->selectedParty()->name, "Local Customer");
+    c->setSearchText(QStringLiteral("jea"));
+    ASSERT_EQ(c->searchResults().size(), 1);
+    EXPECT_EQ(c->searchResults()[0].name, "Jeans (32)");
+    EXPECT_EQ(c->searchResults()[0].defaultRate, 1299);
+    EXPECT_EQ(c->searchResults()[0].taxRatePercent, 5);
+    EXPECT_EQ(c->searchResults()[0].category, "General");
+    // Seeding again adds again: nothing looks for earlier demo data.
+    EXPECT_TRUE(c->seedDemoData());
+    settle();
+    EXPECT_EQ(c->items().size(), 4);
+    EXPECT_EQ(c->parties().size(), 2);
+}
+
+TEST_F(CheckoutLoad, SearchAndBrowse)
+{
+    QVariantMap top{{"id", "wear"}, {"name", "Wear"}};
+    QVariantMap sub{{"id", "denim"}, {"name", "Denim"}, {"parent_id", "wear"}};
+    h.db().insertCategory(top);
+    h.db().insertCategory(sub);
+    h.db().database().execute(QStringLiteral("UPDATE items SET category_id = 'denim' WHERE id = 'jeans'"));
+    open();
+    c->setSearchText(QStringLiteral("JEA"));
+    ASSERT_EQ(c->searchResults().size(), 1);
+    EXPECT_EQ(c->searchResultRows()[0].value("id"), "jeans");
+    c->setSearchText(QString());
+    EXPECT_EQ(c->searchResults().size(), 2);
+
+    // Top level: the categories without a parent and the items without a category.
+    ASSERT_EQ(c->categories().size(), 1);
+    EXPECT_EQ(c->categories()[0].name, "Wear");
+    ASSERT_EQ(c->browseItems().size(), 1);
+    EXPECT_EQ(c->browseItems()[0].id, "shirt");
+    c->openCategory(c->categories()[0]);
+    settle();
+    EXPECT_EQ(c->currentCategoryName(), "Wear");
+    ASSERT_EQ(c->categories().size(), 1);
+    c->openCategory(c->categories()[0]);
+    settle();
+    EXPECT_EQ(c->currentCategoryId(), "denim");
+    ASSERT_EQ(c->browseItems().size(), 1);
+    EXPECT_EQ(c->browseItems()[0].id, "jeans");
+    c->backCategory();
+    settle();
+    EXPECT_EQ(c->currentCategoryName(), "Wear");
+    c->backCategory();
+    settle();
+    EXPECT_FALSE(c->currentCategoryId());
+    EXPECT_EQ(c->currentCategoryName(), "");
+    EXPECT_EQ(c->browseItems().size(), 1);
+}
