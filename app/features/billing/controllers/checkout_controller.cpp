@@ -240,6 +240,7 @@ void CheckoutController::_apply(const CheckoutSnapshot& snapshot, bool whole)
 
 void CheckoutController::_applyLists(const CheckoutSnapshot& s)
 {
+    ++_listsVersion;
     _items = s.items;
     _itemRows = s.itemRows;
     _lowerNames.clear();
@@ -355,6 +356,11 @@ void CheckoutController::_applyStoredBill(const CheckoutSnapshot& s)
 }
 
 // --- Party ----------------------------------------------------------------------------------------
+
+QString CheckoutController::partyGoneMessage()
+{
+    return QStringLiteral("The party of this bill no longer exists. Please select a party.");
+}
 
 void CheckoutController::_choose(const Party& party, std::optional<bool> overdueKnown)
 {
@@ -510,14 +516,15 @@ void CheckoutController::backCategory()
     const auto current = std::find_if(_allCategories.cbegin(), _allCategories.cend(),
                                       [&](const Category& c) { return c.id == *_categoryId; });
     if (current == _allCategories.cend()) return;
-    _categoryId = current->parentId;
-    _categoryName.clear();
-    if (_categoryId) {
+    QString parentName;
+    if (current->parentId) {
         const auto parent = std::find_if(_allCategories.cbegin(), _allCategories.cend(),
-                                         [&](const Category& c) { return c.id == *_categoryId; });
+                                         [&](const Category& c) { return c.id == *current->parentId; });
         if (parent == _allCategories.cend()) return;
-        _categoryName = parent->name;
+        parentName = parent->name;
     }
+    _categoryId = current->parentId;
+    _categoryName = parentName;
     _loadCategory();
 }
 
@@ -543,6 +550,7 @@ void CheckoutController::_loadCategory()
         _categories = level.categories;
         _browseItems = level.items;
         _browseItemRows = level.itemRows;
+        ++_listsVersion;
         emit changed();
     }, kError);
 }
@@ -562,16 +570,34 @@ std::optional<double> CheckoutController::lastPurchaseRateNote(const Item& item)
     return std::nullopt;
 }
 
-QString CheckoutController::addToCart(const Item& item, const CartEntry& entry)
+namespace {
+struct ParsedEntry {
+    double quantity, rate, discount;
+};
+ParsedEntry parse(const Item& item, const CheckoutController::CartEntry& entry)
 {
     const double quantity = numberOr(entry.quantityText, 1);
     const double rate = numberOr(entry.rateText, item.defaultRate);
     const double value = numberOr(entry.discountText, 0);
-    const double discount = entry.discountType == DiscountType::percentage ? value * rate / 100 : value;
-    if (!(quantity > 0)) return QStringLiteral("Quantity must be more than 0");
-    if (rate < 0) return QStringLiteral("Rate cannot be negative");
-    if (discount < 0 || discount > rate) return QStringLiteral("Discount must be between 0 and the rate");
-    _addLine(item, quantity, rate, discount);
+    return {quantity, rate, entry.discountType == DiscountType::percentage ? value * rate / 100 : value};
+}
+} // namespace
+
+QString CheckoutController::cartEntryProblem(const Item& item, const CartEntry& entry) const
+{
+    const ParsedEntry e = parse(item, entry);
+    if (!(e.quantity > 0)) return QStringLiteral("Quantity must be more than 0");
+    if (e.rate < 0) return QStringLiteral("Rate cannot be negative");
+    if (e.discount < 0 || e.discount > e.rate) return QStringLiteral("Discount must be between 0 and the rate");
+    return {};
+}
+
+QString CheckoutController::addToCart(const Item& item, const CartEntry& entry)
+{
+    const QString problem = cartEntryProblem(item, entry);
+    if (!problem.isEmpty()) return problem;
+    const ParsedEntry e = parse(item, entry);
+    _addLine(item, e.quantity, e.rate, e.discount);
     return {};
 }
 
@@ -637,8 +663,7 @@ std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment
 {
     const AppLocalizations texts = scope().l10n();
     if (!_selectedParty) {
-        emit failed(_partyMissing ? QStringLiteral("The party of this bill no longer exists. Please select a party.")
-                                  : texts.pleaseSelectParty());
+        emit failed(_partyMissing ? partyGoneMessage() : texts.pleaseSelectParty());
         return std::nullopt;
     }
     if (_cart.isEmpty()) {

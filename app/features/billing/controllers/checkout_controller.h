@@ -102,6 +102,9 @@ public:
     QString loadError() const { return _loadError; }
     bool isRefreshing() const { return _pendingLoad != 0; }
 
+    // Counts the changes of the item, party and category lists (a load, a category move), so a
+    // view rebuilds them only when they changed.
+    quint64 listsVersion() const { return _listsVersion; }
     const QList<Item>& items() const { return _items; }
     const QList<Party>& parties() const { return _parties; }
     const std::optional<BusinessProfile>& profile() const { return _profile; }
@@ -111,6 +114,7 @@ public:
     // A stored bill whose party no longer exists: no party is chosen and the bill cannot be saved
     // until one is.
     bool partyMissing() const { return _partyMissing; }
+    static QString partyGoneMessage();
     void selectParty(const QString& partyId);
     // The quick-add party form returned this party: the lists are read again and it is selected.
     void partyAdded(const Party& party);
@@ -156,6 +160,10 @@ public:
     CartEntry startCartEntry(const Item& item) const;
     // The last purchase rate to point out in the dialog (purchases of an item bought before).
     std::optional<double> lastPurchaseRateNote(const Item& item) const;
+    // Why the entry cannot be added (quantity not above 0, negative rate, discount outside 0 to
+    // the rate), or empty. Texts that are not numbers count as quantity 1, the item's selling
+    // rate and no discount.
+    QString cartEntryProblem(const Item& item, const CartEntry& entry) const;
     // Adds the entry (merging with a line of the same item, rate and discount); the message that
     // refuses it, or empty when added.
     QString addToCart(const Item& item, const CartEntry& entry);
@@ -256,6 +264,7 @@ private:
     quint64 _overdueSerial = 0;
     quint64 _categorySerial = 0;
     bool _storedBillMissing = false;
+    quint64 _listsVersion = 0;
 
     QList<Item> _items;
     QList<QVariantMap> _itemRows; // the store's rows of _items

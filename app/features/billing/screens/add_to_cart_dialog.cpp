@@ -1,0 +1,111 @@
+#include "add_to_cart_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/utils/money_formatter.h"
+#include "core/widgets/form.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
+#include "dialog_parts.h"
+
+AddToCartDialog::AddToCartDialog(QWidget* parent, CheckoutController& controller, const Item& item,
+                                 const AppLocalizations& texts)
+    : QDialog(parent), _controller(&controller), _item(item), _texts(texts)
+{
+    setObjectName(QStringLiteral("addToCartDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(texts.add() + QLatin1Char(' ') + item.name);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DialogParts::title(this, texts.add() + QLatin1Char(' ') + item.name));
+    if (const std::optional<double> last = controller.lastPurchaseRateNote(item)) {
+        auto* note = DialogParts::text(this, texts.lastPurchaseRate() + QStringLiteral(": ₹") + MoneyFormatter::shortest(*last));
+        note->setObjectName(QStringLiteral("lastPurchaseRateNote"));
+        layout->addWidget(note);
+    }
+
+    const CheckoutController::CartEntry start = controller.startCartEntry(item);
+    const QString invalid = KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode());
+    const auto number = [&](const char* name, const QString& label, const QString& text) {
+        auto* field = new NumberField(QLatin1String(name), label, this);
+        field->setText(text);
+        field->setAllowNegative(true); // the form's check says what is wrong with a negative
+        field->setInvalidText(invalid);
+        return field;
+    };
+    _quantity = number("quantityField", texts.quantityWithUnit(item.unit), start.quantityText);
+    _rate = number("rateField", texts.rateWithSymbol(), start.rateText);
+    _discount = number("discountField", texts.itemDiscountWithSymbol(QStringLiteral("₹")), start.discountText);
+    layout->addWidget(_quantity);
+    layout->addWidget(_rate);
+    auto* discountRow = new QHBoxLayout;
+    discountRow->addWidget(_discount, 1);
+    _flat = DialogParts::toggle(this, "discountFlatButton", QStringLiteral("₹"));
+    _percent = DialogParts::toggle(this, "discountPercentButton", QStringLiteral("%"));
+    discountRow->addWidget(_flat, 0, Qt::AlignBottom);
+    discountRow->addWidget(_percent, 0, Qt::AlignBottom);
+    layout->addLayout(discountRow);
+    _message = DialogParts::errorLine(this, "addToCartMessage");
+    layout->addWidget(_message);
+
+    QPushButton* cancel = nullptr;
+    QPushButton* add = nullptr;
+    layout->addLayout(DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.addToCart(), "addToCartButton", &add));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    _form = new Form(this);
+    _form->addField(_quantity);
+    _form->addField(_rate);
+    _form->addField(_discount);
+    _form->setMessageLabel(_message);
+    _form->setSubmitButton(add);
+    _form->setCheck([this] { return _controller ? _controller->cartEntryProblem(_item, entry()) : QString(); });
+    _form->applyTabOrder();
+    connect(_form, &Form::submitted, this, &AddToCartDialog::_add);
+    connect(_flat, &QPushButton::clicked, this, [this] { _setKind(DiscountType::flat); });
+    connect(_percent, &QPushButton::clicked, this, [this] { _setKind(DiscountType::percentage); });
+    _setKind(DiscountType::flat);
+    _quantity->lineEdit()->selectAll();
+    _quantity->setFocus();
+}
+
+AddToCartDialog* AddToCartDialog::open(QWidget* parent, CheckoutController& controller, const Item& item)
+{
+    auto* dialog = new AddToCartDialog(parent ? parent->window() : nullptr, controller, item, controller.scope().l10n());
+    dialog->QDialog::open();
+    return dialog;
+}
+
+CheckoutController::CartEntry AddToCartDialog::entry() const
+{
+    CheckoutController::CartEntry e;
+    e.quantityText = _quantity->lineEdit()->text();
+    e.rateText = _rate->lineEdit()->text();
+    e.discountText = _discount->lineEdit()->text();
+    e.discountType = _kind;
+    return e;
+}
+
+void AddToCartDialog::_setKind(DiscountType kind)
+{
+    _kind = kind;
+    _flat->setChecked(kind == DiscountType::flat);
+    _percent->setChecked(kind == DiscountType::percentage);
+    _discount->setLabel(_texts.itemDiscountWithSymbol(kind == DiscountType::flat ? QStringLiteral("₹") : QStringLiteral("%")));
+    _form->revalidate();
+}
+
+void AddToCartDialog::_add()
+{
+    if (!_controller) return;
+    const QString problem = _controller->addToCart(_item, entry());
+    if (!problem.isEmpty()) {
+        _message->setText(problem);
+        _message->show();
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,21 @@
+// The pieces the checkout's dialogs share: a bold title, a plain text line, an error line, a
+// checkable toggle button and the row of a dismissing and a confirming button.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace DialogParts {
+QLabel* title(QWidget* parent, const QString& text);
+QLabel* text(QWidget* parent, const QString& text);
+QLabel* errorLine(QWidget* parent, const char* objectName);
+QPushButton* toggle(QWidget* parent, const char* objectName, const QString& text);
+// Cancel on the left of the confirming button, right-aligned; the confirming one is the default.
+QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,
+                     const QString& confirmText, const char* confirmName, QPushButton** confirm);
+} // namespace DialogParts

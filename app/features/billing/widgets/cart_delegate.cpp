@@ -1,0 +1,127 @@
+#include "cart_delegate.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/widgets/row_list_model.h"
+
+namespace {
+constexpr int kButton = 28;   // side of the round controls
+constexpr int kQuantity = 48; // width of the quantity box
+constexpr int kGap = 4;
+constexpr int kPad = 8;
+
+void drawRound(QPainter* painter, const QRect& r, const QColor& colour, const QStyleOptionViewItem& option)
+{
+    QColor fill = colour;
+    fill.setAlphaF(0.12);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawEllipse(r.adjusted(1, 1, -1, -1));
+    painter->setPen(QPen(colour, 2));
+    (void)option;
+}
+} // namespace
+
+CartDelegate::CartDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QRect CartDelegate::partRect(const QRect& rowRect, Part part)
+{
+    const int top = rowRect.bottom() - kPad - kButton + 1;
+    const int plus = rowRect.right() - kPad - kButton;
+    const int quantity = plus - kGap - kQuantity;
+    const int minus = quantity - kGap - kButton;
+    const int remove = minus - kGap - kButton;
+    switch (part) {
+    case Part::remove: return QRect(remove, top, kButton, kButton);
+    case Part::minus: return QRect(minus, top, kButton, kButton);
+    case Part::quantity: return QRect(quantity, top, kQuantity, kButton);
+    case Part::plus: return QRect(plus, top, kButton, kButton);
+    }
+    return {};
+}
+
+void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem base = option;
+    initStyleOption(&base, index);
+    base.text.clear();
+    const QWidget* widget = option.widget;
+    (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &base, painter, widget);
+
+    const QVariantMap row = index.data(RowListModel::RowRole).toMap();
+    const QColor text = option.palette.color(QPalette::Text);
+    const QColor accent = option.palette.color(QPalette::Highlight);
+    QColor danger(0xB3, 0x26, 0x1E);
+    if (option.palette.color(QPalette::Base).lightness() < 128) danger = QColor(0xF2, 0xB8, 0xB5);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // Top line: the item and quantity, the line amount on the right. Bottom line: the rate and
+    // discount, the controls on the right.
+    const QRect removeRect = partRect(option.rect, Part::remove);
+    QFont bold = option.font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const QString amount = row.value(QStringLiteral("amount")).toString();
+    const int amountWidth = boldMetrics.horizontalAdvance(amount);
+    const QRect topLine(option.rect.left() + 12, option.rect.top() + kPad, option.rect.width() - 12 - kPad,
+                        boldMetrics.height());
+    const QRect titleRect = topLine.adjusted(0, 0, -(amountWidth + 12), 0);
+    painter->setFont(bold);
+    painter->setPen(text);
+    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width()));
+    painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, amount);
+    painter->setFont(option.font);
+    QColor muted = text;
+    muted.setAlphaF(0.65);
+    painter->setPen(muted);
+    const QRect subRect(topLine.left(), removeRect.top(), removeRect.left() - topLine.left() - kGap, kButton);
+    painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      option.fontMetrics.elidedText(row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width()));
+
+    // Delete: a cross; minus and plus: their strokes; the quantity in an outlined box.
+    drawRound(painter, removeRect, danger, option);
+    const QRect cross = removeRect.adjusted(9, 9, -9, -9);
+    painter->drawLine(cross.topLeft(), cross.bottomRight());
+    painter->drawLine(cross.topRight(), cross.bottomLeft());
+    const QRect minusRect = partRect(option.rect, Part::minus);
+    drawRound(painter, minusRect, accent, option);
+    painter->drawLine(minusRect.left() + 8, minusRect.center().y(), minusRect.right() - 8, minusRect.center().y());
+    const QRect plusRect = partRect(option.rect, Part::plus);
+    drawRound(painter, plusRect, accent, option);
+    painter->drawLine(plusRect.left() + 8, plusRect.center().y(), plusRect.right() - 8, plusRect.center().y());
+    painter->drawLine(plusRect.center().x(), plusRect.top() + 8, plusRect.center().x(), plusRect.bottom() - 8);
+    const QRect quantityRect = partRect(option.rect, Part::quantity);
+    painter->setPen(QPen(muted, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(quantityRect.adjusted(0, 0, -1, -1), 6, 6);
+    painter->setPen(text);
+    painter->drawText(quantityRect, Qt::AlignCenter,
+                      option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4));
+    painter->restore();
+}
+
+QSize CartDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    QFont bold = option.font;
+    bold.setBold(true);
+    return QSize(360, kPad + QFontMetrics(bold).height() + 6 + kButton + kPad);
+}
+
+bool CartDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        for (Part part : {Part::remove, Part::minus, Part::quantity, Part::plus}) {
+            if (partRect(option.rect, part).contains(at)) {
+                emit clicked(index.row(), part);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

@@ -1,0 +1,88 @@
+// Screens of the billing area for the screenshot tool: the checkout of a sale with a filled cart,
+// an empty purchase, and the checkout's dialogs.
+#include <QLineEdit>
+
+#include "core/database/database_helper.h"
+#include "features/billing/screens/checkout_screen.h"
+#include "gallery.h"
+#include "record_builder.h"
+#include "screen_harness.h"
+
+namespace {
+
+void seedShop(ScreenHarness& h)
+{
+    QVariantMap ravi = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, 2500);
+    ravi.insert(QStringLiteral("credit_days"), 15);
+    ravi.insert(QStringLiteral("state"), QStringLiteral("Karnataka"));
+    h.db().insertParty(ravi);
+    h.db().insertParty(Records::party(QStringLiteral("mill"), QStringLiteral("Mysore Cotton Mills"), PartyType::supplier));
+    h.db().insertItem(Records::item(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 499, 5));
+    h.db().insertItem(Records::item(QStringLiteral("jeans"), QStringLiteral("Jeans (32)"), 50, 1299, 12));
+    h.db().insertItem(Records::item(QStringLiteral("saree"), QStringLiteral("Silk Saree, Mysore"), 12, 4850, 5));
+    h.db().insertItem(Records::item(QStringLiteral("cap"), QStringLiteral("Cotton Cap"), 80, 149, 18));
+}
+
+CheckoutScreen* checkoutOf(ScreenHarness& h)
+{
+    return qobject_cast<CheckoutScreen*>(h.top());
+}
+
+bool loaded(ScreenHarness& h)
+{
+    CheckoutScreen* screen = checkoutOf(h);
+    return screen && screen->controller().loadState() == CheckoutController::LoadState::ready &&
+           !screen->controller().isRefreshing();
+}
+
+Item itemOf(CheckoutController& c, const QString& id)
+{
+    for (const Item& item : c.items())
+        if (item.id == id) return item;
+    return {};
+}
+
+void add(CheckoutController& c, const QString& id, const QString& quantity, const QString& discount = QString())
+{
+    CheckoutController::CartEntry entry = c.startCartEntry(itemOf(c, id));
+    entry.quantityText = quantity;
+    entry.discountText = discount;
+    c.addToCart(itemOf(c, id), entry);
+}
+
+// A sale to Ravi with three lines and a search under way.
+bool saleReady(ScreenHarness& h)
+{
+    if (!loaded(h)) return false;
+    CheckoutController& c = checkoutOf(h)->controller();
+    if (c.cart().isEmpty()) {
+        add(c, QStringLiteral("shirt"), QStringLiteral("2"));
+        add(c, QStringLiteral("jeans"), QStringLiteral("1"), QStringLiteral("100"));
+        add(c, QStringLiteral("saree"), QStringLiteral("1.5"));
+        h.find<QLineEdit>(QStringLiteral("itemSearchField"))->setText(QStringLiteral("co"));
+        return false;
+    }
+    return true;
+}
+
+const GalleryRegistration sale({
+    QStringLiteral("checkout_sale"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        return new CheckoutScreen(h.scope(), CheckoutArgs{});
+    },
+    saleReady,
+});
+
+const GalleryRegistration emptyPurchase({
+    QStringLiteral("checkout_purchase_empty"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        CheckoutArgs args;
+        args.isPurchase = true;
+        return new CheckoutScreen(h.scope(), args);
+    },
+    loaded,
+});
+
+} // namespace

@@ -1,0 +1,390 @@
+// The checkout screen driven through its controls in the screen harness: its route and the routes
+// it opens, what it shows in each mode, the party row, dates, item search and browsing, the
+// add-to-cart and quantity dialogs, the cart's controls, the quick-add forms and the demo data.
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/route_registry.h"
+#include "core/widgets/row_list_model.h"
+#include "features/billing/screens/add_to_cart_dialog.h"
+#include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/quantity_dialog.h"
+#include "features/billing/widgets/cart_delegate.h"
+#include "features/billing/widgets/date_picker_dialog.h"
+#include "record_builder.h"
+#include "screen_harness.h"
+
+namespace {
+
+class CheckoutScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QVariantMap ravi = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, -500);
+        ravi.insert(QStringLiteral("credit_days"), 15);
+        h.db().insertParty(ravi);
+        h.db().insertParty(Records::party(QStringLiteral("anu"), QStringLiteral("Anu Stores")));
+        h.db().insertParty(Records::party(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier));
+        h.db().insertItem(Records::item(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 499, 5));
+        h.db().insertItem(Records::item(QStringLiteral("jeans"), QStringLiteral("Jeans (32)"), 50, 1299, 12));
+    }
+
+    CheckoutScreen* open(const CheckoutArgs& args = {})
+    {
+        h.show(new QWidget);
+        h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
+        h.settle();
+        return waitLoaded();
+    }
+    CheckoutScreen* waitLoaded()
+    {
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        EXPECT_NE(screen, nullptr);
+        if (!screen) return nullptr;
+        EXPECT_TRUE(TestEnv::waitUntil([&] {
+            return screen->controller().loadState() == CheckoutController::LoadState::ready && !screen->controller().isRefreshing();
+        }));
+        h.settle();
+        return screen;
+    }
+    QString text(const char* name) { return h.find<QLabel>(QLatin1String(name))->text(); }
+    bool shown(const char* name)
+    {
+        QWidget* w = h.find(QLatin1String(name));
+        return w && w->isVisibleTo(h.top());
+    }
+    void clickRow(const char* list, int row)
+    {
+        auto* view = h.find<QListView>(QLatin1String(list));
+        ASSERT_NE(view, nullptr);
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        h.settle(20);
+    }
+    void clickCart(int row, CartDelegate::Part part)
+    {
+        auto* view = h.find<QListView>(QStringLiteral("cartList"));
+        const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(row, 0)), part);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        h.settle(20);
+    }
+    // Searches for the text and adds its first match with the quantity given.
+    void addToCart(const QString& search, const QString& quantity)
+    {
+        h.type(QStringLiteral("itemSearchField"), search);
+        clickRow("searchResultsList", 0);
+        auto* dialog = h.dialog<AddToCartDialog>();
+        ASSERT_NE(dialog, nullptr);
+        h.type(QStringLiteral("quantityField"), quantity);
+        h.click(QStringLiteral("addToCartButton"));
+        h.settle();
+    }
+
+    ScreenHarness h{HarnessOptions{ScreenHarness::kPhone}};
+};
+
+} // namespace
+
+// The screen's own route falls back on a placeholder nowhere: the checkout is real; what it opens
+// and what opens it from elsewhere are placeholders until built.
+TEST_F(CheckoutScreenTest, RoutesOfTheBillingArea)
+{
+    RouteRegistry& routes = RouteRegistry::global();
+    ASSERT_TRUE(routes.contains("CheckoutScreen"));
+    EXPECT_FALSE(routes.isPlaceholder("CheckoutScreen"));
+    for (const char* route : {"/add_item", "AddPartyScreen", "SelectTransactionScreen"}) {
+        EXPECT_TRUE(routes.contains(route)) << route;
+    }
+    CheckoutArgs args;
+    args.isPurchase = true;
+    args.transactionType = TransactionType::purchaseReturn;
+    args.transactionId = QStringLiteral("bill-9");
+    CheckoutScreen* screen = open(args);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->controller().isPurchase());
+    EXPECT_EQ(screen->controller().type(), TransactionType::purchaseReturn);
+    EXPECT_EQ(screen->controller().args().transactionId, "bill-9");
+}
+
+TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
+{
+    struct Case {
+        bool purchase;
+        std::optional<TransactionType> type;
+        bool withId;
+        const char* title;
+        const char* party;
+        const char* number;
+        bool dueDate;
+    };
+    const Case cases[] = {
+        {false, TransactionType::sale, false, "New Sale Bill", "Customer", "Sale Bill No", true},
+        {true, TransactionType::purchase, false, "Register Purchase", "Supplier", "Supplier Bill No (Required)", false},
+        {false, TransactionType::saleReturn, false, "New Sale Bill", "Customer", "Sale Bill No", false},
+        {false, std::nullopt, true, "Edit Sale Bill", "Customer", "Sale Bill No", true},
+        {true, TransactionType::purchaseReturn, true, "Edit Purchase Bill", "Supplier", "Supplier Bill No (Required)", false},
+    };
+    for (const Case& k : cases) {
+        CheckoutArgs args;
+        args.isPurchase = k.purchase;
+        args.transactionType = k.type;
+        if (k.withId) args.transactionId = QStringLiteral("missing");
+        open(args);
+        SCOPED_TRACE(k.title);
+        EXPECT_EQ(text("appBarTitle"), k.title);
+        EXPECT_EQ(text("partyLabel"), k.party);
+        EXPECT_EQ(h.find<FormField>("billNumberField")->label(), k.number);
+        EXPECT_EQ(shown("dueDateLabel"), k.dueDate);
+        EXPECT_EQ(h.find<QToolButton>("addPartyButton")->toolTip(), QString("Add New ") + k.party);
+    }
+}
+
+TEST_F(CheckoutScreenTest, PartyRowOutstandingWarningAndDueDate)
+{
+    TransactionRecord due;
+    due.id = QStringLiteral("due");
+    due.partyId = QStringLiteral("anu");
+    due.billNumber = QStringLiteral("OLD-1");
+    due.date = h.clock.now().addDays(-40);
+    due.dueDate = h.clock.now().addDays(-10);
+    due.totalAmount = due.pendingAmount = 100;
+    h.db().saveTransaction(due.toMap(), {});
+    open();
+    auto* combo = h.find<QComboBox>("partyCombo");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "Anu Stores");
+    EXPECT_EQ(text("outstandingLabel"), "Current Outstanding: ₹100.00");
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return shown("overdueWarning"); }));
+    EXPECT_EQ(text("overdueWarning"), "Warning: This customer has overdue bills!");
+    EXPECT_EQ(text("dueDateLabel"), "No Due Date Set");
+    EXPECT_EQ(h.find<QPushButton>("dueDateButton")->text(), "Set Due Date");
+    EXPECT_EQ(text("billDateLabel"), "Bill Date: 15 Mar 2026");
+    EXPECT_EQ(h.find<QLineEdit>("billNumberFieldInput")->text(), "OLD-2") << "after the newest sale's number";
+
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    h.settle();
+    EXPECT_EQ(text("outstandingLabel"), "Current Outstanding: ₹-500.00");
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return !shown("overdueWarning"); }));
+    EXPECT_EQ(text("dueDateLabel"), "Due Date: 30 Mar 2026");
+    EXPECT_EQ(h.find<QPushButton>("dueDateButton")->text(), "Change");
+}
+
+TEST_F(CheckoutScreenTest, BillDatePickerMovesTheNumberIntoItsYear)
+{
+    CheckoutScreen* screen = open();
+    h.click("billDateButton");
+    auto* picker = h.dialog<DatePickerDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendar()->maximumDate(), QDate(2026, 3, 15));
+    EXPECT_EQ(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
+    picker->calendar()->setSelectedDate(QDate(2025, 3, 31));
+    h.click("datePickerOk");
+    EXPECT_EQ(text("billDateLabel"), "Bill Date: 31 Mar 2025");
+    EXPECT_EQ(h.find<QLineEdit>("billNumberFieldInput")->text(), "SH/2425/1");
+
+    h.click("dueDateButton");
+    picker = h.dialog<DatePickerDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendar()->minimumDate(), QDate(2025, 3, 31));
+    EXPECT_EQ(picker->calendar()->maximumDate(), QDate(2027, 3, 15));
+    picker->calendar()->setSelectedDate(QDate(2025, 5, 1));
+    h.click("datePickerCancel");
+    EXPECT_EQ(text("dueDateLabel"), "No Due Date Set");
+    EXPECT_FALSE(screen->controller().dueDate());
+}
+
+TEST_F(CheckoutScreenTest, SearchAddToCartAndTheCartsControls)
+{
+    CheckoutScreen* screen = open();
+    EXPECT_FALSE(shown("searchResultsList")) << "no list without a search";
+    EXPECT_TRUE(shown("emptyCartView"));
+    h.type("itemSearchField", "jea");
+    ASSERT_TRUE(shown("searchResultsList"));
+    EXPECT_EQ(h.find<QListView>("searchResultsList")->model()->rowCount(), 1);
+
+    clickRow("searchResultsList", 0);
+    auto* dialog = h.dialog<AddToCartDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Add Jeans (32)");
+    EXPECT_EQ(h.find<QLineEdit>("rateFieldInput")->text(), "1299.0");
+    EXPECT_EQ(h.find<FormField>("quantityField")->label(), "Quantity (pcs)");
+    h.type("quantityField", "0");
+    EXPECT_EQ(h.find<QLabel>("addToCartMessage")->text(), "Quantity must be more than 0");
+    EXPECT_FALSE(h.find<QPushButton>("addToCartButton")->isEnabled());
+    h.type("quantityField", "2");
+    h.click("discountPercentButton");
+    EXPECT_EQ(h.find<FormField>("discountField")->label(), "Item Discount (%)");
+    h.type("discountField", "10");
+    h.key("discountFieldInput", Qt::Key_Return);
+    EXPECT_EQ(h.dialog<AddToCartDialog>(), nullptr) << "Enter adds and closes";
+    ASSERT_EQ(screen->controller().cart().size(), 1);
+    EXPECT_NEAR(screen->controller().cart()[0].discount, 129.9, 1e-9);
+    EXPECT_EQ(h.find<QLineEdit>("itemSearchField")->text(), "") << "the search is cleared";
+    EXPECT_FALSE(shown("emptyCartView"));
+    EXPECT_EQ(text("totalAmountLabel"), "₹2338.20");
+    auto* cart = h.find<QListView>("cartList");
+    const QVariantMap row = cart->model()->index(0, 0).data(RowListModel::RowRole).toMap();
+    EXPECT_EQ(row.value("title"), "Jeans (32) x 2.0");
+    EXPECT_EQ(row.value("subtitle"), "Rate: ₹1299.0 | Disc: ₹129.9");
+    EXPECT_EQ(row.value("amount"), "₹2338.20");
+
+    clickCart(0, CartDelegate::Part::plus);
+    EXPECT_EQ(screen->controller().cart()[0].quantity, 3);
+    clickCart(0, CartDelegate::Part::minus);
+    EXPECT_EQ(screen->controller().cart()[0].quantity, 2);
+    clickCart(0, CartDelegate::Part::quantity);
+    ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Set Quantity for Jeans (32)");
+    EXPECT_EQ(h.find<QLineEdit>("quantityFieldInput")->text(), "2.0");
+    h.type("quantityField", "-1");
+    EXPECT_FALSE(h.find<QPushButton>("updateButton")->isEnabled());
+    h.type("quantityField", "4.5");
+    h.click("updateButton");
+    EXPECT_EQ(h.dialog<QuantityDialog>(), nullptr);
+    EXPECT_EQ(screen->controller().cart()[0].quantity, 4.5);
+    clickCart(0, CartDelegate::Part::remove);
+    EXPECT_TRUE(screen->controller().cart().isEmpty());
+    EXPECT_TRUE(shown("emptyCartView"));
+    EXPECT_EQ(text("totalAmountLabel"), "₹0.00");
+}
+
+TEST_F(CheckoutScreenTest, BrowsingTheCategories)
+{
+    h.db().insertCategory({{"id", "wear"}, {"name", "Wear"}});
+    h.db().database().execute(QStringLiteral("UPDATE items SET category_id = 'wear' WHERE id = 'jeans'"));
+    CheckoutScreen* screen = open();
+    h.click("browseModeButton");
+    EXPECT_TRUE(shown("browseItemsList"));
+    EXPECT_FALSE(shown("itemSearchField"));
+    EXPECT_EQ(text("categoryTitle"), "All Categories");
+    EXPECT_FALSE(shown("categoryBackButton"));
+    EXPECT_EQ(h.find<QListView>("categoryList")->model()->rowCount(), 1);
+    EXPECT_EQ(h.find<QListView>("browseItemsList")->model()->rowCount(), 1);
+    clickRow("categoryList", 0);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->controller().currentCategoryId() && !screen->controller().isBusy(); }));
+    ASSERT_EQ(screen->controller().browseItems().size(), 1);
+    EXPECT_EQ(screen->controller().browseItems()[0].id, "jeans");
+    h.settle();
+    EXPECT_EQ(text("categoryTitle"), "Wear");
+    EXPECT_TRUE(shown("categoryBackButton"));
+    EXPECT_FALSE(shown("categoryList"));
+
+    h.click("quickAddCategoryItemButton");
+    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->screenName(), "AddItemScreen");
+    EXPECT_EQ(placeholder->arguments().value("initialCategoryName"), "Wear");
+    EXPECT_EQ(placeholder->arguments().value("initialCategoryId"), "wear");
+    h.navigator().pop();
+    h.settle();
+
+    h.click("categoryBackButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().currentCategoryId() && !screen->controller().isBusy(); }));
+    h.settle();
+    EXPECT_EQ(text("categoryTitle"), "All Categories");
+
+    h.db().database().execute(QStringLiteral("DELETE FROM items"));
+    h.db().database().execute(QStringLiteral("DELETE FROM categories"));
+    screen->refresh();
+    waitLoaded();
+    EXPECT_TRUE(shown("browseEmptyLabel"));
+    EXPECT_EQ(text("browseEmptyLabel"), "No items or sub-categories");
+}
+
+TEST_F(CheckoutScreenTest, QuickAddedItemIsOfferedForTheCart)
+{
+    CheckoutScreen* screen = open();
+    h.click("newItemButton");
+    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->screenName(), "AddItemScreen");
+    EXPECT_TRUE(placeholder->arguments().isEmpty()) << "no category at the top level";
+    QVariantMap cap = Records::item(QStringLiteral("cap"), QStringLiteral("Cotton Cap"), 10, 149, 18);
+    h.db().insertItem(cap);
+    h.navigator().pop(cap);
+    waitLoaded();
+    EXPECT_EQ(h.top(), screen);
+    ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Add Cotton Cap");
+    EXPECT_EQ(h.find<QLineEdit>("itemSearchField")->text(), "Cotton Cap");
+    EXPECT_EQ(h.find<QListView>("searchResultsList")->model()->rowCount(), 1);
+    h.click("addToCartButton");
+    ASSERT_EQ(screen->controller().cart().size(), 1);
+    EXPECT_EQ(screen->controller().cart()[0].item.id, "cap");
+}
+
+TEST_F(CheckoutScreenTest, QuickAddedPartyIsChosen)
+{
+    CheckoutArgs args;
+    args.isPurchase = true;
+    CheckoutScreen* screen = open(args);
+    h.click("addPartyButton");
+    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->screenName(), "AddPartyScreen");
+    EXPECT_EQ(placeholder->arguments().value("isSupplier"), true);
+    QVariantMap party = Records::party(QStringLiteral("zeta"), QStringLiteral("Zeta Wholesale"), PartyType::supplier);
+    h.db().insertParty(party);
+    h.navigator().pop(party);
+    waitLoaded();
+    EXPECT_EQ(screen->controller().selectedParty()->id, "zeta");
+    EXPECT_EQ(h.find<QComboBox>("partyCombo")->currentText(), "Zeta Wholesale");
+    EXPECT_EQ(h.find<QComboBox>("partyCombo")->count(), 2);
+
+    // Left without a party: nothing changes.
+    h.click("addPartyButton");
+    h.navigator().pop();
+    h.settle();
+    EXPECT_EQ(screen->controller().selectedParty()->id, "zeta");
+}
+
+TEST_F(CheckoutScreenTest, DemoDataFromTheEmptyCart)
+{
+    h.db().database().execute(QStringLiteral("DELETE FROM parties"));
+    CheckoutScreen* screen = open();
+    EXPECT_EQ(h.find<QComboBox>("partyCombo")->count(), 0);
+    h.click("emptyCartSeedButton");
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Seed Demo Data?");
+    h.click("cancelButton");
+    EXPECT_EQ(screen->controller().items().size(), 2);
+    h.click("seedDemoDataAction");
+    h.click("confirmButton");
+    waitLoaded();
+    EXPECT_EQ(screen->controller().items().size(), 4);
+    EXPECT_EQ(h.find<QComboBox>("partyCombo")->currentText(), "Local Customer");
+}
+
+TEST_F(CheckoutScreenTest, ConfirmChecksThePartyAndTheCart)
+{
+    h.db().database().execute(QStringLiteral("DELETE FROM parties WHERE party_type = 'customer'"));
+    open();
+    h.click("confirmBillButton");
+    EXPECT_EQ(h.snack(), "Please select a party");
+}
+
+TEST_F(CheckoutScreenTest, ALanguageChangeRetranslatesTheScreen)
+{
+    open();
+    h.setLanguage("hi");
+    const AppLocalizations hi = AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi")));
+    EXPECT_EQ(h.find<QPushButton>("searchModeButton")->text(), hi.search());
+    EXPECT_NE(hi.search(), "Search");
+    EXPECT_EQ(text("appBarTitle"), hi.newSaleBill());
+    EXPECT_EQ(text("partyLabel"), hi.customer());
+    EXPECT_EQ(h.find<QPushButton>("confirmBillButton")->text(), hi.confirmBill());
+}
