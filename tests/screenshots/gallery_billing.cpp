@@ -3,7 +3,11 @@
 #include <QLineEdit>
 
 #include "core/database/database_helper.h"
+#include "features/billing/bill_delivery.h"
+#include "features/billing/screens/admin_approval_dialog.h"
+#include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/payment_dialog.h"
 #include "gallery.h"
 #include "record_builder.h"
 #include "screen_harness.h"
@@ -83,6 +87,82 @@ const GalleryRegistration emptyPurchase({
         return new CheckoutScreen(h.scope(), args);
     },
     loaded,
+});
+
+// With the program's own delivery, so the send and share controls show (nothing is sent).
+QWidget* newSale(ScreenHarness& h)
+{
+    seedShop(h);
+    return new CheckoutScreen(h.scope(), CheckoutArgs{}, BillDelivery::forScope(h.scope()));
+}
+
+// The payment dialog of the sale with a 15 % discount, which needs the admin's approval.
+bool paymentReady(ScreenHarness& h)
+{
+    if (!saleReady(h)) return false;
+    if (h.dialog<PaymentDialog>()) return true;
+    CheckoutController& c = checkoutOf(h)->controller();
+    std::optional<CheckoutController::PaymentDraft> draft = c.startPayment();
+    if (!draft) return true;
+    draft->discountType = DiscountType::percentage;
+    draft->discountText = QStringLiteral("15");
+    c.discountChanged(*draft);
+    PaymentDialog::open(checkoutOf(h), c, *draft);
+    return false;
+}
+
+const GalleryRegistration payment({QStringLiteral("checkout_payment"), newSale, paymentReady});
+
+const GalleryRegistration approval({
+    QStringLiteral("checkout_approval"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!paymentReady(h)) return false;
+        if (h.dialog<AdminApprovalDialog>()) return true;
+        AdminApprovalDialog::open(h.dialog<PaymentDialog>(), checkoutOf(h)->controller(), {});
+        return false;
+    },
+});
+
+const GalleryRegistration saved({
+    QStringLiteral("checkout_saved"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!saleReady(h)) return false;
+        if (h.dialog<BillSavedDialog>()) return true;
+        CheckoutController& c = checkoutOf(h)->controller();
+        if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment()) c.saveBill(*draft);
+        return false;
+    },
+});
+
+// An edited sale: the payment dialog shows what was paid instead of taking a payment.
+const GalleryRegistration editPayment({
+    QStringLiteral("checkout_payment_edit"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        TransactionRecord bill;
+        bill.id = QStringLiteral("bill-1");
+        bill.partyId = QStringLiteral("ravi");
+        bill.billNumber = QStringLiteral("SH/2526/14");
+        bill.date = h.clock.now();
+        bill.totalAmount = 2617.95;
+        bill.pendingAmount = 1617.95;
+        bill.paymentStatus = PaymentStatus::partial;
+        h.db().saveTransaction(bill.toMap(), {Records::line("l1", "bill-1", "jeans", 2, 1299)},
+                               QVariantMap{{"id", "pay-1"}, {"party_id", "ravi"}, {"amount", 1000.0}, {"payment_type", "in"},
+                                           {"payment_mode", "Cash"}, {"date", "2026-03-15T10:30:00.000"}});
+        CheckoutArgs args;
+        args.transactionId = bill.id;
+        return new CheckoutScreen(h.scope(), args);
+    },
+    [](ScreenHarness& h) {
+        if (!loaded(h)) return false;
+        if (h.dialog<PaymentDialog>()) return true;
+        CheckoutController& c = checkoutOf(h)->controller();
+        if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment()) PaymentDialog::open(checkoutOf(h), c, *draft);
+        return false;
+    },
 });
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "screen_harness.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/database/database_helper.h"
 #include "core/widgets/navigator.h"
@@ -43,9 +48,12 @@ ScreenHarness::ScreenHarness(HarnessOptions options)
 
 ScreenHarness::~ScreenHarness()
 {
-    // Open dialogs go before the screens that opened them.
+    // Open dialogs go before the screens that opened them. A dialog opened over another one goes
+    // with it, so each is looked at again before it is deleted.
+    QList<QPointer<QWidget>> dialogs;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != _window.get() && qobject_cast<QDialog*>(top)) delete top;
+        if (top != _window.get() && qobject_cast<QDialog*>(top)) dialogs.append(top);
+    for (const QPointer<QWidget>& dialog : dialogs) delete dialog.data();
     _window.reset();
     _app.reset();
     AuthService::setLocalStore(nullptr);
@@ -144,5 +152,24 @@ void ScreenHarness::settle(int ms)
 QImage ScreenHarness::grab()
 {
     settle();
-    return _window->grab().toImage();
+    QImage image = _window->grab().toImage();
+    // Open dialogs are windows of their own: each is drawn centred over the window, which is
+    // dimmed below it, a dialog opened over another dialog last.
+    QList<std::pair<int, QDialog*>> dialogs;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (!dialog || !dialog->isVisible()) continue;
+        int depth = 0;
+        QWidget* owner = dialog->parentWidget();
+        for (; owner && owner != _window.get(); owner = owner->parentWidget()) ++depth;
+        if (owner) dialogs.append({depth, dialog});
+    }
+    std::sort(dialogs.begin(), dialogs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QPainter painter(&image);
+    for (const auto& [depth, dialog] : dialogs) {
+        painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
+        const QImage shown = dialog->grab().toImage();
+        painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
+    }
+    return image;
 }

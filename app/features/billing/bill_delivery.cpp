@@ -1,7 +1,10 @@
 #include "bill_delivery.h"
 
-std::shared_ptr<BillDelivery> BillDelivery::forScope(AppScope& /*scope*/)
+#include "companion_bill_delivery.h"
+#include "core/app_scope.h"
+
+std::shared_ptr<BillDelivery> BillDelivery::forScope(AppScope& scope)
 {
-    // The companion-server client is not part of the program yet.
-    return nullptr;
+    if (!scope.platform || !scope.settings) return nullptr;
+    return std::make_shared<CompanionBillDelivery>(scope);
 }

@@ -1,7 +1,7 @@
 // BillDelivery: how the checkout hands a saved bill to the outside world beyond printing: the
 // delivery of its A4 document by the companion server (WhatsApp or e-mail, sent by the server) and
-// the share of that document through the system share sheet. The companion-server client
-// implements it; the checkout only calls it, and tests give it a fake.
+// the share of that document through the system share sheet. CompanionBillDelivery implements it
+// on the companion-server client; the checkout only calls it, and tests may give it a fake.
 //
 // An operation once started runs to its end even when the checkout that started it has closed:
 // the checkout keeps the delivery alive (shared ownership) until the answer has come.
@@ -37,7 +37,6 @@ public:
                                        const TransactionRecord& bill) = 0;
 
     // The delivery of the running program, made on the scope's settings and platform services;
-    // none while the program has no companion-server client, and the checkout then offers
-    // neither sending nor sharing.
+    // none for a scope without them, and the checkout then offers neither sending nor sharing.
     static std::shared_ptr<BillDelivery> forScope(AppScope& scope);
 };

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "add_to_cart_dialog.h"
+#include "bill_saved_dialog.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/confirm_dialog.h"
@@ -29,6 +30,7 @@
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "features/billing/widgets/two_line_delegate.h"
+#include "payment_dialog.h"
 #include "quantity_dialog.h"
 
 namespace {
@@ -159,6 +161,12 @@ CheckoutScreen::CheckoutScreen(AppScope& scope, const CheckoutArgs& args, std::s
     layout->addWidget(_buildBottomBar());
 
     connect(&_controller, &ScreenController::changed, this, &CheckoutScreen::_mirror);
+    connect(&_controller, &CheckoutController::billSaved, this, [this] {
+        BillSavedDialog* dialog = BillSavedDialog::open(this, _controller);
+        connect(dialog, &BillSavedDialog::done, this, [this] { finish(true); });
+    });
+    connect(&_controller, &CheckoutController::saveFailed, this,
+            [this](const QString& error) { SaveFailedDialog::open(this, error, l10n()); });
     setDefaultFocus(_search);
     retranslate();
     _controller.load();
@@ -650,5 +658,6 @@ void CheckoutScreen::_cartClicked(int row, int part)
 
 void CheckoutScreen::_confirmBill()
 {
-    _controller.startPayment();
+    if (const std::optional<CheckoutController::PaymentDraft> draft = _controller.startPayment())
+        PaymentDialog::open(this, _controller, *draft);
 }

@@ -4,6 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace DialogParts {
 
@@ -46,7 +50,40 @@ QPushButton* toggle(QWidget* parent, const char* objectName, const QString& text
     button->setCheckable(true);
     button->setAutoDefault(false);
     button->setMinimumWidth(44);
+    // The chosen one is filled, the other plain.
+    button->setFlat(true);
+    QObject::connect(button, &QPushButton::toggled, button, [button](bool on) { button->setFlat(!on); });
     return button;
+}
+
+void setTone(QLabel* label, Tone tone)
+{
+    if (tone == Tone::bad) {
+        label->setStyleSheet(QString());
+        label->setProperty("role", "error");
+    } else {
+        label->setProperty("role", QVariant());
+        const bool dark = label->palette().color(QPalette::Window).lightness() < 128;
+        label->setStyleSheet(dark ? QStringLiteral("color: #81C784;") : QStringLiteral("color: #2E7D32;"));
+    }
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+}
+
+void fitToWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll)
+{
+    if (!window) return;
+    const QSize room(std::max(240, window->width() - 24), std::max(240, window->height() - 24));
+    dialog->setMaximumSize(room);
+    if (scroll && scroll->widget()) {
+        // A scrolling body asks for no height of its own: it is given what its content needs,
+        // as far as the window allows.
+        const int others = dialog->sizeHint().height() - scroll->sizeHint().height();
+        scroll->setMinimumHeight(std::min(scroll->widget()->sizeHint().height(), room.height() - others));
+        scroll->setMinimumWidth(std::min(scroll->widget()->sizeHint().width() + 16, room.width() - 24));
+    }
+    dialog->setMinimumWidth(std::min(360, room.width()));
+    dialog->resize(std::min(dialog->sizeHint().width(), room.width()), std::min(dialog->sizeHint().height(), room.height()));
 }
 
 QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,

@@ -8,6 +8,7 @@ class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace DialogParts {
@@ -15,6 +16,12 @@ QLabel* title(QWidget* parent, const QString& text);
 QLabel* text(QWidget* parent, const QString& text);
 QLabel* errorLine(QWidget* parent, const char* objectName);
 QPushButton* toggle(QWidget* parent, const char* objectName, const QString& text);
+// Green for what is settled, red for what is owed (the theme's error colour).
+enum class Tone { good, bad };
+void setTone(QLabel* label, Tone tone);
+// Keeps the dialog inside the window it opens over (a phone-sized window, say); a scrolling body
+// is given the height of its content as far as the window allows.
+void fitToWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll = nullptr);
 // Cancel on the left of the confirming button, right-aligned; the confirming one is the default.
 QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,
                      const QString& confirmText, const char* confirmName, QPushButton** confirm);

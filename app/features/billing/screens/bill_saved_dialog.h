@@ -1,0 +1,36 @@
+// The dialog after a bill is saved: a check mark, "Bill Successfully Saved!" and the bill number,
+// then thermal print, A4 print, share and send, each usable any number of times, and DONE, which
+// closes it and the checkout with the result true. Neither Esc nor a click outside closes it.
+// Print appears only where the platform can print, share and send only where there is a delivery.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include "features/billing/controllers/checkout_controller.h"
+
+class BillSavedDialog : public QDialog {
+    Q_OBJECT
+public:
+    BillSavedDialog(QWidget* parent, CheckoutController& controller, const AppLocalizations& texts);
+    static BillSavedDialog* open(QWidget* parent, CheckoutController& controller);
+
+    void reject() override {} // only DONE leaves
+
+signals:
+    void done();
+
+private:
+    QPointer<CheckoutController> _controller;
+};
+
+// The dialog of a save that failed: the error's text with the advice to check the business
+// profile, and DONE.
+class SaveFailedDialog : public QDialog {
+    Q_OBJECT
+public:
+    static SaveFailedDialog* open(QWidget* parent, const QString& error, const AppLocalizations& texts);
+
+private:
+    SaveFailedDialog(QWidget* parent, const QString& error, const AppLocalizations& texts);
+};

@@ -1,0 +1,276 @@
+#include "payment_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "admin_approval_dialog.h"
+#include "core/services/calculator_service.h"
+#include "core/utils/money_formatter.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
+#include "dialog_parts.h"
+
+namespace {
+
+QString rupees(double amount, int decimals = 2)
+{
+    return QStringLiteral("₹") + MoneyFormatter::format(amount, decimals);
+}
+
+} // namespace
+
+PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft,
+                             const AppLocalizations& texts)
+    : QDialog(parent), _controller(&controller), _draft(draft), _texts(texts)
+{
+    setObjectName(QStringLiteral("paymentDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = controller.isPurchase() ? texts.finalizePurchase() : texts.finalizeSale();
+    setWindowTitle(title);
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 8, 0);
+    layout->addWidget(DialogParts::title(body, title));
+
+    const QString invalid = KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode());
+    auto* currencyRow = new QHBoxLayout;
+    auto* currencyBox = new QVBoxLayout;
+    auto* currencyLabel = DialogParts::text(body, texts.currency());
+    _currency = new QComboBox(body);
+    _currency->setObjectName(QStringLiteral("currencyCombo"));
+    _currency->addItems(CheckoutController::currencies());
+    _currency->setCurrentText(controller.currencyCode());
+    currencyLabel->setBuddy(_currency);
+    currencyBox->addWidget(currencyLabel);
+    currencyBox->addWidget(_currency);
+    currencyRow->addLayout(currencyBox, 1);
+    _rate = new NumberField(QStringLiteral("exchangeRateField"), texts.exchangeRate(), body);
+    _rate->setText(controller.exchangeRateText());
+    _rate->setInvalidText(invalid);
+    currencyRow->addWidget(_rate, 1);
+    layout->addLayout(currencyRow);
+
+    const auto line = [&](const char* name) {
+        QLabel* label = DialogParts::text(body, QString());
+        label->setObjectName(QLatin1String(name));
+        layout->addWidget(label);
+        return label;
+    };
+    _gross = line("grossLine");
+    _discountLine = line("discountLine");
+    _net = line("netLine");
+    _net->setProperty("headline", true);
+    _gst = line("gstLine");
+    _split = line("gstSplitLine");
+    _igst = line("igstLine");
+    _foreign = line("foreignLine");
+
+    auto* discountRow = new QHBoxLayout;
+    _discount = new NumberField(QStringLiteral("discountField"), QString(), body);
+    _discount->setText(draft.discountText);
+    _discount->setInvalidText(invalid);
+    discountRow->addWidget(_discount, 1);
+    _flat = DialogParts::toggle(body, "discountFlatButton", QStringLiteral("₹"));
+    _percent = DialogParts::toggle(body, "discountPercentButton", QStringLiteral("%"));
+    discountRow->addWidget(_flat, 0, Qt::AlignBottom);
+    discountRow->addWidget(_percent, 0, Qt::AlignBottom);
+    layout->addLayout(discountRow);
+    _approval = line("approvalWarning");
+    _approval->setProperty("role", "error");
+    _approval->setText(QStringLiteral("Max Discount Policy: Admin Approval Required."));
+
+    _autoSend = new QCheckBox(QStringLiteral("Auto-Send Bill"), body);
+    _autoSend->setObjectName(QStringLiteral("autoSendCheck"));
+    _autoSend->setChecked(controller.autoSend());
+    layout->addWidget(_autoSend);
+    _autoSendNote = line("autoSendNote");
+    _autoSendNote->setText(QStringLiteral("Send PDF via WhatsApp/Email headlessly"));
+    // Without a delivery there is nothing to send.
+    _autoSend->setVisible(controller.canDeliver());
+    _autoSendNote->setVisible(controller.canDeliver());
+
+    _final = line("finalTotalLine");
+    QFont big = _final->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    _final->setFont(big);
+    _foreignFinal = line("foreignFinalLine");
+
+    if (controller.takesPayment()) {
+        _amount = new MoneyField(QStringLiteral("amountField"),
+                                 controller.isPurchase() ? QStringLiteral("Amount Paid Now (₹)") : QStringLiteral("Amount Received Now (₹)"),
+                                 body);
+        _amount->setText(draft.amountText);
+        _amount->setInvalidText(invalid);
+        layout->addWidget(_amount);
+        _modeLabel = DialogParts::text(body, QStringLiteral("Payment Mode"));
+        _mode = new QComboBox(body);
+        _mode->setObjectName(QStringLiteral("paymentModeCombo"));
+        _mode->addItems(CheckoutController::paymentModes());
+        _mode->setCurrentText(draft.paymentMode);
+        _modeLabel->setBuddy(_mode);
+        layout->addWidget(_modeLabel);
+        layout->addWidget(_mode);
+        _remaining = line("remainingLine");
+        connect(_amount->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            _draft.amountText = text;
+            _redraw();
+        });
+        connect(_mode, &QComboBox::currentTextChanged, this, [this](const QString& mode) { _draft.paymentMode = mode; });
+    } else {
+        _paidPanel = new QWidget(body);
+        _paidPanel->setObjectName(QStringLiteral("paidPanel"));
+        auto* panel = new QVBoxLayout(_paidPanel);
+        panel->setContentsMargins(0, 4, 0, 4);
+        _alreadyPaid = DialogParts::text(_paidPanel, QString());
+        _alreadyPaid->setObjectName(QStringLiteral("alreadyPaidLine"));
+        _paidRemaining = DialogParts::text(_paidPanel, QString());
+        _paidRemaining->setObjectName(QStringLiteral("paidRemainingLine"));
+        auto* divider = new QFrame(_paidPanel);
+        divider->setFrameShape(QFrame::HLine);
+        auto* note = DialogParts::text(_paidPanel, QStringLiteral("Edit Mode: Existing payments are preserved. To add a new "
+                                                                  "payment, use the Transactions menu."));
+        note->setObjectName(QStringLiteral("paidNote"));
+        QFont small = note->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        note->setFont(small);
+        panel->addWidget(_alreadyPaid);
+        panel->addWidget(divider);
+        panel->addWidget(_paidRemaining);
+        panel->addWidget(note);
+        layout->addWidget(_paidPanel);
+    }
+    layout->addStretch(1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    QPushButton* cancel = nullptr;
+    QPushButton* confirm = nullptr;
+    outer->addLayout(DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.confirm(), "confirmPaymentButton", &confirm));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, this, &PaymentDialog::_confirm);
+
+    connect(_currency, &QComboBox::currentTextChanged, this, [this](const QString& code) {
+        if (!_controller) return;
+        _controller->setCurrencyCode(code);
+        _rate->setText(_controller->exchangeRateText());
+        _redraw();
+    });
+    connect(_rate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (_controller) _controller->setExchangeRateText(text);
+        _redraw();
+    });
+    connect(_discount->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        _draft.discountText = text;
+        _discountEdited();
+    });
+    connect(_flat, &QPushButton::clicked, this, [this] { _setKind(DiscountType::flat); });
+    connect(_percent, &QPushButton::clicked, this, [this] { _setKind(DiscountType::percentage); });
+    connect(_autoSend, &QCheckBox::toggled, this, [this](bool on) {
+        if (_controller) _controller->setAutoSend(on);
+    });
+    _setKind(_draft.discountType);
+    DialogParts::fitToWindow(this, parent, scroll);
+    _discount->setFocus();
+}
+
+PaymentDialog* PaymentDialog::open(QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft)
+{
+    auto* dialog = new PaymentDialog(parent ? parent->window() : nullptr, controller, draft, controller.scope().l10n());
+    dialog->QDialog::open();
+    return dialog;
+}
+
+void PaymentDialog::_setKind(DiscountType kind)
+{
+    const bool changed = kind != _draft.discountType;
+    _draft.discountType = kind;
+    _flat->setChecked(kind == DiscountType::flat);
+    _percent->setChecked(kind == DiscountType::percentage);
+    _discount->setLabel(_texts.globalDiscount() + (kind == DiscountType::flat ? QStringLiteral(" (₹)") : QStringLiteral(" (%)")));
+    if (changed)
+        _discountEdited();
+    else
+        _redraw();
+}
+
+void PaymentDialog::_discountEdited()
+{
+    if (!_controller) return;
+    _controller->discountChanged(_draft);
+    if (_amount) _amount->setText(_draft.amountText);
+    _redraw();
+}
+
+void PaymentDialog::_redraw()
+{
+    if (!_controller) return;
+    const CheckoutController& c = *_controller;
+    const BillFigures f = c.figures(_draft);
+    const bool foreign = c.currencyCode() != QLatin1String("INR");
+    _rate->setVisible(foreign);
+    _gross->setText(_texts.grossItemsTotal() + QStringLiteral(": ") + rupees(f.itemsTotal));
+    const double value = _draft.discountValue();
+    _discountLine->setVisible(value > 0);
+    if (_draft.discountType == DiscountType::percentage)
+        _discountLine->setText(_texts.globalDiscount() + QStringLiteral(" (%): ") + MoneyFormatter::shortest(value) + QStringLiteral("%"));
+    else
+        _discountLine->setText(_texts.globalDiscount() + QStringLiteral(" (₹): ") + MoneyFormatter::format(value));
+    _net->setText(_texts.netPayable() + QStringLiteral(": ") + rupees(f.net));
+    _gst->setVisible(f.gstShown);
+    _gst->setText(_texts.totalGst() + QStringLiteral(": ") + rupees(f.gst.totalTax));
+    _split->setVisible(f.gstShown && f.gst.cgst > 0);
+    _split->setText(QStringLiteral("CGST: ") + rupees(f.gst.cgst) + QStringLiteral(" | SGST: ") + rupees(f.gst.sgst));
+    _igst->setVisible(f.gstShown && f.gst.igst > 0);
+    _igst->setText(QStringLiteral("IGST: ") + rupees(f.gst.igst));
+    const QString foreignTotal = CalculatorService::formatWithCurrency(c.currencyCode(), f.foreignTotal);
+    _foreign->setVisible(foreign);
+    _foreign->setText(_texts.foreignTotal() + QStringLiteral(": ") + foreignTotal);
+    _approval->setVisible(f.needsApproval());
+    _final->setText(QStringLiteral("FINAL TOTAL: ") + rupees(f.total));
+    _foreignFinal->setVisible(foreign);
+    _foreignFinal->setText(QStringLiteral("Foreign Total: ") + foreignTotal);
+    const double pending = c.pendingAfter(_draft);
+    if (_remaining) {
+        _remaining->setText(_texts.remainingBalance() + QStringLiteral(": ") + rupees(pending));
+        DialogParts::setTone(_remaining, pending > 0 ? DialogParts::Tone::bad : DialogParts::Tone::good);
+    }
+    if (_paidPanel) {
+        _alreadyPaid->setText(QStringLiteral("Already Paid: ") + rupees(c.alreadyPaid()));
+        _paidRemaining->setText(QStringLiteral("Remaining: ") + rupees(pending));
+        DialogParts::setTone(_paidRemaining, pending > 0 ? DialogParts::Tone::bad : DialogParts::Tone::good);
+    }
+}
+
+void PaymentDialog::_confirm()
+{
+    if (!_controller) return;
+    if (!_controller->figures(_draft).needsApproval()) {
+        _save(std::nullopt);
+        return;
+    }
+    // The PIN dialog opens over this one, which stays open until the PIN is right.
+    QPointer<PaymentDialog> self(this);
+    AdminApprovalDialog::open(this, *_controller, [self](const QString& pin) {
+        if (self) self->_save(pin);
+    });
+}
+
+void PaymentDialog::_save(const std::optional<QString>& pin)
+{
+    QPointer<CheckoutController> controller = _controller;
+    const CheckoutController::PaymentDraft draft = _draft;
+    accept();
+    if (controller) controller->saveBill(draft, pin);
+}

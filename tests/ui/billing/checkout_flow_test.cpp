@@ -1,0 +1,317 @@
+// A bill from the first tap to DONE, through the screen's controls: the payment dialog's figures,
+// the admin PIN for a discount above 10 %, the save, the success dialog's print, share and send
+// (to a loopback fake of the companion server), and what the user sees when a save is refused or
+// fails.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/database/database_helper.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/navigator.h"
+#include "fake_companion_server.h"
+#include "features/billing/screens/add_to_cart_dialog.h"
+#include "features/billing/screens/admin_approval_dialog.h"
+#include "features/billing/screens/bill_saved_dialog.h"
+#include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/payment_dialog.h"
+#include "record_builder.h"
+#include "screen_harness.h"
+
+namespace {
+
+class CheckoutFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::json(200, "{}"); };
+        h.settings.companionBaseUrl = server.baseUrl().toString();
+        QVariantMap ravi = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"));
+        ravi.insert(QStringLiteral("state"), QStringLiteral("Karnataka"));
+        ravi.insert(QStringLiteral("whatsapp_number"), QStringLiteral("919876500000"));
+        h.db().insertParty(ravi);
+        QVariantMap mh = Records::party(QStringLiteral("mh"), QStringLiteral("Mumbai Mart"));
+        mh.insert(QStringLiteral("state"), QStringLiteral("Maharashtra"));
+        h.db().insertParty(mh);
+        h.db().insertItem(Records::item(QStringLiteral("goods"), QStringLiteral("Goods"), 100, 1000, 18));
+    }
+
+    // The checkout pushed by route over a root screen, as the dashboard pushes it, loaded.
+    CheckoutScreen* open(const CheckoutArgs& args = {})
+    {
+        h.show(new QWidget);
+        result = h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
+        h.settle();
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        EXPECT_NE(screen, nullptr);
+        if (!screen) return nullptr;
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
+        h.settle();
+        return screen;
+    }
+    void choose(const QString& partyName)
+    {
+        auto* combo = h.find<QComboBox>(QStringLiteral("partyCombo"));
+        const int index = combo->findText(partyName);
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        h.settle();
+    }
+    void addGoods(const QString& quantity)
+    {
+        h.type(QStringLiteral("itemSearchField"), QStringLiteral("goo"));
+        auto* list = h.find<QListView>(QStringLiteral("searchResultsList"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        h.settle();
+        ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
+        h.type(QStringLiteral("quantityField"), quantity);
+        h.click(QStringLiteral("addToCartButton"));
+    }
+    QString line(const char* name) { return h.find<QLabel>(QLatin1String(name))->text(); }
+    bool shown(const char* name)
+    {
+        QWidget* w = h.find(QLatin1String(name));
+        return w && w->isVisible();
+    }
+    QString amount() { return h.find<QLineEdit>(QStringLiteral("amountFieldInput"))->text(); }
+    QList<QVariantMap> bills() { return h.db().database().query(QStringLiteral("SELECT * FROM transactions ORDER BY rowid")); }
+
+    FakeCompanionServer server;
+    ScreenHarness h{HarnessOptions{ScreenHarness::kTablet}};
+    QFuture<QVariant> result;
+};
+
+} // namespace
+
+TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("2"));
+    h.click(QStringLiteral("confirmBillButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+    EXPECT_EQ(line("dialogTitle"), "Finalize Sale");
+    EXPECT_EQ(line("grossLine"), "Gross Items Total: ₹2000.00");
+    EXPECT_FALSE(shown("discountLine"));
+    EXPECT_EQ(line("netLine"), "Net Payable: ₹2000.00");
+    EXPECT_EQ(line("gstLine"), "Total GST: ₹360.00");
+    EXPECT_EQ(line("gstSplitLine"), "CGST: ₹180.00 | SGST: ₹180.00");
+    EXPECT_FALSE(shown("igstLine"));
+    EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹2360.00");
+    EXPECT_EQ(amount(), "2360");
+    EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹0.00");
+    EXPECT_FALSE(shown("approvalWarning"));
+    EXPECT_TRUE(h.find<QCheckBox>("autoSendCheck")->isChecked());
+
+    // 15 % typed one key at a time: the warning comes at 15, not at 1.
+    h.click(QStringLiteral("discountPercentButton"));
+    h.type(QStringLiteral("discountField"), QStringLiteral("1"));
+    EXPECT_FALSE(shown("approvalWarning"));
+    h.type(QStringLiteral("discountField"), QStringLiteral("15"));
+    EXPECT_TRUE(shown("approvalWarning"));
+    EXPECT_EQ(line("discountLine"), "Global Discount (%): 15.0%");
+    EXPECT_EQ(line("netLine"), "Net Payable: ₹1700.00");
+    EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹2006.00");
+    EXPECT_EQ(amount(), "2006") << "the amount follows the total";
+
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<AdminApprovalDialog>(), nullptr);
+    h.type(QStringLiteral("adminPinField"), QStringLiteral("1234"));
+    h.click(QStringLiteral("verifyButton"));
+    EXPECT_EQ(h.snack(), "Invalid PIN!");
+    EXPECT_EQ(line("adminPinError"), "Invalid PIN!");
+    ASSERT_NE(h.dialog<AdminApprovalDialog>(), nullptr);
+    h.click(QStringLiteral("cancelApprovalButton"));
+    EXPECT_EQ(h.dialog<AdminApprovalDialog>(), nullptr);
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << "back to the payment dialog with its values";
+    EXPECT_EQ(h.find<QLineEdit>("discountFieldInput")->text(), "15");
+    EXPECT_TRUE(bills().isEmpty());
+
+    h.click(QStringLiteral("confirmPaymentButton"));
+    h.type(QStringLiteral("adminPinField"), QStringLiteral("8251"));
+    h.key(QStringLiteral("adminPinField"), Qt::Key_Return);
+    EXPECT_EQ(h.dialog<AdminApprovalDialog>(), nullptr);
+    EXPECT_EQ(h.dialog<PaymentDialog>(), nullptr);
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    EXPECT_EQ(line("savedBillNumber"), "Bill No: SH/2526/1");
+
+    ASSERT_EQ(bills().size(), 1);
+    const QVariantMap bill = bills()[0];
+    EXPECT_DOUBLE_EQ(bill.value("total_amount").toDouble(), 2006);
+    EXPECT_DOUBLE_EQ(bill.value("discount_amount").toDouble(), 300);
+    EXPECT_EQ(bill.value("discount_type"), "percentage");
+    EXPECT_EQ(bill.value("payment_status"), "paid");
+
+    // Sent by itself in the background, as "Invoice_<number>.pdf" with the party's number.
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.requests.size() == 1; }));
+    EXPECT_EQ(server.requests[0].path, "/api/notifications/send-bill");
+    const QList<FakeCompanionServer::Part> parts = server.requests[0].parts();
+    const auto part = [&](const QByteArray& name) {
+        for (const auto& p : parts)
+            if (p.name == name) return p;
+        return FakeCompanionServer::Part{};
+    };
+    EXPECT_TRUE(part("pdf").body.startsWith("%PDF"));
+    EXPECT_EQ(part("filename").body, "Invoice_SH/2526/1.pdf");
+    EXPECT_EQ(part("phone").body, "919876500000");
+
+    h.click(QStringLiteral("thermalPrintButton"));
+    h.click(QStringLiteral("a4PrintButton"));
+    ASSERT_EQ(h.printing.jobs.size(), 2);
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Thermal_SH/2526/1.pdf");
+    EXPECT_EQ(h.printing.jobs[1].jobName, "Bill_SH/2526/1.pdf");
+    EXPECT_TRUE(h.printing.jobs[1].pdf.startsWith("%PDF"));
+
+    h.click(QStringLiteral("sendBillButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Bill sent successfully!"; }));
+    EXPECT_EQ(server.requests.size(), 2);
+    server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::json(503, "{}"); };
+    h.click(QStringLiteral("sendBillButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Failed to send bill headlessly."; }));
+
+    h.click(QStringLiteral("shareBillButton"));
+    ASSERT_EQ(h.share.files.size(), 1);
+    EXPECT_EQ(h.share.files[0].fileNames, QStringList{"Invoice_SH-2526-1.pdf"});
+
+    // Esc does not leave; DONE closes the dialog and the checkout with true.
+    QTest::keyClick(h.dialog<BillSavedDialog>(), Qt::Key_Escape);
+    h.settle();
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    h.click(QStringLiteral("doneButton"));
+    EXPECT_EQ(h.dialog<BillSavedDialog>(), nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), QVariant(true));
+    EXPECT_EQ(qobject_cast<CheckoutScreen*>(h.top()), nullptr);
+}
+
+TEST_F(CheckoutFlowTest, AServerThatDoesNotAnswerNeverHoldsTheCheckout)
+{
+    server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::hang(); };
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << "saved and shown while the delivery waits";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.requests.size() == 1; }));
+    h.click(QStringLiteral("doneButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), QVariant(true));
+    EXPECT_EQ(bills().size(), 1);
+    server.stop(); // the delivery still waiting is answered by a closed connection, after the screen
+    h.settle(100);
+}
+
+TEST_F(CheckoutFlowTest, ThePaymentDialogsOtherCurrencyAndOtherState)
+{
+    open();
+    choose(QStringLiteral("Mumbai Mart"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    EXPECT_EQ(line("igstLine"), "IGST: ₹180.00");
+    EXPECT_FALSE(shown("gstSplitLine"));
+    EXPECT_FALSE(shown("exchangeRateField"));
+    auto* currency = h.find<QComboBox>("currencyCombo");
+    currency->setCurrentText(QStringLiteral("USD"));
+    h.settle();
+    ASSERT_TRUE(shown("exchangeRateField"));
+    h.type(QStringLiteral("exchangeRateField"), QStringLiteral("83"));
+    EXPECT_EQ(line("foreignLine"), "Foreign Total: $ 14.22");
+    EXPECT_EQ(line("foreignFinalLine"), "Foreign Total: $ 14.22");
+    h.type(QStringLiteral("exchangeRateField"), QStringLiteral("0"));
+    EXPECT_EQ(line("foreignLine"), "Foreign Total: $ 1180.00") << "a rate of 0 converts nothing";
+    h.type(QStringLiteral("discountField"), QStringLiteral("2000"));
+    EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹0.00");
+    EXPECT_EQ(amount(), "0");
+    h.find<QCheckBox>("autoSendCheck")->setChecked(false);
+    h.click(QStringLiteral("cancelButton"));
+
+    // Opened again: the discount starts afresh; currency and auto-send stay as chosen.
+    h.click(QStringLiteral("confirmBillButton"));
+    EXPECT_EQ(h.find<QLineEdit>("discountFieldInput")->text(), "0");
+    EXPECT_EQ(h.find<QComboBox>("currencyCombo")->currentText(), "USD");
+    EXPECT_FALSE(h.find<QCheckBox>("autoSendCheck")->isChecked());
+    h.find<QComboBox>("currencyCombo")->setCurrentText(QStringLiteral("INR"));
+    h.settle();
+    EXPECT_FALSE(shown("exchangeRateField"));
+    EXPECT_EQ(h.find<QLineEdit>("exchangeRateFieldInput")->text(), "1.0");
+}
+
+TEST_F(CheckoutFlowTest, ATakenNumberIsSaidAndAFailedSaveExplainsItselfAndKeepsTheForm)
+{
+    TransactionRecord old;
+    old.id = QStringLiteral("old");
+    old.partyId = QStringLiteral("ravi");
+    old.billNumber = QStringLiteral("SH/2526/1");
+    old.date = h.clock.now().addDays(-1);
+    h.db().saveTransaction(old.toMap(), {});
+    CheckoutScreen* screen = open();
+    EXPECT_EQ(h.find<QLineEdit>("billNumberFieldInput")->text(), "SH/2526/2");
+    h.type(QStringLiteral("billNumberField"), QStringLiteral("SH/2526/1"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    EXPECT_EQ(h.snack(), "This Bill Number already exists!");
+    EXPECT_EQ(h.dialog<BillSavedDialog>(), nullptr);
+    EXPECT_EQ(bills().size(), 1);
+
+    h.type(QStringLiteral("billNumberField"), QStringLiteral("SH/2526/2"));
+    h.db().database().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    h.db().database().execute(QStringLiteral("UPDATE parties SET business_id = 'elsewhere'"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<SaveFailedDialog>(), nullptr);
+    EXPECT_EQ(line("saveFailedMessage"), "Error: The bill's party was not found in the active business.\n\n"
+                                         "Please ensure your business profile is set up correctly.");
+    h.click(QStringLiteral("saveFailedDoneButton"));
+    EXPECT_EQ(h.dialog<SaveFailedDialog>(), nullptr);
+    EXPECT_EQ(h.top(), screen);
+    EXPECT_EQ(screen->controller().cart().size(), 1);
+    EXPECT_EQ(h.find<QLineEdit>("billNumberFieldInput")->text(), "SH/2526/2");
+    EXPECT_EQ(bills().size(), 1);
+}
+
+TEST_F(CheckoutFlowTest, AnEditAndAReturnShowWhatWasPaidInsteadOfTakingAPayment)
+{
+    TransactionRecord sale;
+    sale.id = QStringLiteral("sale");
+    sale.partyId = QStringLiteral("ravi");
+    sale.billNumber = QStringLiteral("SH/2526/5");
+    sale.date = h.clock.now();
+    sale.totalAmount = 1180;
+    sale.pendingAmount = 780;
+    sale.paymentStatus = PaymentStatus::partial;
+    h.db().saveTransaction(sale.toMap(), {Records::line("l1", "sale", "goods", 1, 1000)},
+                           QVariantMap{{"id", "pay"}, {"party_id", "ravi"}, {"amount", 400.0}, {"payment_type", "in"},
+                                       {"payment_mode", "Cash"}, {"date", "2026-03-15T10:30:00.000"}});
+    CheckoutArgs edit;
+    edit.transactionId = QStringLiteral("sale");
+    open(edit);
+    EXPECT_EQ(line("appBarTitle"), "Edit Sale Bill");
+    h.click(QStringLiteral("confirmBillButton"));
+    EXPECT_EQ(h.find(QStringLiteral("amountField")), nullptr);
+    EXPECT_EQ(h.find(QStringLiteral("paymentModeCombo")), nullptr);
+    EXPECT_EQ(line("alreadyPaidLine"), "Already Paid: ₹400.00");
+    EXPECT_EQ(line("paidRemainingLine"), "Remaining: ₹780.00");
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    h.click(QStringLiteral("doneButton"));
+
+    CheckoutArgs back;
+    back.transactionId = QStringLiteral("sale");
+    back.transactionType = TransactionType::saleReturn;
+    open(back);
+    EXPECT_EQ(line("referenceLabel"), "Reference: Linked to Bill #SH/2526/5");
+    h.click(QStringLiteral("confirmBillButton"));
+    EXPECT_EQ(line("alreadyPaidLine"), "Already Paid: ₹400.00");
+    EXPECT_EQ(line("paidRemainingLine"), "Remaining: ₹0.00");
+    h.click(QStringLiteral("confirmPaymentButton"));
+    EXPECT_EQ(h.snack(), "Please enter a Bill Number");
+}
