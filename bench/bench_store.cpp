@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/database/database_helper.h"
 #include "core/database/database_schema.h"
@@ -41,28 +40,6 @@ ScaleShape oldStore()
     s.bills = 20000;
     s.payments = 10000;
     return s;
-}
-
-// Wall time says what the user waits (fsync included, and the noise of a busy machine); CPU
-// time compares the work of the store with the shell's on the same statements.
-void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<double> cpuMs)
-{
-    const auto put = [&](QList<double> ms, const std::string& prefix) {
-        if (ms.isEmpty()) return;
-        std::sort(ms.begin(), ms.end());
-        const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
-        state.counters[prefix + "p50_ms"] = at(0.50);
-        state.counters[prefix + "p95_ms"] = at(0.95);
-    };
-    put(wallMs, "");
-    put(cpuMs, "cpu_");
-}
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 using Bill = ScaleBill;

@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
+
 int runStoreBenchmarks(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -13,4 +16,24 @@ int runStoreBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<double> cpuMs)
+{
+    const auto put = [&](QList<double> ms, const std::string& prefix) {
+        if (ms.isEmpty()) return;
+        std::sort(ms.begin(), ms.end());
+        const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
+        state.counters[prefix + "p50_ms"] = at(0.50);
+        state.counters[prefix + "p95_ms"] = at(0.95);
+    };
+    put(wallMs, "");
+    put(cpuMs, "cpu_");
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }

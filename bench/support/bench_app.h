@@ -2,4 +2,17 @@
 // need one) around Google Benchmark's own run.
 #pragma once
 
+#include <QList>
+
+namespace benchmark {
+class State;
+}
+
 int runStoreBenchmarks(int argc, char** argv);
+
+// Wall time says what the user waits (fsync included, and the noise of a busy machine); CPU
+// time compares the work of the store with the shell's on the same statements. Sets the
+// counters p50_ms, p95_ms, cpu_p50_ms and cpu_p95_ms.
+void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<double> cpuMs);
+// CPU time of the process so far.
+double cpuSeconds();

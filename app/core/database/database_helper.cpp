@@ -189,6 +189,8 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         // the dashboard: the latest bills, and the sums of bill totals by kind and period
         {"idx_transactions_business_date", "transactions", {"business_id", "date"}},
         {"idx_transactions_business_type", "transactions", {"business_id", "transaction_type", "date", "total_amount"}},
+        // the checkout asks whether a bill number is taken before every save
+        {"idx_transactions_bill_number", "transactions", {"business_id", "transaction_type", "bill_number"}},
         // the dashboard: today's payments, and the latest expenses and payments received
         {"idx_payments_business_type", "payments", {"business_id", "payment_type", "date", "amount"}},
         {"idx_expenses_business_date", "expenses", {"business_id", "date"}},
