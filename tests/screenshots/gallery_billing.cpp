@@ -141,19 +141,11 @@ const GalleryRegistration editPayment({
     QStringLiteral("checkout_payment_edit"),
     [](ScreenHarness& h) -> QWidget* {
         seedShop(h);
-        TransactionRecord bill;
-        bill.id = QStringLiteral("bill-1");
-        bill.partyId = QStringLiteral("ravi");
-        bill.billNumber = QStringLiteral("SH/2526/14");
-        bill.date = h.clock.now();
-        bill.totalAmount = 2617.95;
-        bill.pendingAmount = 1617.95;
-        bill.paymentStatus = PaymentStatus::partial;
-        h.db().saveTransaction(bill.toMap(), {Records::line("l1", "bill-1", "jeans", 2, 1299)},
-                               QVariantMap{{"id", "pay-1"}, {"party_id", "ravi"}, {"amount", 1000.0}, {"payment_type", "in"},
-                                           {"payment_mode", "Cash"}, {"date", "2026-03-15T10:30:00.000"}});
+        h.db().saveTransaction(Records::bill("bill-1", "ravi", "SH/2526/14", h.clock.now(), 2909.76, 1909.76).toMap(),
+                               {Records::line("l1", "bill-1", "jeans", 2, 1299)},
+                               Records::payment("pay-1", "ravi", 1000, h.clock.now()));
         CheckoutArgs args;
-        args.transactionId = bill.id;
+        args.transactionId = QStringLiteral("bill-1");
         return new CheckoutScreen(h.scope(), args);
     },
     [](ScreenHarness& h) {

@@ -9,6 +9,7 @@
 #include "models/item.h"
 #include "models/party.h"
 #include "models/transaction_item_record.h"
+#include "models/row_writer.h"
 #include "models/transaction_record.h"
 
 namespace Records {
@@ -46,6 +47,33 @@ inline QVariantMap item(const QString& id, const QString& name, double stock, do
     i.defaultRate = rate;
     i.taxRatePercent = taxRate;
     return i.toMap();
+}
+
+// A bill of the kind for the party: its total and what is still pending of it (pending, partial
+// or paid by those two). Returned as a record, so a test can set what else it is about.
+inline TransactionRecord bill(const QString& id, const QString& partyId, const QString& number, const QDateTime& date,
+                              double total = 0, double pending = 0, TransactionType type = TransactionType::sale)
+{
+    TransactionRecord b;
+    b.id = id;
+    b.transactionType = type;
+    b.partyId = partyId;
+    b.billNumber = number;
+    b.date = date;
+    b.totalAmount = total;
+    b.pendingAmount = pending;
+    b.paymentStatus = pending >= total ? PaymentStatus::pending : pending > 0 ? PaymentStatus::partial : PaymentStatus::paid;
+    return b;
+}
+
+// A payment row as the bill save takes it (the save adds the bill and the business).
+inline QVariantMap payment(const QString& id, const QString& partyId, double amount, const QDateTime& date,
+                           const QString& type = QStringLiteral("in"))
+{
+    return {{QStringLiteral("id"), id},           {QStringLiteral("party_id"), partyId},
+            {QStringLiteral("amount"), amount},   {QStringLiteral("payment_type"), type},
+            {QStringLiteral("payment_mode"), QStringLiteral("Cash")},
+            {QStringLiteral("date"), RowWriter::date(date)}};
 }
 
 inline QVariantMap line(const QString& id, const QString& billId, const QString& itemId, double quantity, double rate)

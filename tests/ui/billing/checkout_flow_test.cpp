@@ -246,12 +246,7 @@ TEST_F(CheckoutFlowTest, ThePaymentDialogsOtherCurrencyAndOtherState)
 
 TEST_F(CheckoutFlowTest, ATakenNumberIsSaidAndAFailedSaveExplainsItselfAndKeepsTheForm)
 {
-    TransactionRecord old;
-    old.id = QStringLiteral("old");
-    old.partyId = QStringLiteral("ravi");
-    old.billNumber = QStringLiteral("SH/2526/1");
-    old.date = h.clock.now().addDays(-1);
-    h.db().saveTransaction(old.toMap(), {});
+    h.db().saveTransaction(Records::bill("old", "ravi", "SH/2526/1", h.clock.now().addDays(-1)).toMap(), {});
     CheckoutScreen* screen = open();
     EXPECT_EQ(h.find<QLineEdit>("billNumberFieldInput")->text(), "SH/2526/2");
     h.type(QStringLiteral("billNumberField"), QStringLiteral("SH/2526/1"));
@@ -280,17 +275,8 @@ TEST_F(CheckoutFlowTest, ATakenNumberIsSaidAndAFailedSaveExplainsItselfAndKeepsT
 
 TEST_F(CheckoutFlowTest, AnEditAndAReturnShowWhatWasPaidInsteadOfTakingAPayment)
 {
-    TransactionRecord sale;
-    sale.id = QStringLiteral("sale");
-    sale.partyId = QStringLiteral("ravi");
-    sale.billNumber = QStringLiteral("SH/2526/5");
-    sale.date = h.clock.now();
-    sale.totalAmount = 1180;
-    sale.pendingAmount = 780;
-    sale.paymentStatus = PaymentStatus::partial;
-    h.db().saveTransaction(sale.toMap(), {Records::line("l1", "sale", "goods", 1, 1000)},
-                           QVariantMap{{"id", "pay"}, {"party_id", "ravi"}, {"amount", 400.0}, {"payment_type", "in"},
-                                       {"payment_mode", "Cash"}, {"date", "2026-03-15T10:30:00.000"}});
+    h.db().saveTransaction(Records::bill("sale", "ravi", "SH/2526/5", h.clock.now(), 1180, 780).toMap(),
+                           {Records::line("l1", "sale", "goods", 1, 1000)}, Records::payment("pay", "ravi", 400, h.clock.now()));
     CheckoutArgs edit;
     edit.transactionId = QStringLiteral("sale");
     open(edit);

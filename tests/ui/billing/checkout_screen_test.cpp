@@ -154,13 +154,8 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
 
 TEST_F(CheckoutScreenTest, PartyRowOutstandingWarningAndDueDate)
 {
-    TransactionRecord due;
-    due.id = QStringLiteral("due");
-    due.partyId = QStringLiteral("anu");
-    due.billNumber = QStringLiteral("OLD-1");
-    due.date = h.clock.now().addDays(-40);
+    TransactionRecord due = Records::bill("due", "anu", "OLD-1", h.clock.now().addDays(-40), 100, 100);
     due.dueDate = h.clock.now().addDays(-10);
-    due.totalAmount = due.pendingAmount = 100;
     h.db().saveTransaction(due.toMap(), {});
     open();
     auto* combo = h.find<QComboBox>("partyCombo");

@@ -69,13 +69,11 @@ TEST_F(CheckoutLoad, BillNumberProposalsByKind)
     int n = 0;
     for (const Case& k : cases) {
         if (k.latest) {
-            TransactionRecord b;
-            b.id = QStringLiteral("old-%1").arg(++n);
-            b.transactionType = k.type;
-            b.partyId = k.type == TransactionType::purchase ? QStringLiteral("mill") : QStringLiteral("ravi");
-            b.billNumber = QLatin1String(k.latest);
-            b.date = h.clock.now().addDays(-1);
-            h.db().saveTransaction(b.toMap(), {});
+            const QString party = k.type == TransactionType::purchase ? QStringLiteral("mill") : QStringLiteral("ravi");
+            h.db().saveTransaction(Records::bill(QStringLiteral("old-%1").arg(++n), party, QLatin1String(k.latest),
+                                                 h.clock.now().addDays(-1), 0, 0, k.type)
+                                       .toMap(),
+                                   {});
         }
         openKind(k.type);
         EXPECT_EQ(c->billNumber(), k.expected) << toName(k.type).toStdString();
@@ -84,13 +82,8 @@ TEST_F(CheckoutLoad, BillNumberProposalsByKind)
 
 TEST_F(CheckoutLoad, OverdueWarningOnTheCustomerSideOnly)
 {
-    TransactionRecord due;
-    due.id = QStringLiteral("due");
-    due.partyId = QStringLiteral("anu");
-    due.billNumber = QStringLiteral("SH/2526/1");
-    due.date = h.clock.now().addDays(-40);
+    TransactionRecord due = Records::bill("due", "anu", "SH/2526/1", h.clock.now().addDays(-40), 100, 100);
     due.dueDate = h.clock.now().addDays(-10);
-    due.totalAmount = due.pendingAmount = 100;
     h.db().saveTransaction(due.toMap(), {});
     TransactionRecord purchaseDue = due;
     purchaseDue.id = QStringLiteral("pdue");
@@ -164,14 +157,7 @@ TEST_F(CheckoutLoad, EditCountsWhatWasSettledByAnyMeans)
 {
     // A bill stored as settled in full without linked payments (a return made from history, or
     // a bill paid before payments were linked): paid = total - pending.
-    TransactionRecord b;
-    b.id = QStringLiteral("settled");
-    b.partyId = QStringLiteral("ravi");
-    b.billNumber = QStringLiteral("SH/2526/3");
-    b.date = h.clock.now();
-    b.totalAmount = 1000;
-    b.pendingAmount = 250;
-    b.paymentStatus = PaymentStatus::partial;
+    const TransactionRecord b = Records::bill("settled", "ravi", "SH/2526/3", h.clock.now(), 1000, 250);
     h.db().saveTransaction(b.toMap(), {Records::line("l1", "settled", "jeans", 2, 500)});
     openEdit(b.id);
     EXPECT_EQ(c->alreadyPaid(), 750);

@@ -332,27 +332,27 @@ void CheckoutController::_applyStoredBill(const CheckoutSnapshot& s)
         _cart.append(entry);
     }
 
-    _attachmentPath = textOrNone(textOf(row.value(QStringLiteral("attachment_path"))));
-    _attachmentUrl = textOrNone(textOf(row.value(QStringLiteral("attachment_url"))));
+    _attachmentPath = stored.attachmentPath;
+    _attachmentUrl = stored.attachmentUrl;
     DespatchDetails& d = _despatch;
-    d.ewayBillNo = textOf(row.value(QStringLiteral("eway_bill_no")));
-    d.ackNo = textOf(row.value(QStringLiteral("ack_no")));
-    d.irn = textOf(row.value(QStringLiteral("irn")));
-    d.carrier = textOf(row.value(QStringLiteral("carrier")));
-    d.lrNo = textOf(row.value(QStringLiteral("lr_no")));
-    d.vehicleNo = textOf(row.value(QStringLiteral("vehicle_no")));
-    d.transportName = textOf(row.value(QStringLiteral("transport_name")));
-    d.supplyType = textOf(row.value(QStringLiteral("supply_type")));
-    if (d.supplyType.isEmpty()) d.supplyType = QStringLiteral("B2B");
-    d.cases = numberText(row.value(QStringLiteral("cases")));
-    d.pkgs = numberText(row.value(QStringLiteral("pkgs")));
-    d.grossWeight = numberText(row.value(QStringLiteral("gross_weight")));
-    d.netWeight = numberText(row.value(QStringLiteral("net_weight")));
-    d.shipToName = textOf(row.value(QStringLiteral("ship_to_name")));
-    d.shipToAddress = textOf(row.value(QStringLiteral("ship_to_address")));
-    d.shipToState = textOf(row.value(QStringLiteral("ship_to_state")));
+    d.ewayBillNo = stored.ewayBillNo.value_or(QString());
     d.ewayBillDate = stored.ewayBillDate;
+    d.ackNo = stored.ackNo.value_or(QString());
     d.ackDate = stored.ackDate;
+    d.irn = stored.irn.value_or(QString());
+    d.carrier = stored.carrier.value_or(QString());
+    d.lrNo = stored.lrNo.value_or(QString());
+    d.vehicleNo = stored.vehicleNo.value_or(QString());
+    d.transportName = stored.transportName.value_or(QString());
+    d.supplyType = stored.supplyType.value_or(QString());
+    if (d.supplyType.isEmpty()) d.supplyType = QStringLiteral("B2B");
+    d.shipToName = stored.shipToName.value_or(QString());
+    d.shipToAddress = stored.shipToAddress.value_or(QString());
+    d.shipToState = stored.shipToState.value_or(QString());
+    // The record reads a missing weight as 0; the field shows none.
+    for (const auto& [column, field] : {std::pair{"cases", &d.cases}, {"pkgs", &d.pkgs}, {"gross_weight", &d.grossWeight},
+                                        {"net_weight", &d.netWeight}})
+        *field = numberText(row.value(QLatin1String(column)));
 }
 
 // --- Party ----------------------------------------------------------------------------------------

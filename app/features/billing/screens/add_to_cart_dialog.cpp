@@ -41,13 +41,7 @@ AddToCartDialog::AddToCartDialog(QWidget* parent, CheckoutController& controller
     _discount = number("discountField", texts.itemDiscountWithSymbol(QStringLiteral("₹")), start.discountText);
     layout->addWidget(_quantity);
     layout->addWidget(_rate);
-    auto* discountRow = new QHBoxLayout;
-    discountRow->addWidget(_discount, 1);
-    _flat = DialogParts::toggle(this, "discountFlatButton", QStringLiteral("₹"));
-    _percent = DialogParts::toggle(this, "discountPercentButton", QStringLiteral("%"));
-    discountRow->addWidget(_flat, 0, Qt::AlignBottom);
-    discountRow->addWidget(_percent, 0, Qt::AlignBottom);
-    layout->addLayout(discountRow);
+    layout->addLayout(DialogParts::discountRow(this, _discount, &_flat, &_percent));
     _message = DialogParts::errorLine(this, "addToCartMessage");
     layout->addWidget(_message);
 

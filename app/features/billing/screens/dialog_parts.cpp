@@ -86,6 +86,17 @@ void fitToWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll)
     dialog->resize(std::min(dialog->sizeHint().width(), room.width()), std::min(dialog->sizeHint().height(), room.height()));
 }
 
+QHBoxLayout* discountRow(QWidget* parent, QWidget* field, QPushButton** flat, QPushButton** percent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    *flat = toggle(parent, "discountFlatButton", QStringLiteral("₹"));
+    *percent = toggle(parent, "discountPercentButton", QStringLiteral("%"));
+    row->addWidget(*flat, 0, Qt::AlignBottom);
+    row->addWidget(*percent, 0, Qt::AlignBottom);
+    return row;
+}
+
 QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,
                      const QString& confirmText, const char* confirmName, QPushButton** confirm)
 {

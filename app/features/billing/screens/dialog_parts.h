@@ -16,6 +16,8 @@ QLabel* title(QWidget* parent, const QString& text);
 QLabel* text(QWidget* parent, const QString& text);
 QLabel* errorLine(QWidget* parent, const char* objectName);
 QPushButton* toggle(QWidget* parent, const char* objectName, const QString& text);
+// A discount field with its "₹" (flat) and "%" (percentage) toggles beside it.
+QHBoxLayout* discountRow(QWidget* parent, QWidget* field, QPushButton** flat, QPushButton** percent);
 // Green for what is settled, red for what is owed (the theme's error colour).
 enum class Tone { good, bad };
 void setTone(QLabel* label, Tone tone);

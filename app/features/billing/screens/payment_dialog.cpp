@@ -76,16 +76,10 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
     _igst = line("igstLine");
     _foreign = line("foreignLine");
 
-    auto* discountRow = new QHBoxLayout;
     _discount = new NumberField(QStringLiteral("discountField"), QString(), body);
     _discount->setText(draft.discountText);
     _discount->setInvalidText(invalid);
-    discountRow->addWidget(_discount, 1);
-    _flat = DialogParts::toggle(body, "discountFlatButton", QStringLiteral("₹"));
-    _percent = DialogParts::toggle(body, "discountPercentButton", QStringLiteral("%"));
-    discountRow->addWidget(_flat, 0, Qt::AlignBottom);
-    discountRow->addWidget(_percent, 0, Qt::AlignBottom);
-    layout->addLayout(discountRow);
+    layout->addLayout(DialogParts::discountRow(body, _discount, &_flat, &_percent));
     _approval = line("approvalWarning");
     _approval->setProperty("role", "error");
     _approval->setText(QStringLiteral("Max Discount Policy: Admin Approval Required."));
