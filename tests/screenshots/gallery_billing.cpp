@@ -89,6 +89,29 @@ const GalleryRegistration emptyPurchase({
     loaded,
 });
 
+// The browse view inside a category with a sub-category and its items.
+const GalleryRegistration browse({
+    QStringLiteral("checkout_browse"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        h.db().insertCategory({{"id", "wear"}, {"name", "Clothing"}});
+        h.db().insertCategory({{"id", "ethnic"}, {"name", "Ethnic Wear"}, {"parent_id", "wear"}});
+        h.db().database().execute(QStringLiteral("UPDATE items SET category_id = 'wear' WHERE id IN ('shirt', 'jeans')"));
+        return new CheckoutScreen(h.scope(), CheckoutArgs{});
+    },
+    [](ScreenHarness& h) {
+        if (!loaded(h)) return false;
+        CheckoutController& c = checkoutOf(h)->controller();
+        if (!c.isBrowseMode()) {
+            c.setBrowseMode(true);
+            for (const Category& category : c.categories())
+                if (category.id == QLatin1String("wear")) c.openCategory(category);
+            return false;
+        }
+        return c.currentCategoryId() && !c.isBusy() && !c.browseItems().isEmpty();
+    },
+});
+
 // With the program's own delivery, so the send and share controls show (nothing is sent).
 QWidget* newSale(ScreenHarness& h)
 {
