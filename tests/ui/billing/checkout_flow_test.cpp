@@ -227,6 +227,11 @@ TEST_F(CheckoutFlowTest, ThePaymentDialogsOtherCurrencyAndOtherState)
     EXPECT_EQ(line("foreignFinalLine"), "Foreign Total: $ 14.22");
     h.type(QStringLiteral("exchangeRateField"), QStringLiteral("0"));
     EXPECT_EQ(line("foreignLine"), "Foreign Total: $ 1180.00") << "a rate of 0 converts nothing";
+    h.type(QStringLiteral("amountField"), QStringLiteral("500"));
+    EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹680.00");
+    h.click(QStringLiteral("discountFlatButton")); // the chosen kind again: the amount is the total again
+    EXPECT_EQ(amount(), "1180");
+    EXPECT_TRUE(h.find<QPushButton>("discountFlatButton")->isChecked());
     h.type(QStringLiteral("discountField"), QStringLiteral("2000"));
     EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹0.00");
     EXPECT_EQ(amount(), "0");

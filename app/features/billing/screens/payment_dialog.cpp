@@ -169,12 +169,20 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
         _draft.discountText = text;
         _discountEdited();
     });
-    connect(_flat, &QPushButton::clicked, this, [this] { _setKind(DiscountType::flat); });
-    connect(_percent, &QPushButton::clicked, this, [this] { _setKind(DiscountType::percentage); });
+    // Either toggle, pressed again or not, takes the amount received back to the total.
+    connect(_flat, &QPushButton::clicked, this, [this] {
+        _setKind(DiscountType::flat);
+        _discountEdited();
+    });
+    connect(_percent, &QPushButton::clicked, this, [this] {
+        _setKind(DiscountType::percentage);
+        _discountEdited();
+    });
     connect(_autoSend, &QCheckBox::toggled, this, [this](bool on) {
         if (_controller) _controller->setAutoSend(on);
     });
     _setKind(_draft.discountType);
+    _redraw();
     DialogParts::fitToWindow(this, parent, scroll);
     _discount->setFocus();
 }
@@ -188,15 +196,10 @@ PaymentDialog* PaymentDialog::open(QWidget* parent, CheckoutController& controll
 
 void PaymentDialog::_setKind(DiscountType kind)
 {
-    const bool changed = kind != _draft.discountType;
     _draft.discountType = kind;
     _flat->setChecked(kind == DiscountType::flat);
     _percent->setChecked(kind == DiscountType::percentage);
     _discount->setLabel(_texts.globalDiscount() + (kind == DiscountType::flat ? QStringLiteral(" (₹)") : QStringLiteral(" (%)")));
-    if (changed)
-        _discountEdited();
-    else
-        _redraw();
 }
 
 void PaymentDialog::_discountEdited()
