@@ -49,13 +49,15 @@ protected:
         h.settle();
         return waitLoaded();
     }
-    CheckoutScreen* waitLoaded()
+    // Waits for the load, and for what a reload started by a returning screen brings (`also`).
+    CheckoutScreen* waitLoaded(const std::function<bool(CheckoutController&)>& also = {})
     {
         auto* screen = qobject_cast<CheckoutScreen*>(h.top());
         EXPECT_NE(screen, nullptr);
         if (!screen) return nullptr;
         EXPECT_TRUE(TestEnv::waitUntil([&] {
-            return screen->controller().loadState() == CheckoutController::LoadState::ready && !screen->controller().isRefreshing();
+            CheckoutController& c = screen->controller();
+            return c.loadState() == CheckoutController::LoadState::ready && !c.isRefreshing() && (!also || also(c));
         }));
         h.settle();
         return screen;
@@ -295,7 +297,7 @@ TEST_F(CheckoutScreenTest, BrowsingTheCategories)
     h.db().database().execute(QStringLiteral("DELETE FROM items"));
     h.db().database().execute(QStringLiteral("DELETE FROM categories"));
     screen->refresh();
-    waitLoaded();
+    waitLoaded([](CheckoutController& c) { return c.items().isEmpty(); });
     EXPECT_TRUE(shown("browseEmptyLabel"));
     EXPECT_EQ(text("browseEmptyLabel"), "No items or sub-categories");
 }
@@ -311,7 +313,7 @@ TEST_F(CheckoutScreenTest, QuickAddedItemIsOfferedForTheCart)
     QVariantMap cap = Records::item(QStringLiteral("cap"), QStringLiteral("Cotton Cap"), 10, 149, 18);
     h.db().insertItem(cap);
     h.navigator().pop(cap);
-    waitLoaded();
+    waitLoaded([](CheckoutController& c) { return c.items().size() == 3; });
     EXPECT_EQ(h.top(), screen);
     ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
     EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Add Cotton Cap");
@@ -335,7 +337,7 @@ TEST_F(CheckoutScreenTest, QuickAddedPartyIsChosen)
     QVariantMap party = Records::party(QStringLiteral("zeta"), QStringLiteral("Zeta Wholesale"), PartyType::supplier);
     h.db().insertParty(party);
     h.navigator().pop(party);
-    waitLoaded();
+    waitLoaded([](CheckoutController& c) { return c.parties().size() == 2; });
     EXPECT_EQ(screen->controller().selectedParty()->id, "zeta");
     EXPECT_EQ(h.find<QComboBox>("partyCombo")->currentText(), "Zeta Wholesale");
     EXPECT_EQ(h.find<QComboBox>("partyCombo")->count(), 2);
@@ -359,7 +361,7 @@ TEST_F(CheckoutScreenTest, DemoDataFromTheEmptyCart)
     EXPECT_EQ(screen->controller().items().size(), 2);
     h.click("seedDemoDataAction");
     h.click("confirmButton");
-    waitLoaded();
+    waitLoaded([](CheckoutController& c) { return c.items().size() == 4; });
     EXPECT_EQ(screen->controller().items().size(), 4);
     EXPECT_EQ(h.find<QComboBox>("partyCombo")->currentText(), "Local Customer");
 }
