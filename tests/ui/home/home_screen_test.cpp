@@ -16,6 +16,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/placeholder_screen.h"
 #include "core/widgets/row_list_model.h"
+#include "features/billing/screens/checkout_screen.h"
 #include "features/home/screens/busy_dialog.h"
 #include "features/home/screens/home_screen.h"
 #include "features/home/screens/language_dialog.h"
@@ -55,16 +56,21 @@ protected:
         h.navigator().pop();
         h.settle();
     }
+    // The checkout is a real screen: it says the arguments it was opened with.
+    CheckoutScreen* checkout() const { return qobject_cast<CheckoutScreen*>(h.top()); }
     // Clicks and says which screen opened with which arguments (none: ""). A screen already built
-    // is named by its class; it is opened without arguments.
+    // is named by its class; the checkout's arguments are read back from it, other built screens
+    // are opened without arguments.
     std::pair<QString, QVariantMap> opens(const QString& control)
     {
         QWidget* before = h.top();
         h.click(control);
         if (h.top() == before) return {};
-        PlaceholderScreen* p = placeholder();
-        std::pair<QString, QVariantMap> seen =
-            p ? std::pair{p->screenName(), p->arguments()} : std::pair{QString(h.top()->metaObject()->className()), QVariantMap()};
+        std::pair<QString, QVariantMap> seen{QString(h.top()->metaObject()->className()), QVariantMap()};
+        if (PlaceholderScreen* p = placeholder())
+            seen = {p->screenName(), p->arguments()};
+        else if (CheckoutScreen* c = checkout())
+            seen.second = c->controller().args().toMap();
         back();
         return seen;
     }
@@ -319,8 +325,7 @@ TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPicker
     EXPECT_EQ(cardAmount("card_totalSales"), "₹2188") << "nothing reloaded";
 
     h.click("newBillButton");
-    ASSERT_EQ(placeholder()->screenName(), "CheckoutScreen");
-    placeholder()->setObjectName("checkout");
+    ASSERT_NE(checkout(), nullptr);
     h.navigator().pop(QVariant("saved")); // whatever it returns
     ASSERT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_totalSales") == "₹2288"; }));
     EXPECT_EQ(h.find<QListView>("recentList")->model()->rowCount(), 5);
