@@ -37,14 +37,14 @@ void seedShop(ScreenHarness& h)
         const QString month = QLatin1String(months[m]);
         const double scale = 1.0 + m * 0.35;
         w.bill({.id = "P-" + month, .type = T::purchase, .party = m % 2 ? "kisan" : "bharat", .total = 18000 * scale,
-                .date = month + "-03T10:00:00.000", .pending = m == 5 ? 6000 : 0, .due = month + "-20T00:00:00.000",
+                .date = month + "-03T10:00:00.000", .pending = m == 5 ? 6000.0 : 0.0, .due = month + "-20T00:00:00.000",
                 .tax = 1800 * scale, .cgst = 900 * scale, .sgst = 900 * scale,
                 .lines = {{"rice", 40}, {"sugar", 30}, {"oil", 20}}});
         w.bill({.id = "S-" + month + "-1", .party = "ram", .total = 14500 * scale, .date = month + "-08T11:30:00.000",
-                .pending = m >= 4 ? 4500 : 0, .due = month + "-28T00:00:00.000", .tax = 1450 * scale, .cgst = 725 * scale,
+                .pending = m >= 4 ? 4500.0 : 0.0, .due = month + "-28T00:00:00.000", .tax = 1450 * scale, .cgst = 725 * scale,
                 .sgst = 725 * scale, .lines = {{"rice", 25}, {"sugar", 12}, {"soap", 30}}});
         w.bill({.id = "S-" + month + "-2", .party = "meena", .total = 9800 * scale, .date = month + "-14T17:10:00.000",
-                .pending = m == 5 ? 3200 : 0, .due = month + "-25T00:00:00.000", .tax = 980 * scale, .igst = 980 * scale,
+                .pending = m == 5 ? 3200.0 : 0.0, .due = month + "-25T00:00:00.000", .tax = 980 * scale, .igst = 980 * scale,
                 .lines = {{"oil", 9}, {"tea", 6}, {"dal", 10}}});
         w.expense("rent-" + month, 6000, "Rent", month + "-01T09:00:00.000");
         w.expense("wages-" + month, 4000, "Wages & Labor", month + "-05T09:00:00.000");

@@ -113,6 +113,25 @@ TEST_F(ReportScreensTest, StockSummaryTableSearchClearAndTheItemLedgerOfARow)
     EXPECT_TRUE(screen->table()->selectionModel()->selectedIndexes().isEmpty()) << "the row is not left marked";
 }
 
+TEST_F(ReportScreensTest, StockSummaryColumnsFitTheirLongestCellWhereverItStands)
+{
+    seedStock();
+    // The widest texts stand in the last rows, not the first ones.
+    w.item("zz-bulk", "Zeera", 1234567.5, "bundles", "Spices, Whole and Ground (Imported)");
+    StockSummaryScreen* screen = open<StockSummaryScreen>();
+    QTableView* table = screen->table();
+    ASSERT_EQ(table->model()->rowCount(), 3);
+    for (int c = 1; c < 6; ++c) {
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            const QModelIndex index = table->model()->index(r, c);
+            QFont font = table->font();
+            font.setBold(index.data(Qt::FontRole).value<QFont>().bold());
+            const int needed = QFontMetrics(font).horizontalAdvance(index.data().toString());
+            EXPECT_GT(table->columnWidth(c), needed) << "column " << c << " row " << r;
+        }
+    }
+}
+
 TEST_F(ReportScreensTest, StockSummaryOfABusinessWithoutItemsSaysSo)
 {
     StockSummaryScreen* screen = open<StockSummaryScreen>();

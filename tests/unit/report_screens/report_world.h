@@ -34,15 +34,15 @@ public:
     }
 
     struct Bill {
-        QString id;
+        QString id{};
         TransactionType type = TransactionType::sale;
-        QString party;
+        QString party{};
         double total = 0;
         QString date = QStringLiteral("2026-03-01T10:00:00.000");
         double pending = 0;
-        std::optional<QString> due;
+        std::optional<QString> due{};
         double tax = 0, cgst = 0, sgst = 0, igst = 0;
-        QList<std::pair<QString, double>> lines; // item, quantity
+        QList<std::pair<QString, double>> lines{}; // item, quantity
     };
 
     // Saves the bill with its lines through the bill save (stock and balances follow).

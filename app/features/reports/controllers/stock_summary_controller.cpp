@@ -3,13 +3,35 @@
 #include "core/utils/money_formatter.h"
 #include "report_text.h"
 
+namespace {
+
+struct Summary {
+    QList<QVariantMap> rows;
+    QStringList longest;
+};
+
+} // namespace
+
 void StockSummaryController::load()
 {
-    read<QList<QVariantMap>>("Read the stock summary", [](DatabaseHelper& store) { return store.getStoreLedgerSummary(); },
-                             [this](QList<QVariantMap> rows) {
-                                 _rows = std::move(rows);
-                                 _count();
-                             });
+    read<Summary>(
+        "Read the stock summary",
+        [](DatabaseHelper& store) {
+            Summary summary{store.getStoreLedgerSummary(), {}};
+            for (int column = 0; column < ColumnCount; ++column) summary.longest.append(QString());
+            for (const QVariantMap& row : summary.rows) {
+                for (int column = 0; column < ColumnCount; ++column) {
+                    QString text = cellText(row, column);
+                    if (text.size() > summary.longest[column].size()) summary.longest[column] = std::move(text);
+                }
+            }
+            return summary;
+        },
+        [this](Summary summary) {
+            _rows = std::move(summary.rows);
+            _longest = std::move(summary.longest);
+            _count();
+        });
 }
 
 void StockSummaryController::setSearch(const QString& text)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "report_controller.h"
@@ -23,6 +24,9 @@ public:
     void setSearch(const QString& text);
     bool matches(const QVariantMap& row) const;
     int shownCount() const { return _shownCount; }
+    // Per column, the longest cell text over all rows (by characters), found off the UI thread with
+    // the read, so that the view sizes its columns without measuring 10,000 rows.
+    const QStringList& longestTexts() const { return _longest; }
 
     // The cell as shown: names as stored, quantities with two decimals and the unit ("12.00 pcs").
     static QString cellText(const QVariantMap& row, int column);
@@ -35,6 +39,7 @@ private:
     void _count();
 
     QList<QVariantMap> _rows;
+    QStringList _longest;
     QString _search;
     int _shownCount = 0;
 };

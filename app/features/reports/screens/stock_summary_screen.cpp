@@ -1,5 +1,6 @@
 #include "stock_summary_screen.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -174,9 +175,16 @@ void StockSummaryScreen::_mirror()
     if (_shownGeneration != _controller.generation()) {
         _shownGeneration = _controller.generation();
         _model->setRows(_controller.rows());
-        _table->resizeColumnsToContents();
-        for (int c = 0; c < StockSummaryController::ColumnCount; ++c)
-            _table->setColumnWidth(c, std::max(_table->columnWidth(c) + 24, c == 0 ? 180 : 110));
+        // Columns as wide as their longest text or their heading (the closing stock is bold).
+        QFont bold = _table->font();
+        bold.setBold(true);
+        const QFontMetrics cell(_table->font()), boldCell(bold), heading(_table->horizontalHeader()->font());
+        for (int c = 0; c < StockSummaryController::ColumnCount; ++c) {
+            const QString longest = _controller.longestTexts().value(c);
+            const int text = (c == StockSummaryController::Closing ? boldCell : cell).horizontalAdvance(longest);
+            const int title = heading.horizontalAdvance(_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            _table->setColumnWidth(c, std::max(std::max(text, title) + 32, c == 0 ? 180 : 110));
+        }
     }
     _shown->refilter();
     if (_controller.shownCount() == 0) return _state->showEmpty(t.noMatchingItems());

@@ -1,0 +1,212 @@
+// Benchmarks of the report screens on the generated reports store (200k bills of 5 lines, 150k
+// payments, 20k expenses, 5k parties, 10k items), in a desktop-sized window as the program runs:
+//   - for the stock summary, the party summary and the charts: from the push of the screen by route
+//     to its figures shown, with the longest stall of the event loop meanwhile (the goal: no stall
+//     above 50 ms), beside the same 16 ms heartbeat on an idle loop (the limit of the measure);
+//   - for the party summary also the time from the end of its query to its 5,000 cards painted
+//     (the goal: within 0.5 s): a read asked right after the screen's own runs when that one has
+//     ended (the reader runs its reads one at a time, in order), so its start marks the query's end;
+//   - for contrast, the longest stall when the same reads run on the UI thread.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "core/settings/installation_settings.h"
+#include "core/widgets/navigator.h"
+#include "event_loop_stall.h"
+#include "features/reports/screens/analytics_dashboard_screen.h"
+#include "features/reports/screens/party_summary_report_screen.h"
+#include "features/reports/screens/stock_summary_screen.h"
+#include "memory_preferences.h"
+#include "my_app.h"
+#include "platform/clock.h"
+#include "platform/platform_services.h"
+#include "scale_store.h"
+#include "test_env.h"
+
+namespace {
+
+// The shape of the reports store, as the report query benchmarks generate it (the same file).
+ScaleShape reportStore()
+{
+    ScaleShape s;
+    s.name = QStringLiteral("reports");
+    s.parties = 5000;
+    s.items = 10000;
+    s.bills = 200000;
+    s.linesPerBill = 5;
+    s.payments = 150000;
+    s.expenses = 20000;
+    s.secondBusinessPercent = 10;
+    s.reportDetail = true;
+    return s;
+}
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return ScaleStore::lastGeneratedDay(); }
+};
+
+// The application's root over a copy of the reports store, "now" the last generated day.
+struct Running {
+    Running()
+    {
+        {
+            // Opened once so that the copy already holds the indexes made at open.
+            DatabaseHelper(ScaleStore::ensure(reportStore())).database();
+        }
+        prefs.setValue(DatabaseHelper::kActiveBusinessPreference, QString::fromLatin1(ScaleStore::kBusinessId));
+        prefs.setValue(QStringLiteral("isDarkMode"), false);
+        platform.clock = &clock;
+        platform.preferences = &prefs;
+        window.resize(1280, 720);
+        new QVBoxLayout(&window);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock,
+            ScaleStore::workingCopy(reportStore(), QStringLiteral("report-screens")));
+        app->scope().db().database();
+        app->scope().nav().replaceAllNamed(QStringLiteral("ReportsHubScreen")); // reads nothing at open
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~Running() { app.reset(); }
+
+    MemoryPreferences prefs;
+    FixedClock clock;
+    PlatformServices platform;
+    InstallationSettings settings;
+    QWidget window;
+    std::unique_ptr<MyApp> app;
+};
+
+std::unique_ptr<Running> theApp; // made on first use, gone before the QApplication
+
+Running& running()
+{
+    if (!theApp) theApp = std::make_unique<Running>();
+    return *theApp;
+}
+
+void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type >= QtCriticalMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+const char* const kRoutes[] = {"StockSummaryScreen", "PartySummaryReportScreen", "AnalyticsDashboardScreen"};
+
+// Whether the screen on top shows its figures; `shown` is how many rows or points it shows.
+bool ready(QWidget* top, double& shown)
+{
+    if (auto* s = qobject_cast<StockSummaryScreen*>(top)) {
+        if (s->controller().isLoading()) return false;
+        shown = s->table()->model()->rowCount();
+        return shown > 0;
+    }
+    if (auto* s = qobject_cast<PartySummaryReportScreen*>(top)) {
+        if (s->controller().isLoading()) return false;
+        shown = s->list()->model()->rowCount();
+        return shown > 0;
+    }
+    if (auto* s = qobject_cast<AnalyticsDashboardScreen*>(top)) {
+        if (s->controller().isLoading()) return false;
+        shown = s->controller().months().size();
+        return shown > 0;
+    }
+    return false;
+}
+
+void BM_IdleLoop_Heartbeat(benchmark::State& state)
+{
+    idleLoopHeartbeat(state);
+}
+BENCHMARK(BM_IdleLoop_Heartbeat)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenReportScreen(benchmark::State& state)
+{
+    const QString route = QLatin1String(kRoutes[state.range(0)]);
+    state.SetLabel(route.toStdString());
+    AppScope& scope = running().app->scope();
+    double worstStall = 0, worstAfterQuery = 0, shown = 0;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        std::atomic<qint64> queryEnded{-1};
+        QTimer::singleShot(0, [&] {
+            wall.start();
+            scope.nav().pushNamed(route);
+            // Runs on the reader when the screen's own read has ended.
+            scope.storeReader().read<int>([&](DatabaseHelper&) {
+                queryEnded = wall.nsecsElapsed();
+                return 0;
+            });
+        });
+        double elapsed = 0;
+        const double stall = longestStallMs(
+            [&] {
+                if (elapsed > 0) return true;
+                if (wall.isValid() && ready(scope.nav().top(), shown)) {
+                    // The first frame with the figures, painted now rather than at the next update.
+                    scope.nav().top()->repaint();
+                    elapsed = wall.nsecsElapsed() / 1e6;
+                }
+                return elapsed > 0;
+            },
+            0);
+        state.SetIterationTime(elapsed / 1000.0);
+        worstStall = std::max(worstStall, stall);
+        if (queryEnded >= 0) worstAfterQuery = std::max(worstAfterQuery, elapsed - queryEnded / 1e6);
+        scope.nav().pop();
+        QCoreApplication::processEvents();
+    }
+    state.counters["max_stall_ms"] = worstStall;
+    state.counters["shown_after_query_ms"] = worstAfterQuery;
+    state.counters["rows"] = shown;
+}
+BENCHMARK(BM_OpenReportScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_ReportReads_OnTheUiThread(benchmark::State& state)
+{
+    DatabaseHelper& db = running().app->scope().db();
+    double worst = 0;
+    for (auto _ : state) {
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            db.getStoreLedgerSummary();
+            db.getPartySummary();
+            db.getMonthlyHistory();
+            db.getTopSellingItems();
+            db.getInventoryAgingStats();
+            done = true;
+        });
+        worst = std::max(worst, longestStallMs([&] { return done; }, 0));
+    }
+    state.counters["max_stall_ms"] = worst;
+}
+BENCHMARK(BM_ReportReads_OnTheUiThread)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestEnv::pointHomeAt(QDir::temp().filePath(QStringLiteral("quillora-bench/report-screens")));
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
+    qInstallMessageHandler(quietLog);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theApp.reset();
+    return 0;
+}
