@@ -1,11 +1,16 @@
 // The reports hub and the report screens for the screenshot tool, on a small shop with a few
 // months of bills, payments and expenses (the fixed clock reads 15 March 2026).
+#include <QGridLayout>
+
 #include "../unit/report_screens/report_world.h"
+#include "core/database/database_helper.h"
 #include "core/widgets/state_view.h"
+#include "features/reports/screens/aging_dialog.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
 #include "features/reports/screens/due_reminders_screen.h"
 #include "features/reports/screens/gst_report_screen.h"
 #include "features/reports/screens/item_ledger_report_screen.h"
+#include "features/reports/screens/party_selector_dialog.h"
 #include "features/reports/screens/party_summary_report_screen.h"
 #include "features/reports/screens/reports_hub_screen.h"
 #include "features/reports/screens/sales_report_screen.h"
@@ -80,7 +85,14 @@ GalleryEntry entry(const char* name)
 const GalleryRegistration hub({QStringLiteral("reports_hub"),
                                [](ScreenHarness& h) -> QWidget* { return new ReportsHubScreen(h.scope()); }, {}});
 const GalleryRegistration stock(entry<StockSummaryScreen>("report_stock_summary"));
-const GalleryRegistration parties(entry<PartySummaryReportScreen>("report_party_summary"));
+// The party summary with its first card opened.
+const GalleryRegistration parties({QStringLiteral("report_party_summary"), entry<PartySummaryReportScreen>("").build,
+                                   [](ScreenHarness& h) {
+                                       if (!loaded<PartySummaryReportScreen>(h)) return false;
+                                       auto* screen = qobject_cast<PartySummaryReportScreen*>(h.top());
+                                       if (!screen->isExpanded(0)) screen->toggle(0);
+                                       return true;
+                                   }});
 const GalleryRegistration dues(entry<DueRemindersScreen>("report_due_reminders"));
 const GalleryRegistration gst(entry<GstReportScreen>("report_gst_summary"));
 const GalleryRegistration sales(entry<SalesReportScreen>("report_profit_loss"));
@@ -94,5 +106,37 @@ const GalleryRegistration itemLedger({QStringLiteral("report_item_ledger"),
                                           auto* s = qobject_cast<ItemLedgerReportScreen*>(h.top());
                                           return s && s->controller().selected() && !s->controller().isLoading();
                                       }});
+
+// The hub's dialogs, photographed inside the window: the dialog embedded in the middle of a page,
+// at the size it opens with (within the window).
+QWidget* embedded(ScreenHarness& h, QDialog* dialog)
+{
+    const QSize size = dialog->size().expandedTo(dialog->sizeHint()).boundedTo(h.window().size() - QSize(20, 20));
+    dialog->setFixedSize(size);
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    dialog->setParent(page, Qt::Widget);
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    layout->addWidget(dialog, 0, 0, Qt::AlignCenter);
+    return page;
+}
+
+const GalleryRegistration partySelector({QStringLiteral("reports_hub_party_selector"), [](ScreenHarness& h) -> QWidget* {
+                                             seedShop(h);
+                                             QList<Party> parties;
+                                             for (const QVariantMap& row : h.db().queryAllParties())
+                                                 parties.append(Party::fromMap(row));
+                                             return embedded(h, new PartySelectorDialog(h.scope(), parties));
+                                         },
+                                         {}});
+const GalleryRegistration aging({QStringLiteral("reports_hub_aging"),
+                                 [](ScreenHarness& h) -> QWidget* {
+                                     seedShop(h);
+                                     return embedded(h, new AgingDialog(h.scope()));
+                                 },
+                                 [](ScreenHarness& h) {
+                                     auto* dialog = h.top()->findChild<AgingDialog*>();
+                                     return dialog && !dialog->controller().isLoading();
+                                 }});
 
 } // namespace

@@ -63,7 +63,15 @@ public:
                            badgeColor);
 
         const QColor balanceColor = ReportPalette::color(PartySummaryReportController::isPayable(row) ? Hue::Red : Hue::Green, dark);
-        const QRectF head(badge.right() + 14, card.top() + 10, card.right() - badge.right() - 28, kClosed - 30);
+        // The chevron at the end says the card opens: down while closed, up while open.
+        const QRectF chevron(card.right() - 36, badge.center().y() - 10, 20, 20);
+        p->save();
+        p->translate(chevron.center());
+        p->rotate(isOpen(index) ? -90 : 90);
+        ReportMarks::paint(*p, QRectF(-10, -10, 20, 20), ReportMarks::Mark::Chevron, ReportPalette::tint(text, 0.6));
+        p->restore();
+
+        const QRectF head(badge.right() + 14, card.top() + 10, chevron.left() - badge.right() - 22, kClosed - 30);
         QFont bold = option.font;
         bold.setBold(true);
         p->setFont(bold);
