@@ -1,0 +1,60 @@
+#include "notice_dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "glyph_icon.h"
+#include "tone.h"
+
+NoticeDialog::NoticeDialog(QWidget* parent, const QString& title, const QString& message, const QString& okText,
+                           Glyph glyph)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("noticeDialog"));
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(300);
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("dialogIcon"));
+    const QColor error = ToneColor::of(Tone::Negative, QApplication::palette());
+    icon->setPixmap(GlyphIcon::icon(glyph, error, 24).pixmap(24, 24));
+    head->addWidget(icon);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    heading->setFont(f);
+    head->addWidget(heading, 1);
+    layout->addLayout(head);
+    auto* text = new QLabel(message, this);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    _ok = new QPushButton(okText, this);
+    _ok->setObjectName(QStringLiteral("okButton"));
+    _ok->setDefault(true);
+    buttons->addWidget(_ok);
+    layout->addLayout(buttons);
+    connect(_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, [this] { _closed.resolve(); });
+    _ok->setFocus();
+}
+
+QFuture<void> NoticeDialog::show(QWidget* parent, const QString& title, const QString& message, const QString& okText,
+                                 Glyph glyph)
+{
+    auto* dialog = new NoticeDialog(parent ? parent->window() : nullptr, title, message, okText, glyph);
+    QFuture<void> closed = dialog->_closed.future();
+    dialog->open();
+    return closed;
+}
