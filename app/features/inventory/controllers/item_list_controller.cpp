@@ -1,0 +1,140 @@
+#include "item_list_controller.h"
+
+#include "core/database/store_reader.h"
+#include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
+#include "platform/preferences.h"
+#include "services/auth_service.h"
+
+namespace {
+
+struct ItemLevel {
+    QList<QVariantMap> items;
+    QList<Category> subCategories;
+};
+
+} // namespace
+
+ItemListController::ItemListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+{
+    _proxy.setSourceModel(&_all);
+    _applyFilter();
+}
+
+void ItemListController::start()
+{
+    _role = scope().prefs().getString(AuthService::kUserRoleKey, QStringLiteral("admin"));
+    emit changed();
+    load();
+}
+
+void ItemListController::load()
+{
+    const int generation = ++_generation;
+    _loading = true;
+    _error.clear();
+    _lowStock.reset(); // asked again after every load; nothing shows until it answers
+    emit changed();
+    const std::optional<QString> parent = _openId;
+    QFuture<ItemLevel> read = scope().storeReader().read<ItemLevel>([parent](DatabaseHelper& db) {
+        ItemLevel level;
+        const QList<QVariantMap> rows = db.queryAllItems();
+        level.items.reserve(rows.size());
+        for (const QVariantMap& row : rows) level.items.append(Item::fromMap(row).toMap());
+        for (const QVariantMap& row : db.queryCategoriesByParent(parent)) level.subCategories.append(Category::fromMap(row));
+        return level;
+    });
+    onSettled(
+        read, this,
+        [this, generation](const ItemLevel& level) {
+            if (generation != _generation) return;
+            _all.setRows(level.items);
+            _subCategories = level.subCategories;
+            _loading = false;
+            _applyFilter();
+            emit changed();
+            _loadLowStock();
+        },
+        [this, generation](const AppError& error) {
+            if (generation != _generation) return;
+            _loading = false;
+            _error = QStringLiteral("Error: ") + error.message();
+            qWarning().noquote() << QStringLiteral("Load items: ") + error.logText();
+            emit changed();
+        });
+}
+
+void ItemListController::_loadLowStock()
+{
+    const int generation = _generation;
+    onSettled(
+        scope().storeReader().read<int>([](DatabaseHelper& db) { return int(db.getLowStockItems().size()); }), this,
+        [this, generation](int count) {
+            if (generation != _generation) return;
+            _lowStock = count;
+            emit changed();
+        },
+        [this, generation](const AppError& error) {
+            if (generation != _generation) return;
+            qWarning().noquote() << QStringLiteral("Low-stock count: ") + error.logText();
+            _lowStock.reset();
+            emit changed();
+        });
+}
+
+void ItemListController::openCategory(const Category& category)
+{
+    _openId = category.id;
+    _openName = category.name;
+    load();
+}
+
+void ItemListController::resetFilter()
+{
+    _openId.reset();
+    _openName = QStringLiteral("All Categories");
+    load();
+}
+
+void ItemListController::select(const Item& item)
+{
+    _selected = item;
+    emit changed();
+}
+
+void ItemListController::_applyFilter()
+{
+    if (atTop()) {
+        _proxy.setPredicate({});
+        return;
+    }
+    const QString name = _openName;
+    _proxy.setPredicate([name](const QVariantMap& row) { return row.value(QStringLiteral("category")).toString() == name; });
+}
+
+Item ItemListController::itemAt(int shownRow) const
+{
+    return Item::fromMap(_proxy.rowAt(shownRow));
+}
+
+RowCard ItemListController::card(const QVariantMap& row, const AppLocalizations& l10n) const
+{
+    const QString name = row.value(QStringLiteral("name")).toString();
+    const QString id = row.value(QStringLiteral("id")).toString();
+    RowCard c;
+    c.hasBadge = true;
+    c.badge = name.left(name.size() > 1 && name.at(0).isHighSurrogate() ? 2 : 1).toUpper();
+    c.glyphTone = Tone::Accent;
+    c.selected = _selected && _selected->id == id;
+    c.title = name;
+    c.titleBold = c.selected;
+    c.subtitle << l10n.category() + QStringLiteral(": ") + row.value(QStringLiteral("category")).toString()
+                      + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ₹")
+                      + DisplayText::shortestDecimal(row.value(QStringLiteral("default_rate")).toDouble());
+    c.trailing = MoneyFormatter::format(row.value(QStringLiteral("current_stock")).toDouble(), 0) + QLatin1Char(' ')
+                 + row.value(QStringLiteral("unit")).toString();
+    c.caption = l10n.inStock();
+    c.action = canEdit();
+    c.actionTip = l10n.editItem();
+    return c;
+}

@@ -1,0 +1,311 @@
+#include "item_list_screen.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/async/guarded.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/floating_button.h"
+#include "core/widgets/glyph_icon.h"
+#include "core/widgets/kit_texts.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/responsive_layout.h"
+#include "core/widgets/row_card_delegate.h"
+#include "core/widgets/state_view.h"
+#include "core/widgets/tone.h"
+#include "features/inventory/screens/item_ledger_screen.h"
+#include "features/inventory/widgets/item_ledger_view.h"
+
+namespace {
+
+QLabel* plainLabel(QWidget* parent, const char* objectName)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+{
+    setObjectName(QStringLiteral("itemListScreen"));
+    showMessagesOf(&_controller);
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    _listPane = new QWidget(this);
+    _listPane->setObjectName(QStringLiteral("itemListPane"));
+    auto* paneLayout = new QVBoxLayout(_listPane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(_listPane);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(6);
+
+    _banner = new QFrame(content);
+    _banner->setObjectName(QStringLiteral("lowStockBanner"));
+    _banner->setAttribute(Qt::WA_StyledBackground);
+    _banner->setStyleSheet(QStringLiteral("QFrame#lowStockBanner { background-color: #26E53935; border: 1px solid #66E53935;"
+                                          " border-radius: 12px; }"));
+    auto* bannerRow = new QHBoxLayout(_banner);
+    bannerRow->setContentsMargins(12, 10, 12, 10);
+    auto* warning = new QLabel(_banner);
+    warning->setObjectName(QStringLiteral("lowStockMark"));
+    warning->setPixmap(GlyphIcon::icon(Glyph::Warning, QColor(0xE5, 0x39, 0x35), 28).pixmap(28, 28));
+    bannerRow->addWidget(warning, 0, Qt::AlignTop);
+    auto* bannerText = new QVBoxLayout;
+    bannerText->setSpacing(2);
+    _bannerTitle = new ToneLabel(_banner, Tone::Negative);
+    _bannerTitle->setObjectName(QStringLiteral("lowStockTitle"));
+    QFont bold = _bannerTitle->font();
+    bold.setBold(true);
+    _bannerTitle->setFont(bold);
+    _bannerTitle->setWordWrap(true);
+    bannerText->addWidget(_bannerTitle);
+    _bannerSub = new ToneLabel(_banner, Tone::Muted);
+    _bannerSub->setObjectName(QStringLiteral("lowStockSub"));
+    _bannerSub->setWordWrap(true);
+    bannerText->addWidget(_bannerSub);
+    bannerRow->addLayout(bannerText, 1);
+    auto* bannerMargin = new QHBoxLayout;
+    bannerMargin->setContentsMargins(12, 0, 12, 0);
+    bannerMargin->addWidget(_banner);
+    column->addLayout(bannerMargin);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 0, 12, 0);
+    _back = new QToolButton(content);
+    _back->setObjectName(QStringLiteral("backToAllButton"));
+    _back->setAutoRaise(true);
+    header->addWidget(_back);
+    _heading = plainLabel(content, "itemListHeading");
+    _heading->setFont(bold);
+    _heading->setMinimumWidth(0);
+    _heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    header->addSpacing(4);
+    header->addWidget(_heading, 1);
+    _clear = new QPushButton(content);
+    _clear->setObjectName(QStringLiteral("clearFilterButton"));
+    _clear->setFlat(true);
+    header->addWidget(_clear);
+    column->addLayout(header);
+
+    _chipArea = new QScrollArea(content);
+    _chipArea->setObjectName(QStringLiteral("categoryChips"));
+    _chipArea->setFrameShape(QFrame::NoFrame);
+    _chipArea->setWidgetResizable(true);
+    _chipArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _chipArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _chipArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _chipArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _chipArea->viewport()->setAutoFillBackground(false);
+    _chipRow = new QWidget(_chipArea);
+    _chipRow->setAutoFillBackground(false);
+    auto* chips = new QHBoxLayout(_chipRow);
+    chips->setContentsMargins(12, 0, 12, 4);
+    chips->setSpacing(8);
+    chips->addStretch(1);
+    _chipArea->setWidget(_chipRow);
+    column->addWidget(_chipArea);
+
+    _list = new CardListView(QStringLiteral("itemList"), content);
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    _list->setModel(_controller.shownItems());
+    _delegate = new RowCardDelegate([this](const QVariantMap& row) { return _controller.card(row, l10n()); },
+                                    RowCardDelegate::Look::Card, 1, _list);
+    _list->setItemDelegate(_delegate);
+    // Room under the last card for the floating button.
+    _list->setBottomRoom(72);
+    column->addWidget(_list, 1);
+
+    _state = new StateView(content, _listPane);
+    paneLayout->addWidget(_state);
+    _newItem = new FloatingButton(QStringLiteral("newItemButton"), _listPane);
+    _newItem->setIcon(GlyphIcon::icon(Glyph::Add, Qt::white, 20));
+    root->addWidget(_listPane);
+
+    _divider = new QWidget(this);
+    _divider->setObjectName(QStringLiteral("itemListDivider"));
+    _divider->setFixedWidth(1);
+    _divider->setAttribute(Qt::WA_StyledBackground);
+    _divider->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
+    root->addWidget(_divider);
+    _detail = new QStackedWidget(this);
+    _detail->setObjectName(QStringLiteral("itemDetailPane"));
+    _selectHint = plainLabel(_detail, "selectItemHint");
+    _selectHint->setAlignment(Qt::AlignCenter);
+    _selectHint->setWordWrap(true);
+    _detail->addWidget(_selectHint);
+    root->addWidget(_detail, 1);
+
+    connect(_back, &QToolButton::clicked, &_controller, &ItemListController::resetFilter);
+    connect(_clear, &QPushButton::clicked, &_controller, &ItemListController::resetFilter);
+    connect(_newItem, &QPushButton::clicked, this, &ItemListScreen::addItem);
+    connect(_delegate, &RowCardDelegate::rowClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(_delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
+    connect(&_controller, &ScreenController::changed, this, &ItemListScreen::_mirror);
+
+    setDefaultFocus(_list);
+    _applyWidth();
+    retranslate();
+    _controller.start();
+}
+
+void ItemListScreen::retranslate()
+{
+    const AppLocalizations t = l10n();
+    _back->setToolTip(t.backToAll());
+    _back->setAccessibleName(t.backToAll());
+    _back->setIcon(GlyphIcon::icon(Glyph::Back, QApplication::palette(this).color(QPalette::Text), 20));
+    _clear->setText(t.clear());
+    _bannerSub->setText(t.lowStockSub());
+    _selectHint->setText(t.selectItemLedger());
+    _newItem->setText(t.newItem().toUpper());
+    _newItem->reposition();
+    _mirror();
+}
+
+void ItemListScreen::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    _applyWidth();
+}
+
+void ItemListScreen::_applyWidth()
+{
+    _wide = !ResponsiveLayout::isMobile(this);
+    if (_wide) {
+        _listPane->setFixedWidth(kListPaneWidth);
+    } else {
+        _listPane->setMinimumWidth(0);
+        _listPane->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    _divider->setVisible(_wide);
+    _detail->setVisible(_wide);
+    _mirrorDetail();
+}
+
+void ItemListScreen::_mirror()
+{
+    const AppLocalizations t = l10n();
+    if (_controller.isLoading())
+        _state->showLoading(QString());
+    else if (!_controller.error().isEmpty())
+        _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
+                          [this] { _controller.load(); });
+    else
+        _state->showContent();
+
+    const std::optional<int> low = _controller.lowStockCount();
+    _banner->setVisible(low && *low > 0);
+    if (low) _bannerTitle->setText(QString::number(*low) + QLatin1Char(' ') + t.lowStockAlert());
+
+    const bool top = _controller.atTop();
+    _back->setVisible(!top);
+    _clear->setVisible(!top);
+    _heading->setText(top ? t.allItems() : t.filtering() + QStringLiteral(": ") + _controller.openCategoryName());
+    _mirrorChips();
+    _list->viewport()->update();
+    _mirrorDetail();
+}
+
+void ItemListScreen::_mirrorChips()
+{
+    QStringList ids;
+    for (const Category& c : _controller.subCategories()) ids << c.id;
+    _chipArea->setVisible(!ids.isEmpty());
+    if (ids == _chipIds) return;
+    _chipIds = ids;
+    auto* row = static_cast<QHBoxLayout*>(_chipRow->layout());
+    while (row->count() > 1) {
+        QLayoutItem* item = row->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const QColor text = QApplication::palette(this).color(QPalette::Text);
+    int at = 0;
+    for (const Category& category : _controller.subCategories()) {
+        auto* chip = new QToolButton(_chipRow);
+        chip->setObjectName(QStringLiteral("categoryChip_") + category.id);
+        chip->setText(category.name);
+        chip->setIcon(GlyphIcon::icon(Glyph::Folder, text, 18));
+        chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 16px;"
+                                           " padding: 6px 12px; }"));
+        connect(chip, &QToolButton::clicked, &_controller, [this, category] { _controller.openCategory(category); });
+        row->insertWidget(at++, chip);
+    }
+}
+
+void ItemListScreen::_mirrorDetail()
+{
+    const std::optional<Item>& selected = _controller.selectedItem();
+    if (!_wide || !selected) {
+        if (_ledger) _ledger->deleteLater();
+        _ledger = nullptr;
+        _detail->setCurrentWidget(_selectHint);
+        return;
+    }
+    // The pane is keyed by the item's id: another item gets a view of its own.
+    if (_ledger && _ledger->controller().item().id != selected->id) {
+        _ledger->deleteLater();
+        _ledger = nullptr;
+    }
+    if (!_ledger) {
+        _ledger = new ItemLedgerView(scope(), *selected, _detail);
+        _detail->addWidget(_ledger);
+    } else {
+        _ledger->setItem(*selected);
+    }
+    _detail->setCurrentWidget(_ledger);
+}
+
+void ItemListScreen::openRow(int shownRow)
+{
+    if (shownRow < 0 || shownRow >= _controller.shownCount()) return;
+    act("Open item", [&] {
+        const Item item = _controller.itemAt(shownRow);
+        if (_wide) {
+            _controller.select(item);
+            return;
+        }
+        onSettled(
+            scope().nav().push(new ItemLedgerScreen(scope(), item)), this,
+            [this](const QVariant&) { _controller.load(); }, [this](const AppError&) { _controller.load(); });
+    });
+}
+
+void ItemListScreen::editRow(int shownRow)
+{
+    if (!_controller.canEdit() || shownRow < 0 || shownRow >= _controller.shownCount()) return;
+    act("Edit item", [&] { _openForm({{QStringLiteral("item"), _controller.itemAt(shownRow).toMap()}}); });
+}
+
+void ItemListScreen::addItem()
+{
+    act("New item", [&] { _openForm({}); });
+}
+
+void ItemListScreen::_openForm(const QVariantMap& arguments)
+{
+    onSettled(
+        scope().nav().pushNamed(QStringLiteral("/add_item"), arguments), this,
+        [this](const QVariant& result) {
+            // The form returns the saved item; left without saving it returns nothing.
+            if (result.isValid() && !result.isNull()) _controller.load();
+        },
+        [](const AppError& error) {
+            if (!error.isCancellation()) qWarning().noquote() << QStringLiteral("Item form: ") + error.logText();
+        });
+}

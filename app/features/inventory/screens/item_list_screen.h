@@ -1,0 +1,79 @@
+// The items tab: the low-stock banner, the category header with its way back to the top, a row of
+// chips for the open level's sub-categories, and the items of the open level as cards drawn by a
+// delegate, with a floating "NEW ITEM" button. On a narrow window (under 600 logical pixels) an
+// item opens its movements on a page of their own and the list reloads when that page closes; on a
+// wide one the list is 400 pixels wide and the selected item's movements fill the pane beside it.
+// New and edited items go through the item form ("/add_item"); the list reloads when the form
+// returns a saved item. The rules are ItemListController's.
+#pragma once
+
+#include <QPointer>
+
+#include "core/widgets/screen.h"
+#include "features/inventory/controllers/item_list_controller.h"
+#include "features/inventory/widgets/item_ledger_view.h"
+
+class CardListView;
+class FloatingButton;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class RowCardDelegate;
+class StateView;
+class ToneLabel;
+
+class ItemListScreen : public Screen {
+    Q_OBJECT
+public:
+    static constexpr int kListPaneWidth = 400;
+
+    explicit ItemListScreen(AppScope& scope, QWidget* parent = nullptr);
+
+    ItemListController& controller() { return _controller; }
+    CardListView* list() const { return _list; }
+    RowCardDelegate* delegate() const { return _delegate; }
+    // The movements beside the list (wide window, an item selected), or null.
+    ItemLedgerView* detailView() const { return _ledger; }
+    bool isWide() const { return _wide; }
+
+    void retranslate() override;
+    void refresh() override { _controller.load(); }
+
+    // What a tap on the shown row does (open or select), and the edit button.
+    void openRow(int shownRow);
+    void editRow(int shownRow);
+    void addItem();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _mirror();
+    void _mirrorChips();
+    void _mirrorDetail();
+    void _applyWidth();
+    void _openForm(const QVariantMap& arguments);
+
+    ItemListController _controller;
+    bool _wide = false;
+    QWidget* _listPane = nullptr;
+    StateView* _state = nullptr;
+    QWidget* _banner = nullptr;
+    QLabel* _bannerTitle = nullptr;
+    QLabel* _bannerSub = nullptr;
+    QToolButton* _back = nullptr;
+    QLabel* _heading = nullptr;
+    QPushButton* _clear = nullptr;
+    QScrollArea* _chipArea = nullptr;
+    QWidget* _chipRow = nullptr;
+    QStringList _chipIds;
+    CardListView* _list = nullptr;
+    RowCardDelegate* _delegate = nullptr;
+    FloatingButton* _newItem = nullptr;
+    QWidget* _divider = nullptr;
+    QStackedWidget* _detail = nullptr;
+    QLabel* _selectHint = nullptr;
+    QPointer<ItemLedgerView> _ledger;
+};

@@ -1,0 +1,244 @@
+// The items tab driven through its controls in the screen harness: the chips and the header's way
+// back, the low-stock banner, edit buttons for the admin only, the item form opened for new and
+// edited items (reloading only when it returns a saved item), the movements beside the list or on
+// a page of their own, a failed read, plain text and a change of language.
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/route_registry.h"
+#include "core/widgets/state_view.h"
+#include "features/inventory/screens/item_ledger_screen.h"
+#include "features/inventory/screens/item_list_screen.h"
+#include "row_clicks.h"
+#include "screen_harness.h"
+#include "services/auth_service.h"
+#include "stock_records.h"
+
+namespace {
+
+using namespace StockRecords;
+
+class ItemListScreenTest : public ::testing::Test {
+protected:
+    explicit ItemListScreenTest(QSize size = ScreenHarness::kTablet) : h(HarnessOptions{size}) {}
+    void SetUp() override
+    {
+        h.db().insertCategory(category("grocery", "Grocery"));
+        h.db().insertCategory(category("oil", "Oil", QStringLiteral("grocery")));
+        h.db().insertParty(party("cust", "Asha", PartyType::customer, 0));
+        h.db().insertItem(item("sugar", "Sugar", "Grocery", QStringLiteral("grocery"), 40, "KGS", 44));
+        h.db().insertItem(item("mustard", "Mustard Oil", "Oil", QStringLiteral("oil"), 2, "NOS", 180));
+        h.db().insertItem(item("pen", "Pen", "Uncategorized", std::nullopt, 100, "NOS", 10));
+        h.db().saveTransaction(bill("s1", TransactionType::sale, "cust", 88, "2026-03-01T10:00:00.000"),
+                               {Records::line("l1", "s1", "sugar", 2, 44)});
+        h.db().saveTransaction(bill("s2", TransactionType::sale, "cust", 180, "2026-03-02T10:00:00.000"),
+                               {Records::line("l2", "s2", "mustard", 1, 180)});
+    }
+    ItemListScreen* open()
+    {
+        auto* screen = new ItemListScreen(h.scope());
+        h.show(screen);
+        ready(screen);
+        return screen;
+    }
+    void ready(ItemListScreen* s)
+    {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading() && s->controller().lowStockCount(); }));
+        h.settle();
+    }
+    QStringList names(ItemListScreen* s)
+    {
+        QStringList out;
+        for (int i = 0; i < s->controller().shownCount(); ++i) out << s->controller().itemAt(i).name;
+        return out;
+    }
+    QString heading() { return h.find<QLabel>("itemListHeading")->text(); }
+
+    ScreenHarness h;
+};
+
+class NarrowItemListScreenTest : public ItemListScreenTest {
+protected:
+    NarrowItemListScreenTest() : ItemListScreenTest(ScreenHarness::kPhone) {}
+};
+
+} // namespace
+
+TEST_F(ItemListScreenTest, ChipsWalkDownAndBothWaysBackReturnToTheTop)
+{
+    ItemListScreen* s = open();
+    EXPECT_EQ(heading(), "All Categories");
+    EXPECT_FALSE(h.find<QToolButton>("backToAllButton")->isVisible());
+    EXPECT_FALSE(h.find<QPushButton>("clearFilterButton")->isVisible());
+    EXPECT_EQ(names(s), QStringList({"Mustard Oil", "Pen", "Sugar"}));
+
+    h.click("categoryChip_grocery");
+    ready(s);
+    EXPECT_EQ(heading(), "Filtering: Grocery");
+    EXPECT_EQ(names(s), QStringList({"Sugar"}));
+    EXPECT_EQ(h.find<QToolButton>("backToAllButton")->toolTip(), "Back to All");
+    h.click("categoryChip_oil");
+    ready(s);
+    EXPECT_EQ(heading(), "Filtering: Oil");
+    EXPECT_EQ(names(s), QStringList({"Mustard Oil"}));
+    EXPECT_FALSE(h.find<QWidget>("categoryChips")->isVisible()) << "a leaf has no chips";
+    EXPECT_EQ(h.find<QToolButton>("categoryChip_grocery"), nullptr);
+
+    h.click("backToAllButton");
+    ready(s);
+    EXPECT_EQ(heading(), "All Categories");
+    h.click("categoryChip_grocery");
+    ready(s);
+    h.click("categoryChip_oil");
+    ready(s);
+    h.click("clearFilterButton");
+    ready(s);
+    EXPECT_EQ(heading(), "All Categories");
+    EXPECT_EQ(s->controller().shownCount(), 3);
+}
+
+TEST_F(ItemListScreenTest, TheLowStockBannerCountsTheWholeBusiness)
+{
+    ItemListScreen* s = open();
+    ASSERT_TRUE(h.find<QWidget>("lowStockBanner")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("lowStockTitle")->text(), "1 Items are Low in Stock!");
+    EXPECT_EQ(h.find<QLabel>("lowStockSub")->text(), "Reorder these items to maintain inventory.");
+    h.click("categoryChip_grocery");
+    ready(s);
+    EXPECT_TRUE(h.find<QWidget>("lowStockBanner")->isVisible()) << "whatever category is open";
+    h.db().insertItem(item("mustard", "Mustard Oil", "Oil", QStringLiteral("oil"), 80, "NOS", 180));
+    s->refresh();
+    ready(s);
+    EXPECT_FALSE(h.find<QWidget>("lowStockBanner")->isVisible());
+}
+
+TEST_F(ItemListScreenTest, TheItemFormOpensForNewAndEditedItemsAndOnlyASavedItemReloads)
+{
+    ItemListScreen* s = open();
+    CardListView* list = s->list();
+    ASSERT_TRUE(RowClicks::clickAction(list, 2)) << "the admin has edit buttons";
+    auto* form = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->screenName(), "AddItemScreen");
+    EXPECT_EQ(Item::fromMap(form->arguments().value("item").toMap()).id, "sugar");
+    // Left without saving: nothing is read again.
+    h.db().insertItem(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
+    h.navigator().pop();
+    h.settle();
+    EXPECT_EQ(s->controller().shownCount(), 3);
+
+    h.click("newItemButton");
+    form = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->arguments().isEmpty());
+    EXPECT_EQ(h.find<QPushButton>("newItemButton")->text(), "NEW ITEM");
+    h.navigator().pop(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
+    ready(s);
+    EXPECT_EQ(names(s), QStringList({"Mustard Oil", "Pen", "Salt", "Sugar"})) << "a saved item shows at once";
+}
+
+TEST_F(ItemListScreenTest, ATeamMemberHasNoEditButtons)
+{
+    h.prefs.setValue(AuthService::kUserRoleKey, "team");
+    ItemListScreen* s = open();
+    EXPECT_FALSE(RowClicks::clickAction(s->list(), 0));
+    s->editRow(0);
+    EXPECT_EQ(h.top(), s) << "nothing opens";
+}
+
+TEST_F(ItemListScreenTest, OnAWideWindowTheMovementsOfTheChosenItemFillThePaneBeside)
+{
+    ItemListScreen* s = open();
+    ASSERT_TRUE(s->isWide());
+    EXPECT_EQ(s->list()->parentWidget()->parentWidget()->width(), ItemListScreen::kListPaneWidth);
+    EXPECT_TRUE(h.find<QLabel>("selectItemHint")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("selectItemHint")->text(), "Select an item to view stock ledger");
+
+    RowClicks::clickRow(s->list(), 0); // Mustard Oil
+    ItemLedgerView* first = s->detailView();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !first->controller().isLoading(); }));
+    EXPECT_EQ(first->controller().item().id, "mustard");
+    EXPECT_TRUE(s->controller().card(s->controller().shownItems()->rowAt(0), h.scope().l10n()).selected);
+
+    RowClicks::clickRow(s->list(), 2); // Sugar: a view of its own
+    h.settle();
+    ItemLedgerView* second = s->detailView();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->controller().item().id, "sugar");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !second->controller().isLoading(); }));
+    EXPECT_EQ(second->controller().movements()->rowCount(), 1);
+
+    RowClicks::clickRow(s->list(), 2); // the same item again: the same rows, not read again
+    EXPECT_EQ(s->detailView(), second);
+    EXPECT_EQ(second->controller().loads(), 1);
+    EXPECT_EQ(h.top(), s) << "nothing is pushed on a wide window";
+}
+
+TEST_F(NarrowItemListScreenTest, OnANarrowWindowAnItemOpensItsOwnPageAndTheListReloadsAfter)
+{
+    ItemListScreen* s = open();
+    ASSERT_FALSE(s->isWide());
+    EXPECT_FALSE(h.find<QWidget>("itemDetailPane")->isVisible());
+    RowClicks::clickRow(s->list(), 2);
+    h.settle();
+    auto* page = qobject_cast<ItemLedgerScreen*>(h.top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Sugar Ledger");
+    h.db().insertItem(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
+    h.navigator().pop();
+    ready(s);
+    EXPECT_EQ(s->controller().shownCount(), 4);
+
+    h.key("itemList", Qt::Key_Down);
+    h.key("itemList", Qt::Key_Return); // from the keyboard too
+    EXPECT_NE(qobject_cast<ItemLedgerScreen*>(h.top()), nullptr);
+}
+
+TEST_F(ItemListScreenTest, AFailedReadShowsErrorAndRetries)
+{
+    h.db().database().execute("UPDATE items SET default_rate = 'ten' WHERE id = 'pen'");
+    ItemListScreen* s = new ItemListScreen(h.scope());
+    h.show(s);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
+    auto* state = s->findChild<StateView*>();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->state(), StateView::State::Error);
+    EXPECT_TRUE(h.find<QLabel>("stateErrorText")->text().startsWith("Error: "));
+    h.db().database().execute("UPDATE items SET default_rate = 10 WHERE id = 'pen'");
+    h.click("retryButton");
+    ready(s);
+    EXPECT_EQ(state->state(), StateView::State::Content);
+}
+
+TEST_F(ItemListScreenTest, TextsArePlainAndFollowTheLanguage)
+{
+    h.db().insertCategory(category("html", "<b>Bold</b>"));
+    ItemListScreen* s = open();
+    h.click("categoryChip_html");
+    ready(s);
+    auto* heading = h.find<QLabel>("itemListHeading");
+    EXPECT_EQ(heading->textFormat(), Qt::PlainText);
+    EXPECT_EQ(heading->text(), "Filtering: <b>Bold</b>");
+    h.setLanguage("hi");
+    EXPECT_EQ(heading->text(), h.scope().l10n().filtering() + ": <b>Bold</b>");
+    EXPECT_NE(h.scope().l10n().filtering(), "Filtering");
+    EXPECT_EQ(h.find<QPushButton>("clearFilterButton")->text(), h.scope().l10n().clear());
+}
+
+TEST(InventoryRoutes, TheHomeScreenFindsTheTabAndTheFormStandsInAsAPlaceholder)
+{
+    ScreenHarness h;
+    for (const char* route : {"ItemsTab", "ItemListScreen"}) {
+        std::unique_ptr<QWidget> tab(RouteRegistry::global().build(route, h.scope()));
+        EXPECT_NE(qobject_cast<ItemListScreen*>(tab.get()), nullptr) << route;
+    }
+    EXPECT_TRUE(RouteRegistry::global().contains("ItemLedgerScreen"));
+    EXPECT_TRUE(RouteRegistry::global().contains("/add_item"));
+}
