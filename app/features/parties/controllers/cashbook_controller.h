@@ -1,0 +1,44 @@
+// The rules of the cashbook: one list, newest first, of the money that moved outside bills, that
+// is the expenses and other income of the active business and the payments received from or made
+// to its parties, and the parties themselves (for the names of the payments and the entry dialog).
+//
+// An expense row with a negative amount is income (money in, green, "+"); zero or more is an
+// expense (money out, red, "-"). A payment "in" is money received (green, "+"); any other type is
+// money paid (red, "-"). Only payments of the business's own parties are listed. A failed read
+// leaves the loading state and keeps "Error: " with the reason.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "core/row_card.h"
+#include "core/screen_controller.h"
+#include "core/widgets/row_list_model.h"
+#include "models/party.h"
+
+class CashbookController : public ScreenController {
+    Q_OBJECT
+public:
+    explicit CashbookController(AppScope& scope, QObject* parent = nullptr);
+
+    void start() { load(); }
+    void load();
+
+    bool isLoading() const { return _loading; }
+    const QString& error() const { return _error; }
+    const QList<Party>& parties() const { return _parties; }
+    // Entry rows: "kind" ("expense" or "payment"), "at" (QDateTime) and the record's own keys.
+    RowListModel* entries() { return &_entries; }
+    int entryCount() const { return _entries.rowCount(); }
+
+    RowCard card(const QVariantMap& entry, const AppLocalizations& l10n) const;
+
+private:
+    RowListModel _entries;
+    QList<Party> _parties;
+    QHash<QString, QString> _names; // party id -> name
+    bool _loading = true;
+    QString _error;
+    int _generation = 0;
+};

@@ -1,0 +1,92 @@
+// The rules of the cashbook's entry dialog. An entry without a party becomes an expense row (money
+// out, positive amount) or an income row (money in, negative amount) with an optional category of
+// the fixed lists; an entry with a party becomes a payment ("in" or "out"), which moves the party's
+// balance and settles its open bills oldest first (in the store's one transaction).
+//
+// Choosing a party clears the category and fills the narration ("Advance/Payment from|to <name>");
+// choosing a category clears the party and puts its name in the narration; choosing "none" in
+// either clears both and empties the narration; changing the direction clears the category only.
+// A picked day is taken at 00:00; until then the entry keeps the time the dialog was opened.
+//
+// Save: an empty amount, one that is not a number ("NaN" and "Infinity" are not), zero or negative
+// does nothing and says nothing. Otherwise the row is written, the cloud push started and saved()
+// emitted; a failed write emits saveFailed() with the reason and keeps every value entered.
+//
+//   idle --save()--> saving --written--> idle + saved()
+//                           \--failed--> idle + saveFailed(reason)
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "core/row_card.h"
+#include "core/screen_controller.h"
+#include "models/party.h"
+
+class CashbookEntryController : public ScreenController {
+    Q_OBJECT
+public:
+    enum class Direction { MoneyIn, MoneyOut };
+
+    struct BalancePanel {
+        double current = 0;
+        double amount = 0;
+        double after = 0;
+        Tone afterTone = Tone::Positive; // green at 0, teal above, red below
+    };
+
+    CashbookEntryController(AppScope& scope, QList<Party> parties, QObject* parent = nullptr);
+
+    static const QStringList& expenseCategories();
+    static const QStringList& incomeCategories();
+    static const QStringList& paymentModes();
+
+    const QList<Party>& parties() const { return _parties; }
+    Direction direction() const { return _direction; }
+    const std::optional<QString>& partyId() const { return _partyId; }
+    std::optional<Party> party() const;
+    const std::optional<QString>& category() const { return _category; }
+    const QString& mode() const { return _mode; }
+    const QDateTime& date() const { return _date; }
+    const QString& amountText() const { return _amountText; }
+    const QString& narration() const { return _narration; }
+    bool isSaving() const { return _saving; }
+    // The categories of the direction.
+    const QStringList& categories() const;
+    // Shown while a party is chosen.
+    std::optional<BalancePanel> panel() const;
+    static QString rupees(double amount); // "₹-250.00"
+
+    void setDirection(Direction direction);
+    void chooseParty(const std::optional<QString>& partyId);
+    void chooseCategory(const std::optional<QString>& category);
+    void setMode(const QString& mode);
+    void pickDay(const QDate& day);
+    void setAmountText(const QString& text);
+    void setNarration(const QString& text);
+
+    // See the states above. The write runs on the next turn of the event loop, so the saving state
+    // is drawn first.
+    void save();
+
+signals:
+    void saved();
+    void saveFailed(const QString& reason);
+
+private:
+    void _write(double amount);
+
+    QList<Party> _parties;
+    Direction _direction = Direction::MoneyIn;
+    std::optional<QString> _partyId;
+    std::optional<QString> _category;
+    QString _mode = QStringLiteral("Cash");
+    QDateTime _date;
+    QString _amountText;
+    QString _narration;
+    bool _saving = false;
+};

@@ -1,0 +1,16 @@
+#include "live_push.h"
+
+#include <QDebug>
+
+#include "core/app_scope.h"
+#include "core/async/app_error.h"
+#include "services/sync_service.h"
+
+void LivePush::start(AppScope& scope)
+{
+    try {
+        scope.syncService().syncAllUpImmediate();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
+    }
+}

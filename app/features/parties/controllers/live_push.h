@@ -1,0 +1,10 @@
+// After a save of a party or a cashbook entry the active business goes up to the cloud without
+// anyone waiting for it. A push that cannot even start is logged ("Live sync trigger failed: ")
+// and the save stands.
+#pragma once
+
+struct AppScope;
+
+namespace LivePush {
+void start(AppScope& scope);
+}

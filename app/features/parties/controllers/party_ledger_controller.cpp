@@ -1,0 +1,180 @@
+#include "party_ledger_controller.h"
+
+#include "core/database/store_reader.h"
+#include "core/utils/display_text.h"
+#include "rupees.h"
+
+namespace {
+
+const QString kLedgerType = QStringLiteral("ledger_type");
+
+} // namespace
+
+PartyLedgerController::PartyLedgerController(AppScope& scope, const Party& party, QObject* parent)
+    : ScreenController(scope, parent), _party(party)
+{
+    _proxy.setSourceModel(&_entries);
+    _proxy.setPredicate([this](const QVariantMap& entry) { return matches(entry, _search); });
+}
+
+QVariantMap PartyLedgerController::openingRow(double openingBalance)
+{
+    return {{kLedgerType, QStringLiteral("opening_balance")},
+            {QStringLiteral("amount"), std::fabs(openingBalance)},
+            {QStringLiteral("date"), QStringLiteral("2000-01-01T00:00:00.000")},
+            {QStringLiteral("payment_type"), openingBalance > 0 ? QStringLiteral("out") : QStringLiteral("in")}};
+}
+
+double PartyLedgerController::runningBalance(double openingBalance, const QList<QVariantMap>& rows)
+{
+    double balance = openingBalance;
+    for (const QVariantMap& row : rows) {
+        const QString kind = row.value(kLedgerType).toString();
+        if (kind == QLatin1String("transaction")) {
+            const QString type = row.value(QStringLiteral("transaction_type")).toString();
+            const double total = row.value(QStringLiteral("total_amount")).toDouble();
+            balance += (type == QLatin1String("sale") || type == QLatin1String("purchaseReturn")) ? total : -total;
+        } else if (kind == QLatin1String("payment")) {
+            const double amount = row.value(QStringLiteral("amount")).toDouble();
+            balance += row.value(QStringLiteral("payment_type")).toString() == QLatin1String("in") ? -amount : amount;
+        }
+    }
+    return balance;
+}
+
+void PartyLedgerController::load()
+{
+    const int generation = ++_generation;
+    ++_loads;
+    _loading = true;
+    _error.clear();
+    emit changed();
+    const QString id = _party.id;
+    onSettled(
+        scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getPartyLedger(id); }),
+        this,
+        [this, generation](const QList<QVariantMap>& rows) {
+            if (generation != _generation) return;
+            // The opening balance is that of the record held when the entries arrive.
+            const double opening = _party.openingBalance;
+            QList<QVariantMap> entries;
+            entries.reserve(rows.size() + 1);
+            if (opening != 0) entries.append(openingRow(opening));
+            entries.append(rows);
+            _balance = runningBalance(opening, rows);
+            _entries.setRows(entries);
+            _loading = false;
+            emit changed();
+        },
+        [this, generation](const AppError& error) {
+            if (generation != _generation) return;
+            qWarning().noquote() << QStringLiteral("Load party ledger: ") + error.logText();
+            _loading = false;
+            _error = QStringLiteral("Error: ") + error.message();
+            emit changed();
+        });
+}
+
+void PartyLedgerController::setParty(const Party& party)
+{
+    const bool other = party.id != _party.id;
+    _party = party;
+    if (!other) {
+        emit changed();
+        return;
+    }
+    _entries.setRows({});
+    _balance = 0;
+    load();
+}
+
+void PartyLedgerController::setSearch(const QString& text)
+{
+    if (text == _search) return;
+    _search = text;
+    _proxy.refilter();
+    emit changed();
+}
+
+bool PartyLedgerController::isToPay() const
+{
+    return _balance < 0 && !Rupees::isZero(_balance);
+}
+
+QString PartyLedgerController::balanceText() const
+{
+    const double magnitude = Rupees::isZero(_balance) ? 0.0 : std::fabs(_balance);
+    return MoneyFormatter::format(magnitude, 0) + (isToPay() ? QStringLiteral(" To Pay") : QStringLiteral(" To Receive"));
+}
+
+QString PartyLedgerController::phoneText() const
+{
+    return _party.whatsappNumber ? QStringLiteral("Phone: ") + *_party.whatsappNumber : QString();
+}
+
+bool PartyLedgerController::matches(const QVariantMap& entry, const QString& search)
+{
+    if (search.isEmpty()) return true;
+    const QString needle = search.toLower();
+    if (entry.value(QStringLiteral("bill_number")).toString().toLower().contains(needle)) return true;
+    const QVariant type = entry.value(QStringLiteral("transaction_type"));
+    const QString kind = type.isNull() ? entry.value(kLedgerType).toString() : type.toString();
+    return kind.toLower().contains(needle);
+}
+
+RowCard PartyLedgerController::card(const QVariantMap& entry)
+{
+    enum class Sign { None, Plus, Minus };
+    const QString kind = entry.value(kLedgerType).toString();
+    const QString dateText = DisplayText::storedDateTime(entry.value(QStringLiteral("date")));
+    RowCard c;
+    c.titleBold = true;
+    c.glyph = kind == QLatin1String("transaction") ? Glyph::Receipt : Glyph::Payment;
+    Sign sign = Sign::None;
+    double amount = entry.value(QStringLiteral("amount")).toDouble();
+    if (kind == QLatin1String("transaction")) {
+        amount = entry.value(QStringLiteral("total_amount")).toDouble();
+        const QString type = entry.value(QStringLiteral("transaction_type")).toString();
+        const QString number = entry.value(QStringLiteral("bill_number")).toString();
+        const auto titled = [&](const char* label, Sign s) {
+            c.title = QLatin1String(label) + QStringLiteral(" (") + number + QLatin1Char(')');
+            sign = s;
+        };
+        if (type == QLatin1String("sale"))
+            titled("Sale Bill", Sign::Plus);
+        else if (type == QLatin1String("purchase"))
+            titled("Purchase Bill", Sign::Minus);
+        else if (type == QLatin1String("saleReturn"))
+            titled("Sale Return", Sign::Minus);
+        else if (type == QLatin1String("purchaseReturn"))
+            titled("Purchase Return", Sign::Plus);
+        c.subtitle << dateText;
+    } else if (kind == QLatin1String("opening_balance")) {
+        c.title = QStringLiteral("Opening Balance");
+        c.subtitle << QStringLiteral("Initial set balance");
+        sign = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("out") ? Sign::Plus : Sign::Minus;
+    } else {
+        const bool in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
+        c.title = in ? QStringLiteral("Payment Received") : QStringLiteral("Payment Made");
+        const QVariant mode = entry.value(QStringLiteral("payment_mode"));
+        c.subtitle << dateText + QStringLiteral(" • ") + (mode.isNull() ? QStringLiteral("Cash") : mode.toString());
+        sign = in ? Sign::Minus : Sign::Plus;
+    }
+    const QString figure = Rupees::whole(amount);
+    switch (sign) {
+    case Sign::Plus:
+        c.trailing = QStringLiteral("+ ") + figure;
+        c.trailingTone = c.glyphTone = Tone::Positive;
+        break;
+    case Sign::Minus:
+        c.trailing = QStringLiteral("- ") + figure;
+        c.trailingTone = c.glyphTone = Tone::Negative;
+        break;
+    case Sign::None:
+        c.trailing = figure;
+        c.trailingTone = Tone::Normal;
+        c.glyphTone = Tone::Muted;
+        break;
+    }
+    return c;
+}

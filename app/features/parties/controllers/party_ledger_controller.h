@@ -1,0 +1,64 @@
+// The rules of a party's ledger: its opening row, its bills and payments oldest first, the balance
+// that follows from them, and the search over the entries.
+//
+// The running balance starts at the opening balance of the party record given and moves with each
+// entry of the store, in any order:
+//   (1) a sale or a purchase return adds its total, every other bill subtracts it;
+//   (2) a payment received ("in") subtracts its amount, any other payment adds it.
+// The opening row (only when the opening balance is not 0) stands first, dated 1 January 2000, and
+// takes no part in (1) and (2). A positive balance is "To Receive", a negative one "To Pay"; a
+// balance within half a paisa of zero counts as zero. The store computes the same balance in SQL
+// for the party list.
+//
+// A record of the same party (same id) replaces the header's name and number and keeps entries
+// and balance; a party with another id is read anew. A failed read leaves the loading state with
+// "Error: " and the reason.
+#pragma once
+
+#include <QString>
+
+#include "core/row_card.h"
+#include "core/screen_controller.h"
+#include "core/widgets/row_list_model.h"
+#include "models/party.h"
+
+class PartyLedgerController : public ScreenController {
+    Q_OBJECT
+public:
+    PartyLedgerController(AppScope& scope, const Party& party, QObject* parent = nullptr);
+
+    void load();
+    void setParty(const Party& party);
+    void setSearch(const QString& text);
+
+    const Party& party() const { return _party; }
+    bool isLoading() const { return _loading; }
+    const QString& error() const { return _error; }
+    const QString& search() const { return _search; }
+    double balance() const { return _balance; }
+    bool isToPay() const;
+    // "600 To Receive": the whole-rupee magnitude and the direction.
+    QString balanceText() const;
+    // "Phone: " and the WhatsApp number, empty when the party has none.
+    QString phoneText() const;
+    int loads() const { return _loads; }
+
+    RowListModel* allEntries() { return &_entries; }
+    RowFilterProxy* shownEntries() { return &_proxy; }
+
+    static QVariantMap openingRow(double openingBalance);
+    static double runningBalance(double openingBalance, const QList<QVariantMap>& storeRows);
+    static bool matches(const QVariantMap& entry, const QString& search);
+    static RowCard card(const QVariantMap& entry);
+
+private:
+    Party _party;
+    RowListModel _entries;
+    RowFilterProxy _proxy;
+    QString _search;
+    double _balance = 0;
+    bool _loading = true;
+    QString _error;
+    int _generation = 0;
+    int _loads = 0;
+};

@@ -1,0 +1,148 @@
+#include "party_list_controller.h"
+
+#include <QTimer>
+
+#include "core/database/store_reader.h"
+#include "rupees.h"
+
+PartyListController::PartyListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+{
+    _proxy.setSourceModel(&_all);
+    _proxy.setPredicate([this](const QVariantMap& row) { return matches(row, _type, _search); });
+}
+
+void PartyListController::load()
+{
+    const int generation = ++_generation;
+    _loading = true;
+    _error.clear();
+    emit changed();
+    QFuture<QList<QVariantMap>> read = scope().storeReader().read<QList<QVariantMap>>([](DatabaseHelper& db) {
+        QList<QVariantMap> parties;
+        const QList<QVariantMap> rows = db.queryAllParties();
+        parties.reserve(rows.size());
+        for (const QVariantMap& row : rows) parties.append(Party::fromMap(row).toMap());
+        return parties;
+    });
+    onSettled(
+        read, this,
+        [this, generation](const QList<QVariantMap>& parties) {
+            if (generation != _generation) return;
+            _all.setRows(parties);
+            _loading = false;
+            _refilter();
+            emit changed();
+            if (_resyncing) {
+                _resyncing = false;
+                emit notice(scope().l10n().syncBalancesSuccess());
+            }
+        },
+        [this, generation](const AppError& error) {
+            if (generation != _generation) return;
+            qWarning().noquote() << QStringLiteral("Load parties: ") + error.logText();
+            _loading = false;
+            _resyncing = false;
+            _error = QStringLiteral("Error: ") + error.message();
+            emit changed();
+        });
+}
+
+void PartyListController::setType(PartyType type)
+{
+    _type = type;
+    _selected.reset();
+    _refilter();
+    emit changed();
+}
+
+void PartyListController::setSearch(const QString& text)
+{
+    if (text == _search) return;
+    _search = text;
+    _refilter();
+    emit changed();
+}
+
+void PartyListController::select(const Party& party)
+{
+    _selected = party;
+    emit changed();
+}
+
+void PartyListController::resync()
+{
+    _loading = true;
+    _error.clear();
+    emit changed();
+    // The recomputation is a write and runs on the UI thread; the loading state is drawn first.
+    QTimer::singleShot(0, this, [this] {
+        const bool done = run("Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); },
+                              QStringLiteral("Error: "));
+        if (!done) {
+            _loading = false;
+            emit changed();
+            return;
+        }
+        _resyncing = true;
+        load();
+    });
+}
+
+Party PartyListController::partyAt(int shownRow) const
+{
+    return Party::fromMap(_proxy.rowAt(shownRow));
+}
+
+bool PartyListController::matches(const QVariantMap& row, PartyType type, const QString& search)
+{
+    if (row.value(QStringLiteral("party_type")).toString() != toName(type)) return false;
+    if (search.isEmpty()) return true;
+    if (row.value(QStringLiteral("name")).toString().toLower().contains(search.toLower())) return true;
+    for (const char* key : {"whatsapp_number", "mobile"}) {
+        const QVariant number = row.value(QLatin1String(key));
+        if (!number.isNull() && number.toString().contains(search)) return true;
+    }
+    return false;
+}
+
+void PartyListController::_refilter()
+{
+    _proxy.refilter();
+    double toPay = 0, toGet = 0;
+    const int shown = _proxy.rowCount();
+    for (int i = 0; i < shown; ++i) {
+        const double balance = _proxy.data(_proxy.index(i, 0), RowListModel::RowRole)
+                                   .toMap()
+                                   .value(QStringLiteral("outstanding_balance"))
+                                   .toDouble();
+        if (Rupees::isZero(balance)) continue;
+        if (balance < 0)
+            toPay += -balance;
+        else
+            toGet += balance;
+    }
+    _toPay = toPay;
+    _toGet = toGet;
+    emit filtered();
+}
+
+RowCard PartyListController::card(const QVariantMap& row, const AppLocalizations& l10n) const
+{
+    const bool supplier = row.value(QStringLiteral("party_type")).toString() == toName(PartyType::supplier);
+    const double balance = row.value(QStringLiteral("outstanding_balance")).toDouble();
+    const bool toPay = balance < 0 && !Rupees::isZero(balance);
+    const QVariant whatsapp = row.value(QStringLiteral("whatsapp_number"));
+    RowCard c;
+    c.glyph = supplier ? Glyph::Business : Glyph::Person;
+    c.glyphTone = Tone::Accent;
+    c.title = row.value(QStringLiteral("name")).toString();
+    c.selected = _selected && _selected->id == row.value(QStringLiteral("id")).toString();
+    c.titleBold = c.selected;
+    c.subtitle << (whatsapp.isNull() ? l10n.noContact() : whatsapp.toString());
+    c.trailing = Rupees::whole(toPay ? -balance : (Rupees::isZero(balance) ? 0.0 : balance));
+    c.trailingTone = toPay ? Tone::Negative : Tone::Positive;
+    c.caption = toPay ? l10n.toPay() : l10n.toGet();
+    c.action = true;
+    c.actionTip = l10n.editParty();
+    return c;
+}

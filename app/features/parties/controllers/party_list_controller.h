@@ -1,0 +1,70 @@
+// The rules of the parties tab: the parties of the active business with their balances computed
+// from the ledger (read off the UI thread), the type shown (customers or suppliers), the search,
+// the two totals over the parties shown, the party whose ledger the wide layout shows, and the
+// re-sync of the stored balances.
+//
+// (1) A party is shown when its type is the one selected and the search text is empty, or occurs
+//     in its name regardless of case, or occurs exactly as typed in its WhatsApp or mobile number.
+// (2) To Pay is the sum of the magnitudes of the negative balances shown; To Get the sum of the
+//     positive ones; a balance within half a paisa of zero is zero and adds to neither.
+// (3) The selected party is the record of the moment it was chosen: a reload does not replace it;
+//     changing the type clears it.
+// A failed read or re-sync leaves the loading state and keeps "Error: " with the reason.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "core/row_card.h"
+#include "core/screen_controller.h"
+#include "core/widgets/row_list_model.h"
+#include "models/party.h"
+
+class PartyListController : public ScreenController {
+    Q_OBJECT
+public:
+    explicit PartyListController(AppScope& scope, QObject* parent = nullptr);
+
+    void start() { load(); }
+    void load();
+    void setType(PartyType type);
+    void setSearch(const QString& text);
+    void select(const Party& party);
+    // Recomputes and stores every party's balance, reloads, then says so.
+    void resync();
+
+    bool isLoading() const { return _loading; }
+    const QString& error() const { return _error; }
+    PartyType type() const { return _type; }
+    const QString& search() const { return _search; }
+    const std::optional<Party>& selected() const { return _selected; }
+    int loadedCount() const { return _all.rowCount(); }
+
+    RowFilterProxy* shownParties() { return &_proxy; }
+    int shownCount() const { return _proxy.rowCount(); }
+    Party partyAt(int shownRow) const;
+    double toPayTotal() const { return _toPay; }
+    double toGetTotal() const { return _toGet; }
+
+    static bool matches(const QVariantMap& partyRow, PartyType type, const QString& search);
+    RowCard card(const QVariantMap& partyRow, const AppLocalizations& l10n) const;
+
+signals:
+    void filtered(); // the parties shown or their totals changed
+
+private:
+    void _refilter();
+
+    RowListModel _all;
+    RowFilterProxy _proxy;
+    PartyType _type = PartyType::customer;
+    QString _search;
+    std::optional<Party> _selected;
+    double _toPay = 0;
+    double _toGet = 0;
+    bool _loading = true;
+    bool _resyncing = false;
+    QString _error;
+    int _generation = 0;
+};

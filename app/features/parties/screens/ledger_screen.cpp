@@ -1,0 +1,110 @@
+#include "ledger_screen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_bar.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/floating_button.h"
+#include "core/widgets/glyph_icon.h"
+#include "core/widgets/kit_texts.h"
+#include "core/widgets/row_card_delegate.h"
+#include "core/widgets/state_view.h"
+#include "core/widgets/tone.h"
+#include "features/parties/screens/cashbook_entry_dialog.h"
+
+LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+{
+    setObjectName(QStringLiteral("ledgerScreen"));
+    showMessagesOf(&_controller);
+    const QColor text = QApplication::palette(this).color(QPalette::Text);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _appBar = new AppBar(QStringLiteral("Cashbook & Ledger"), this);
+    _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
+    _refresh->setIcon(GlyphIcon::icon(Glyph::Refresh, text, 22));
+    layout->addWidget(_appBar);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    _pages = new QStackedWidget(body);
+    _list = new CardListView(QStringLiteral("cashbookList"), _pages);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setModel(_controller.entries());
+    _list->setItemDelegate(new RowCardDelegate([this](const QVariantMap& row) { return _controller.card(row, l10n()); },
+                                               RowCardDelegate::Look::Card, 1, _list));
+    _list->setBottomRoom(72);
+    _pages->addWidget(_list);
+
+    _empty = new QWidget(_pages);
+    _empty->setObjectName(QStringLiteral("cashbookEmpty"));
+    auto* empty = new QVBoxLayout(_empty);
+    empty->addStretch(1);
+    auto* book = new QLabel(_empty);
+    QColor faded = text;
+    faded.setAlphaF(0.4f);
+    book->setPixmap(GlyphIcon::icon(Glyph::Book, faded, 64).pixmap(64, 64));
+    empty->addWidget(book, 0, Qt::AlignHCenter);
+    _emptyText = new ToneLabel(_empty, Tone::Muted);
+    _emptyText->setObjectName(QStringLiteral("noCashbookEntriesText"));
+    _emptyText->setAlignment(Qt::AlignCenter);
+    empty->addWidget(_emptyText);
+    _firstEntry = new QPushButton(_empty);
+    _firstEntry->setObjectName(QStringLiteral("logFirstEntryButton"));
+    empty->addWidget(_firstEntry, 0, Qt::AlignHCenter);
+    empty->addStretch(2);
+    _pages->addWidget(_empty);
+
+    _state = new StateView(_pages, body);
+    bodyLayout->addWidget(_state);
+    layout->addWidget(body, 1);
+    _add = new FloatingButton(QStringLiteral("addEntryButton"), body);
+    _add->setIcon(GlyphIcon::icon(Glyph::Add, Qt::white, 20));
+
+    connect(_refresh, &QToolButton::clicked, &_controller, &CashbookController::load);
+    connect(_add, &QPushButton::clicked, this, [this] { addEntry(); });
+    connect(_firstEntry, &QPushButton::clicked, this, [this] { addEntry(); });
+    connect(&_controller, &ScreenController::changed, this, &LedgerScreen::_mirror);
+
+    setDefaultFocus(_list);
+    retranslate();
+    _controller.start();
+}
+
+void LedgerScreen::retranslate()
+{
+    const AppLocalizations t = l10n();
+    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
+    _emptyText->setText(t.noCashbookEntries());
+    _firstEntry->setText(t.logFirstEntry());
+    _add->setText(t.addEntry());
+    _add->reposition();
+    _mirror();
+}
+
+void LedgerScreen::_mirror()
+{
+    if (_controller.isLoading()) {
+        _state->showLoading(QString());
+    } else if (!_controller.error().isEmpty()) {
+        _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, l10n().languageCode()),
+                          [this] { _controller.load(); });
+    } else {
+        _state->showContent();
+        _pages->setCurrentWidget(_controller.entryCount() == 0 ? _empty : static_cast<QWidget*>(_list));
+    }
+    _list->viewport()->update();
+}
+
+CashbookEntryDialog* LedgerScreen::addEntry()
+{
+    auto* dialog = CashbookEntryDialog::open(this, scope(), _controller.parties());
+    connect(dialog, &CashbookEntryDialog::saved, &_controller, &CashbookController::load);
+    return dialog;
+}

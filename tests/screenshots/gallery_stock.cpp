@@ -1,0 +1,153 @@
+// The items tab, the parties tab, the ledgers and the cashbook for the screenshot tool, on a small
+// shop's data.
+#include <QDialog>
+
+#include "core/database/database_helper.h"
+#include "features/inventory/screens/item_ledger_screen.h"
+#include "features/inventory/screens/item_list_screen.h"
+#include "features/parties/screens/cashbook_entry_dialog.h"
+#include "features/parties/screens/ledger_screen.h"
+#include "features/parties/screens/party_dialog.h"
+#include "features/parties/screens/party_ledger_screen.h"
+#include "features/parties/screens/party_list_screen.h"
+#include "gallery.h"
+#include "screen_harness.h"
+#include "stock_records.h"
+
+namespace {
+
+template <typename S>
+S* topAs(ScreenHarness& h)
+{
+    return qobject_cast<S*>(h.top());
+}
+
+const GalleryRegistration items({
+    QStringLiteral("item_list"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        auto* screen = new ItemListScreen(h.scope());
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<ItemListScreen>(h);
+        if (!s || s->controller().isLoading() || !s->controller().lowStockCount()) return false;
+        // Wide windows show the movements of the first item.
+        if (s->isWide() && !s->controller().selectedItem()) s->openRow(0);
+        return !s->isWide() || (s->detailView() && !s->detailView()->controller().isLoading());
+    },
+});
+
+const GalleryRegistration itemsInCategory({
+    QStringLiteral("item_list_category"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new ItemListScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<ItemListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (s->controller().atTop()) {
+            s->controller().openCategory(Category::fromMap(StockRecords::category("cat-grocery", "Grocery")));
+            return false;
+        }
+        return s->controller().openCategoryName() == QLatin1String("Grocery") && !s->controller().isLoading();
+    },
+});
+
+const GalleryRegistration itemLedger({
+    QStringLiteral("item_ledger"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        // Basmati Rice: a sale, a purchase and a purchase return.
+        return new ItemLedgerScreen(h.scope(), Item::fromMap(h.db().queryAllItems().value(1)));
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<ItemLedgerScreen>(h);
+        return s && !s->view()->controller().isLoading();
+    },
+});
+
+const GalleryRegistration parties({
+    QStringLiteral("party_list"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new PartyListScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (s->isWide() && !s->controller().selected()) s->openRow(0);
+        return !s->isWide() || (s->ledgerView() && !s->ledgerView()->controller().isLoading());
+    },
+});
+
+const GalleryRegistration partyDialog({
+    QStringLiteral("party_dialog"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new PartyListScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (!h.dialog<PartyDialog>()) s->editRow(1);
+        return h.dialog<PartyDialog>() != nullptr;
+    },
+});
+
+const GalleryRegistration partyLedger({
+    QStringLiteral("party_ledger"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        Party anita;
+        for (const QVariantMap& row : h.db().queryAllParties())
+            if (row.value("id") == "c-anita") anita = Party::fromMap(row);
+        return new PartyLedgerScreen(h.scope(), anita);
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyLedgerScreen>(h);
+        return s && !s->view()->controller().isLoading();
+    },
+});
+
+const GalleryRegistration cashbook({
+    QStringLiteral("cashbook"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new LedgerScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        return s && !s->controller().isLoading();
+    },
+});
+
+const GalleryRegistration cashbookEmpty({
+    QStringLiteral("cashbook_empty"),
+    [](ScreenHarness& h) -> QWidget* { return new LedgerScreen(h.scope()); },
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        return s && !s->controller().isLoading();
+    },
+});
+
+const GalleryRegistration cashbookEntry({
+    QStringLiteral("cashbook_entry"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new LedgerScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (!h.dialog<CashbookEntryDialog>()) {
+            CashbookEntryDialog* d = s->addEntry();
+            d->controller().chooseParty(QStringLiteral("c-ravi"));
+            d->controller().setAmountText(QStringLiteral("1200"));
+        }
+        return h.dialog<CashbookEntryDialog>() != nullptr;
+    },
+});
+
+} // namespace

@@ -1,0 +1,177 @@
+// The cashbook driven through its controls: the empty book and its first entry, an entry with a
+// category and one with a party (the balance panel and the disabled dialog while saving), amounts
+// that save nothing, a failed write ("Save Failed" over the dialog, which keeps its values), and a
+// failed reload after a good write (the dialog closes; no "Save Failed").
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "core/widgets/notice_dialog.h"
+#include "core/widgets/state_view.h"
+#include "features/parties/screens/cashbook_entry_dialog.h"
+#include "features/parties/screens/ledger_screen.h"
+#include "screen_harness.h"
+#include "stock_records.h"
+
+namespace {
+
+using namespace StockRecords;
+
+class LedgerScreenTest : public ::testing::Test {
+protected:
+    LedgerScreen* open()
+    {
+        auto* screen = new LedgerScreen(h.scope());
+        h.show(screen);
+        ready(screen);
+        return screen;
+    }
+    void ready(LedgerScreen* s)
+    {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
+        h.settle();
+    }
+    CashbookEntryDialog* entry() { return h.dialog<CashbookEntryDialog>(); }
+    void choose(const char* combo, const QString& text)
+    {
+        auto* box = h.find<QComboBox>(combo);
+        ASSERT_NE(box, nullptr) << combo;
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        h.settle(10);
+    }
+    QString firstTitle(LedgerScreen* s) { return s->controller().card(s->controller().entries()->rowAt(0), h.scope().l10n()).title; }
+
+    ScreenHarness h;
+};
+
+} // namespace
+
+TEST_F(LedgerScreenTest, TheEmptyBookOffersTheFirstEntry)
+{
+    LedgerScreen* s = open();
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Cashbook & Ledger");
+    ASSERT_TRUE(h.find<QWidget>("cashbookEmpty")->isVisible());
+    EXPECT_EQ(h.find<QLabel>("noCashbookEntriesText")->text(), "No cashbook entries yet");
+    EXPECT_EQ(h.find<QPushButton>("addEntryButton")->text(), "ADD ENTRY");
+    h.click("logFirstEntryButton");
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Add Cashbook Entry");
+    EXPECT_FALSE(h.find<QWidget>("balancePanel")->isVisible());
+    h.type("amountField", "500");
+    h.click("saveEntryButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return entry() == nullptr; }));
+    ready(s);
+    ASSERT_EQ(s->controller().entryCount(), 1);
+    const RowCard card = s->controller().card(s->controller().entries()->rowAt(0), h.scope().l10n());
+    EXPECT_EQ(card.title, "Income");
+    EXPECT_EQ(card.trailing, "+ ₹500");
+    EXPECT_EQ(card.trailingTone, Tone::Positive);
+    EXPECT_TRUE(h.find<QWidget>("cashbookList")->isVisible());
+}
+
+TEST_F(LedgerScreenTest, ACategoryEntryAndAPartyEntryWithItsBalancePanel)
+{
+    h.db().insertParty(party("ravi", "Ravi", PartyType::customer, 1000));
+    LedgerScreen* s = open();
+    h.click("addEntryButton");
+    ASSERT_NE(entry(), nullptr);
+    h.click("moneyOutChip");
+    choose("categoryChoiceInput", "Tea & Snacks");
+    EXPECT_EQ(h.find<QLineEdit>("narrationFieldInput")->text(), "Tea & Snacks");
+    h.type("amountField", "120");
+    h.key("amountFieldInput", Qt::Key_Return);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return entry() == nullptr; }));
+    ready(s);
+    EXPECT_EQ(firstTitle(s), "Tea & Snacks");
+
+    h.click("addEntryButton");
+    choose("partyChoiceInput", "Ravi");
+    EXPECT_EQ(h.find<QLineEdit>("narrationFieldInput")->text(), "Advance/Payment from Ravi");
+    ASSERT_TRUE(h.find<QWidget>("balancePanel")->isVisible());
+    h.type("amountField", "1500");
+    EXPECT_EQ(h.find<QLabel>("panelCurrent")->text(), "₹1000.00");
+    EXPECT_EQ(h.find<QLabel>("panelAfter")->text(), "₹-500.00");
+    choose("modeChoiceInput", "Online/UPI");
+    choose("categoryChoiceInput", "Scrap Sales");
+    EXPECT_FALSE(h.find<QWidget>("balancePanel")->isVisible()) << "a category clears the party";
+    choose("partyChoiceInput", "Ravi");
+    h.type("amountField", "300");
+    EXPECT_EQ(h.find<QLabel>("panelAfter")->text(), "₹700.00");
+
+    entry()->controller().save();
+    EXPECT_FALSE(h.find<QPushButton>("saveEntryButton")->isEnabled()) << "everything waits for the write";
+    EXPECT_FALSE(h.find<QWidget>("amountField")->isEnabled());
+    EXPECT_TRUE(h.find<QWidget>("savingIndicator")->isVisibleTo(h.find<QWidget>("saveEntryButton")));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return entry() == nullptr; }));
+    ready(s);
+    // Both entries carry the clock's time; their order among themselves is not defined.
+    ASSERT_EQ(s->controller().entryCount(), 2);
+    RowCard card;
+    for (int i = 0; i < 2; ++i) {
+        const RowCard row = s->controller().card(s->controller().entries()->rowAt(i), h.scope().l10n());
+        if (row.title == "Ravi") card = row;
+    }
+    EXPECT_EQ(card.title, "Ravi");
+    EXPECT_TRUE(card.subtitle.value(0).startsWith("Online/UPI • ")) << card.subtitle.value(0).toStdString();
+    EXPECT_DOUBLE_EQ(h.db().queryAllParties()[0].value("outstanding_balance").toDouble(), 700);
+}
+
+TEST_F(LedgerScreenTest, AnAmountThatIsNoNumberLeavesTheDialogAsItWas)
+{
+    LedgerScreen* s = open();
+    h.click("addEntryButton");
+    for (const char* amount : {"NaN", "Infinity", "0", "abc"}) {
+        h.type("amountField", amount);
+        h.click("saveEntryButton");
+        h.settle();
+        ASSERT_NE(entry(), nullptr) << amount;
+        EXPECT_EQ(h.find<QLineEdit>("amountFieldInput")->text(), amount);
+        EXPECT_EQ(h.dialog<NoticeDialog>(), nullptr);
+    }
+    EXPECT_EQ(s->controller().entryCount(), 0);
+    EXPECT_TRUE(h.db().queryAllExpenses().isEmpty());
+}
+
+TEST_F(LedgerScreenTest, AFailedWriteShowsSaveFailedAndKeepsTheEntry)
+{
+    open();
+    h.db().database().execute("CREATE TRIGGER refuse BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    h.click("addEntryButton");
+    h.type("amountField", "75");
+    h.type("narrationField", "Courier");
+    h.click("saveEntryButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<NoticeDialog>() != nullptr; }));
+    auto* notice = h.dialog<NoticeDialog>();
+    EXPECT_EQ(notice->findChild<QLabel*>("dialogTitle")->text(), "Save Failed");
+    EXPECT_EQ(notice->findChild<QLabel*>("dialogMessage")->text(),
+              "Error: disk is full\n\nPlease ensure your business profile is set up correctly.");
+    notice->okButton()->click();
+    h.settle();
+    ASSERT_NE(entry(), nullptr) << "OK closes the error only";
+    EXPECT_EQ(h.find<QLineEdit>("amountFieldInput")->text(), "75");
+    EXPECT_EQ(h.find<QLineEdit>("narrationFieldInput")->text(), "Courier");
+    EXPECT_TRUE(h.find<QPushButton>("saveEntryButton")->isEnabled());
+}
+
+TEST_F(LedgerScreenTest, AFailedReloadAfterAGoodWriteIsNoFailedSave)
+{
+    LedgerScreen* s = open();
+    // A row the book cannot read appears after the book was opened.
+    h.db().database().execute(
+        "INSERT INTO expenses (id, business_id, description, amount, date) VALUES ('bad', 'biz-1', 'x', 1, 'never')");
+    h.click("addEntryButton");
+    h.type("amountField", "40");
+    h.click("saveEntryButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return entry() == nullptr; })) << "the write stands: the dialog closes";
+    ready(s);
+    EXPECT_EQ(h.dialog<NoticeDialog>(), nullptr);
+    EXPECT_EQ(s->findChild<StateView*>()->state(), StateView::State::Error);
+    EXPECT_TRUE(s->controller().error().startsWith("Error: ")) << s->controller().error().toStdString();
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM expenses WHERE amount = -40").toInt(), 1) << "written once";
+}

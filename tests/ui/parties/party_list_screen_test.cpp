@@ -1,0 +1,266 @@
+// The parties tab driven through its controls in the screen harness: the type switch, the search
+// with its clear and re-sync buttons, the totals, the ledger beside the list or on its own page,
+// the party dialog's checks, upper-cased GSTIN, save and failed save, and the routes the home
+// screen uses.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/route_registry.h"
+#include "core/widgets/segmented_switch.h"
+#include "features/parties/screens/ledger_screen.h"
+#include "features/parties/screens/party_dialog.h"
+#include "features/parties/screens/party_ledger_screen.h"
+#include "features/parties/screens/party_list_screen.h"
+#include "row_clicks.h"
+#include "screen_harness.h"
+#include "stock_records.h"
+
+namespace {
+
+using namespace StockRecords;
+
+class PartyListScreenTest : public ::testing::Test {
+protected:
+    explicit PartyListScreenTest(QSize size = ScreenHarness::kTablet) : h(HarnessOptions{size}) {}
+    void SetUp() override
+    {
+        h.db().insertParty(party("asha", "Asha", PartyType::customer, 500, QStringLiteral("98765")));
+        h.db().insertParty(party("bina", "Bina", PartyType::customer, -200, std::nullopt, QStringLiteral("91234")));
+        h.db().insertParty(party("dev", "Dev Wholesale", PartyType::supplier, -1000, QStringLiteral("90000")));
+        h.db().saveTransaction(bill("s1", TransactionType::sale, "asha", 300, "2026-03-01T10:00:00.000", "QU/1"), {});
+    }
+    PartyListScreen* open()
+    {
+        auto* screen = new PartyListScreen(h.scope());
+        h.show(screen);
+        ready(screen);
+        return screen;
+    }
+    void ready(PartyListScreen* s)
+    {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
+        h.settle();
+    }
+    QString text(const char* name) { return h.find<QLabel>(name)->text(); }
+    bool shown(const char* name) { return h.find<QWidget>(name)->isVisible(); }
+    PartyDialog* dialog() { return h.dialog<PartyDialog>(); }
+    QString fieldError(const char* name) { return h.find<FormField>(name)->error(); }
+
+    ScreenHarness h;
+};
+
+class NarrowPartyListScreenTest : public PartyListScreenTest {
+protected:
+    NarrowPartyListScreenTest() : PartyListScreenTest(ScreenHarness::kPhone) {}
+};
+
+} // namespace
+
+TEST_F(PartyListScreenTest, SwitchSearchAndTotalsFollowEachOther)
+{
+    PartyListScreen* s = open();
+    EXPECT_EQ(text("toGetBoxTotal"), "₹800");
+    EXPECT_EQ(text("toPayBoxTotal"), "₹200");
+    EXPECT_EQ(h.find<QPushButton>("newPartyButton")->text(), "NEW CUSTOMER");
+    EXPECT_TRUE(shown("resyncBalancesButton"));
+    EXPECT_FALSE(shown("clearSearchButton"));
+
+    h.type("partySearch", "912");
+    EXPECT_EQ(s->controller().shownCount(), 1);
+    EXPECT_EQ(text("toGetBoxTotal"), "₹0");
+    EXPECT_EQ(text("toPayBoxTotal"), "₹200");
+    EXPECT_FALSE(shown("resyncBalancesButton")) << "the clear button takes its place";
+    EXPECT_TRUE(shown("clearSearchButton"));
+    h.type("partySearch", "nobody");
+    EXPECT_TRUE(shown("noOneFound"));
+    EXPECT_EQ(text("noOneFoundText"), "No one found");
+    h.click("clearSearchButton");
+    EXPECT_EQ(h.find<QLineEdit>("partySearch")->text(), "");
+    EXPECT_TRUE(shown("resyncBalancesButton"));
+    EXPECT_EQ(s->controller().shownCount(), 2);
+
+    h.click("suppliersTab");
+    EXPECT_EQ(s->controller().type(), PartyType::supplier);
+    EXPECT_EQ(h.find<QPushButton>("newPartyButton")->text(), "NEW SUPPLIER");
+    EXPECT_EQ(text("toPayBoxTotal"), "₹1000");
+    EXPECT_EQ(text("toGetBoxTotal"), "₹0");
+}
+
+TEST_F(PartyListScreenTest, TheLedgerBesideTheListFollowsTheChosenParty)
+{
+    PartyListScreen* s = open();
+    EXPECT_EQ(text("selectPartyHint"), "Select Party Ledger");
+    RowClicks::clickRow(s->list(), 0);
+    PartyLedgerView* ledger = s->ledgerView();
+    ASSERT_NE(ledger, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !ledger->controller().isLoading(); }));
+    h.settle();
+    EXPECT_EQ(text("partyLedgerBalance"), "800 To Receive");
+    EXPECT_EQ(text("partyLedgerPhone"), "Phone: 98765");
+    h.type("ledgerSearch", "open");
+    EXPECT_EQ(ledger->controller().shownEntries()->rowCount(), 1);
+    EXPECT_TRUE(shown("clearLedgerSearch"));
+
+    RowClicks::clickRow(s->list(), 1);
+    h.settle();
+    ASSERT_NE(s->ledgerView(), nullptr);
+    EXPECT_EQ(s->ledgerView()->controller().party().id, "bina");
+    EXPECT_EQ(h.find<QLineEdit>("ledgerSearch")->text(), "") << "a new view has its own search";
+
+    h.click("suppliersTab");
+    EXPECT_EQ(s->ledgerView(), nullptr);
+    EXPECT_TRUE(shown("selectPartyHint"));
+}
+
+TEST_F(PartyListScreenTest, TheResyncButtonStoresTheLedgerBalanceAndSaysSo)
+{
+    h.db().database().execute("UPDATE parties SET outstanding_balance = 1 WHERE id = 'asha'");
+    open();
+    h.click("resyncBalancesButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_EQ(h.snack(), "All balances synchronized with ledger history.");
+    EXPECT_DOUBLE_EQ(h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'asha'").toDouble(), 800);
+}
+
+TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
+{
+    PartyListScreen* s = open();
+    h.click("suppliersTab");
+    h.click("newPartyButton");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(text("dialogTitle"), "Add New Party");
+    EXPECT_EQ(h.find<SegmentedSwitch>("partyTypeChoice")->current(), 0) << "a new party starts as a customer";
+    EXPECT_EQ(h.find<QLineEdit>("creditDaysFieldInput")->text(), "0");
+    EXPECT_EQ(h.find<QLineEdit>("openingBalanceFieldInput")->text(), "0");
+
+    h.type("partyNameField", "   ");
+    h.click("savePartyButton");
+    EXPECT_EQ(fieldError("partyNameField"), "Required");
+    EXPECT_EQ(fieldError("stateField"), "State is required");
+    EXPECT_EQ(fieldError("gstinField"), "");
+
+    h.type("gstinField", "27abcde1234f1z5");
+    EXPECT_EQ(h.find<QLineEdit>("gstinFieldInput")->text(), "27ABCDE1234F1Z5") << "upper-cased as typed";
+    h.find<QComboBox>("stateFieldInput")->setCurrentText("Gujarat");
+    h.settle();
+    EXPECT_EQ(fieldError("gstinField"), "GSTIN must start with 24 for Gujarat");
+    h.find<QComboBox>("stateFieldInput")->setCurrentText("Maharashtra");
+    h.settle();
+    EXPECT_EQ(fieldError("gstinField"), "");
+    h.type("gstinField", "27ABC");
+    EXPECT_EQ(fieldError("gstinField"), "GSTIN must be 15 digits");
+    h.click("savePartyButton");
+    EXPECT_NE(dialog(), nullptr) << "nothing is saved while a check fails";
+    EXPECT_EQ(s->controller().loadedCount(), 3);
+}
+
+TEST_F(PartyListScreenTest, ASavedPartyClosesTheDialogAndShowsInTheList)
+{
+    PartyListScreen* s = open();
+    h.click("newPartyButton");
+    ASSERT_NE(dialog(), nullptr);
+    h.click("supplierChoice");
+    h.type("partyNameField", "  Gita Agencies ");
+    h.type("whatsappField", "99887");
+    h.find<QComboBox>("stateFieldInput")->setCurrentText("Goa");
+    h.type("openingBalanceField", "500");
+    h.click("toPayChoice");
+    h.type("creditDaysField", "NaN");
+    h.click("savePartyButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog() == nullptr; }));
+    ready(s);
+    h.click("suppliersTab");
+    ASSERT_EQ(s->controller().shownCount(), 2);
+    const Party saved = s->controller().partyAt(1);
+    EXPECT_EQ(saved.name, "Gita Agencies");
+    EXPECT_EQ(saved.whatsappNumber, QStringLiteral("99887")) << "without the +91 shown before it";
+    EXPECT_EQ(saved.openingBalance, -500);
+    EXPECT_EQ(saved.outstandingBalance, -500);
+    EXPECT_EQ(saved.creditDays, 0);
+    EXPECT_FALSE(saved.mobile);
+
+    // Opened again: 500.0 with To Pay chosen.
+    ASSERT_NE(s->editRow(1), nullptr);
+    EXPECT_EQ(text("dialogTitle"), "Edit Party");
+    EXPECT_EQ(h.find<QLineEdit>("openingBalanceFieldInput")->text(), "500.0");
+    EXPECT_EQ(h.find<SegmentedSwitch>("openingDirection")->current(), 1);
+    EXPECT_EQ(h.find<SegmentedSwitch>("partyTypeChoice")->current(), 1);
+    EXPECT_EQ(h.find<QComboBox>("stateFieldInput")->currentText(), "Goa");
+    h.click("cancelButton");
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(PartyListScreenTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
+{
+    PartyListScreen* s = open();
+    ASSERT_TRUE(RowClicks::clickAction(s->list(), 0));
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(h.find<QLineEdit>("partyNameFieldInput")->text(), "Asha");
+    EXPECT_EQ(h.find<QComboBox>("stateFieldInput")->currentIndex(), -1) << "a party without a state opens with none";
+    h.find<QComboBox>("stateFieldInput")->setCurrentText("Kerala");
+    h.type("partyNameField", "Asha Devi");
+    h.db().database().execute("CREATE TRIGGER refuse BEFORE UPDATE ON parties BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    h.click("savePartyButton");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(text("partyDialogMessage"), "Error: disk is full");
+    EXPECT_EQ(h.find<QLineEdit>("partyNameFieldInput")->text(), "Asha Devi");
+    h.db().database().execute("DROP TRIGGER refuse");
+    h.key("partyNameFieldInput", Qt::Key_Return); // Enter saves too
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog() == nullptr; }));
+    ready(s);
+    EXPECT_EQ(s->controller().partyAt(0).name, "Asha Devi");
+}
+
+TEST_F(NarrowPartyListScreenTest, OnANarrowWindowTheLedgerIsAPageAndTheListReloadsAfter)
+{
+    PartyListScreen* s = open();
+    ASSERT_FALSE(s->isWide());
+    RowClicks::clickRow(s->list(), 0);
+    auto* page = qobject_cast<PartyLedgerScreen*>(h.top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text("appBarTitle"), "Asha Ledger");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !page->view()->controller().isLoading(); }));
+    EXPECT_EQ(page->view()->controller().shownEntries()->rowCount(), 2);
+    h.db().insertPayment(payment("p1", "asha", 100, "in", "2026-03-05T10:00:00.000"));
+    h.navigator().pop();
+    ready(s);
+    EXPECT_DOUBLE_EQ(s->controller().partyAt(0).outstandingBalance, 700);
+}
+
+TEST_F(PartyListScreenTest, NamesAndNumbersArePlainText)
+{
+    h.db().insertParty(party("html", "<i>Italic</i> & Co", PartyType::customer, 0, QStringLiteral("<b>1</b>")));
+    PartyListScreen* s = open();
+    s->controller().setSearch("italic");
+    ASSERT_EQ(s->controller().shownCount(), 1);
+    RowClicks::clickRow(s->list(), 0);
+    h.settle();
+    ASSERT_NE(s->ledgerView(), nullptr);
+    auto* phone = h.find<QLabel>("partyLedgerPhone");
+    EXPECT_EQ(phone->textFormat(), Qt::PlainText);
+    EXPECT_EQ(phone->text(), "Phone: <b>1</b>");
+}
+
+TEST(PartyRoutes, TheHomeScreenFindsTheTabAndTheCashbookByName)
+{
+    ScreenHarness h;
+    for (const char* route : {"PartiesTab", "PartyListScreen"}) {
+        std::unique_ptr<QWidget> tab(RouteRegistry::global().build(route, h.scope()));
+        EXPECT_NE(qobject_cast<PartyListScreen*>(tab.get()), nullptr) << route;
+    }
+    std::unique_ptr<QWidget> cashbook(RouteRegistry::global().build("LedgerScreen", h.scope()));
+    EXPECT_NE(qobject_cast<LedgerScreen*>(cashbook.get()), nullptr);
+    EXPECT_FALSE(RouteRegistry::global().isPlaceholder("LedgerScreen"));
+    h.db().insertParty(party("a", "Amar", PartyType::customer, 0));
+    std::unique_ptr<QWidget> ledger(RouteRegistry::global().build("PartyLedgerScreen", h.scope(), {{"party", party("a", "Amar", PartyType::customer, 0)}}));
+    ASSERT_NE(qobject_cast<PartyLedgerScreen*>(ledger.get()), nullptr);
+}
