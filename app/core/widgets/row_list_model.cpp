@@ -1,12 +1,22 @@
 #include "row_list_model.h"
 
+#include <QThreadPool>
+
+namespace {
+// Freeing ten thousand row maps takes the UI thread tens of milliseconds: a large set of old
+// rows is let go on a pool thread (the maps are shared with no one by then).
+constexpr qsizetype kReleaseAwayFrom = 1000;
+} // namespace
+
 RowListModel::RowListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void RowListModel::setRows(QList<QVariantMap> rows)
 {
     beginResetModel();
-    _rows = std::move(rows);
+    std::swap(_rows, rows);
     endResetModel();
+    if (rows.size() >= kReleaseAwayFrom && rows.isDetached())
+        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });
 }
 
 void RowListModel::appendRows(const QList<QVariantMap>& rows)

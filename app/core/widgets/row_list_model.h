@@ -20,7 +20,7 @@ public:
 
     explicit RowListModel(QObject* parent = nullptr);
 
-    void setRows(QList<QVariantMap> rows);
+    void setRows(QList<QVariantMap> rows); // a large set of old rows is freed off the UI thread
     void appendRows(const QList<QVariantMap>& rows); // the next page of a paged list
     const QList<QVariantMap>& rows() const { return _rows; }
     const QVariantMap& rowAt(int row) const { return _rows.at(row); }

@@ -8,7 +8,7 @@
 PartyListController::PartyListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
     _proxy.setSourceModel(&_all);
-    _proxy.setPredicate([this](const QVariantMap& row) { return matches(row, _type, _search); });
+    _proxy.setPredicate([this](const QVariantMap& row) { return _matches(row, toName(_type), _search, _searchLower); });
 }
 
 void PartyListController::load()
@@ -59,6 +59,7 @@ void PartyListController::setSearch(const QString& text)
 {
     if (text == _search) return;
     _search = text;
+    _searchLower = text.toLower();
     _refilter();
     emit changed();
 }
@@ -95,9 +96,15 @@ Party PartyListController::partyAt(int shownRow) const
 
 bool PartyListController::matches(const QVariantMap& row, PartyType type, const QString& search)
 {
-    if (row.value(QStringLiteral("party_type")).toString() != toName(type)) return false;
+    return _matches(row, toName(type), search, search.toLower());
+}
+
+bool PartyListController::_matches(const QVariantMap& row, const QString& typeName, const QString& search,
+                                   const QString& searchLower)
+{
+    if (row.value(QStringLiteral("party_type")).toString() != typeName) return false;
     if (search.isEmpty()) return true;
-    if (row.value(QStringLiteral("name")).toString().toLower().contains(search.toLower())) return true;
+    if (row.value(QStringLiteral("name")).toString().toLower().contains(searchLower)) return true;
     for (const char* key : {"whatsapp_number", "mobile"}) {
         const QVariant number = row.value(QLatin1String(key));
         if (!number.isNull() && number.toString().contains(search)) return true;

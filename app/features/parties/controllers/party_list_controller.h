@@ -54,12 +54,14 @@ signals:
     void filtered(); // the parties shown or their totals changed
 
 private:
+    static bool _matches(const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower);
     void _refilter();
 
     RowListModel _all;
     RowFilterProxy _proxy;
     PartyType _type = PartyType::customer;
     QString _search;
+    QString _searchLower;
     std::optional<Party> _selected;
     double _toPay = 0;
     double _toGet = 0;
