@@ -1,10 +1,43 @@
 #include "glyph_icon.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+
+#include "tone.h"
 
 namespace {
+
+// Sets the icon again when the application's palette changes (a new theme).
+class Follower : public QObject {
+public:
+    Follower(QWidget* watched, Glyph glyph, Tone tone, int size, std::function<void(const QIcon&)> set)
+        : QObject(watched), _glyph(glyph), _tone(tone), _size(size), _set(std::move(set))
+    {
+        watched->installEventFilter(this);
+        apply();
+    }
+    void apply() { _set(GlyphIcon::icon(_glyph, ToneColor::of(_tone, QApplication::palette()), _size)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Glyph _glyph;
+    Tone _tone;
+    int _size;
+    std::function<void(const QIcon&)> _set;
+};
 
 void person(QPainter& p, double x, double y, double s)
 {
@@ -185,4 +218,27 @@ QIcon GlyphIcon::icon(Glyph glyph, const QColor& color, int size)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+void GlyphIcon::follow(QWidget* watched, Glyph glyph, Tone tone, int size, std::function<void(const QIcon&)> set)
+{
+    new Follower(watched, glyph, tone, size, std::move(set));
+}
+
+void GlyphIcon::follow(QAbstractButton* button, Glyph glyph, Tone tone, int size)
+{
+    follow(button, glyph, tone, size, [button](const QIcon& icon) { button->setIcon(icon); });
+}
+
+void GlyphIcon::follow(QLabel* label, Glyph glyph, Tone tone, int size)
+{
+    follow(label, glyph, tone, size, [label, size](const QIcon& icon) { label->setPixmap(icon.pixmap(size, size)); });
+}
+
+void GlyphIcon::follow(QWidget* owner, QAction* action, Glyph glyph, Tone tone, int size)
+{
+    QPointer<QAction> guarded(action);
+    follow(owner, glyph, tone, size, [guarded](const QIcon& icon) {
+        if (guarded) guarded->setIcon(icon);
+    });
 }

@@ -16,6 +16,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/segmented_switch.h"
+#include "core/widgets/tone.h"
 #include "features/parties/screens/ledger_screen.h"
 #include "features/parties/screens/party_dialog.h"
 #include "features/parties/screens/party_ledger_screen.h"
@@ -248,6 +249,25 @@ TEST_F(PartyListScreenTest, NamesAndNumbersArePlainText)
     auto* phone = h.find<QLabel>("partyLedgerPhone");
     EXPECT_EQ(phone->textFormat(), Qt::PlainText);
     EXPECT_EQ(phone->text(), "Phone: <b>1</b>");
+}
+
+TEST_F(PartyListScreenTest, MarksAndColoursFollowAChangeOfTheme)
+{
+    open();
+    const auto iconColour = [&](const char* button) {
+        const QImage image = h.find<QToolButton>(button)->icon().pixmap(20, 20).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() == 255) return image.pixelColor(x, y);
+        return QColor();
+    };
+    const QColor light = iconColour("resyncBalancesButton");
+    const QColor lightTotal = h.find<ToneLabel>("toGetBoxTotal")->color();
+    h.setDark(true);
+    EXPECT_EQ(iconColour("resyncBalancesButton"), QColor(Qt::white));
+    EXPECT_NE(iconColour("resyncBalancesButton"), light);
+    EXPECT_NE(h.find<ToneLabel>("toGetBoxTotal")->color(), lightTotal) << "green is a light accent on the dark theme";
+    EXPECT_EQ(h.find<ToneLabel>("toGetBoxTotal")->color(), ToneColor::of(Tone::Positive, QApplication::palette()));
 }
 
 TEST(PartyRoutes, TheHomeScreenFindsTheTabAndTheCashbookByName)

@@ -61,7 +61,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     bannerRow->setContentsMargins(12, 10, 12, 10);
     auto* warning = new QLabel(_banner);
     warning->setObjectName(QStringLiteral("lowStockMark"));
-    warning->setPixmap(GlyphIcon::icon(Glyph::Warning, QColor(0xE5, 0x39, 0x35), 28).pixmap(28, 28));
+    GlyphIcon::follow(warning, Glyph::Warning, Tone::Negative, 28);
     bannerRow->addWidget(warning, 0, Qt::AlignTop);
     auto* bannerText = new QVBoxLayout;
     bannerText->setSpacing(2);
@@ -87,6 +87,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _back = new QToolButton(content);
     _back->setObjectName(QStringLiteral("backToAllButton"));
     _back->setAutoRaise(true);
+    GlyphIcon::follow(_back, Glyph::Back);
     header->addWidget(_back);
     _heading = plainLabel(content, "itemListHeading");
     _heading->setFont(bold);
@@ -167,7 +168,6 @@ void ItemListScreen::retranslate()
     const AppLocalizations t = l10n();
     _back->setToolTip(t.backToAll());
     _back->setAccessibleName(t.backToAll());
-    _back->setIcon(GlyphIcon::icon(Glyph::Back, QApplication::palette(this).color(QPalette::Text), 20));
     _clear->setText(t.clear());
     _bannerSub->setText(t.lowStockSub());
     _selectHint->setText(t.selectItemLedger());
@@ -233,13 +233,12 @@ void ItemListScreen::_mirrorChips()
         delete item->widget();
         delete item;
     }
-    const QColor text = QApplication::palette(this).color(QPalette::Text);
     int at = 0;
     for (const Category& category : _controller.subCategories()) {
         auto* chip = new QToolButton(_chipRow);
         chip->setObjectName(QStringLiteral("categoryChip_") + category.id);
         chip->setText(category.name);
-        chip->setIcon(GlyphIcon::icon(Glyph::Folder, text, 18));
+        GlyphIcon::follow(chip, Glyph::Folder, Tone::Normal, 18);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 16px;"
                                            " padding: 6px 12px; }"));

@@ -21,13 +21,12 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
 {
     setObjectName(QStringLiteral("ledgerScreen"));
     showMessagesOf(&_controller);
-    const QColor text = QApplication::palette(this).color(QPalette::Text);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     _appBar = new AppBar(QStringLiteral("Cashbook & Ledger"), this);
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
-    _refresh->setIcon(GlyphIcon::icon(Glyph::Refresh, text, 22));
+    GlyphIcon::follow(_refresh, Glyph::Refresh, Tone::Normal, 22);
     layout->addWidget(_appBar);
 
     auto* body = new QWidget(this);
@@ -47,9 +46,7 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     auto* empty = new QVBoxLayout(_empty);
     empty->addStretch(1);
     auto* book = new QLabel(_empty);
-    QColor faded = text;
-    faded.setAlphaF(0.4f);
-    book->setPixmap(GlyphIcon::icon(Glyph::Book, faded, 64).pixmap(64, 64));
+    GlyphIcon::follow(book, Glyph::Book, Tone::Muted, 64);
     empty->addWidget(book, 0, Qt::AlignHCenter);
     _emptyText = new ToneLabel(_empty, Tone::Muted);
     _emptyText->setObjectName(QStringLiteral("noCashbookEntriesText"));

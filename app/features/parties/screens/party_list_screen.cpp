@@ -58,7 +58,6 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
 {
     setObjectName(QStringLiteral("partyListScreen"));
     showMessagesOf(&_controller);
-    const QColor text = QApplication::palette(this).color(QPalette::Text);
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -82,17 +81,17 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     searchRow->setSpacing(4);
     _search = new QLineEdit(content);
     _search->setObjectName(QStringLiteral("partySearch"));
-    _search->addAction(GlyphIcon::icon(Glyph::Search, text, 18), QLineEdit::LeadingPosition);
+    GlyphIcon::follow(_search, _search->addAction(QIcon(), QLineEdit::LeadingPosition), Glyph::Search);
     searchRow->addWidget(_search, 1);
     _clearSearch = new QToolButton(content);
     _clearSearch->setObjectName(QStringLiteral("clearSearchButton"));
     _clearSearch->setAutoRaise(true);
-    _clearSearch->setIcon(GlyphIcon::icon(Glyph::Clear, text, 20));
+    GlyphIcon::follow(_clearSearch, Glyph::Clear);
     searchRow->addWidget(_clearSearch);
     _resync = new QToolButton(content);
     _resync->setObjectName(QStringLiteral("resyncBalancesButton"));
     _resync->setAutoRaise(true);
-    _resync->setIcon(GlyphIcon::icon(Glyph::Refresh, text, 20));
+    GlyphIcon::follow(_resync, Glyph::Refresh);
     searchRow->addWidget(_resync);
     column->addLayout(searchRow);
 
@@ -116,9 +115,7 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     auto* nobody = new QVBoxLayout(_nobody);
     nobody->addStretch(1);
     auto* people = new QLabel(_nobody);
-    QColor faded = text;
-    faded.setAlphaF(0.4f);
-    people->setPixmap(GlyphIcon::icon(Glyph::People, faded, 56).pixmap(56, 56));
+    GlyphIcon::follow(people, Glyph::People, Tone::Muted, 56);
     nobody->addWidget(people, 0, Qt::AlignHCenter);
     _nobodyText = new ToneLabel(_nobody, Tone::Muted);
     _nobodyText->setObjectName(QStringLiteral("noOneFoundText"));

@@ -69,13 +69,12 @@ PartyLedgerView::PartyLedgerView(AppScope& scope, const Party& party, QWidget* p
     _search = new QLineEdit(this);
     _search->setObjectName(QStringLiteral("ledgerSearch"));
     _search->setPlaceholderText(QStringLiteral("Search ledger (bill no, type)..."));
-    _search->addAction(GlyphIcon::icon(Glyph::Search, QApplication::palette(this).color(QPalette::Text), 18),
-                       QLineEdit::LeadingPosition);
+    GlyphIcon::follow(_search, _search->addAction(QIcon(), QLineEdit::LeadingPosition), Glyph::Search);
     searchRow->addWidget(_search, 1);
     _clear = new QToolButton(this);
     _clear->setObjectName(QStringLiteral("clearLedgerSearch"));
     _clear->setAutoRaise(true);
-    _clear->setIcon(GlyphIcon::icon(Glyph::Clear, QApplication::palette(this).color(QPalette::Text), 18));
+    GlyphIcon::follow(_clear, Glyph::Clear, Tone::Normal, 18);
     searchRow->addWidget(_clear);
     layout->addLayout(searchRow);
 
