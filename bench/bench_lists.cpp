@@ -2,10 +2,9 @@
 // parties, 10k items, 200k bills of 5 lines, 100k payments): from the parties tab's or the items
 // tab's creation to its rows shown, one keystroke of the party search, and opening a category of
 // the items tab. Each reports beside its wall time the longest single turn of the event loop
-// during the run ("ui_stall_ms": how long the window could not repaint), and the bare store reads
+// during the run ("ui_stall_p50_ms" / "ui_stall_max_ms": how long the window could not repaint), and the bare store reads
 // the screen waits for are measured in the same run as its floor.
 // The machine's load shows in the worst stalls; the medians are the figures to compare.
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bench_app.h"
 #include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
@@ -205,12 +205,5 @@ BENCHMARK(BM_ItemsCategoryOpened)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 int main(int argc, char** argv)
 {
     TestEnv::pointHomeAt(QDir::temp().filePath(QStringLiteral("quillora-bench/home")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
-    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }

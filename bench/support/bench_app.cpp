@@ -1,5 +1,6 @@
 #include "bench_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -7,15 +8,31 @@
 #include <algorithm>
 #include <ctime>
 
-int runStoreBenchmarks(int argc, char** argv)
+namespace {
+
+template <typename App>
+int run(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    App app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+int runStoreBenchmarks(int argc, char** argv)
+{
+    return run<QCoreApplication>(argc, argv);
+}
+
+int runScreenBenchmarks(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return run<QApplication>(argc, argv);
 }
 
 void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<double> cpuMs)

@@ -9,6 +9,9 @@ class State;
 }
 
 int runStoreBenchmarks(int argc, char** argv);
+// The same around a widget application on the offscreen platform (unless one is chosen), for the
+// benchmarks of screens.
+int runScreenBenchmarks(int argc, char** argv);
 
 // Wall time says what the user waits (fsync included, and the noise of a busy machine); CPU
 // time compares the work of the store with the shell's on the same statements. Sets the

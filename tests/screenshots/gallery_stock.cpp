@@ -2,6 +2,8 @@
 // shop's data.
 #include <QDialog>
 
+#include <functional>
+
 #include "core/database/database_helper.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
@@ -22,13 +24,26 @@ S* topAs(ScreenHarness& h)
     return qobject_cast<S*>(h.top());
 }
 
+// A screen of the shop, ready once its controller (or view's controller) has read.
+template <typename S>
+std::function<QWidget*(ScreenHarness&)> shop()
+{
+    return [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new S(h.scope());
+    };
+}
+
+template <typename S>
+bool loaded(ScreenHarness& h)
+{
+    auto* s = topAs<S>(h);
+    return s && !s->controller().isLoading();
+}
+
 const GalleryRegistration items({
     QStringLiteral("item_list"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        auto* screen = new ItemListScreen(h.scope());
-        return screen;
-    },
+    shop<ItemListScreen>(),
     [](ScreenHarness& h) {
         auto* s = topAs<ItemListScreen>(h);
         if (!s || s->controller().isLoading() || !s->controller().lowStockCount()) return false;
@@ -40,10 +55,7 @@ const GalleryRegistration items({
 
 const GalleryRegistration itemsInCategory({
     QStringLiteral("item_list_category"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new ItemListScreen(h.scope());
-    },
+    shop<ItemListScreen>(),
     [](ScreenHarness& h) {
         auto* s = topAs<ItemListScreen>(h);
         if (!s || s->controller().isLoading()) return false;
@@ -70,10 +82,7 @@ const GalleryRegistration itemLedger({
 
 const GalleryRegistration parties({
     QStringLiteral("party_list"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new PartyListScreen(h.scope());
-    },
+    shop<PartyListScreen>(),
     [](ScreenHarness& h) {
         auto* s = topAs<PartyListScreen>(h);
         if (!s || s->controller().isLoading()) return false;
@@ -84,10 +93,7 @@ const GalleryRegistration parties({
 
 const GalleryRegistration partyDialog({
     QStringLiteral("party_dialog"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new PartyListScreen(h.scope());
-    },
+    shop<PartyListScreen>(),
     [](ScreenHarness& h) {
         auto* s = topAs<PartyListScreen>(h);
         if (!s || s->controller().isLoading()) return false;
@@ -113,31 +119,19 @@ const GalleryRegistration partyLedger({
 
 const GalleryRegistration cashbook({
     QStringLiteral("cashbook"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new LedgerScreen(h.scope());
-    },
-    [](ScreenHarness& h) {
-        auto* s = topAs<LedgerScreen>(h);
-        return s && !s->controller().isLoading();
-    },
+    shop<LedgerScreen>(),
+    loaded<LedgerScreen>,
 });
 
 const GalleryRegistration cashbookEmpty({
     QStringLiteral("cashbook_empty"),
     [](ScreenHarness& h) -> QWidget* { return new LedgerScreen(h.scope()); },
-    [](ScreenHarness& h) {
-        auto* s = topAs<LedgerScreen>(h);
-        return s && !s->controller().isLoading();
-    },
+    loaded<LedgerScreen>,
 });
 
 const GalleryRegistration cashbookEntry({
     QStringLiteral("cashbook_entry"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new LedgerScreen(h.scope());
-    },
+    shop<LedgerScreen>(),
     [](ScreenHarness& h) {
         auto* s = topAs<LedgerScreen>(h);
         if (!s || s->controller().isLoading()) return false;

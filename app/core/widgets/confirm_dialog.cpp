@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_text.h"
 #include "dialog_title.h"
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& message,
@@ -16,11 +17,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new DialogTitle(title, this));
-    auto* text = new QLabel(message, this);
-    text->setObjectName(QStringLiteral("dialogMessage"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    layout->addWidget(DialogText::message(this, message));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     _cancel = new QPushButton(cancelText, this);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_text.h"
+#include "dialog_title.h"
 #include "glyph_icon.h"
 #include "tone.h"
 
@@ -24,20 +26,9 @@ NoticeDialog::NoticeDialog(QWidget* parent, const QString& title, const QString&
     const QColor error = ToneColor::of(Tone::Negative, QApplication::palette());
     icon->setPixmap(GlyphIcon::icon(glyph, error, 24).pixmap(24, 24));
     head->addWidget(icon);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    head->addWidget(heading, 1);
+    head->addWidget(new DialogTitle(title, this), 1);
     layout->addLayout(head);
-    auto* text = new QLabel(message, this);
-    text->setObjectName(QStringLiteral("dialogMessage"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    layout->addWidget(DialogText::message(this, message));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     _ok = new QPushButton(okText, this);

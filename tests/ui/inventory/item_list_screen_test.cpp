@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/placeholder_screen.h"
 #include "core/widgets/route_registry.h"
@@ -156,7 +157,7 @@ TEST_F(ItemListScreenTest, OnAWideWindowTheMovementsOfTheChosenItemFillThePaneBe
 {
     ItemListScreen* s = open();
     ASSERT_TRUE(s->isWide());
-    EXPECT_EQ(s->list()->parentWidget()->parentWidget()->width(), ItemListScreen::kListPaneWidth);
+    EXPECT_EQ(h.find<QWidget>("itemListPane")->width(), ListDetailLayout::kListWidth);
     EXPECT_TRUE(h.find<QLabel>("selectItemHint")->isVisible());
     EXPECT_EQ(h.find<QLabel>("selectItemHint")->text(), "Select an item to view stock ledger");
 

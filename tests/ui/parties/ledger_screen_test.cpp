@@ -57,7 +57,7 @@ TEST_F(LedgerScreenTest, TheEmptyBookOffersTheFirstEntry)
     LedgerScreen* s = open();
     EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Cashbook & Ledger");
     ASSERT_TRUE(h.find<QWidget>("cashbookEmpty")->isVisible());
-    EXPECT_EQ(h.find<QLabel>("noCashbookEntriesText")->text(), "No cashbook entries yet");
+    EXPECT_EQ(h.find<QLabel>("cashbookEmptyText")->text(), "No cashbook entries yet");
     EXPECT_EQ(h.find<QPushButton>("addEntryButton")->text(), "ADD ENTRY");
     h.click("logFirstEntryButton");
     ASSERT_NE(entry(), nullptr);

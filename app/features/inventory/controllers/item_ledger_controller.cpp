@@ -11,27 +11,11 @@ ItemLedgerController::ItemLedgerController(AppScope& scope, const Item& item, QO
 
 void ItemLedgerController::load()
 {
-    const int generation = ++_generation;
     ++_loads;
-    _loading = true;
-    _error.clear();
-    emit changed();
     const QString id = _item.id;
-    onSettled(
-        scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getItemLedger(id); }), this,
-        [this, generation](const QList<QVariantMap>& rows) {
-            if (generation != _generation) return;
-            _rows.setRows(rows);
-            _loading = false;
-            emit changed();
-        },
-        [this, generation](const AppError& error) {
-            if (generation != _generation) return;
-            qWarning().noquote() << QStringLiteral("Load item ledger: ") + error.logText();
-            _loading = false;
-            _error = QStringLiteral("Error: ") + error.message();
-            emit changed();
-        });
+    _read.start(this, "Load item ledger",
+                scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getItemLedger(id); }),
+                [this](const QList<QVariantMap>& rows) { _rows.setRows(rows); });
 }
 
 void ItemLedgerController::setItem(const Item& item)

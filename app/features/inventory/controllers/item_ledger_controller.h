@@ -9,6 +9,7 @@
 // reason.
 #pragma once
 
+#include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
@@ -23,8 +24,8 @@ public:
     void setItem(const Item& item);
     const Item& item() const { return _item; }
 
-    bool isLoading() const { return _loading; }
-    const QString& error() const { return _error; }
+    bool isLoading() const { return _read.isLoading(); }
+    const QString& error() const { return _read.error(); }
     RowListModel* movements() { return &_rows; }
     int loads() const { return _loads; } // reads started, for the views' tests
 
@@ -42,8 +43,6 @@ public:
 private:
     Item _item;
     RowListModel _rows;
-    bool _loading = true;
-    QString _error;
-    int _generation = 0;
+    ReadState _read;
     int _loads = 0;
 };

@@ -30,11 +30,8 @@ void ItemListController::start()
 
 void ItemListController::load()
 {
-    const int generation = ++_generation;
-    _loading = true;
-    _error.clear();
     _lowStock.reset(); // asked again after every load; nothing shows until it answers
-    emit changed();
+    ++_lowStockAsked;
     const std::optional<QString> parent = _openId;
     QFuture<ItemLevel> read = scope().storeReader().read<ItemLevel>([parent](DatabaseHelper& db) {
         ItemLevel level;
@@ -44,38 +41,26 @@ void ItemListController::load()
         for (const QVariantMap& row : db.queryCategoriesByParent(parent)) level.subCategories.append(Category::fromMap(row));
         return level;
     });
-    onSettled(
-        read, this,
-        [this, generation](const ItemLevel& level) {
-            if (generation != _generation) return;
-            _all.setRows(level.items);
-            _subCategories = level.subCategories;
-            _loading = false;
-            _applyFilter();
-            emit changed();
-            _loadLowStock();
-        },
-        [this, generation](const AppError& error) {
-            if (generation != _generation) return;
-            _loading = false;
-            _error = QStringLiteral("Error: ") + error.message();
-            qWarning().noquote() << QStringLiteral("Load items: ") + error.logText();
-            emit changed();
-        });
+    _read.start(this, "Load items", read, [this](const ItemLevel& level) {
+        _all.setRows(level.items);
+        _subCategories = level.subCategories;
+        _applyFilter();
+        _loadLowStock();
+    });
 }
 
 void ItemListController::_loadLowStock()
 {
-    const int generation = _generation;
+    const int asked = _lowStockAsked;
     onSettled(
         scope().storeReader().read<int>([](DatabaseHelper& db) { return int(db.getLowStockItems().size()); }), this,
-        [this, generation](int count) {
-            if (generation != _generation) return;
+        [this, asked](int count) {
+            if (asked != _lowStockAsked) return;
             _lowStock = count;
             emit changed();
         },
-        [this, generation](const AppError& error) {
-            if (generation != _generation) return;
+        [this, asked](const AppError& error) {
+            if (asked != _lowStockAsked) return;
             qWarning().noquote() << QStringLiteral("Low-stock count: ") + error.logText();
             _lowStock.reset();
             emit changed();

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+#include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
@@ -39,8 +40,8 @@ public:
     // The item shown in the detail pane; kept as given across reloads.
     void select(const Item& item);
 
-    bool isLoading() const { return _loading; }
-    const QString& error() const { return _error; }
+    bool isLoading() const { return _read.isLoading(); }
+    const QString& error() const { return _read.error(); }
     bool atTop() const { return !_openId.has_value(); }
     const std::optional<QString>& openCategoryId() const { return _openId; }
     const QString& openCategoryName() const { return _openName; }
@@ -70,7 +71,6 @@ private:
     std::optional<Item> _selected;
     QString _role = QStringLiteral("team");
     std::optional<int> _lowStock;
-    bool _loading = true;
-    QString _error;
-    int _generation = 0;
+    ReadState _read;
+    int _lowStockAsked = 0;
 };

@@ -6,7 +6,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,25 +14,13 @@
 #include "core/widgets/floating_button.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/responsive_layout.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/tone.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/widgets/item_ledger_view.h"
-
-namespace {
-
-QLabel* plainLabel(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
 
 ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
 {
@@ -43,11 +30,11 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    _listPane = new QWidget(this);
-    _listPane->setObjectName(QStringLiteral("itemListPane"));
-    auto* paneLayout = new QVBoxLayout(_listPane);
+    auto* listPane = new QWidget;
+    listPane->setObjectName(QStringLiteral("itemListPane"));
+    auto* paneLayout = new QVBoxLayout(listPane);
     paneLayout->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(_listPane);
+    auto* content = new QWidget(listPane);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(6);
@@ -89,7 +76,9 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _back->setAutoRaise(true);
     GlyphIcon::follow(_back, Glyph::Back);
     header->addWidget(_back);
-    _heading = plainLabel(content, "itemListHeading");
+    _heading = new QLabel(content);
+    _heading->setObjectName(QStringLiteral("itemListHeading"));
+    _heading->setTextFormat(Qt::PlainText);
     _heading->setFont(bold);
     _heading->setMinimumWidth(0);
     _heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -129,25 +118,14 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _list->setBottomRoom(72);
     column->addWidget(_list, 1);
 
-    _state = new StateView(content, _listPane);
+    _state = new StateView(content, listPane);
     paneLayout->addWidget(_state);
-    _newItem = new FloatingButton(QStringLiteral("newItemButton"), _listPane);
+    _newItem = new FloatingButton(QStringLiteral("newItemButton"), listPane);
     _newItem->setIcon(GlyphIcon::icon(Glyph::Add, Qt::white, 20));
-    root->addWidget(_listPane);
-
-    _divider = new QWidget(this);
-    _divider->setObjectName(QStringLiteral("itemListDivider"));
-    _divider->setFixedWidth(1);
-    _divider->setAttribute(Qt::WA_StyledBackground);
-    _divider->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
-    root->addWidget(_divider);
-    _detail = new QStackedWidget(this);
-    _detail->setObjectName(QStringLiteral("itemDetailPane"));
-    _selectHint = plainLabel(_detail, "selectItemHint");
-    _selectHint->setAlignment(Qt::AlignCenter);
-    _selectHint->setWordWrap(true);
-    _detail->addWidget(_selectHint);
-    root->addWidget(_detail, 1);
+    _split = new ListDetailLayout(listPane, this);
+    _split->detailPane()->setObjectName(QStringLiteral("itemDetailPane"));
+    _split->hint()->setObjectName(QStringLiteral("selectItemHint"));
+    root->addWidget(_split);
 
     connect(_back, &QToolButton::clicked, &_controller, &ItemListController::resetFilter);
     connect(_clear, &QPushButton::clicked, &_controller, &ItemListController::resetFilter);
@@ -156,9 +134,9 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &ItemListScreen::_mirror);
+    connect(_split, &ListDetailLayout::widthChanged, this, &ItemListScreen::_mirrorDetail);
 
     setDefaultFocus(_list);
-    _applyWidth();
     retranslate();
     _controller.start();
 }
@@ -170,30 +148,10 @@ void ItemListScreen::retranslate()
     _back->setAccessibleName(t.backToAll());
     _clear->setText(t.clear());
     _bannerSub->setText(t.lowStockSub());
-    _selectHint->setText(t.selectItemLedger());
+    _split->hint()->setText(t.selectItemLedger());
     _newItem->setText(t.newItem().toUpper());
     _newItem->reposition();
     _mirror();
-}
-
-void ItemListScreen::resizeEvent(QResizeEvent* event)
-{
-    Screen::resizeEvent(event);
-    _applyWidth();
-}
-
-void ItemListScreen::_applyWidth()
-{
-    _wide = !ResponsiveLayout::isMobile(this);
-    if (_wide) {
-        _listPane->setFixedWidth(kListPaneWidth);
-    } else {
-        _listPane->setMinimumWidth(0);
-        _listPane->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    _divider->setVisible(_wide);
-    _detail->setVisible(_wide);
-    _mirrorDetail();
 }
 
 void ItemListScreen::_mirror()
@@ -247,27 +205,25 @@ void ItemListScreen::_mirrorChips()
     }
 }
 
+ItemLedgerView* ItemListScreen::detailView() const
+{
+    return qobject_cast<ItemLedgerView*>(_split->detail());
+}
+
+bool ItemListScreen::isWide() const
+{
+    return _split->isWide();
+}
+
 void ItemListScreen::_mirrorDetail()
 {
     const std::optional<Item>& selected = _controller.selectedItem();
-    if (!_wide || !selected) {
-        if (_ledger) _ledger->deleteLater();
-        _ledger = nullptr;
-        _detail->setCurrentWidget(_selectHint);
-        return;
-    }
+    if (!_split->isWide() || !selected) return _split->showHint();
     // The pane is keyed by the item's id: another item gets a view of its own.
-    if (_ledger && _ledger->controller().item().id != selected->id) {
-        _ledger->deleteLater();
-        _ledger = nullptr;
-    }
-    if (!_ledger) {
-        _ledger = new ItemLedgerView(scope(), *selected, _detail);
-        _detail->addWidget(_ledger);
-    } else {
-        _ledger->setItem(*selected);
-    }
-    _detail->setCurrentWidget(_ledger);
+    if (ItemLedgerView* view = detailView(); view && view->controller().item().id == selected->id)
+        view->setItem(*selected);
+    else
+        _split->setDetail(new ItemLedgerView(scope(), *selected));
 }
 
 void ItemListScreen::openRow(int shownRow)
@@ -275,13 +231,8 @@ void ItemListScreen::openRow(int shownRow)
     if (shownRow < 0 || shownRow >= _controller.shownCount()) return;
     act("Open item", [&] {
         const Item item = _controller.itemAt(shownRow);
-        if (_wide) {
-            _controller.select(item);
-            return;
-        }
-        onSettled(
-            scope().nav().push(new ItemLedgerScreen(scope(), item)), this,
-            [this](const QVariant&) { _controller.load(); }, [this](const AppError&) { _controller.load(); });
+        _split->open([&] { _controller.select(item); }, [&] { return new ItemLedgerScreen(scope(), item); },
+                     [this] { _controller.load(); });
     });
 }
 

@@ -7,18 +7,16 @@
 // returns a saved item. The rules are ItemListController's.
 #pragma once
 
-#include <QPointer>
-
 #include "core/widgets/screen.h"
 #include "features/inventory/controllers/item_list_controller.h"
 #include "features/inventory/widgets/item_ledger_view.h"
 
 class CardListView;
 class FloatingButton;
+class ListDetailLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class RowCardDelegate;
 class StateView;
@@ -27,16 +25,14 @@ class ToneLabel;
 class ItemListScreen : public Screen {
     Q_OBJECT
 public:
-    static constexpr int kListPaneWidth = 400;
-
     explicit ItemListScreen(AppScope& scope, QWidget* parent = nullptr);
 
     ItemListController& controller() { return _controller; }
     CardListView* list() const { return _list; }
     RowCardDelegate* delegate() const { return _delegate; }
     // The movements beside the list (wide window, an item selected), or null.
-    ItemLedgerView* detailView() const { return _ledger; }
-    bool isWide() const { return _wide; }
+    ItemLedgerView* detailView() const;
+    bool isWide() const;
 
     void retranslate() override;
     void refresh() override { _controller.load(); }
@@ -46,19 +42,14 @@ public:
     void editRow(int shownRow);
     void addItem();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void _mirror();
     void _mirrorChips();
     void _mirrorDetail();
-    void _applyWidth();
     void _openForm(const QVariantMap& arguments);
 
     ItemListController _controller;
-    bool _wide = false;
-    QWidget* _listPane = nullptr;
+    ListDetailLayout* _split = nullptr;
     StateView* _state = nullptr;
     QWidget* _banner = nullptr;
     QLabel* _bannerTitle = nullptr;
@@ -72,8 +63,4 @@ private:
     CardListView* _list = nullptr;
     RowCardDelegate* _delegate = nullptr;
     FloatingButton* _newItem = nullptr;
-    QWidget* _divider = nullptr;
-    QStackedWidget* _detail = nullptr;
-    QLabel* _selectHint = nullptr;
-    QPointer<ItemLedgerView> _ledger;
 };

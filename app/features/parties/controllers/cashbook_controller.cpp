@@ -63,28 +63,12 @@ CashbookController::CashbookController(AppScope& scope, QObject* parent) : Scree
 
 void CashbookController::load()
 {
-    const int generation = ++_generation;
-    _loading = true;
-    _error.clear();
-    emit changed();
-    onSettled(
-        scope().storeReader().read<CashbookRead>(readCashbook), this,
-        [this, generation](const CashbookRead& read) {
-            if (generation != _generation) return;
-            _parties = read.parties;
-            _names.clear();
-            for (const Party& p : _parties) _names.insert(p.id, p.name);
-            _entries.setRows(read.entries);
-            _loading = false;
-            emit changed();
-        },
-        [this, generation](const AppError& error) {
-            if (generation != _generation) return;
-            qWarning().noquote() << QStringLiteral("Load cashbook: ") + error.logText();
-            _loading = false;
-            _error = QStringLiteral("Error: ") + error.message();
-            emit changed();
-        });
+    _read.start(this, "Load cashbook", scope().storeReader().read<CashbookRead>(readCashbook), [this](const CashbookRead& read) {
+        _parties = read.parties;
+        _names.clear();
+        for (const Party& p : _parties) _names.insert(p.id, p.name);
+        _entries.setRows(read.entries);
+    });
 }
 
 RowCard CashbookController::card(const QVariantMap& entry, const AppLocalizations& l10n) const

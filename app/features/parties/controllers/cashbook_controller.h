@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
@@ -25,8 +26,8 @@ public:
     void start() { load(); }
     void load();
 
-    bool isLoading() const { return _loading; }
-    const QString& error() const { return _error; }
+    bool isLoading() const { return _read.isLoading(); }
+    const QString& error() const { return _read.error(); }
     const QList<Party>& parties() const { return _parties; }
     // Entry rows: "kind" ("expense" or "payment"), "at" (QDateTime) and the record's own keys.
     RowListModel* entries() { return &_entries; }
@@ -38,7 +39,5 @@ private:
     RowListModel _entries;
     QList<Party> _parties;
     QHash<QString, QString> _names; // party id -> name
-    bool _loading = true;
-    QString _error;
-    int _generation = 0;
+    ReadState _read;
 };

@@ -44,35 +44,20 @@ double PartyLedgerController::runningBalance(double openingBalance, const QList<
 
 void PartyLedgerController::load()
 {
-    const int generation = ++_generation;
     ++_loads;
-    _loading = true;
-    _error.clear();
-    emit changed();
     const QString id = _party.id;
-    onSettled(
-        scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getPartyLedger(id); }),
-        this,
-        [this, generation](const QList<QVariantMap>& rows) {
-            if (generation != _generation) return;
-            // The opening balance is that of the record held when the entries arrive.
-            const double opening = _party.openingBalance;
-            QList<QVariantMap> entries;
-            entries.reserve(rows.size() + 1);
-            if (opening != 0) entries.append(openingRow(opening));
-            entries.append(rows);
-            _balance = runningBalance(opening, rows);
-            _entries.setRows(entries);
-            _loading = false;
-            emit changed();
-        },
-        [this, generation](const AppError& error) {
-            if (generation != _generation) return;
-            qWarning().noquote() << QStringLiteral("Load party ledger: ") + error.logText();
-            _loading = false;
-            _error = QStringLiteral("Error: ") + error.message();
-            emit changed();
-        });
+    _read.start(this, "Load party ledger",
+                scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getPartyLedger(id); }),
+                [this](const QList<QVariantMap>& rows) {
+                    // The opening balance is that of the record held when the entries arrive.
+                    const double opening = _party.openingBalance;
+                    QList<QVariantMap> entries;
+                    entries.reserve(rows.size() + 1);
+                    if (opening != 0) entries.append(openingRow(opening));
+                    entries.append(rows);
+                    _balance = runningBalance(opening, rows);
+                    _entries.setRows(entries);
+                });
 }
 
 void PartyLedgerController::setParty(const Party& party)

@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
@@ -32,8 +33,8 @@ public:
     void setSearch(const QString& text);
 
     const Party& party() const { return _party; }
-    bool isLoading() const { return _loading; }
-    const QString& error() const { return _error; }
+    bool isLoading() const { return _read.isLoading(); }
+    const QString& error() const { return _read.error(); }
     const QString& search() const { return _search; }
     double balance() const { return _balance; }
     bool isToPay() const;
@@ -57,8 +58,6 @@ private:
     RowFilterProxy _proxy;
     QString _search;
     double _balance = 0;
-    bool _loading = true;
-    QString _error;
-    int _generation = 0;
+    ReadState _read;
     int _loads = 0;
 };

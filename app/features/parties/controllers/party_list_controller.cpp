@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 #include "core/database/store_reader.h"
 #include "rupees.h"
 
@@ -13,10 +15,6 @@ PartyListController::PartyListController(AppScope& scope, QObject* parent) : Scr
 
 void PartyListController::load()
 {
-    const int generation = ++_generation;
-    _loading = true;
-    _error.clear();
-    emit changed();
     QFuture<QList<QVariantMap>> read = scope().storeReader().read<QList<QVariantMap>>([](DatabaseHelper& db) {
         QList<QVariantMap> parties;
         const QList<QVariantMap> rows = db.queryAllParties();
@@ -24,27 +22,12 @@ void PartyListController::load()
         for (const QVariantMap& row : rows) parties.append(Party::fromMap(row).toMap());
         return parties;
     });
-    onSettled(
-        read, this,
-        [this, generation](const QList<QVariantMap>& parties) {
-            if (generation != _generation) return;
-            _all.setRows(parties);
-            _loading = false;
-            _refilter();
-            emit changed();
-            if (_resyncing) {
-                _resyncing = false;
-                emit notice(scope().l10n().syncBalancesSuccess());
-            }
-        },
-        [this, generation](const AppError& error) {
-            if (generation != _generation) return;
-            qWarning().noquote() << QStringLiteral("Load parties: ") + error.logText();
-            _loading = false;
-            _resyncing = false;
-            _error = QStringLiteral("Error: ") + error.message();
-            emit changed();
-        });
+    const bool afterResync = std::exchange(_resyncing, false);
+    _read.start(this, "Load parties", read, [this, afterResync](const QList<QVariantMap>& parties) {
+        _all.setRows(parties);
+        _refilter();
+        if (afterResync) emit notice(scope().l10n().syncBalancesSuccess());
+    });
 }
 
 void PartyListController::setType(PartyType type)
@@ -72,15 +55,14 @@ void PartyListController::select(const Party& party)
 
 void PartyListController::resync()
 {
-    _loading = true;
-    _error.clear();
+    _read.setLoading();
     emit changed();
     // The recomputation is a write and runs on the UI thread; the loading state is drawn first.
     QTimer::singleShot(0, this, [this] {
         const bool done = run("Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); },
                               QStringLiteral("Error: "));
         if (!done) {
-            _loading = false;
+            _read.settle();
             emit changed();
             return;
         }

@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
@@ -34,8 +35,8 @@ public:
     // Recomputes and stores every party's balance, reloads, then says so.
     void resync();
 
-    bool isLoading() const { return _loading; }
-    const QString& error() const { return _error; }
+    bool isLoading() const { return _read.isLoading(); }
+    const QString& error() const { return _read.error(); }
     PartyType type() const { return _type; }
     const QString& search() const { return _search; }
     const std::optional<Party>& selected() const { return _selected; }
@@ -65,8 +66,6 @@ private:
     std::optional<Party> _selected;
     double _toPay = 0;
     double _toGet = 0;
-    bool _loading = true;
+    ReadState _read;
     bool _resyncing = false;
-    QString _error;
-    int _generation = 0;
 };

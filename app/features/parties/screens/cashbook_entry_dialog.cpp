@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/notice_dialog.h"
@@ -52,25 +54,10 @@ void CashbookEntryDialog::_build()
     setMinimumWidth(360);
     resize(440, 640);
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(t.addCashbookEntry(), this);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    title->setTextFormat(Qt::PlainText);
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    title->setFont(f);
-    outer->addWidget(title);
+    outer->addWidget(new DialogTitle(t.addCashbookEntry(), this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(10);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
+    QVBoxLayout* column = DialogText::scrollingColumn(this, outer);
+    QWidget* body = column->parentWidget();
 
     _direction = new SegmentedSwitch(body);
     _direction->setObjectName(QStringLiteral("directionChoice"));

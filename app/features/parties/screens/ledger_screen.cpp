@@ -9,12 +9,12 @@
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/empty_notice.h"
 #include "core/widgets/floating_button.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/state_view.h"
-#include "core/widgets/tone.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
 
 LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
@@ -41,21 +41,8 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     _list->setBottomRoom(72);
     _pages->addWidget(_list);
 
-    _empty = new QWidget(_pages);
-    _empty->setObjectName(QStringLiteral("cashbookEmpty"));
-    auto* empty = new QVBoxLayout(_empty);
-    empty->addStretch(1);
-    auto* book = new QLabel(_empty);
-    GlyphIcon::follow(book, Glyph::Book, Tone::Muted, 64);
-    empty->addWidget(book, 0, Qt::AlignHCenter);
-    _emptyText = new ToneLabel(_empty, Tone::Muted);
-    _emptyText->setObjectName(QStringLiteral("noCashbookEntriesText"));
-    _emptyText->setAlignment(Qt::AlignCenter);
-    empty->addWidget(_emptyText);
-    _firstEntry = new QPushButton(_empty);
-    _firstEntry->setObjectName(QStringLiteral("logFirstEntryButton"));
-    empty->addWidget(_firstEntry, 0, Qt::AlignHCenter);
-    empty->addStretch(2);
+    _empty = new EmptyNotice(QStringLiteral("cashbookEmpty"), Glyph::Book, 64, _pages);
+    _firstEntry = _empty->addButton(QStringLiteral("logFirstEntryButton"));
     _pages->addWidget(_empty);
 
     _state = new StateView(_pages, body);
@@ -78,7 +65,7 @@ void LedgerScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
-    _emptyText->setText(t.noCashbookEntries());
+    _empty->text()->setText(t.noCashbookEntries());
     _firstEntry->setText(t.logFirstEntry());
     _add->setText(t.addEntry());
     _add->reposition();
@@ -94,7 +81,7 @@ void LedgerScreen::_mirror()
                           [this] { _controller.load(); });
     } else {
         _state->showContent();
-        _pages->setCurrentWidget(_controller.entryCount() == 0 ? _empty : static_cast<QWidget*>(_list));
+        _pages->setCurrentWidget(_controller.entryCount() == 0 ? static_cast<QWidget*>(_empty) : _list);
     }
     _list->viewport()->update();
 }

@@ -11,8 +11,8 @@
 class AppBar;
 class CardListView;
 class CashbookEntryDialog;
+class EmptyNotice;
 class FloatingButton;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -40,8 +40,7 @@ private:
     StateView* _state = nullptr;
     QStackedWidget* _pages = nullptr;
     CardListView* _list = nullptr;
-    QWidget* _empty = nullptr;
-    QLabel* _emptyText = nullptr;
+    EmptyNotice* _empty = nullptr;
     QPushButton* _firstEntry = nullptr;
     FloatingButton* _add = nullptr;
 };

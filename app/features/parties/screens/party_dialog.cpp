@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "core/utils/gst_state_codes.h"
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/segmented_switch.h"
@@ -68,27 +70,10 @@ void PartyDialog::_build()
     setMinimumWidth(360);
     resize(440, 640);
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(windowTitle(), this);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("headline", true);
-    QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    f.setBold(true);
-    title->setFont(f);
-    outer->addWidget(title);
+    outer->addWidget(new DialogTitle(windowTitle(), this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("partyFormScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(10);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
+    QVBoxLayout* column = DialogText::scrollingColumn(this, outer);
+    QWidget* body = column->parentWidget();
 
     _type = new SegmentedSwitch(body);
     _type->setObjectName(QStringLiteral("partyTypeChoice"));

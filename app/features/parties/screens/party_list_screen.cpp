@@ -1,6 +1,5 @@
 #include "party_list_screen.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,14 +7,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/async/guarded.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/empty_notice.h"
 #include "core/widgets/floating_button.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
-#include "core/widgets/navigator.h"
-#include "core/widgets/responsive_layout.h"
+#include "core/widgets/list_detail_layout.h"
 #include "core/widgets/row_card_delegate.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/tone.h"
@@ -25,15 +24,15 @@
 
 namespace {
 
+// A box of one total: its caption above the figure, tinted in the total's tone.
 QWidget* totalBox(QWidget* parent, const char* objectName, Tone tone, QLabel** caption, ToneLabel** figure)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QLatin1String(objectName));
     box->setAttribute(Qt::WA_StyledBackground);
-    const QString color = tone == Tone::Negative ? QStringLiteral("#E53935") : QStringLiteral("#43A047");
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
-                           .arg(QLatin1String(objectName), QStringLiteral("#1F") + color.mid(1),
-                                QStringLiteral("#59") + color.mid(1)));
+    const QString color = tone == Tone::Negative ? QStringLiteral("E53935") : QStringLiteral("43A047");
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #1F%2; border: 1px solid #59%2; border-radius: 12px; }")
+                           .arg(QLatin1String(objectName), color));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(2);
@@ -60,13 +59,12 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     showMessagesOf(&_controller);
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
 
-    _listPane = new QWidget(this);
-    _listPane->setObjectName(QStringLiteral("partyListPane"));
-    auto* paneLayout = new QVBoxLayout(_listPane);
+    auto* listPane = new QWidget;
+    listPane->setObjectName(QStringLiteral("partyListPane"));
+    auto* paneLayout = new QVBoxLayout(listPane);
     paneLayout->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(_listPane);
+    auto* content = new QWidget(listPane);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 10, 12, 0);
     column->setSpacing(8);
@@ -79,15 +77,9 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(4);
-    _search = new QLineEdit(content);
-    _search->setObjectName(QStringLiteral("partySearch"));
-    GlyphIcon::follow(_search, _search->addAction(QIcon(), QLineEdit::LeadingPosition), Glyph::Search);
+    _search = new SearchField(QStringLiteral("partySearch"), QStringLiteral("clearSearchButton"), content);
     searchRow->addWidget(_search, 1);
-    _clearSearch = new QToolButton(content);
-    _clearSearch->setObjectName(QStringLiteral("clearSearchButton"));
-    _clearSearch->setAutoRaise(true);
-    GlyphIcon::follow(_clearSearch, Glyph::Clear);
-    searchRow->addWidget(_clearSearch);
+    // The re-sync button stands where the clear button does while there is no search text.
     _resync = new QToolButton(content);
     _resync->setObjectName(QStringLiteral("resyncBalancesButton"));
     _resync->setAutoRaise(true);
@@ -110,46 +102,22 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     _list->setItemDelegate(_delegate);
     _list->setBottomRoom(72);
     _rows->addWidget(_list);
-    _nobody = new QWidget(_rows);
-    _nobody->setObjectName(QStringLiteral("noOneFound"));
-    auto* nobody = new QVBoxLayout(_nobody);
-    nobody->addStretch(1);
-    auto* people = new QLabel(_nobody);
-    GlyphIcon::follow(people, Glyph::People, Tone::Muted, 56);
-    nobody->addWidget(people, 0, Qt::AlignHCenter);
-    _nobodyText = new ToneLabel(_nobody, Tone::Muted);
-    _nobodyText->setObjectName(QStringLiteral("noOneFoundText"));
-    _nobodyText->setAlignment(Qt::AlignCenter);
-    nobody->addWidget(_nobodyText);
-    nobody->addStretch(2);
+    _nobody = new EmptyNotice(QStringLiteral("noOneFound"), Glyph::People, 56, _rows);
     _rows->addWidget(_nobody);
     column->addWidget(_rows, 1);
 
-    _state = new StateView(content, _listPane);
+    _state = new StateView(content, listPane);
     paneLayout->addWidget(_state);
-    _newParty = new FloatingButton(QStringLiteral("newPartyButton"), _listPane);
+    _newParty = new FloatingButton(QStringLiteral("newPartyButton"), listPane);
     _newParty->setIcon(GlyphIcon::icon(Glyph::PersonAdd, Qt::white, 20));
-    root->addWidget(_listPane);
-
-    _divider = new QWidget(this);
-    _divider->setObjectName(QStringLiteral("partyListDivider"));
-    _divider->setFixedWidth(1);
-    _divider->setAttribute(Qt::WA_StyledBackground);
-    _divider->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
-    root->addWidget(_divider);
-    _ledgerPane = new QStackedWidget(this);
-    _ledgerPane->setObjectName(QStringLiteral("partyLedgerPane"));
-    _selectHint = new ToneLabel(_ledgerPane, Tone::Muted);
-    _selectHint->setObjectName(QStringLiteral("selectPartyHint"));
-    _selectHint->setAlignment(Qt::AlignCenter);
-    _selectHint->setWordWrap(true);
-    _ledgerPane->addWidget(_selectHint);
-    root->addWidget(_ledgerPane, 1);
+    _split = new ListDetailLayout(listPane, this);
+    _split->detailPane()->setObjectName(QStringLiteral("partyLedgerPane"));
+    _split->hint()->setObjectName(QStringLiteral("selectPartyHint"));
+    root->addWidget(_split);
 
     connect(_types, &SegmentedSwitch::chosen, &_controller,
             [this](int index) { _controller.setType(index == 1 ? PartyType::supplier : PartyType::customer); });
-    connect(_search, &QLineEdit::textChanged, &_controller, &PartyListController::setSearch);
-    connect(_clearSearch, &QToolButton::clicked, _search, &QLineEdit::clear);
+    connect(_search, &SearchField::textChanged, &_controller, &PartyListController::setSearch);
     connect(_resync, &QToolButton::clicked, &_controller, &PartyListController::resync);
     connect(_newParty, &QPushButton::clicked, this, [this] { addParty(); });
     connect(_delegate, &RowCardDelegate::rowClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
@@ -157,11 +125,21 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     connect(_delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &PartyListScreen::_mirror);
     connect(&_controller, &PartyListController::filtered, this, &PartyListScreen::_mirrorTotals);
+    connect(_split, &ListDetailLayout::widthChanged, this, &PartyListScreen::_mirrorLedger);
 
-    setDefaultFocus(_search);
-    _applyWidth();
+    setDefaultFocus(_search->lineEdit());
     retranslate();
     _controller.start();
+}
+
+PartyLedgerView* PartyListScreen::ledgerView() const
+{
+    return qobject_cast<PartyLedgerView*>(_split->detail());
+}
+
+bool PartyListScreen::isWide() const
+{
+    return _split->isWide();
 }
 
 void PartyListScreen::retranslate()
@@ -170,35 +148,14 @@ void PartyListScreen::retranslate()
     _types->setSegmentText(0, t.customers());
     _types->setSegmentText(1, t.suppliers());
     _search->setPlaceholderText(t.searchHint());
+    _search->setClearText(t.clear());
     _resync->setToolTip(t.syncBalancesTooltip());
     _resync->setAccessibleName(t.syncBalancesTooltip());
-    _clearSearch->setToolTip(t.clear());
-    _clearSearch->setAccessibleName(t.clear());
     _toPayCaption->setText(t.toPay());
     _toGetCaption->setText(t.toGet());
-    _nobodyText->setText(t.noOneFound());
-    _selectHint->setText(t.selectPartyLedger());
+    _nobody->text()->setText(t.noOneFound());
+    _split->hint()->setText(t.selectPartyLedger());
     _mirror();
-}
-
-void PartyListScreen::resizeEvent(QResizeEvent* event)
-{
-    Screen::resizeEvent(event);
-    _applyWidth();
-}
-
-void PartyListScreen::_applyWidth()
-{
-    _wide = !ResponsiveLayout::isMobile(this);
-    if (_wide) {
-        _listPane->setFixedWidth(kListPaneWidth);
-    } else {
-        _listPane->setMinimumWidth(0);
-        _listPane->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    _divider->setVisible(_wide);
-    _ledgerPane->setVisible(_wide);
-    _mirrorLedger();
 }
 
 void PartyListScreen::_mirror()
@@ -213,9 +170,7 @@ void PartyListScreen::_mirror()
         _state->showContent();
     const bool supplier = _controller.type() == PartyType::supplier;
     if (_types->current() != (supplier ? 1 : 0)) _types->setCurrent(supplier ? 1 : 0);
-    const bool searching = !_controller.search().isEmpty();
-    _clearSearch->setVisible(searching);
-    _resync->setVisible(!searching);
+    _resync->setVisible(_controller.search().isEmpty());
     _newParty->setText((supplier ? t.newSupplier() : t.newCustomer()).toUpper());
     _newParty->reposition();
     _mirrorTotals();
@@ -227,30 +182,18 @@ void PartyListScreen::_mirrorTotals()
 {
     _toPay->setText(Rupees::whole(_controller.toPayTotal()));
     _toGet->setText(Rupees::whole(_controller.toGetTotal()));
-    _rows->setCurrentWidget(_controller.shownCount() == 0 ? _nobody : static_cast<QWidget*>(_list));
+    _rows->setCurrentWidget(_controller.shownCount() == 0 ? static_cast<QWidget*>(_nobody) : _list);
 }
 
 void PartyListScreen::_mirrorLedger()
 {
     const std::optional<Party>& selected = _controller.selected();
-    if (!_wide || !selected) {
-        if (_ledger) _ledger->deleteLater();
-        _ledger = nullptr;
-        _ledgerPane->setCurrentWidget(_selectHint);
-        return;
-    }
+    if (!_split->isWide() || !selected) return _split->showHint();
     // The pane is keyed by the party's id: another party gets a view of its own.
-    if (_ledger && _ledger->controller().party().id != selected->id) {
-        _ledger->deleteLater();
-        _ledger = nullptr;
-    }
-    if (!_ledger) {
-        _ledger = new PartyLedgerView(scope(), *selected, _ledgerPane);
-        _ledgerPane->addWidget(_ledger);
-    } else {
-        _ledger->setParty(*selected);
-    }
-    _ledgerPane->setCurrentWidget(_ledger);
+    if (PartyLedgerView* view = ledgerView(); view && view->controller().party().id == selected->id)
+        view->setParty(*selected);
+    else
+        _split->setDetail(new PartyLedgerView(scope(), *selected));
 }
 
 void PartyListScreen::openRow(int shownRow)
@@ -258,13 +201,8 @@ void PartyListScreen::openRow(int shownRow)
     if (shownRow < 0 || shownRow >= _controller.shownCount()) return;
     act("Open party", [&] {
         const Party party = _controller.partyAt(shownRow);
-        if (_wide) {
-            _controller.select(party);
-            return;
-        }
-        onSettled(
-            scope().nav().push(new PartyLedgerScreen(scope(), party)), this,
-            [this](const QVariant&) { _controller.load(); }, [this](const AppError&) { _controller.load(); });
+        _split->open([&] { _controller.select(party); }, [&] { return new PartyLedgerScreen(scope(), party); },
+                     [this] { _controller.load(); });
     });
 }
 

@@ -6,20 +6,20 @@
 // rules are PartyListController's.
 #pragma once
 
-#include <QPointer>
-
 #include "core/widgets/screen.h"
 #include "features/parties/controllers/party_list_controller.h"
 #include "features/parties/widgets/party_ledger_view.h"
 
 class CardListView;
+class EmptyNotice;
 class FloatingButton;
+class ListDetailLayout;
 class PartyDialog;
 class QLabel;
-class QLineEdit;
 class QStackedWidget;
 class QToolButton;
 class RowCardDelegate;
+class SearchField;
 class SegmentedSwitch;
 class StateView;
 class ToneLabel;
@@ -27,15 +27,14 @@ class ToneLabel;
 class PartyListScreen : public Screen {
     Q_OBJECT
 public:
-    static constexpr int kListPaneWidth = 400;
-
     explicit PartyListScreen(AppScope& scope, QWidget* parent = nullptr);
 
     PartyListController& controller() { return _controller; }
     CardListView* list() const { return _list; }
     RowCardDelegate* delegate() const { return _delegate; }
-    PartyLedgerView* ledgerView() const { return _ledger; }
-    bool isWide() const { return _wide; }
+    // The ledger beside the list (wide window, a party selected), or null.
+    PartyLedgerView* ledgerView() const;
+    bool isWide() const;
 
     void retranslate() override;
     void refresh() override { _controller.load(); }
@@ -44,23 +43,17 @@ public:
     PartyDialog* editRow(int shownRow);
     PartyDialog* addParty();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void _mirror();
     void _mirrorTotals();
     void _mirrorLedger();
-    void _applyWidth();
     PartyDialog* _openDialog(const std::optional<Party>& party);
 
     PartyListController _controller;
-    bool _wide = false;
-    QWidget* _listPane = nullptr;
+    ListDetailLayout* _split = nullptr;
     StateView* _state = nullptr;
     SegmentedSwitch* _types = nullptr;
-    QLineEdit* _search = nullptr;
-    QToolButton* _clearSearch = nullptr;
+    SearchField* _search = nullptr;
     QToolButton* _resync = nullptr;
     QLabel* _toPayCaption = nullptr;
     ToneLabel* _toPay = nullptr;
@@ -69,11 +62,6 @@ private:
     QStackedWidget* _rows = nullptr;
     CardListView* _list = nullptr;
     RowCardDelegate* _delegate = nullptr;
-    QWidget* _nobody = nullptr;
-    QLabel* _nobodyText = nullptr;
+    EmptyNotice* _nobody = nullptr;
     FloatingButton* _newParty = nullptr;
-    QWidget* _divider = nullptr;
-    QStackedWidget* _ledgerPane = nullptr;
-    QLabel* _selectHint = nullptr;
-    QPointer<PartyLedgerView> _ledger;
 };

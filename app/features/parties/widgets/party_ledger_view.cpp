@@ -5,8 +5,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/widgets/card_list_view.h"
@@ -14,6 +12,7 @@
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_card_delegate.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/tone.h"
 
@@ -64,19 +63,10 @@ PartyLedgerView::PartyLedgerView(AppScope& scope, const Party& party, QWidget* p
     band->addLayout(figure);
     layout->addWidget(header);
 
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(12, 10, 12, 6);
-    _search = new QLineEdit(this);
-    _search->setObjectName(QStringLiteral("ledgerSearch"));
+    _search = new SearchField(QStringLiteral("ledgerSearch"), QStringLiteral("clearLedgerSearch"), this);
     _search->setPlaceholderText(QStringLiteral("Search ledger (bill no, type)..."));
-    GlyphIcon::follow(_search, _search->addAction(QIcon(), QLineEdit::LeadingPosition), Glyph::Search);
-    searchRow->addWidget(_search, 1);
-    _clear = new QToolButton(this);
-    _clear->setObjectName(QStringLiteral("clearLedgerSearch"));
-    _clear->setAutoRaise(true);
-    GlyphIcon::follow(_clear, Glyph::Clear, Tone::Normal, 18);
-    searchRow->addWidget(_clear);
-    layout->addLayout(searchRow);
+    _search->setContentsMargins(12, 10, 12, 6);
+    layout->addWidget(_search);
 
     _list = new CardListView(QStringLiteral("partyLedgerList"), this);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -85,8 +75,7 @@ PartyLedgerView::PartyLedgerView(AppScope& scope, const Party& party, QWidget* p
     _state = new StateView(_list, this);
     layout->addWidget(_state, 1);
 
-    connect(_search, &QLineEdit::textChanged, &_controller, &PartyLedgerController::setSearch);
-    connect(_clear, &QToolButton::clicked, _search, &QLineEdit::clear);
+    connect(_search, &SearchField::textChanged, &_controller, &PartyLedgerController::setSearch);
     connect(&_controller, &ScreenController::changed, this, &PartyLedgerView::_mirror);
     _mirror();
     _controller.load();
@@ -115,7 +104,6 @@ void PartyLedgerView::_mirror()
     _phone->setVisible(!_controller.phoneText().isEmpty());
     _balance->setText(_controller.balanceText());
     _balance->setTone(_controller.isToPay() ? Tone::Negative : Tone::Positive);
-    _clear->setVisible(!_controller.search().isEmpty());
     if (_controller.isLoading())
         _state->showLoading(QString());
     else if (!_controller.error().isEmpty())

@@ -11,8 +11,7 @@
 class CardListView;
 class ElidedLabel;
 class QLabel;
-class QLineEdit;
-class QToolButton;
+class SearchField;
 class StateView;
 class ToneLabel;
 
@@ -36,8 +35,7 @@ private:
     ElidedLabel* _name = nullptr;
     QLabel* _phone = nullptr;
     ToneLabel* _balance = nullptr;
-    QLineEdit* _search = nullptr;
-    QToolButton* _clear = nullptr;
+    SearchField* _search = nullptr;
     StateView* _state = nullptr;
     CardListView* _list = nullptr;
 };
