@@ -2,9 +2,9 @@
 // parties, 10k items, 200k bills of 5 lines, 100k payments): from the parties tab's or the items
 // tab's creation to its rows shown, one keystroke of the party search, and opening a category of
 // the items tab. Each reports beside its wall time the longest single turn of the event loop
-// during the run ("ui_stall_p50_ms" / "ui_stall_max_ms": how long the window could not repaint), and the bare store reads
-// the screen waits for are measured in the same run as its floor.
-// The machine's load shows in the worst stalls; the medians are the figures to compare.
+// during the run ("ui_stall_p50_ms" / "ui_stall_max_ms": how long the window could not repaint), and the bare store
+// reads the screen waits for are measured in the same run as its floor. The machine's load shows in the worst stalls;
+// the medians are the figures to compare.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -41,15 +41,15 @@ ScaleShape bigStore()
 
 // The application's root on a copy of the big store, in a desktop-sized window.
 struct ListWorld {
-    explicit ListWorld(const char* tag)
-        : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/lists-prefs.ini")))
+    explicit ListWorld(const char* tag) : prefs(QDir::temp().filePath(QStringLiteral("quillora-bench/lists-prefs.ini")))
     {
         platform.clock = &clock;
         platform.preferences = &prefs;
         window.setLayout(new QVBoxLayout);
         window.layout()->setContentsMargins(0, 0, 0, 0);
         window.resize(1280, 720);
-        app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock, ScaleStore::workingCopy(bigStore(), tag));
+        app = std::make_unique<MyApp>(
+            &window, platform, settings, prefs, clock, ScaleStore::workingCopy(bigStore(), tag));
         app->scope().db().setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         app->scope().db().database();
         window.show();
@@ -156,7 +156,8 @@ static void BM_ItemsTabOpenToRowsShown(benchmark::State& state)
     for (auto _ : state) {
         auto* screen = new ItemListScreen(world.app->scope());
         world.app->scope().nav().replaceAll(screen);
-        stalls.ms << world.runUntil([&] { return !screen->controller().isLoading() && screen->controller().lowStockCount(); });
+        stalls.ms << world.runUntil(
+            [&] { return !screen->controller().isLoading() && screen->controller().lowStockCount(); });
         screen->list()->viewport()->repaint();
         shown = screen->controller().shownCount();
     }

@@ -38,18 +38,18 @@ enum class Tone { Normal, Positive, Negative, Muted, Accent };
 
 struct RowCard {
     Glyph glyph = Glyph::None;
-    bool hasBadge = false;  // a letter in a circle instead of a glyph (the letter may be empty)
+    bool hasBadge = false; // a letter in a circle instead of a glyph (the letter may be empty)
     QString badge;
     Tone glyphTone = Tone::Accent;
     QString title;
     bool titleBold = false;
-    QStringList subtitle;   // one line each
-    QString trailing;       // the figure at the end
+    QStringList subtitle; // one line each
+    QString trailing; // the figure at the end
     Tone trailingTone = Tone::Normal;
     bool trailingBold = true;
-    QString caption;        // small, under the figure
+    QString caption; // small, under the figure
     Tone captionTone = Tone::Muted;
     bool selected = false;
-    bool action = false;    // an edit button at the end
+    bool action = false; // an edit button at the end
     QString actionTip;
 };

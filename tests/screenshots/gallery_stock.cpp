@@ -18,15 +18,13 @@
 
 namespace {
 
-template <typename S>
-S* topAs(ScreenHarness& h)
+template <typename S> S* topAs(ScreenHarness& h)
 {
     return qobject_cast<S*>(h.top());
 }
 
 // A screen of the shop, ready once its controller (or view's controller) has read.
-template <typename S>
-std::function<QWidget*(ScreenHarness&)> shop()
+template <typename S> std::function<QWidget*(ScreenHarness&)> shop()
 {
     return [](ScreenHarness& h) -> QWidget* {
         StockRecords::seedShop(h.db());
@@ -34,8 +32,7 @@ std::function<QWidget*(ScreenHarness&)> shop()
     };
 }
 
-template <typename S>
-bool loaded(ScreenHarness& h)
+template <typename S> bool loaded(ScreenHarness& h)
 {
     auto* s = topAs<S>(h);
     return s && !s->controller().isLoading();

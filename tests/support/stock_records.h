@@ -19,8 +19,8 @@
 namespace StockRecords {
 
 inline QVariantMap bill(const QString& id, TransactionType type, const QString& party, double total,
-                        const QString& date = QStringLiteral("2026-03-01T10:00:00.000"), const QString& number = {},
-                        double pending = 0, PaymentStatus status = PaymentStatus::paid)
+    const QString& date = QStringLiteral("2026-03-01T10:00:00.000"), const QString& number = {}, double pending = 0,
+    PaymentStatus status = PaymentStatus::paid)
 {
     TransactionRecord r;
     r.id = id;
@@ -35,14 +35,14 @@ inline QVariantMap bill(const QString& id, TransactionType type, const QString& 
 }
 
 inline QVariantMap payment(const QString& id, const QString& party, double amount, const QString& type,
-                           const QString& date = QStringLiteral("2026-03-01T10:00:00.000"),
-                           const QVariant& mode = QStringLiteral("Cash"))
+    const QString& date = QStringLiteral("2026-03-01T10:00:00.000"), const QVariant& mode = QStringLiteral("Cash"))
 {
-    return {{"id", id}, {"party_id", party}, {"amount", amount}, {"payment_type", type}, {"payment_mode", mode}, {"date", date}};
+    return {{"id", id}, {"party_id", party}, {"amount", amount}, {"payment_type", type}, {"payment_mode", mode},
+        {"date", date}};
 }
 
 inline QVariantMap expense(const QString& id, const QString& description, double amount, const QString& date,
-                           const std::optional<QString>& category = std::nullopt)
+    const std::optional<QString>& category = std::nullopt)
 {
     ExpenseRecord e;
     e.id = id;
@@ -63,8 +63,8 @@ inline QVariantMap category(const QString& id, const QString& name, const std::o
 }
 
 inline QVariantMap item(const QString& id, const QString& name, const QString& categoryName,
-                        const std::optional<QString>& categoryId, double stock, const QString& unit = QStringLiteral("NOS"),
-                        double rate = 10, double minStock = 5)
+    const std::optional<QString>& categoryId, double stock, const QString& unit = QStringLiteral("NOS"),
+    double rate = 10, double minStock = 5)
 {
     Item i;
     i.id = id;
@@ -79,7 +79,7 @@ inline QVariantMap item(const QString& id, const QString& name, const QString& c
 }
 
 inline QVariantMap party(const QString& id, const QString& name, PartyType type, double opening,
-                         const std::optional<QString>& whatsapp = std::nullopt, const std::optional<QString>& mobile = std::nullopt)
+    const std::optional<QString>& whatsapp = std::nullopt, const std::optional<QString>& mobile = std::nullopt)
 {
     Party p = Party::fromMap(Records::party(id, name, type, opening));
     p.whatsappNumber = whatsapp;
@@ -107,18 +107,19 @@ inline void seedShop(DatabaseHelper& db)
     db.insertParty(party("s-agro", "Agro Wholesale Pvt Ltd", PartyType::supplier, 0, QStringLiteral("9900011122")));
     db.insertParty(party("s-paper", "Paper House", PartyType::supplier, -2500, QStringLiteral("9123456780")));
     db.saveTransaction(bill("b1", TransactionType::sale, "c-anita", 1180, "2026-03-02T11:15:00.000", "QU/2526/1", 1180,
-                            PaymentStatus::pending),
-                       {Records::line("l1", "b1", "sugar", 10, 44), Records::line("l2", "b1", "rice", 8, 92.5)});
+                           PaymentStatus::pending),
+        {Records::line("l1", "b1", "sugar", 10, 44), Records::line("l2", "b1", "rice", 8, 92.5)});
     db.saveTransaction(bill("b2", TransactionType::purchase, "s-agro", 9500, "2026-03-03T09:40:00.000", "AGW-881", 9500,
-                            PaymentStatus::pending),
-                       {Records::line("l3", "b2", "rice", 100, 95)});
+                           PaymentStatus::pending),
+        {Records::line("l3", "b2", "rice", 100, 95)});
     db.saveTransaction(bill("b3", TransactionType::saleReturn, "c-anita", 88, "2026-03-05T16:05:00.000", "SR/2526/1"),
-                       {Records::line("l4", "b3", "sugar", 2, 44)});
+        {Records::line("l4", "b3", "sugar", 2, 44)});
     db.saveTransaction(bill("b4", TransactionType::sale, "c-ravi", 3600, "2026-03-06T12:30:00.000", "QU/2526/2", 3600,
-                            PaymentStatus::pending),
-                       {Records::line("l5", "b4", "mustard", 20, 180)});
-    db.saveTransaction(bill("b5", TransactionType::purchaseReturn, "s-agro", 950, "2026-03-07T10:00:00.000", "PR/2526/1"),
-                       {Records::line("l6", "b5", "rice", 10, 95)});
+                           PaymentStatus::pending),
+        {Records::line("l5", "b4", "mustard", 20, 180)});
+    db.saveTransaction(
+        bill("b5", TransactionType::purchaseReturn, "s-agro", 950, "2026-03-07T10:00:00.000", "PR/2526/1"),
+        {Records::line("l6", "b5", "rice", 10, 95)});
     db.insertPayment(payment("p1", "c-anita", 500, "in", "2026-03-08T17:20:00.000", "Online/UPI"));
     db.insertPayment(payment("p2", "s-agro", 4000, "out", "2026-03-09T13:00:00.000", "Bank Transfer"));
     db.insertExpense(expense("e1", "Tea & Snacks", 120, "2026-03-10T16:45:00.000", QStringLiteral("Tea & Snacks")));

@@ -17,7 +17,8 @@ QString DisplayText::shortestDecimal(double value)
         QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
         const qsizetype e = text.indexOf(QLatin1Char('e'));
         QString exponent = text.mid(e + 2);
-        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
         return text.left(e + 2) + exponent;
     }
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);

@@ -86,8 +86,11 @@ void GlyphIcon::paint(QPainter& painter, const QRectF& rect, Glyph glyph, const 
     painter.setBrush(Qt::NoBrush);
     QPainter& p = painter;
     switch (glyph) {
-    case Glyph::None: break;
-    case Glyph::Person: person(p, 12, 12, 1.0); break;
+    case Glyph::None:
+        break;
+    case Glyph::Person:
+        person(p, 12, 12, 1.0);
+        break;
     case Glyph::PersonAdd:
         person(p, 9, 12, 0.9);
         p.drawLine(QPointF(19, 6), QPointF(19, 12));
@@ -132,8 +135,12 @@ void GlyphIcon::paint(QPainter& painter, const QRectF& rect, Glyph glyph, const 
         cart(p);
         arrow(p, QPointF(13.5, 0.5), QPointF(13.5, 12));
         break;
-    case Glyph::ArrowIn: arrow(p, QPointF(19, 5), QPointF(6, 18)); break;
-    case Glyph::ArrowOut: arrow(p, QPointF(6, 18), QPointF(19, 5)); break;
+    case Glyph::ArrowIn:
+        arrow(p, QPointF(19, 5), QPointF(6, 18));
+        break;
+    case Glyph::ArrowOut:
+        arrow(p, QPointF(6, 18), QPointF(19, 5));
+        break;
     case Glyph::Folder: {
         QPainterPath path;
         path.moveTo(3, 6);
@@ -188,7 +195,9 @@ void GlyphIcon::paint(QPainter& painter, const QRectF& rect, Glyph glyph, const 
         p.drawLine(QPointF(12, 5), QPointF(12, 19));
         p.drawLine(QPointF(5, 12), QPointF(19, 12));
         break;
-    case Glyph::Back: arrow(p, QPointF(20, 12), QPointF(4.5, 12)); break;
+    case Glyph::Back:
+        arrow(p, QPointF(20, 12), QPointF(4.5, 12));
+        break;
     case Glyph::Book:
         p.drawRoundedRect(QRectF(5, 3, 14, 18), 1.5, 1.5);
         p.drawLine(QPointF(8.5, 3), QPointF(8.5, 21));

@@ -46,8 +46,8 @@ void ListDetailLayout::showHint()
     _detail->setCurrentWidget(_hint);
 }
 
-void ListDetailLayout::open(const std::function<void()>& beside, const std::function<QWidget*()>& page,
-                            const std::function<void()>& afterPage)
+void ListDetailLayout::open(
+    const std::function<void()>& beside, const std::function<QWidget*()>& page, const std::function<void()>& afterPage)
 {
     if (_wide) {
         beside();
@@ -56,7 +56,8 @@ void ListDetailLayout::open(const std::function<void()>& beside, const std::func
     Navigator* nav = Navigator::of(this);
     if (!nav) return;
     onSettled(
-        nav->push(page()), this, [afterPage](const QVariant&) { afterPage(); }, [afterPage](const AppError&) { afterPage(); });
+        nav->push(page()), this, [afterPage](const QVariant&) { afterPage(); },
+        [afterPage](const AppError&) { afterPage(); });
 }
 
 void ListDetailLayout::resizeEvent(QResizeEvent* event)

@@ -31,7 +31,7 @@ public:
     // Wide: beside() (the screen selects the row and shows its detail). Narrow: the page made by
     // page() is pushed, and afterPage() runs when it has been closed, whatever it returned.
     void open(const std::function<void()>& beside, const std::function<QWidget*()>& page,
-              const std::function<void()>& afterPage);
+        const std::function<void()>& afterPage);
 
 signals:
     void widthChanged(bool wide);

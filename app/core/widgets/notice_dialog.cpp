@@ -11,8 +11,8 @@
 #include "glyph_icon.h"
 #include "tone.h"
 
-NoticeDialog::NoticeDialog(QWidget* parent, const QString& title, const QString& message, const QString& okText,
-                           Glyph glyph)
+NoticeDialog::NoticeDialog(
+    QWidget* parent, const QString& title, const QString& message, const QString& okText, Glyph glyph)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("noticeDialog"));
@@ -41,8 +41,8 @@ NoticeDialog::NoticeDialog(QWidget* parent, const QString& title, const QString&
     _ok->setFocus();
 }
 
-QFuture<void> NoticeDialog::show(QWidget* parent, const QString& title, const QString& message, const QString& okText,
-                                 Glyph glyph)
+QFuture<void> NoticeDialog::show(
+    QWidget* parent, const QString& title, const QString& message, const QString& okText, Glyph glyph)
 {
     auto* dialog = new NoticeDialog(parent ? parent->window() : nullptr, title, message, okText, glyph);
     QFuture<void> closed = dialog->_closed.future();

@@ -16,7 +16,7 @@ class NoticeDialog : public QDialog {
 public:
     // Opens over the window of `parent`; deletes itself once closed.
     static QFuture<void> show(QWidget* parent, const QString& title, const QString& message, const QString& okText,
-                              Glyph glyph = Glyph::Warning);
+        Glyph glyph = Glyph::Warning);
 
     QPushButton* okButton() const { return _ok; }
 

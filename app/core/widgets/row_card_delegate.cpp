@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int kCardGapX = 12;   // around a card
+constexpr int kCardGapX = 12; // around a card
 constexpr int kCardGapY = 5;
-constexpr int kPadX = 14;       // inside the row
+constexpr int kPadX = 14; // inside the row
 constexpr int kPadY = 10;
-constexpr int kLeading = 40;    // the leading circle
-constexpr int kAction = 36;     // the action button
+constexpr int kLeading = 40; // the leading circle
+constexpr int kAction = 36; // the action button
 constexpr int kSpacing = 12;
 
 QRect mirrored(Qt::LayoutDirection direction, const QRect& bounds, const QRect& rect)
@@ -41,7 +41,10 @@ QFont scaled(const QFont& base, double factor, bool bold)
 } // namespace
 
 RowCardDelegate::RowCardDelegate(Presenter presenter, Look look, int subtitleLines, QObject* parent)
-    : QStyledItemDelegate(parent), _presenter(std::move(presenter)), _look(look), _subtitleLines(std::max(0, subtitleLines))
+    : QStyledItemDelegate(parent)
+    , _presenter(std::move(presenter))
+    , _look(look)
+    , _subtitleLines(std::max(0, subtitleLines))
 {
 }
 
@@ -163,13 +166,13 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setFont(figureFont);
         painter->setPen(ToneColor::of(card.trailingTone, pal));
         painter->drawText(place(figure), Qt::AlignVCenter | Qt::AlignRight,
-                          ffm.elidedText(card.trailing, Qt::ElideLeft, trailingWidth));
+            ffm.elidedText(card.trailing, Qt::ElideLeft, trailingWidth));
         if (!card.caption.isEmpty()) {
             const QRect caption(right - trailingWidth, y + ffm.height(), trailingWidth, sm.height());
             painter->setFont(smallFont);
             painter->setPen(ToneColor::of(card.captionTone, pal));
             painter->drawText(place(caption), Qt::AlignVCenter | Qt::AlignRight,
-                              sm.elidedText(card.caption, Qt::ElideRight, trailingWidth));
+                sm.elidedText(card.caption, Qt::ElideRight, trailingWidth));
         }
         right -= trailingWidth + kSpacing;
     }
@@ -181,20 +184,20 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(titleFont);
     painter->setPen(pal.color(QPalette::Text));
     painter->drawText(place(QRect(left, y, textWidth, fm.height())), Qt::AlignVCenter | Qt::AlignLeft,
-                      fm.elidedText(card.title, Qt::ElideRight, textWidth));
+        fm.elidedText(card.title, Qt::ElideRight, textWidth));
     y += fm.height();
     painter->setFont(smallFont);
     painter->setPen(ToneColor::of(Tone::Muted, pal));
     for (const QString& line : card.subtitle) {
         painter->drawText(place(QRect(left, y, textWidth, sm.height())), Qt::AlignVCenter | Qt::AlignLeft,
-                          sm.elidedText(line, Qt::ElideRight, textWidth));
+            sm.elidedText(line, Qt::ElideRight, textWidth));
         y += sm.height();
     }
     painter->restore();
 }
 
-bool RowCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index)
+bool RowCardDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
@@ -219,8 +222,8 @@ bool RowCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-bool RowCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                const QModelIndex& index)
+bool RowCardDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::ToolTip) {
         const RowCard card = cardAt(index);

@@ -82,16 +82,17 @@ void SegmentedSwitch::_restyle()
         QColor fill = tone;
         fill.setAlphaF(0.16f);
         const QString radius = i == 0 ? QStringLiteral("border-top-left-radius: 18px; border-bottom-left-radius: 18px;")
-                             : i == _buttons.size() - 1
-                                 ? QStringLiteral("border-top-right-radius: 18px; border-bottom-right-radius: 18px;")
-                                 : QString();
-        b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; %2 padding: 6px 14px; color: %3;"
-                                        " background-color: %4; font-weight: %5; }")
-                             .arg(line.name(QColor::HexArgb), radius,
-                                  (on ? tone : pal.color(QPalette::Text)).name(QColor::HexArgb),
-                                  on ? fill.name(QColor::HexArgb) : QStringLiteral("transparent"),
-                                  on ? QStringLiteral("bold") : QStringLiteral("normal")));
-        if (_glyphs[i] != Glyph::None) b->setIcon(GlyphIcon::icon(_glyphs[i], on ? tone : pal.color(QPalette::Text), 18));
+            : i == _buttons.size() - 1
+            ? QStringLiteral("border-top-right-radius: 18px; border-bottom-right-radius: 18px;")
+            : QString();
+        b->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; %2 padding: 6px 14px; color: %3;"
+                           " background-color: %4; font-weight: %5; }")
+                .arg(line.name(QColor::HexArgb), radius, (on ? tone : pal.color(QPalette::Text)).name(QColor::HexArgb),
+                    on ? fill.name(QColor::HexArgb) : QStringLiteral("transparent"),
+                    on ? QStringLiteral("bold") : QStringLiteral("normal")));
+        if (_glyphs[i] != Glyph::None)
+            b->setIcon(GlyphIcon::icon(_glyphs[i], on ? tone : pal.color(QPalette::Text), 18));
     }
     _restyling = false;
 }

@@ -12,15 +12,19 @@ QColor ToneColor::of(Tone tone, const QPalette& palette)
 {
     const bool dark = isDark(palette);
     switch (tone) {
-    case Tone::Positive: return dark ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32);
-    case Tone::Negative: return dark ? QColor(0xE5, 0x73, 0x73) : QColor(0xC6, 0x28, 0x28);
-    case Tone::Accent: return palette.color(QPalette::Highlight);
+    case Tone::Positive:
+        return dark ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32);
+    case Tone::Negative:
+        return dark ? QColor(0xE5, 0x73, 0x73) : QColor(0xC6, 0x28, 0x28);
+    case Tone::Accent:
+        return palette.color(QPalette::Highlight);
     case Tone::Muted: {
         QColor c = palette.color(QPalette::Text);
         c.setAlphaF(0.6f);
         return c;
     }
-    case Tone::Normal: break;
+    case Tone::Normal:
+        break;
     }
     return palette.color(QPalette::Text);
 }
@@ -44,8 +48,11 @@ void ToneLabel::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
     case QEvent::StyleChange:
-    case QEvent::ParentChange: _apply(); break;
-    default: break;
+    case QEvent::ParentChange:
+        _apply();
+        break;
+    default:
+        break;
     }
 }
 

@@ -13,6 +13,7 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("PartyLedgerScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return new PartyLedgerScreen(scope, Party::fromMap(args.value(QStringLiteral("party")).toMap()));
     });
-    r.add(QStringLiteral("LedgerScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new LedgerScreen(scope); });
+    r.add(QStringLiteral("LedgerScreen"),
+        [](AppScope& scope, const QVariantMap&) -> QWidget* { return new LedgerScreen(scope); });
 });
 } // namespace

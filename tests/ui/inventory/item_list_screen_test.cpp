@@ -27,7 +27,7 @@ using namespace StockRecords;
 
 class ItemListScreenTest : public ::testing::Test {
 protected:
-    explicit ItemListScreenTest(QSize size = ScreenHarness::kTablet) : h(HarnessOptions{size}) {}
+    explicit ItemListScreenTest(QSize size = ScreenHarness::kTablet) : h(HarnessOptions{size}) { }
     void SetUp() override
     {
         h.db().insertCategory(category("grocery", "Grocery"));
@@ -37,9 +37,9 @@ protected:
         h.db().insertItem(item("mustard", "Mustard Oil", "Oil", QStringLiteral("oil"), 2, "NOS", 180));
         h.db().insertItem(item("pen", "Pen", "Uncategorized", std::nullopt, 100, "NOS", 10));
         h.db().saveTransaction(bill("s1", TransactionType::sale, "cust", 88, "2026-03-01T10:00:00.000"),
-                               {Records::line("l1", "s1", "sugar", 2, 44)});
+            {Records::line("l1", "s1", "sugar", 2, 44)});
         h.db().saveTransaction(bill("s2", TransactionType::sale, "cust", 180, "2026-03-02T10:00:00.000"),
-                               {Records::line("l2", "s2", "mustard", 1, 180)});
+            {Records::line("l2", "s2", "mustard", 1, 180)});
     }
     ItemListScreen* open()
     {
@@ -50,13 +50,15 @@ protected:
     }
     void ready(ItemListScreen* s)
     {
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading() && s->controller().lowStockCount(); }));
+        EXPECT_TRUE(
+            TestEnv::waitUntil([&] { return !s->controller().isLoading() && s->controller().lowStockCount(); }));
         h.settle();
     }
     QStringList names(ItemListScreen* s)
     {
         QStringList out;
-        for (int i = 0; i < s->controller().shownCount(); ++i) out << s->controller().itemAt(i).name;
+        for (int i = 0; i < s->controller().shownCount(); ++i)
+            out << s->controller().itemAt(i).name;
         return out;
     }
     QString heading() { return h.find<QLabel>("itemListHeading")->text(); }
@@ -66,7 +68,7 @@ protected:
 
 class NarrowItemListScreenTest : public ItemListScreenTest {
 protected:
-    NarrowItemListScreenTest() : ItemListScreenTest(ScreenHarness::kPhone) {}
+    NarrowItemListScreenTest() : ItemListScreenTest(ScreenHarness::kPhone) { }
 };
 
 } // namespace

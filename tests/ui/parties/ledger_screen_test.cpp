@@ -45,7 +45,10 @@ protected:
         emit box->activated(index);
         h.settle(10);
     }
-    QString firstTitle(LedgerScreen* s) { return s->controller().card(s->controller().entries()->rowAt(0), h.scope().l10n()).title; }
+    QString firstTitle(LedgerScreen* s)
+    {
+        return s->controller().card(s->controller().entries()->rowAt(0), h.scope().l10n()).title;
+    }
 
     ScreenHarness h;
 };
@@ -141,7 +144,8 @@ TEST_F(LedgerScreenTest, AnAmountThatIsNoNumberLeavesTheDialogAsItWas)
 TEST_F(LedgerScreenTest, AFailedWriteShowsSaveFailedAndKeepsTheEntry)
 {
     open();
-    h.db().database().execute("CREATE TRIGGER refuse BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    h.db().database().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     h.click("addEntryButton");
     h.type("amountField", "75");
     h.type("narrationField", "Courier");
@@ -150,7 +154,7 @@ TEST_F(LedgerScreenTest, AFailedWriteShowsSaveFailedAndKeepsTheEntry)
     auto* notice = h.dialog<NoticeDialog>();
     EXPECT_EQ(notice->findChild<QLabel*>("dialogTitle")->text(), "Save Failed");
     EXPECT_EQ(notice->findChild<QLabel*>("dialogMessage")->text(),
-              "Error: disk is full\n\nPlease ensure your business profile is set up correctly.");
+        "Error: disk is full\n\nPlease ensure your business profile is set up correctly.");
     notice->okButton()->click();
     h.settle();
     ASSERT_NE(entry(), nullptr) << "OK closes the error only";
@@ -173,5 +177,6 @@ TEST_F(LedgerScreenTest, AFailedReloadAfterAGoodWriteIsNoFailedSave)
     EXPECT_EQ(h.dialog<NoticeDialog>(), nullptr);
     EXPECT_EQ(s->findChild<StateView*>()->state(), StateView::State::Error);
     EXPECT_TRUE(s->controller().error().startsWith("Error: ")) << s->controller().error().toStdString();
-    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM expenses WHERE amount = -40").toInt(), 1) << "written once";
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM expenses WHERE amount = -40").toInt(), 1)
+        << "written once";
 }

@@ -31,7 +31,7 @@ using namespace StockRecords;
 
 class PartyListScreenTest : public ::testing::Test {
 protected:
-    explicit PartyListScreenTest(QSize size = ScreenHarness::kTablet) : h(HarnessOptions{size}) {}
+    explicit PartyListScreenTest(QSize size = ScreenHarness::kTablet) : h(HarnessOptions{size}) { }
     void SetUp() override
     {
         h.db().insertParty(party("asha", "Asha", PartyType::customer, 500, QStringLiteral("98765")));
@@ -61,7 +61,7 @@ protected:
 
 class NarrowPartyListScreenTest : public PartyListScreenTest {
 protected:
-    NarrowPartyListScreenTest() : PartyListScreenTest(ScreenHarness::kPhone) {}
+    NarrowPartyListScreenTest() : PartyListScreenTest(ScreenHarness::kPhone) { }
 };
 
 } // namespace
@@ -129,7 +129,8 @@ TEST_F(PartyListScreenTest, TheResyncButtonStoresTheLedgerBalanceAndSaysSo)
     h.click("resyncBalancesButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
     EXPECT_EQ(h.snack(), "All balances synchronized with ledger history.");
-    EXPECT_DOUBLE_EQ(h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'asha'").toDouble(), 800);
+    EXPECT_DOUBLE_EQ(
+        h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'asha'").toDouble(), 800);
 }
 
 TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
@@ -209,7 +210,8 @@ TEST_F(PartyListScreenTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
     EXPECT_EQ(h.find<QComboBox>("stateFieldInput")->currentIndex(), -1) << "a party without a state opens with none";
     h.find<QComboBox>("stateFieldInput")->setCurrentText("Kerala");
     h.type("partyNameField", "Asha Devi");
-    h.db().database().execute("CREATE TRIGGER refuse BEFORE UPDATE ON parties BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    h.db().database().execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON parties BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     h.click("savePartyButton");
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(text("partyDialogMessage"), "Error: disk is full");
@@ -281,6 +283,7 @@ TEST(PartyRoutes, TheHomeScreenFindsTheTabAndTheCashbookByName)
     EXPECT_NE(qobject_cast<LedgerScreen*>(cashbook.get()), nullptr);
     EXPECT_FALSE(RouteRegistry::global().isPlaceholder("LedgerScreen"));
     h.db().insertParty(party("a", "Amar", PartyType::customer, 0));
-    std::unique_ptr<QWidget> ledger(RouteRegistry::global().build("PartyLedgerScreen", h.scope(), {{"party", party("a", "Amar", PartyType::customer, 0)}}));
+    std::unique_ptr<QWidget> ledger(RouteRegistry::global().build(
+        "PartyLedgerScreen", h.scope(), {{"party", party("a", "Amar", PartyType::customer, 0)}}));
     ASSERT_NE(qobject_cast<PartyLedgerScreen*>(ledger.get()), nullptr);
 }

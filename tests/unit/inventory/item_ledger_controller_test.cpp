@@ -22,15 +22,17 @@ protected:
         h.db().insertItem(item("salt", "Salt", "Grocery", std::nullopt, 0, "KGS", 20));
     }
     Item soap() { return Item::fromMap(item("soap", "Soap", "Bath", std::nullopt, 6, "NOS", 30)); }
-    void save(const QString& id, TransactionType type, const QString& party, const QString& date, double qty, double rate,
-              const QString& itemId = "soap")
+    void save(const QString& id, TransactionType type, const QString& party, const QString& date, double qty,
+        double rate, const QString& itemId = "soap")
     {
-        h.db().saveTransaction(bill(id, type, party, qty * rate, date, "N" + id), {Records::line("l" + id, id, itemId, qty, rate)});
+        h.db().saveTransaction(
+            bill(id, type, party, qty * rate, date, "N" + id), {Records::line("l" + id, id, itemId, qty, rate)});
     }
     QList<RowCard> cards(ItemLedgerController& c)
     {
         QList<RowCard> out;
-        for (const QVariantMap& row : c.movements()->rows()) out << ItemLedgerController::card(row, c.item().unit);
+        for (const QVariantMap& row : c.movements()->rows())
+            out << ItemLedgerController::card(row, c.item().unit);
         return out;
     }
     static void loaded(ItemLedgerController& c)
@@ -64,10 +66,14 @@ TEST_F(ItemLedgerControllerTest, EachKindOfBillMovesTheStockItsWayOldestFirst)
         const char* rate;
     };
     const QList<Row> expected = {
-        {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3.0 NOS", Tone::Negative, Glyph::CartOut, "₹32.5"},
-        {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10.0 NOS", Tone::Positive, Glyph::CartIn, "₹25.0"},
-        {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2.0 NOS", Tone::Negative, Glyph::CartOut, "₹25.0"},
-        {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive, Glyph::CartIn, "₹30.0"},
+        {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3.0 NOS", Tone::Negative, Glyph::CartOut,
+            "₹32.5"},
+        {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10.0 NOS", Tone::Positive,
+            Glyph::CartIn, "₹25.0"},
+        {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2.0 NOS", Tone::Negative,
+            Glyph::CartOut, "₹25.0"},
+        {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive, Glyph::CartIn,
+            "₹30.0"},
     };
     const QList<RowCard> shown = cards(c);
     ASSERT_EQ(shown.size(), expected.size());
@@ -90,7 +96,7 @@ TEST_F(ItemLedgerControllerTest, TheHeaderShowsTheRecordsStockGreenOnlyAboveZero
         Tone tone;
     };
     for (const Case& k : {Case{12.5, "KGS", "12.50 KGS", Tone::Positive}, Case{0, "NOS", "0.00 NOS", Tone::Negative},
-                          Case{-3, "NOS", "-3.00 NOS", Tone::Negative}, Case{0.004, "KGS", "0.00 KGS", Tone::Positive}}) {
+             Case{-3, "NOS", "-3.00 NOS", Tone::Negative}, Case{0.004, "KGS", "0.00 KGS", Tone::Positive}}) {
         Item i = soap();
         i.currentStock = k.stock;
         i.unit = k.unit;

@@ -42,13 +42,15 @@ protected:
     QStringList shownNames()
     {
         QStringList names;
-        for (int i = 0; i < c.shownCount(); ++i) names << c.itemAt(i).name;
+        for (int i = 0; i < c.shownCount(); ++i)
+            names << c.itemAt(i).name;
         return names;
     }
     QStringList chipNames()
     {
         QStringList names;
-        for (const Category& cat : c.subCategories()) names << cat.name + "/" + cat.id;
+        for (const Category& cat : c.subCategories())
+            names << cat.name + "/" + cat.id;
         return names;
     }
     Category cat(const QString& id, const QString& name) { return Category::fromMap(category(id, name)); }
@@ -107,8 +109,8 @@ TEST_F(ItemListControllerTest, OnlyAnAdminEdits)
         std::optional<QString> stored;
         bool edits;
     };
-    for (const Case& k : {Case{std::nullopt, true}, Case{QStringLiteral("admin"), true}, Case{QStringLiteral("team"), false},
-                          Case{QStringLiteral("Admin"), false}}) {
+    for (const Case& k : {Case{std::nullopt, true}, Case{QStringLiteral("admin"), true},
+             Case{QStringLiteral("team"), false}, Case{QStringLiteral("Admin"), false}}) {
         SCOPED_TRACE(k.stored.value_or("(missing)").toStdString());
         if (k.stored)
             h.prefs.setValue(AuthService::kUserRoleKey, *k.stored);
@@ -130,7 +132,8 @@ TEST_F(ItemListControllerTest, ACardShowsBadgeCategoryRateAndWholeStock)
         QString badge, subtitle, trailing;
     };
     const QList<Case> cases = {
-        {item("a", "sugar", "Grocery", std::nullopt, 12, "KGS", 120), "S", "Category: Grocery | Selling Rate: ₹120.0", "12 KGS"},
+        {item("a", "sugar", "Grocery", std::nullopt, 12, "KGS", 120), "S", "Category: Grocery | Selling Rate: ₹120.0",
+            "12 KGS"},
         {item("b", "Oil", "Oil", std::nullopt, 2.6, "NOS", 99.5), "O", "Category: Oil | Selling Rate: ₹99.5", "3 NOS"},
         {item("c", "Ghee", "Dairy", std::nullopt, -4, "NOS", 0), "G", "Category: Dairy | Selling Rate: ₹0.0", "-4 NOS"},
         {item("d", "", "Misc", std::nullopt, 0.4, "NOS", 1e-7), "", "Category: Misc | Selling Rate: ₹1e-7", "0 NOS"},

@@ -20,7 +20,8 @@ protected:
     QList<Party> parties()
     {
         QList<Party> out;
-        for (const QVariantMap& row : h.db().queryAllParties()) out << Party::fromMap(row);
+        for (const QVariantMap& row : h.db().queryAllParties())
+            out << Party::fromMap(row);
         return out;
     }
     // Saves and waits for the outcome: "saved", "failed: <reason>" or "" when nothing happened.
@@ -28,8 +29,8 @@ protected:
     {
         QString outcome;
         QMetaObject::Connection a = QObject::connect(&e, &CashbookEntryController::saved, [&] { outcome = "saved"; });
-        QMetaObject::Connection b =
-            QObject::connect(&e, &CashbookEntryController::saveFailed, [&](const QString& r) { outcome = "failed: " + r; });
+        QMetaObject::Connection b = QObject::connect(
+            &e, &CashbookEntryController::saveFailed, [&](const QString& r) { outcome = "failed: " + r; });
         e.save();
         const bool started = e.isSaving();
         if (started) EXPECT_TRUE(TestEnv::waitUntil([&] { return !outcome.isEmpty(); }));
@@ -121,7 +122,8 @@ TEST_F(CashbookTest, EntriesWithoutAPartyAreExpenseOrIncomeRows)
     plain.setAmountText("15");
     EXPECT_EQ(save(plain), "saved");
     bool found = false;
-    for (const QVariantMap& e : expenses()) found = found || (e.value("description") == "Expense" && e.value("amount") == 15.0);
+    for (const QVariantMap& e : expenses())
+        found = found || (e.value("description") == "Expense" && e.value("amount") == 15.0);
     EXPECT_TRUE(found) << "a blank narration becomes \"Expense\"";
 }
 
@@ -170,9 +172,12 @@ TEST_F(CashbookTest, TheBalancePanelShowsTheEffectOfTheEntry)
         Tone tone;
     };
     const QList<Case> cases = {
-        {Direction::MoneyIn, "300", "₹700.00", Tone::Accent},   {Direction::MoneyOut, "300", "₹1300.00", Tone::Accent},
-        {Direction::MoneyIn, "1000", "₹0.00", Tone::Positive},  {Direction::MoneyIn, "1500", "₹-500.00", Tone::Negative},
-        {Direction::MoneyIn, "NaN", "₹1000.00", Tone::Accent},  {Direction::MoneyIn, "", "₹1000.00", Tone::Accent},
+        {Direction::MoneyIn, "300", "₹700.00", Tone::Accent},
+        {Direction::MoneyOut, "300", "₹1300.00", Tone::Accent},
+        {Direction::MoneyIn, "1000", "₹0.00", Tone::Positive},
+        {Direction::MoneyIn, "1500", "₹-500.00", Tone::Negative},
+        {Direction::MoneyIn, "NaN", "₹1000.00", Tone::Accent},
+        {Direction::MoneyIn, "", "₹1000.00", Tone::Accent},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.amount.toStdString());
@@ -187,12 +192,12 @@ TEST_F(CashbookTest, TheBalancePanelShowsTheEffectOfTheEntry)
 
 TEST_F(CashbookTest, APartyEntryIsAPaymentThatSettlesBillsOldestFirst)
 {
-    h.db().saveTransaction(bill("old", TransactionType::sale, "ravi", 600, "2026-03-01T10:00:00.000", "A", 600,
-                                PaymentStatus::pending),
-                           {});
-    h.db().saveTransaction(bill("new", TransactionType::sale, "ravi", 400, "2026-03-02T10:00:00.000", "B", 400,
-                                PaymentStatus::pending),
-                           {});
+    h.db().saveTransaction(
+        bill("old", TransactionType::sale, "ravi", 600, "2026-03-01T10:00:00.000", "A", 600, PaymentStatus::pending),
+        {});
+    h.db().saveTransaction(
+        bill("new", TransactionType::sale, "ravi", 400, "2026-03-02T10:00:00.000", "B", 400, PaymentStatus::pending),
+        {});
     CashbookEntryController e(h.scope(), parties());
     e.chooseParty(QStringLiteral("ravi"));
     e.setMode(QStringLiteral("Bank Transfer"));
@@ -242,13 +247,15 @@ TEST_F(CashbookTest, APickedDayIsTakenAtMidnightElseTheOpeningTimeStays)
     picked.setAmountText("20");
     EXPECT_EQ(save(picked), "saved");
     QStringList dates;
-    for (const QVariantMap& e : expenses()) dates << e.value("date").toString();
+    for (const QVariantMap& e : expenses())
+        dates << e.value("date").toString();
     EXPECT_EQ(dates, QStringList({"2026-03-15T18:42:07.000", "2026-02-28T00:00:00.000"}));
 }
 
 TEST_F(CashbookTest, AFailedWriteKeepsEverythingAndSaysWhy)
 {
-    h.db().database().execute("CREATE TRIGGER refuse BEFORE INSERT ON payments BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    h.db().database().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON payments BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     CashbookEntryController e(h.scope(), parties());
     e.setDirection(Direction::MoneyOut);
     e.chooseParty(QStringLiteral("sup"));
@@ -276,6 +283,6 @@ TEST(CashbookWithoutBusiness, TheStoresMessageIsTheReason)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !reason.isEmpty(); }));
     EXPECT_EQ(reason, "No Active Business Found. Please set up your business profile first.");
     EXPECT_EQ(h.scope().l10n().errorBusinessProfileSetup(reason),
-              "Error: No Active Business Found. Please set up your business profile first.\n\n"
-              "Please ensure your business profile is set up correctly.");
+        "Error: No Active Business Found. Please set up your business profile first.\n\n"
+        "Please ensure your business profile is set up correctly.");
 }

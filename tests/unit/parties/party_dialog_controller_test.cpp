@@ -39,7 +39,7 @@ TEST_F(PartyDialogControllerTest, ChecksGiveThePartsMessages)
         {"A", QStringLiteral("Gujarat"), g27, "", "", "GSTIN must start with 24 for Gujarat"},
         {"A", QStringLiteral("Maharashtra"), g27, "", "", ""},
         {"A", QStringLiteral("Maharashtra"), "  " + g27 + "  ", "", "", ""}, // checked trimmed
-        {"A", std::nullopt, g27, "", "State is required", ""},             // no state: the length alone
+        {"A", std::nullopt, g27, "", "State is required", ""}, // no state: the length alone
         {"A", QStringLiteral("Other Territory"), "97AAAAA0000A1Z5", "", "", ""},
     };
     for (const Case& k : cases) {
@@ -90,9 +90,15 @@ TEST_F(PartyDialogControllerTest, TheRecordTakesWhatWasTypedWithTheFallbacks)
         double openingBalance;
     };
     const QList<Case> cases = {
-        {"15", "500", true, 15, -500},  {"15", "500", false, 15, 500},   {"abc", "x", false, 0, 0},
-        {"12.5", "NaN", true, 0, 0},    {" 7 ", "Infinity", false, 7, 0}, {"-3", "-20", true, -3, 20},
-        {"", "", false, 0, 0},          {"99999999999999999999", "1e5", false, 0, 0}, {"+4", ".5", false, 4, 0.5},
+        {"15", "500", true, 15, -500},
+        {"15", "500", false, 15, 500},
+        {"abc", "x", false, 0, 0},
+        {"12.5", "NaN", true, 0, 0},
+        {" 7 ", "Infinity", false, 7, 0},
+        {"-3", "-20", true, -3, 20},
+        {"", "", false, 0, 0},
+        {"99999999999999999999", "1e5", false, 0, 0},
+        {"+4", ".5", false, 4, 0.5},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE((k.credit + " / " + k.opening).toStdString());
@@ -160,7 +166,8 @@ TEST_F(PartyDialogControllerTest, ANewPartyIsAddedAndAFailedSaveSaysWhyAndWrites
     EXPECT_EQ(h.db().queryAllParties()[0].value("name"), "Kiran Agencies");
 
     // A write the store refuses.
-    h.db().database().execute("CREATE TRIGGER refuse BEFORE INSERT ON parties BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    h.db().database().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON parties BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     QStringList failures, saved;
     QObject::connect(&c, &ScreenController::failed, [&](const QString& text) { failures << text; });
     QObject::connect(&c, &PartyDialogController::saved, [&](const Party& p) { saved << p.name; });

@@ -12,8 +12,7 @@ using namespace StockRecords;
 
 class PartyFixture : public ::testing::Test {
 protected:
-    template <typename C>
-    static void loaded(C& controller)
+    template <typename C> static void loaded(C& controller)
     {
         EXPECT_TRUE(TestEnv::waitUntil([&] { return !controller.isLoading(); }));
     }

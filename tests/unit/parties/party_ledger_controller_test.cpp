@@ -35,8 +35,7 @@ protected:
     std::vector<std::unique_ptr<PartyLedgerController>> owned;
 };
 
-void expectRows(const QList<Shown>& actual,
-                const QList<std::tuple<QString, QString, QString, Tone>>& expected)
+void expectRows(const QList<Shown>& actual, const QList<std::tuple<QString, QString, QString, Tone>>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -74,14 +73,16 @@ TEST_F(PartyLedgerControllerTest, TheRunningBalanceAndItsDirection)
     EXPECT_TRUE(owed->isToPay());
 
     PartyLedgerController* cust = open("cust");
-    expectRows(shown(*cust), {{"Sale Bill (QU/1)", "05 Mar 2025, 02:30 PM", "+ ₹1000", Tone::Positive},
-                              {"Payment Received", "06 Mar 2025, 09:05 AM • Online/UPI", "- ₹400", Tone::Negative}});
+    expectRows(shown(*cust),
+        {{"Sale Bill (QU/1)", "05 Mar 2025, 02:30 PM", "+ ₹1000", Tone::Positive},
+            {"Payment Received", "06 Mar 2025, 09:05 AM • Online/UPI", "- ₹400", Tone::Negative}});
     EXPECT_EQ(cust->balanceText(), "600 To Receive");
     EXPECT_EQ(cust->phoneText(), "Phone: ") << "an empty number still counts as one";
 
     PartyLedgerController* supp = open("supp");
-    expectRows(shown(*supp), {{"Purchase Bill (X-1)", "05 Mar 2025, 10:00 AM", "- ₹500", Tone::Negative},
-                              {"Payment Made", "07 Mar 2025, 10:00 AM • Cash", "+ ₹500", Tone::Positive}});
+    expectRows(shown(*supp),
+        {{"Purchase Bill (X-1)", "05 Mar 2025, 10:00 AM", "- ₹500", Tone::Negative},
+            {"Payment Made", "07 Mar 2025, 10:00 AM • Cash", "+ ₹500", Tone::Positive}});
     EXPECT_EQ(supp->balanceText(), "0 To Receive");
 }
 
@@ -91,12 +92,14 @@ TEST_F(PartyLedgerControllerTest, ReturnsAndTheOpeningRowOfAPositiveBalance)
     // A bill dated before the opening row's 1 January 2000: the opening row still comes first.
     h.db().saveTransaction(bill("old", TransactionType::sale, "mix", 100, "1999-12-31T23:00:00.000", "OLD"), {});
     h.db().saveTransaction(bill("sr", TransactionType::saleReturn, "mix", 40, "2026-01-02T10:00:00.000", "SR/7"), {});
-    h.db().saveTransaction(bill("pr", TransactionType::purchaseReturn, "mix", 60, "2026-01-03T10:00:00.000", "PR/8"), {});
+    h.db().saveTransaction(
+        bill("pr", TransactionType::purchaseReturn, "mix", 60, "2026-01-03T10:00:00.000", "PR/8"), {});
     PartyLedgerController* c = open("mix");
-    expectRows(shown(*c), {{"Opening Balance", "Initial set balance", "+ ₹250", Tone::Positive},
-                           {"Sale Bill (OLD)", "31 Dec 1999, 11:00 PM", "+ ₹100", Tone::Positive},
-                           {"Sale Return (SR/7)", "02 Jan 2026, 10:00 AM", "- ₹40", Tone::Negative},
-                           {"Purchase Return (PR/8)", "03 Jan 2026, 10:00 AM", "+ ₹60", Tone::Positive}});
+    expectRows(shown(*c),
+        {{"Opening Balance", "Initial set balance", "+ ₹250", Tone::Positive},
+            {"Sale Bill (OLD)", "31 Dec 1999, 11:00 PM", "+ ₹100", Tone::Positive},
+            {"Sale Return (SR/7)", "02 Jan 2026, 10:00 AM", "- ₹40", Tone::Negative},
+            {"Purchase Return (PR/8)", "03 Jan 2026, 10:00 AM", "+ ₹60", Tone::Positive}});
     EXPECT_DOUBLE_EQ(c->balance(), 370);
     EXPECT_DOUBLE_EQ(c->balance(), partyRecord("mix").outstandingBalance) << "the store's SQL balance agrees";
 }
@@ -108,7 +111,8 @@ TEST_F(PartyLedgerControllerTest, TheBalanceDoesNotDependOnTheOrderOfTheRows)
         {{"ledger_type", "transaction"}, {"transaction_type", "purchase"}, {"total_amount", 300.0}},
         {{"ledger_type", "transaction"}, {"transaction_type", "saleReturn"}, {"total_amount", 50.0}},
         {{"ledger_type", "transaction"}, {"transaction_type", "purchaseReturn"}, {"total_amount", 20.0}},
-        {{"ledger_type", "transaction"}, {"transaction_type", "estimate"}, {"total_amount", 7.0}}, // any other bill subtracts
+        {{"ledger_type", "transaction"}, {"transaction_type", "estimate"},
+            {"total_amount", 7.0}}, // any other bill subtracts
         {{"ledger_type", "payment"}, {"payment_type", "in"}, {"amount", 400.0}},
         {{"ledger_type", "payment"}, {"payment_type", "out"}, {"amount", 90.0}},
         {{"ledger_type", "payment"}, {"payment_type", "refund"}, {"amount", 10.0}}, // any other payment adds
@@ -138,7 +142,8 @@ TEST_F(PartyLedgerControllerTest, SearchFiltersTheRowsButNotTheBalance)
     const double balance = c->balance();
     const auto titles = [&] {
         QStringList out;
-        for (const Shown& s : shown(*c)) out << s.title;
+        for (const Shown& s : shown(*c))
+            out << s.title;
         return out;
     };
     struct Case {
@@ -152,8 +157,9 @@ TEST_F(PartyLedgerControllerTest, SearchFiltersTheRowsButNotTheBalance)
         {"2526/1", {"Sale Bill (QU/2526/11)", "Sale Bill (QU/2526/12)"}},
         {"sale", {"Sale Bill (QU/2526/11)", "Sale Bill (QU/2526/12)", "Sale Return (SR/1)"}},
         {"zzz", {}},
-        {"", {"Opening Balance", "Sale Bill (QU/2526/11)", "Sale Bill (QU/2526/12)", "Sale Return (SR/1)",
-              "Purchase Return (PR/1)", "Payment Received"}},
+        {"",
+            {"Opening Balance", "Sale Bill (QU/2526/11)", "Sale Bill (QU/2526/12)", "Sale Return (SR/1)",
+                "Purchase Return (PR/1)", "Payment Received"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.search.toStdString());

@@ -14,26 +14,28 @@ protected:
     {
         DatabaseHelper& db = h.db();
         db.insertParty(party("asha", "Asha Traders", PartyType::customer, 0, QStringLiteral("9876500001")));
-        db.insertParty(party("bala", "bala stores", PartyType::customer, 250, std::nullopt, QStringLiteral("9812300002")));
+        db.insertParty(
+            party("bala", "bala stores", PartyType::customer, 250, std::nullopt, QStringLiteral("9812300002")));
         db.insertParty(party("chand", "Chand & Sons", PartyType::customer, -300));
         db.insertParty(party("dev", "Dev Wholesale", PartyType::supplier, 0, QStringLiteral("9000000003")));
         db.insertParty(party("eka", "Eka Paper Mills", PartyType::supplier, -1000));
         // Asha: sale 1000, payment in 400, sale return 150 -> 450 to get.
         db.saveTransaction(bill("s1", TransactionType::sale, "asha", 1000, "2026-03-01T10:00:00.000", "QU/1", 1000,
-                                PaymentStatus::pending),
-                           {});
+                               PaymentStatus::pending),
+            {});
         db.insertPayment(payment("p1", "asha", 400, "in", "2026-03-02T10:00:00.000"));
         db.saveTransaction(bill("r1", TransactionType::saleReturn, "asha", 150, "2026-03-03T10:00:00.000", "SR/1"), {});
         // Dev: purchase 500 paid out in full -> 0; a purchase return of 80 -> 80 to get.
         db.saveTransaction(bill("b1", TransactionType::purchase, "dev", 500, "2026-03-01T11:00:00.000", "DW-9", 500,
-                                PaymentStatus::pending),
-                           {});
+                               PaymentStatus::pending),
+            {});
         db.insertPayment(payment("p2", "dev", 500, "out", "2026-03-04T11:00:00.000"));
-        db.saveTransaction(bill("b2", TransactionType::purchaseReturn, "dev", 80, "2026-03-05T11:00:00.000", "PR/1"), {});
+        db.saveTransaction(
+            bill("b2", TransactionType::purchaseReturn, "dev", 80, "2026-03-05T11:00:00.000", "PR/1"), {});
         // Eka: opening -1000, purchase 2000, payment out 1200 -> 1800 to pay.
         db.saveTransaction(bill("b3", TransactionType::purchase, "eka", 2000, "2026-03-02T12:00:00.000", "EPM-1", 2000,
-                                PaymentStatus::pending),
-                           {});
+                               PaymentStatus::pending),
+            {});
         db.insertPayment(payment("p3", "eka", 1200, "out", "2026-03-06T12:00:00.000"));
     }
     PartyListController& started()
@@ -45,13 +47,15 @@ protected:
     QStringList shownNames()
     {
         QStringList names;
-        for (int i = 0; i < c.shownCount(); ++i) names << c.partyAt(i).name;
+        for (int i = 0; i < c.shownCount(); ++i)
+            names << c.partyAt(i).name;
         return names;
     }
     double balanceInList(const QString& id)
     {
-        for (const QVariantMap& row : c.shownParties()->sourceModel() ? static_cast<RowListModel*>(c.shownParties()->sourceModel())->rows()
-                                                                     : QList<QVariantMap>())
+        for (const QVariantMap& row : c.shownParties()->sourceModel()
+                ? static_cast<RowListModel*>(c.shownParties()->sourceModel())->rows()
+                : QList<QVariantMap>())
             if (row.value("id") == id) return row.value("outstanding_balance").toDouble();
         ADD_FAILURE() << "not listed: " << id.toStdString();
         return 0;
@@ -65,11 +69,12 @@ protected:
 TEST_F(PartyListControllerTest, BalancesAgreeInTheListTheLedgerAndTheCashbook)
 {
     started();
-    const QList<std::pair<QString, double>> expected = {
-        {"asha", 450}, {"bala", 250}, {"chand", -300}, {"dev", 80}, {"eka", -1800}};
+    const QList<std::pair<QString, double>> expected
+        = {{"asha", 450}, {"bala", 250}, {"chand", -300}, {"dev", 80}, {"eka", -1800}};
     CashbookEntryController entry(h.scope(), [&] {
         QList<Party> parties;
-        for (const QVariantMap& row : h.db().queryAllParties()) parties << Party::fromMap(row);
+        for (const QVariantMap& row : h.db().queryAllParties())
+            parties << Party::fromMap(row);
         return parties;
     }());
     for (const auto& [id, balance] : expected) {
@@ -103,14 +108,14 @@ TEST_F(PartyListControllerTest, TheFilterAndItsTotalsFollowTypeNameAndNumbers)
     };
     const QList<Case> cases = {
         {PartyType::customer, "", {"Asha Traders", "Chand & Sons", "bala stores"}, 300, 700}, // the store's order
-        {PartyType::customer, "BALA", {"bala stores"}, 0, 250},           // name, any case
-        {PartyType::customer, "98765", {"Asha Traders"}, 0, 450},         // WhatsApp number
-        {PartyType::customer, "98123", {"bala stores"}, 0, 250},          // mobile number
+        {PartyType::customer, "BALA", {"bala stores"}, 0, 250}, // name, any case
+        {PartyType::customer, "98765", {"Asha Traders"}, 0, 450}, // WhatsApp number
+        {PartyType::customer, "98123", {"bala stores"}, 0, 250}, // mobile number
         {PartyType::customer, "9", {"Asha Traders", "bala stores"}, 0, 700}, // a missing number never matches
         {PartyType::customer, "&", {"Chand & Sons"}, 300, 0},
         {PartyType::supplier, "", {"Dev Wholesale", "Eka Paper Mills"}, 1800, 80},
         {PartyType::supplier, "paper", {"Eka Paper Mills"}, 1800, 0},
-        {PartyType::supplier, "asha", {}, 0, 0},                          // a customer is not a supplier
+        {PartyType::supplier, "asha", {}, 0, 0}, // a customer is not a supplier
     };
     for (const Case& k : cases) {
         SCOPED_TRACE((toName(k.type) + " / " + k.search).toStdString());

@@ -8,13 +8,24 @@
 TEST(DisplayText, ShortestDecimalAlwaysShowsAPoint)
 {
     const std::pair<double, const char*> cases[] = {
-        {120, "120.0"},  {2.5, "2.5"},       {-3, "-3.0"},        {0.1 + 0.2, "0.30000000000000004"},
-        {0, "0.0"},      {-0.0, "0.0"},      {92.125, "92.125"},  {1e20, "100000000000000000000.0"},
-        {1e21, "1e+21"}, {1.5e21, "1.5e+21"}, {1e-7, "1e-7"},     {0.000001, "0.000001"},
-        {std::numeric_limits<double>::quiet_NaN(), "NaN"},        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {120, "120.0"},
+        {2.5, "2.5"},
+        {-3, "-3.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {0, "0.0"},
+        {-0.0, "0.0"},
+        {92.125, "92.125"},
+        {1e20, "100000000000000000000.0"},
+        {1e21, "1e+21"},
+        {1.5e21, "1.5e+21"},
+        {1e-7, "1e-7"},
+        {0.000001, "0.000001"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(DisplayText::shortestDecimal(value), QString(text)) << value;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(DisplayText::shortestDecimal(value), QString(text)) << value;
 }
 
 TEST(DisplayText, DatesAreWrittenTheSameInEveryLanguage)

@@ -14,8 +14,8 @@ void ItemLedgerController::load()
     ++_loads;
     const QString id = _item.id;
     _read.start(this, "Load item ledger",
-                scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getItemLedger(id); }),
-                [this](const QList<QVariantMap>& rows) { _rows.setRows(rows); });
+        scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getItemLedger(id); }),
+        [this](const QList<QVariantMap>& rows) { _rows.setRows(rows); });
 }
 
 void ItemLedgerController::setItem(const Item& item)
@@ -66,8 +66,9 @@ RowCard ItemLedgerController::card(const QVariantMap& row, const QString& unit)
     c.subtitle << DisplayText::storedDateTime(row.value(QStringLiteral("date")))
                << QStringLiteral("Party: ") + row.value(QStringLiteral("party_name")).toString();
     c.trailing = QString(out ? QLatin1Char('-') : QLatin1Char('+')) + QLatin1Char(' ')
-                 + DisplayText::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()) + QLatin1Char(' ') + unit;
+        + DisplayText::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()) + QLatin1Char(' ') + unit;
     c.trailingTone = out ? Tone::Negative : Tone::Positive;
-    c.caption = QStringLiteral("₹") + DisplayText::shortestDecimal(row.value(QStringLiteral("rate_applied")).toDouble());
+    c.caption
+        = QStringLiteral("₹") + DisplayText::shortestDecimal(row.value(QStringLiteral("rate_applied")).toDouble());
     return c;
 }

@@ -37,8 +37,10 @@ void ItemListController::load()
         ItemLevel level;
         const QList<QVariantMap> rows = db.queryAllItems();
         level.items.reserve(rows.size());
-        for (const QVariantMap& row : rows) level.items.append(Item::fromMap(row).toMap());
-        for (const QVariantMap& row : db.queryCategoriesByParent(parent)) level.subCategories.append(Category::fromMap(row));
+        for (const QVariantMap& row : rows)
+            level.items.append(Item::fromMap(row).toMap());
+        for (const QVariantMap& row : db.queryCategoriesByParent(parent))
+            level.subCategories.append(Category::fromMap(row));
         return level;
     });
     _read.start(this, "Load items", read, [this](const ItemLevel& level) {
@@ -94,7 +96,8 @@ void ItemListController::_applyFilter()
         return;
     }
     const QString name = _openName;
-    _proxy.setPredicate([name](const QVariantMap& row) { return row.value(QStringLiteral("category")).toString() == name; });
+    _proxy.setPredicate(
+        [name](const QVariantMap& row) { return row.value(QStringLiteral("category")).toString() == name; });
 }
 
 Item ItemListController::itemAt(int shownRow) const
@@ -114,10 +117,10 @@ RowCard ItemListController::card(const QVariantMap& row, const AppLocalizations&
     c.title = name;
     c.titleBold = c.selected;
     c.subtitle << l10n.category() + QStringLiteral(": ") + row.value(QStringLiteral("category")).toString()
-                      + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ₹")
-                      + DisplayText::shortestDecimal(row.value(QStringLiteral("default_rate")).toDouble());
+            + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ₹")
+            + DisplayText::shortestDecimal(row.value(QStringLiteral("default_rate")).toDouble());
     c.trailing = MoneyFormatter::format(row.value(QStringLiteral("current_stock")).toDouble(), 0) + QLatin1Char(' ')
-                 + row.value(QStringLiteral("unit")).toString();
+        + row.value(QStringLiteral("unit")).toString();
     c.caption = l10n.inStock();
     c.action = canEdit();
     c.actionTip = l10n.editItem();

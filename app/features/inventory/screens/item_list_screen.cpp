@@ -42,8 +42,9 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _banner = new QFrame(content);
     _banner->setObjectName(QStringLiteral("lowStockBanner"));
     _banner->setAttribute(Qt::WA_StyledBackground);
-    _banner->setStyleSheet(QStringLiteral("QFrame#lowStockBanner { background-color: #26E53935; border: 1px solid #66E53935;"
-                                          " border-radius: 12px; }"));
+    _banner->setStyleSheet(
+        QStringLiteral("QFrame#lowStockBanner { background-color: #26E53935; border: 1px solid #66E53935;"
+                       " border-radius: 12px; }"));
     auto* bannerRow = new QHBoxLayout(_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     auto* warning = new QLabel(_banner);
@@ -112,7 +113,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setModel(_controller.shownItems());
     _delegate = new RowCardDelegate([this](const QVariantMap& row) { return _controller.card(row, l10n()); },
-                                    RowCardDelegate::Look::Card, 1, _list);
+        RowCardDelegate::Look::Card, 1, _list);
     _list->setItemDelegate(_delegate);
     // Room under the last card for the floating button.
     _list->setBottomRoom(72);
@@ -132,7 +133,8 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     connect(_newItem, &QPushButton::clicked, this, &ItemListScreen::addItem);
     connect(_delegate, &RowCardDelegate::rowClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
-    connect(_delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
+    connect(
+        _delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &ItemListScreen::_mirror);
     connect(_split, &ListDetailLayout::widthChanged, this, &ItemListScreen::_mirrorDetail);
 
@@ -161,7 +163,7 @@ void ItemListScreen::_mirror()
         _state->showLoading(QString());
     else if (!_controller.error().isEmpty())
         _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                          [this] { _controller.load(); });
+            [this] { _controller.load(); });
     else
         _state->showContent();
 
@@ -181,7 +183,8 @@ void ItemListScreen::_mirror()
 void ItemListScreen::_mirrorChips()
 {
     QStringList ids;
-    for (const Category& c : _controller.subCategories()) ids << c.id;
+    for (const Category& c : _controller.subCategories())
+        ids << c.id;
     _chipArea->setVisible(!ids.isEmpty());
     if (ids == _chipIds) return;
     _chipIds = ids;
@@ -232,7 +235,7 @@ void ItemListScreen::openRow(int shownRow)
     act("Open item", [&] {
         const Item item = _controller.itemAt(shownRow);
         _split->open([&] { _controller.select(item); }, [&] { return new ItemLedgerScreen(scope(), item); },
-                     [this] { _controller.load(); });
+            [this] { _controller.load(); });
     });
 }
 

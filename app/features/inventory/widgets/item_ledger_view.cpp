@@ -72,8 +72,9 @@ void ItemLedgerView::_mirror()
     if (_controller.isLoading())
         _state->showLoading(QString());
     else if (!_controller.error().isEmpty())
-        _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, _controller.scope().l10n().languageCode()),
-                          [this] { _controller.load(); });
+        _state->showError(_controller.error(),
+            KitTexts::text(KitTexts::Word::Retry, _controller.scope().l10n().languageCode()),
+            [this] { _controller.load(); });
     else if (_controller.movements()->rowCount() == 0)
         _state->showEmpty(QStringLiteral("No transactions yet for this item."));
     else

@@ -43,32 +43,34 @@ CashbookRead readCashbook(DatabaseHelper& db)
         const PaymentRecord p = PaymentRecord::fromMap(row);
         if (!partyIds.contains(p.partyId)) continue;
         const QVariantMap entry{{QStringLiteral("kind"), QStringLiteral("payment")},
-                                {QStringLiteral("id"), row.value(QStringLiteral("id"))},
-                                {QStringLiteral("party_id"), p.partyId},
-                                {QStringLiteral("amount"), p.amount},
-                                {QStringLiteral("payment_type"), p.paymentType},
-                                {QStringLiteral("payment_mode"), p.paymentMode},
-                                {QStringLiteral("at"), p.date}};
+            {QStringLiteral("id"), row.value(QStringLiteral("id"))}, {QStringLiteral("party_id"), p.partyId},
+            {QStringLiteral("amount"), p.amount}, {QStringLiteral("payment_type"), p.paymentType},
+            {QStringLiteral("payment_mode"), p.paymentMode}, {QStringLiteral("at"), p.date}};
         entries.append({p.date, entry});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Dated& a, const Dated& b) { return a.at > b.at; });
     out.entries.reserve(entries.size());
-    for (Dated& d : entries) out.entries.append(std::move(d.row));
+    for (Dated& d : entries)
+        out.entries.append(std::move(d.row));
     return out;
 }
 
 } // namespace
 
-CashbookController::CashbookController(AppScope& scope, QObject* parent) : ScreenController(scope, parent) {}
+CashbookController::CashbookController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+{
+}
 
 void CashbookController::load()
 {
-    _read.start(this, "Load cashbook", scope().storeReader().read<CashbookRead>(readCashbook), [this](const CashbookRead& read) {
-        _parties = read.parties;
-        _names.clear();
-        for (const Party& p : _parties) _names.insert(p.id, p.name);
-        _entries.setRows(read.entries);
-    });
+    _read.start(this, "Load cashbook", scope().storeReader().read<CashbookRead>(readCashbook),
+        [this](const CashbookRead& read) {
+            _parties = read.parties;
+            _names.clear();
+            for (const Party& p : _parties)
+                _names.insert(p.id, p.name);
+            _entries.setRows(read.entries);
+        });
 }
 
 RowCard CashbookController::card(const QVariantMap& entry, const AppLocalizations& l10n) const

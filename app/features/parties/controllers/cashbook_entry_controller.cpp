@@ -18,9 +18,8 @@ CashbookEntryController::CashbookEntryController(AppScope& scope, QList<Party> p
 
 const QStringList& CashbookEntryController::expenseCategories()
 {
-    static const QStringList names{"Wages & Labor", "Freight & Carriage", "Factory Power", "Fuel & Gas",
-                                   "Tea & Snacks",  "Transport & Travel", "Rent",          "Stationery",
-                                   "Electricity & Bills", "Maintenance", "Salaries",       "Other Expense"};
+    static const QStringList names{"Wages & Labor", "Freight & Carriage", "Factory Power", "Fuel & Gas", "Tea & Snacks",
+        "Transport & Travel", "Rent", "Stationery", "Electricity & Bills", "Maintenance", "Salaries", "Other Expense"};
     return names;
 }
 
@@ -147,11 +146,9 @@ void CashbookEntryController::_write(double amount)
         DatabaseHelper& db = scope().db();
         if (const std::optional<Party> p = party()) {
             db.insertPayment({{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                              {QStringLiteral("party_id"), p->id},
-                              {QStringLiteral("amount"), amount},
-                              {QStringLiteral("payment_type"), in ? QStringLiteral("in") : QStringLiteral("out")},
-                              {QStringLiteral("payment_mode"), _mode},
-                              {QStringLiteral("date"), DateCodec::encode(_date)}});
+                {QStringLiteral("party_id"), p->id}, {QStringLiteral("amount"), amount},
+                {QStringLiteral("payment_type"), in ? QStringLiteral("in") : QStringLiteral("out")},
+                {QStringLiteral("payment_mode"), _mode}, {QStringLiteral("date"), DateCodec::encode(_date)}});
         } else {
             const AppLocalizations t = scope().l10n();
             ExpenseRecord e;

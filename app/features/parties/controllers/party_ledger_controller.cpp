@@ -19,10 +19,9 @@ PartyLedgerController::PartyLedgerController(AppScope& scope, const Party& party
 
 QVariantMap PartyLedgerController::openingRow(double openingBalance)
 {
-    return {{kLedgerType, QStringLiteral("opening_balance")},
-            {QStringLiteral("amount"), std::fabs(openingBalance)},
-            {QStringLiteral("date"), QStringLiteral("2000-01-01T00:00:00.000")},
-            {QStringLiteral("payment_type"), openingBalance > 0 ? QStringLiteral("out") : QStringLiteral("in")}};
+    return {{kLedgerType, QStringLiteral("opening_balance")}, {QStringLiteral("amount"), std::fabs(openingBalance)},
+        {QStringLiteral("date"), QStringLiteral("2000-01-01T00:00:00.000")},
+        {QStringLiteral("payment_type"), openingBalance > 0 ? QStringLiteral("out") : QStringLiteral("in")}};
 }
 
 double PartyLedgerController::runningBalance(double openingBalance, const QList<QVariantMap>& rows)
@@ -47,17 +46,17 @@ void PartyLedgerController::load()
     ++_loads;
     const QString id = _party.id;
     _read.start(this, "Load party ledger",
-                scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getPartyLedger(id); }),
-                [this](const QList<QVariantMap>& rows) {
-                    // The opening balance is that of the record held when the entries arrive.
-                    const double opening = _party.openingBalance;
-                    QList<QVariantMap> entries;
-                    entries.reserve(rows.size() + 1);
-                    if (opening != 0) entries.append(openingRow(opening));
-                    entries.append(rows);
-                    _balance = runningBalance(opening, rows);
-                    _entries.setRows(entries);
-                });
+        scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getPartyLedger(id); }),
+        [this](const QList<QVariantMap>& rows) {
+            // The opening balance is that of the record held when the entries arrive.
+            const double opening = _party.openingBalance;
+            QList<QVariantMap> entries;
+            entries.reserve(rows.size() + 1);
+            if (opening != 0) entries.append(openingRow(opening));
+            entries.append(rows);
+            _balance = runningBalance(opening, rows);
+            _entries.setRows(entries);
+        });
 }
 
 void PartyLedgerController::setParty(const Party& party)
@@ -89,7 +88,8 @@ bool PartyLedgerController::isToPay() const
 QString PartyLedgerController::balanceText() const
 {
     const double magnitude = Rupees::isZero(_balance) ? 0.0 : std::fabs(_balance);
-    return MoneyFormatter::format(magnitude, 0) + (isToPay() ? QStringLiteral(" To Pay") : QStringLiteral(" To Receive"));
+    return MoneyFormatter::format(magnitude, 0)
+        + (isToPay() ? QStringLiteral(" To Pay") : QStringLiteral(" To Receive"));
 }
 
 QString PartyLedgerController::phoneText() const
@@ -137,7 +137,8 @@ RowCard PartyLedgerController::card(const QVariantMap& entry)
     } else if (kind == QLatin1String("opening_balance")) {
         c.title = QStringLiteral("Opening Balance");
         c.subtitle << QStringLiteral("Initial set balance");
-        sign = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("out") ? Sign::Plus : Sign::Minus;
+        sign
+            = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("out") ? Sign::Plus : Sign::Minus;
     } else {
         const bool in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
         c.title = in ? QStringLiteral("Payment Received") : QStringLiteral("Payment Made");

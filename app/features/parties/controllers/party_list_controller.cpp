@@ -19,7 +19,8 @@ void PartyListController::load()
         QList<QVariantMap> parties;
         const QList<QVariantMap> rows = db.queryAllParties();
         parties.reserve(rows.size());
-        for (const QVariantMap& row : rows) parties.append(Party::fromMap(row).toMap());
+        for (const QVariantMap& row : rows)
+            parties.append(Party::fromMap(row).toMap());
         return parties;
     });
     const bool afterResync = std::exchange(_resyncing, false);
@@ -59,8 +60,9 @@ void PartyListController::resync()
     emit changed();
     // The recomputation is a write and runs on the UI thread; the loading state is drawn first.
     QTimer::singleShot(0, this, [this] {
-        const bool done = run("Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); },
-                              QStringLiteral("Error: "));
+        const bool done = run(
+            "Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); },
+            QStringLiteral("Error: "));
         if (!done) {
             _read.settle();
             emit changed();
@@ -81,8 +83,8 @@ bool PartyListController::matches(const QVariantMap& row, PartyType type, const 
     return _matches(row, toName(type), search, search.toLower());
 }
 
-bool PartyListController::_matches(const QVariantMap& row, const QString& typeName, const QString& search,
-                                   const QString& searchLower)
+bool PartyListController::_matches(
+    const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower)
 {
     if (row.value(QStringLiteral("party_type")).toString() != typeName) return false;
     if (search.isEmpty()) return true;

@@ -55,7 +55,8 @@ signals:
     void filtered(); // the parties shown or their totals changed
 
 private:
-    static bool _matches(const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower);
+    static bool _matches(
+        const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower);
     void _refilter();
 
     RowListModel _all;

@@ -69,7 +69,8 @@ void CashbookEntryDialog::_build()
 
     _party = new QComboBox;
     _party->addItem(t.noPartyGeneral());
-    for (const Party& p : _controller.parties()) _party->addItem(p.name, p.id);
+    for (const Party& p : _controller.parties())
+        _party->addItem(p.name, p.id);
     column->addWidget(new FormField(QStringLiteral("partyChoice"), t.linkToPartyOptional(), _party, body));
 
     _category = new QComboBox;
@@ -84,7 +85,8 @@ void CashbookEntryDialog::_build()
     _panel = new QFrame(body);
     _panel->setObjectName(QStringLiteral("balancePanel"));
     _panel->setAttribute(Qt::WA_StyledBackground);
-    _panel->setStyleSheet(QStringLiteral("QFrame#balancePanel { border: 1px solid palette(mid); border-radius: 12px; }"));
+    _panel->setStyleSheet(
+        QStringLiteral("QFrame#balancePanel { border: 1px solid palette(mid); border-radius: 12px; }"));
     auto* panelRow = new QHBoxLayout(_panel);
     panelRow->setContentsMargins(12, 8, 12, 8);
     auto* before = new QVBoxLayout;
@@ -120,7 +122,8 @@ void CashbookEntryDialog::_build()
     column->addWidget(_narration);
     _mode = new QComboBox;
     const QStringList shown{t.cash(), t.onlineUpi(), t.bankTransfer()};
-    for (int i = 0; i < shown.size(); ++i) _mode->addItem(shown[i], CashbookEntryController::paymentModes()[i]);
+    for (int i = 0; i < shown.size(); ++i)
+        _mode->addItem(shown[i], CashbookEntryController::paymentModes()[i]);
     column->addWidget(new FormField(QStringLiteral("modeChoice"), t.paymentMode(), _mode, body));
     column->addStretch(1);
 
@@ -147,17 +150,18 @@ void CashbookEntryDialog::_build()
     outer->addLayout(buttons);
 
     connect(_direction, &SegmentedSwitch::chosen, &_controller, [this](int index) {
-        _controller.setDirection(index == 1 ? CashbookEntryController::Direction::MoneyOut
-                                            : CashbookEntryController::Direction::MoneyIn);
+        _controller.setDirection(
+            index == 1 ? CashbookEntryController::Direction::MoneyOut : CashbookEntryController::Direction::MoneyIn);
     });
     connect(_party, &QComboBox::activated, &_controller, [this](int index) {
         _controller.chooseParty(index <= 0 ? std::nullopt : std::optional<QString>(_party->itemData(index).toString()));
     });
     connect(_category, &QComboBox::activated, &_controller, [this](int index) {
-        _controller.chooseCategory(index <= 0 ? std::nullopt : std::optional<QString>(_shownCategories.value(index - 1)));
+        _controller.chooseCategory(
+            index <= 0 ? std::nullopt : std::optional<QString>(_shownCategories.value(index - 1)));
     });
     connect(_mode, &QComboBox::activated, &_controller,
-            [this](int index) { _controller.setMode(_mode->itemData(index).toString()); });
+        [this](int index) { _controller.setMode(_mode->itemData(index).toString()); });
     connect(_date->dateEdit(), &QDateEdit::dateChanged, &_controller, [this](QDate day) { _controller.pickDay(day); });
     connect(_amount->lineEdit(), &QLineEdit::textEdited, &_controller, &CashbookEntryController::setAmountText);
     connect(_narration->lineEdit(), &QLineEdit::textEdited, &_controller, &CashbookEntryController::setNarration);
@@ -188,7 +192,8 @@ void CashbookEntryDialog::_mirror()
     {
         const QSignalBlocker a(_party), b(_category), c(_mode);
         _party->setCurrentIndex(_controller.partyId() ? std::max(0, _party->findData(*_controller.partyId())) : 0);
-        _category->setCurrentIndex(_controller.category() ? int(_shownCategories.indexOf(*_controller.category())) + 1 : 0);
+        _category->setCurrentIndex(
+            _controller.category() ? int(_shownCategories.indexOf(*_controller.category())) + 1 : 0);
         _mode->setCurrentIndex(std::max(0, _mode->findData(_controller.mode())));
     }
     if (_narration->lineEdit()->text() != _controller.narration()) _narration->setText(_controller.narration());
@@ -202,9 +207,10 @@ void CashbookEntryDialog::_mirror()
         _panelAfter->setTone(panel->afterTone);
     }
 
-    for (QWidget* w : {static_cast<QWidget*>(_direction), static_cast<QWidget*>(_party), static_cast<QWidget*>(_category),
-                       static_cast<QWidget*>(_date), static_cast<QWidget*>(_amount), static_cast<QWidget*>(_narration),
-                       static_cast<QWidget*>(_mode), static_cast<QWidget*>(_cancel), static_cast<QWidget*>(_save)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(_direction), static_cast<QWidget*>(_party), static_cast<QWidget*>(_category),
+            static_cast<QWidget*>(_date), static_cast<QWidget*>(_amount), static_cast<QWidget*>(_narration),
+            static_cast<QWidget*>(_mode), static_cast<QWidget*>(_cancel), static_cast<QWidget*>(_save)})
         w->setEnabled(!saving);
     _save->setText(saving ? QString() : _controller.scope().l10n().saveEntry());
     _saving->setVisible(saving);

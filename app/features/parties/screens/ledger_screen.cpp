@@ -37,7 +37,7 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setModel(_controller.entries());
     _list->setItemDelegate(new RowCardDelegate([this](const QVariantMap& row) { return _controller.card(row, l10n()); },
-                                               RowCardDelegate::Look::Card, 1, _list));
+        RowCardDelegate::Look::Card, 1, _list));
     _list->setBottomRoom(72);
     _pages->addWidget(_list);
 
@@ -78,7 +78,7 @@ void LedgerScreen::_mirror()
         _state->showLoading(QString());
     } else if (!_controller.error().isEmpty()) {
         _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, l10n().languageCode()),
-                          [this] { _controller.load(); });
+            [this] { _controller.load(); });
     } else {
         _state->showContent();
         _pages->setCurrentWidget(_controller.entryCount() == 0 ? static_cast<QWidget*>(_empty) : _list);

@@ -102,15 +102,14 @@ void PartyDialog::_build()
     _state->setCurrentIndex(-1);
     _stateField = new FormField(QStringLiteral("stateField"), t.stateUt(), _state, body);
     _stateField->setValidator([this] {
-        return PartyDialogController::stateError(_state->currentIndex() < 0 ? std::nullopt
-                                                                            : std::optional<QString>(_state->currentText()));
+        return PartyDialogController::stateError(
+            _state->currentIndex() < 0 ? std::nullopt : std::optional<QString>(_state->currentText()));
     });
     _gstin = new TextField(QStringLiteral("gstinField"), QStringLiteral("GSTIN"), body);
     _gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     _gstin->setValidator([this] {
         return _controller.gstinError(_gstin->lineEdit()->text(),
-                                      _state->currentIndex() < 0 ? std::nullopt
-                                                                 : std::optional<QString>(_state->currentText()));
+            _state->currentIndex() < 0 ? std::nullopt : std::optional<QString>(_state->currentText()));
     });
     _creditDays = new TextField(QStringLiteral("creditDaysField"), t.allowedCreditPeriod(), body);
     _creditDays->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -124,8 +123,8 @@ void PartyDialog::_build()
     _direction->setSegmentText(1, QStringLiteral("To Pay"));
 
     for (FormField* field : {static_cast<FormField*>(_name), static_cast<FormField*>(_whatsapp),
-                             static_cast<FormField*>(_mobile), static_cast<FormField*>(_email), addressField, _stateField,
-                             static_cast<FormField*>(_gstin), static_cast<FormField*>(_creditDays)}) {
+             static_cast<FormField*>(_mobile), static_cast<FormField*>(_email), addressField, _stateField,
+             static_cast<FormField*>(_gstin), static_cast<FormField*>(_creditDays)}) {
         column->addWidget(field);
         _form->addField(field);
     }

@@ -31,8 +31,9 @@ QWidget* totalBox(QWidget* parent, const char* objectName, Tone tone, QLabel** c
     box->setObjectName(QLatin1String(objectName));
     box->setAttribute(Qt::WA_StyledBackground);
     const QString color = tone == Tone::Negative ? QStringLiteral("E53935") : QStringLiteral("43A047");
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #1F%2; border: 1px solid #59%2; border-radius: 12px; }")
-                           .arg(QLatin1String(objectName), color));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background-color: #1F%2; border: 1px solid #59%2; border-radius: 12px; }")
+            .arg(QLatin1String(objectName), color));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(2);
@@ -98,7 +99,7 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setModel(_controller.shownParties());
     _delegate = new RowCardDelegate([this](const QVariantMap& row) { return _controller.card(row, l10n()); },
-                                    RowCardDelegate::Look::Tile, 1, _list);
+        RowCardDelegate::Look::Tile, 1, _list);
     _list->setItemDelegate(_delegate);
     _list->setBottomRoom(72);
     _rows->addWidget(_list);
@@ -116,13 +117,14 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     root->addWidget(_split);
 
     connect(_types, &SegmentedSwitch::chosen, &_controller,
-            [this](int index) { _controller.setType(index == 1 ? PartyType::supplier : PartyType::customer); });
+        [this](int index) { _controller.setType(index == 1 ? PartyType::supplier : PartyType::customer); });
     connect(_search, &SearchField::textChanged, &_controller, &PartyListController::setSearch);
     connect(_resync, &QToolButton::clicked, &_controller, &PartyListController::resync);
     connect(_newParty, &QPushButton::clicked, this, [this] { addParty(); });
     connect(_delegate, &RowCardDelegate::rowClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
-    connect(_delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
+    connect(
+        _delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &PartyListScreen::_mirror);
     connect(&_controller, &PartyListController::filtered, this, &PartyListScreen::_mirrorTotals);
     connect(_split, &ListDetailLayout::widthChanged, this, &PartyListScreen::_mirrorLedger);
@@ -165,7 +167,7 @@ void PartyListScreen::_mirror()
         _state->showLoading(QString());
     else if (!_controller.error().isEmpty())
         _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                          [this] { _controller.load(); });
+            [this] { _controller.load(); });
     else
         _state->showContent();
     const bool supplier = _controller.type() == PartyType::supplier;
@@ -202,7 +204,7 @@ void PartyListScreen::openRow(int shownRow)
     act("Open party", [&] {
         const Party party = _controller.partyAt(shownRow);
         _split->open([&] { _controller.select(party); }, [&] { return new PartyLedgerScreen(scope(), party); },
-                     [this] { _controller.load(); });
+            [this] { _controller.load(); });
     });
 }
 

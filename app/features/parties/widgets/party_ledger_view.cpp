@@ -92,7 +92,8 @@ void PartyLedgerView::_tintHeader()
     // A light tint of the primary colour.
     QColor tint = QApplication::palette(this).color(QPalette::Highlight);
     tint.setAlphaF(0.10f);
-    const QString sheet = QStringLiteral("QFrame#partyLedgerHeader { background-color: %1; }").arg(tint.name(QColor::HexArgb));
+    const QString sheet
+        = QStringLiteral("QFrame#partyLedgerHeader { background-color: %1; }").arg(tint.name(QColor::HexArgb));
     if (_header->styleSheet() != sheet) _header->setStyleSheet(sheet);
 }
 
@@ -107,8 +108,9 @@ void PartyLedgerView::_mirror()
     if (_controller.isLoading())
         _state->showLoading(QString());
     else if (!_controller.error().isEmpty())
-        _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, _controller.scope().l10n().languageCode()),
-                          [this] { _controller.load(); });
+        _state->showError(_controller.error(),
+            KitTexts::text(KitTexts::Word::Retry, _controller.scope().l10n().languageCode()),
+            [this] { _controller.load(); });
     else if (_controller.shownEntries()->rowCount() == 0)
         _state->showEmpty(QStringLiteral("No matching entries."));
     else
