@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "date_codec.h"
+#include "money_formatter.h"
 
 QString DisplayText::shortestDecimal(double value)
 {
@@ -24,6 +25,11 @@ QString DisplayText::shortestDecimal(double value)
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
     return text;
+}
+
+QString DisplayText::wholeRupees(double amount)
+{
+    return QStringLiteral("₹") + MoneyFormatter::format(amount, 0);
 }
 
 QString DisplayText::date(const QDate& date)

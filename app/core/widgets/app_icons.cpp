@@ -295,6 +295,54 @@ void draw(Glyph& g, Name name)
     case Name::Check:
         g.poly({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}});
         break;
+    case Name::PersonAdd:
+        g.person(9, 8);
+        g.plus(18.5, 9, 3);
+        break;
+    case Name::CartOut:
+    case Name::CartIn:
+        g.poly({{2.5, 4}, {5, 4}, {7.5, 15}, {18, 15}, {20.5, 7}, {6, 7}});
+        g.circle(9, 19, 1.5);
+        g.circle(17, 19, 1.5);
+        // An arrow leaving the cart upwards, or dropping into it.
+        if (name == Name::CartOut) {
+            g.line(13.5, 12.5, 13.5, 1.5);
+            g.poly({{10.5, 4.5}, {13.5, 1.5}, {16.5, 4.5}});
+        } else {
+            g.line(13.5, 0.5, 13.5, 11.5);
+            g.poly({{10.5, 8.5}, {13.5, 11.5}, {16.5, 8.5}});
+        }
+        break;
+    case Name::ArrowIn:
+        g.line(19, 5, 6, 18);
+        g.poly({{6, 10}, {6, 18}, {14, 18}});
+        break;
+    case Name::ArrowOut:
+        g.line(5, 19, 18, 6);
+        g.poly({{10, 6}, {18, 6}, {18, 14}});
+        break;
+    case Name::Folder:
+        g.poly({{3, 6}, {9, 6}, {11, 8}, {21, 8}, {21, 19}, {3, 19}}, true);
+        break;
+    case Name::Edit:
+        g.poly({{4, 20}, {5, 15.5}, {16, 4.5}, {19.5, 8}, {8.5, 19}}, true);
+        g.line(13.5, 7, 17, 10.5);
+        break;
+    case Name::Search:
+        g.circle(10, 10, 6);
+        g.line(14.5, 14.5, 20.5, 20.5);
+        break;
+    case Name::Clear:
+        g.line(6, 6, 18, 18);
+        g.line(18, 6, 6, 18);
+        break;
+    case Name::Add:
+        g.plus(12, 12, 7);
+        break;
+    case Name::Back:
+        g.line(20, 12, 4.5, 12);
+        g.poly({{10.5, 6}, {4.5, 12}, {10.5, 18}});
+        break;
     }
 }
 

@@ -50,6 +50,18 @@ public:
         AdminPanel,
         ChevronRight,
         Check,
+        // Lists and their rows
+        PersonAdd,
+        CartOut,
+        CartIn,
+        ArrowIn,
+        ArrowOut,
+        Folder,
+        Edit,
+        Search,
+        Clear,
+        Add,
+        Back,
     };
 
     static QIcon icon(Name name, const QColor& color);

@@ -4,16 +4,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "glyph_icon.h"
+#include "themed_icon.h"
 #include "tone.h"
 
-EmptyNotice::EmptyNotice(const QString& objectName, Glyph glyph, int markSize, QWidget* parent) : QWidget(parent)
+EmptyNotice::EmptyNotice(const QString& objectName, AppIcons::Name icon, int markSize, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(objectName);
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
     auto* mark = new QLabel(this);
-    GlyphIcon::follow(mark, glyph, Tone::Muted, markSize);
+    ThemedIcon::follow(mark, icon, Tone::Muted, markSize);
     column->addWidget(mark, 0, Qt::AlignHCenter);
     _text = new ToneLabel(this, Tone::Muted);
     _text->setObjectName(objectName + QStringLiteral("Text"));

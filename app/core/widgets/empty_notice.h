@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/row_card.h"
+#include "app_icons.h"
 
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class QPushButton;
 class EmptyNotice : public QWidget {
     Q_OBJECT
 public:
-    EmptyNotice(const QString& objectName, Glyph glyph, int markSize, QWidget* parent = nullptr);
+    EmptyNotice(const QString& objectName, AppIcons::Name icon, int markSize, QWidget* parent = nullptr);
 
     QLabel* text() const { return _text; }
     QPushButton* addButton(const QString& objectName);

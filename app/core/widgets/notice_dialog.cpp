@@ -8,11 +8,11 @@
 
 #include "dialog_text.h"
 #include "dialog_title.h"
-#include "glyph_icon.h"
+#include "themed_icon.h"
 #include "tone.h"
 
 NoticeDialog::NoticeDialog(
-    QWidget* parent, const QString& title, const QString& message, const QString& okText, Glyph glyph)
+    QWidget* parent, const QString& title, const QString& message, const QString& okText, AppIcons::Name icon)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("noticeDialog"));
@@ -21,11 +21,11 @@ NoticeDialog::NoticeDialog(
     setMinimumWidth(300);
     auto* layout = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("dialogIcon"));
+    auto* mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("dialogIcon"));
     const QColor error = ToneColor::of(Tone::Negative, QApplication::palette());
-    icon->setPixmap(GlyphIcon::icon(glyph, error, 24).pixmap(24, 24));
-    head->addWidget(icon);
+    mark->setPixmap(AppIcons::icon(icon, error).pixmap(24, 24));
+    head->addWidget(mark);
     head->addWidget(new DialogTitle(title, this), 1);
     layout->addLayout(head);
     layout->addWidget(DialogText::message(this, message));
@@ -42,9 +42,9 @@ NoticeDialog::NoticeDialog(
 }
 
 QFuture<void> NoticeDialog::show(
-    QWidget* parent, const QString& title, const QString& message, const QString& okText, Glyph glyph)
+    QWidget* parent, const QString& title, const QString& message, const QString& okText, AppIcons::Name icon)
 {
-    auto* dialog = new NoticeDialog(parent ? parent->window() : nullptr, title, message, okText, glyph);
+    auto* dialog = new NoticeDialog(parent ? parent->window() : nullptr, title, message, okText, icon);
     QFuture<void> closed = dialog->_closed.future();
     dialog->open();
     return closed;

@@ -16,12 +16,13 @@ class NoticeDialog : public QDialog {
 public:
     // Opens over the window of `parent`; deletes itself once closed.
     static QFuture<void> show(QWidget* parent, const QString& title, const QString& message, const QString& okText,
-        Glyph glyph = Glyph::Warning);
+        AppIcons::Name icon = AppIcons::Name::Warning);
 
     QPushButton* okButton() const { return _ok; }
 
 private:
-    NoticeDialog(QWidget* parent, const QString& title, const QString& message, const QString& okText, Glyph glyph);
+    NoticeDialog(
+        QWidget* parent, const QString& title, const QString& message, const QString& okText, AppIcons::Name icon);
 
     QPushButton* _ok = nullptr;
     SettleOnce<void> _closed;

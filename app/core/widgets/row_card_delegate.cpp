@@ -8,8 +8,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-#include "glyph_icon.h"
 #include "row_list_model.h"
+#include "themed_icon.h"
 #include "tone.h"
 
 namespace {
@@ -127,16 +127,16 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     int left = inner.left() + kPadX;
     int right = inner.right() - kPadX;
     // Leading mark.
-    if (card.glyph != Glyph::None || card.hasBadge) {
+    if (card.icon || card.hasBadge) {
         const QRect circle(left, inner.center().y() - kLeading / 2, kLeading, kLeading);
-        QColor tone = ToneColor::of(card.glyphTone, pal);
+        QColor tone = ToneColor::of(card.iconTone, pal);
         QColor back = tone;
         back.setAlphaF(0.14f);
         painter->setPen(Qt::NoPen);
         painter->setBrush(back);
         painter->drawEllipse(place(circle));
-        if (card.glyph != Glyph::None) {
-            GlyphIcon::paint(*painter, QRectF(place(circle.adjusted(9, 9, -9, -9))), card.glyph, tone);
+        if (card.icon) {
+            AppIcons::paint(*painter, QRectF(place(circle.adjusted(9, 9, -9, -9))), *card.icon, tone);
         } else {
             painter->setPen(tone);
             painter->setFont(scaled(option.font, 1.1, true));
@@ -148,7 +148,7 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (card.action) {
         const QRect button = actionRect(index, option.rect, Qt::LeftToRight);
         QColor tone = ToneColor::of(Tone::Accent, pal);
-        GlyphIcon::paint(*painter, QRectF(place(button.adjusted(8, 8, -8, -8))), Glyph::Edit, tone);
+        AppIcons::paint(*painter, QRectF(place(button.adjusted(8, 8, -8, -8))), AppIcons::Name::Edit, tone);
         right = button.left() - 4;
     }
     // Trailing figure and caption.

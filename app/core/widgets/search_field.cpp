@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "glyph_icon.h"
+#include "themed_icon.h"
 
 SearchField::SearchField(const QString& editName, const QString& clearName, QWidget* parent) : QWidget(parent)
 {
@@ -13,13 +13,13 @@ SearchField::SearchField(const QString& editName, const QString& clearName, QWid
     row->setSpacing(4);
     _edit = new QLineEdit(this);
     _edit->setObjectName(editName);
-    GlyphIcon::follow(_edit, _edit->addAction(QIcon(), QLineEdit::LeadingPosition), Glyph::Search);
+    ThemedIcon::follow(_edit, _edit->addAction(QIcon(), QLineEdit::LeadingPosition), AppIcons::Name::Search);
     row->addWidget(_edit, 1);
     _clear = new QToolButton(this);
     _clear->setObjectName(clearName);
     _clear->setAutoRaise(true);
     _clear->hide();
-    GlyphIcon::follow(_clear, Glyph::Clear);
+    ThemedIcon::follow(_clear, AppIcons::Name::Clear);
     row->addWidget(_clear);
     connect(_clear, &QToolButton::clicked, _edit, &QLineEdit::clear);
     connect(_edit, &QLineEdit::textChanged, this, [this](const QString& text) {

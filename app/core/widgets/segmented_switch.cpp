@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "glyph_icon.h"
+#include "themed_icon.h"
 #include "tone.h"
 
 SegmentedSwitch::SegmentedSwitch(QWidget* parent) : QWidget(parent)
@@ -22,18 +22,18 @@ SegmentedSwitch::SegmentedSwitch(QWidget* parent) : QWidget(parent)
     });
 }
 
-QToolButton* SegmentedSwitch::addSegment(const QString& objectName, Glyph glyph, Tone chosenTone)
+QToolButton* SegmentedSwitch::addSegment(const QString& objectName, std::optional<AppIcons::Name> icon, Tone chosenTone)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setCheckable(true);
-    button->setToolButtonStyle(glyph == Glyph::None ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(!icon ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(40);
     button->setFocusPolicy(Qt::StrongFocus);
     _group->addButton(button, int(_buttons.size()));
     _buttons << button;
-    _glyphs << glyph;
+    _icons << icon;
     _tones << chosenTone;
     static_cast<QHBoxLayout*>(layout())->addWidget(button);
     if (_buttons.size() == 1) button->setChecked(true);
@@ -91,8 +91,7 @@ void SegmentedSwitch::_restyle()
                 .arg(line.name(QColor::HexArgb), radius, (on ? tone : pal.color(QPalette::Text)).name(QColor::HexArgb),
                     on ? fill.name(QColor::HexArgb) : QStringLiteral("transparent"),
                     on ? QStringLiteral("bold") : QStringLiteral("normal")));
-        if (_glyphs[i] != Glyph::None)
-            b->setIcon(GlyphIcon::icon(_glyphs[i], on ? tone : pal.color(QPalette::Text), 18));
+        if (_icons[i]) b->setIcon(AppIcons::icon(*_icons[i], on ? tone : pal.color(QPalette::Text)));
     }
     _restyling = false;
 }

@@ -17,7 +17,8 @@ class SegmentedSwitch : public QWidget {
 public:
     explicit SegmentedSwitch(QWidget* parent = nullptr);
 
-    QToolButton* addSegment(const QString& objectName, Glyph glyph = Glyph::None, Tone chosenTone = Tone::Accent);
+    QToolButton* addSegment(
+        const QString& objectName, std::optional<AppIcons::Name> icon = std::nullopt, Tone chosenTone = Tone::Accent);
     void setSegmentText(int index, const QString& text);
     QToolButton* segment(int index) const { return _buttons.value(index); }
     int count() const { return int(_buttons.size()); }
@@ -36,7 +37,7 @@ private:
 
     QButtonGroup* _group = nullptr;
     QList<QToolButton*> _buttons;
-    QList<Glyph> _glyphs;
+    QList<std::optional<AppIcons::Name>> _icons;
     QList<Tone> _tones;
     bool _restyling = false;
 };

@@ -28,6 +28,8 @@
 #include "features/home/widgets/summary_block.h"
 #include "features/home/widgets/summary_card.h"
 #include "features/home/widgets/toggle_switch.h"
+#include "features/inventory/screens/item_list_screen.h"
+#include "features/parties/screens/party_list_screen.h"
 #include "features/reports/screens/pdf_preview_screen.h"
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
@@ -567,17 +569,15 @@ TEST_F(HomeScreenTest, PartiesAndItemsTabsAreBuiltAfreshEachTimeTheyAreShownAgai
 {
     HomeScreen* screen = open();
     showTab("navBar_parties");
-    auto* parties = qobject_cast<PlaceholderScreen*>(screen->tabBody(HomeController::PartiesTab));
+    auto* parties = qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab));
     ASSERT_NE(parties, nullptr);
-    EXPECT_EQ(parties->screenName(), "PartyListScreen");
     EXPECT_TRUE(parties->isVisible());
     QPointer<QWidget> first = parties;
     showTab("navBar_parties"); // the tab already shown: kept
     EXPECT_EQ(screen->tabBody(HomeController::PartiesTab), first.data());
     showTab("navBar_inventory");
-    auto* items = qobject_cast<PlaceholderScreen*>(screen->tabBody(HomeController::ItemsTab));
+    auto* items = qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab));
     ASSERT_NE(items, nullptr);
-    EXPECT_EQ(items->screenName(), "ItemListScreen");
     showTab("navBar_parties");
     h.settle();
     EXPECT_TRUE(first.isNull()) << "the earlier parties screen is gone";

@@ -62,18 +62,18 @@ TEST_F(ItemLedgerControllerTest, EachKindOfBillMovesTheStockItsWayOldestFirst)
         const char* party;
         const char* figure;
         Tone tone;
-        Glyph glyph;
+        AppIcons::Name icon;
         const char* rate;
     };
     const QList<Row> expected = {
-        {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3.0 NOS", Tone::Negative, Glyph::CartOut,
+        {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3.0 NOS", Tone::Negative, AppIcons::Name::CartOut,
             "₹32.5"},
         {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10.0 NOS", Tone::Positive,
-            Glyph::CartIn, "₹25.0"},
+            AppIcons::Name::CartIn, "₹25.0"},
         {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2.0 NOS", Tone::Negative,
-            Glyph::CartOut, "₹25.0"},
-        {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive, Glyph::CartIn,
-            "₹30.0"},
+            AppIcons::Name::CartOut, "₹25.0"},
+        {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive,
+            AppIcons::Name::CartIn, "₹30.0"},
     };
     const QList<RowCard> shown = cards(c);
     ASSERT_EQ(shown.size(), expected.size());
@@ -83,7 +83,7 @@ TEST_F(ItemLedgerControllerTest, EachKindOfBillMovesTheStockItsWayOldestFirst)
         EXPECT_EQ(shown[i].subtitle, QStringList({expected[i].when, expected[i].party}));
         EXPECT_EQ(shown[i].trailing, expected[i].figure);
         EXPECT_EQ(shown[i].trailingTone, expected[i].tone);
-        EXPECT_EQ(shown[i].glyph, expected[i].glyph);
+        EXPECT_EQ(shown[i].icon, expected[i].icon);
         EXPECT_EQ(shown[i].caption, expected[i].rate);
     }
 }

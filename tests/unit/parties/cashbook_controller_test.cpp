@@ -66,14 +66,14 @@ TEST_F(CashbookTest, TheBookListsEveryKindNewestFirstWithItsSign)
     struct Row {
         QString title, subtitle, figure;
         Tone tone;
-        Glyph glyph;
+        AppIcons::Name icon;
     };
     const QList<Row> expected = {
-        {"Ravi", "Online/UPI • 04 Mar 2026, 05:45 PM", "+ ₹701", Tone::Positive, Glyph::ArrowIn},
-        {"Scrap", "Income • 03 Mar 2026, 10:00 AM", "+ ₹500", Tone::Positive, Glyph::ArrowIn},
-        {"Supplier One", "Cash • 02 Mar 2026, 11:00 AM", "- ₹300", Tone::Negative, Glyph::ArrowOut},
-        {"Tea", "Expense • 01 Mar 2026, 09:15 AM", "- ₹120", Tone::Negative, Glyph::ArrowOut},
-        {"Nothing", "Expense • 01 Feb 2026, 09:15 AM", "- ₹0", Tone::Negative, Glyph::ArrowOut},
+        {"Ravi", "Online/UPI • 04 Mar 2026, 05:45 PM", "+ ₹701", Tone::Positive, AppIcons::Name::ArrowIn},
+        {"Scrap", "Income • 03 Mar 2026, 10:00 AM", "+ ₹500", Tone::Positive, AppIcons::Name::ArrowIn},
+        {"Supplier One", "Cash • 02 Mar 2026, 11:00 AM", "- ₹300", Tone::Negative, AppIcons::Name::ArrowOut},
+        {"Tea", "Expense • 01 Mar 2026, 09:15 AM", "- ₹120", Tone::Negative, AppIcons::Name::ArrowOut},
+        {"Nothing", "Expense • 01 Feb 2026, 09:15 AM", "- ₹0", Tone::Negative, AppIcons::Name::ArrowOut},
     };
     ASSERT_EQ(c.entryCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -83,7 +83,7 @@ TEST_F(CashbookTest, TheBookListsEveryKindNewestFirstWithItsSign)
         EXPECT_EQ(card.subtitle, QStringList{expected[i].subtitle});
         EXPECT_EQ(card.trailing, expected[i].figure);
         EXPECT_EQ(card.trailingTone, expected[i].tone);
-        EXPECT_EQ(card.glyph, expected[i].glyph);
+        EXPECT_EQ(card.icon, expected[i].icon);
     }
     EXPECT_EQ(c.parties().size(), 2);
 }

@@ -150,7 +150,7 @@ TEST_F(PartyListControllerTest, ZeroIsToGetInGreenAndAddsToNeitherTotal)
     EXPECT_EQ(owed.trailingTone, Tone::Negative);
     EXPECT_EQ(owed.caption, "To Pay");
     EXPECT_EQ(owed.subtitle, QStringList{"No contact"});
-    EXPECT_EQ(owed.glyph, Glyph::Person);
+    EXPECT_EQ(owed.icon, AppIcons::Name::Person);
     EXPECT_EQ(owed.actionTip, "Edit Party");
 }
 

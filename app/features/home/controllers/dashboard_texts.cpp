@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "core/utils/date_codec.h"
-#include "core/utils/money_formatter.h"
+#include "core/utils/display_text.h"
 #include "generated/app_localizations.h"
 
 namespace {
@@ -19,16 +19,14 @@ bool present(const QVariant& v)
 
 QString DashboardTexts::cardAmount(double amount)
 {
-    return kRupee + MoneyFormatter::format(amount, 0);
+    return DisplayText::wholeRupees(amount);
 }
 
 QString DashboardTexts::recentAmount(const QVariantMap& row)
 {
     const QVariant total = row.value(QStringLiteral("total_amount"));
     const double value = (present(total) ? total : row.value(QStringLiteral("amount"))).toDouble();
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
-    return kRupee + text;
+    return kRupee + DisplayText::shortestDecimal(value);
 }
 
 QString DashboardTexts::recentTitle(const QVariantMap& row, const AppLocalizations& l10n)

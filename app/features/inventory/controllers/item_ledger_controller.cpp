@@ -59,8 +59,8 @@ RowCard ItemLedgerController::card(const QVariantMap& row, const QString& unit)
     const QString type = row.value(QStringLiteral("transaction_type")).toString();
     const bool out = isOutgoing(type);
     RowCard c;
-    c.glyph = out ? Glyph::CartOut : Glyph::CartIn;
-    c.glyphTone = out ? Tone::Negative : Tone::Positive;
+    c.icon = out ? AppIcons::Name::CartOut : AppIcons::Name::CartIn;
+    c.iconTone = out ? Tone::Negative : Tone::Positive;
     c.title = title(type, row.value(QStringLiteral("bill_number")).toString());
     c.titleBold = true;
     c.subtitle << DisplayText::storedDateTime(row.value(QStringLiteral("date")))

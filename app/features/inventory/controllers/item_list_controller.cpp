@@ -112,7 +112,7 @@ RowCard ItemListController::card(const QVariantMap& row, const AppLocalizations&
     RowCard c;
     c.hasBadge = true;
     c.badge = name.left(name.size() > 1 && name.at(0).isHighSurrogate() ? 2 : 1).toUpper();
-    c.glyphTone = Tone::Accent;
+    c.iconTone = Tone::Accent;
     c.selected = _selected && _selected->id == id;
     c.title = name;
     c.titleBold = c.selected;

@@ -12,12 +12,12 @@
 #include "core/async/guarded.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/floating_button.h"
-#include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/state_view.h"
+#include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/widgets/item_ledger_view.h"
@@ -49,7 +49,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     bannerRow->setContentsMargins(12, 10, 12, 10);
     auto* warning = new QLabel(_banner);
     warning->setObjectName(QStringLiteral("lowStockMark"));
-    GlyphIcon::follow(warning, Glyph::Warning, Tone::Negative, 28);
+    ThemedIcon::follow(warning, AppIcons::Name::Warning, Tone::Negative, 28);
     bannerRow->addWidget(warning, 0, Qt::AlignTop);
     auto* bannerText = new QVBoxLayout;
     bannerText->setSpacing(2);
@@ -75,7 +75,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _back = new QToolButton(content);
     _back->setObjectName(QStringLiteral("backToAllButton"));
     _back->setAutoRaise(true);
-    GlyphIcon::follow(_back, Glyph::Back);
+    ThemedIcon::follow(_back, AppIcons::Name::Back);
     header->addWidget(_back);
     _heading = new QLabel(content);
     _heading->setObjectName(QStringLiteral("itemListHeading"));
@@ -122,7 +122,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     _state = new StateView(content, listPane);
     paneLayout->addWidget(_state);
     _newItem = new FloatingButton(QStringLiteral("newItemButton"), listPane);
-    _newItem->setIcon(GlyphIcon::icon(Glyph::Add, Qt::white, 20));
+    _newItem->setIcon(AppIcons::icon(AppIcons::Name::Add, Qt::white));
     _split = new ListDetailLayout(listPane, this);
     _split->detailPane()->setObjectName(QStringLiteral("itemDetailPane"));
     _split->hint()->setObjectName(QStringLiteral("selectItemHint"));
@@ -199,7 +199,7 @@ void ItemListScreen::_mirrorChips()
         auto* chip = new QToolButton(_chipRow);
         chip->setObjectName(QStringLiteral("categoryChip_") + category.id);
         chip->setText(category.name);
-        GlyphIcon::follow(chip, Glyph::Folder, Tone::Normal, 18);
+        ThemedIcon::follow(chip, AppIcons::Name::Folder);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 16px;"
                                            " padding: 6px 12px; }"));

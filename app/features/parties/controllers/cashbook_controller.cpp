@@ -7,9 +7,9 @@
 
 #include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
 #include "models/expense_record.h"
 #include "models/payment_record.h"
-#include "rupees.h"
 
 namespace {
 
@@ -89,9 +89,9 @@ RowCard CashbookController::card(const QVariantMap& entry, const AppLocalization
         c.title = _names.value(entry.value(QStringLiteral("party_id")).toString(), l10n.unknownParty());
         c.subtitle << entry.value(QStringLiteral("payment_mode")).toString() + QStringLiteral(" • ") + when;
     }
-    c.glyph = in ? Glyph::ArrowIn : Glyph::ArrowOut;
-    c.glyphTone = in ? Tone::Positive : Tone::Negative;
-    c.trailing = (in ? QStringLiteral("+ ") : QStringLiteral("- ")) + Rupees::whole(std::fabs(amount));
-    c.trailingTone = c.glyphTone;
+    c.icon = in ? AppIcons::Name::ArrowIn : AppIcons::Name::ArrowOut;
+    c.iconTone = in ? Tone::Positive : Tone::Negative;
+    c.trailing = (in ? QStringLiteral("+ ") : QStringLiteral("- ")) + DisplayText::wholeRupees(std::fabs(amount));
+    c.trailingTone = c.iconTone;
     return c;
 }

@@ -5,11 +5,12 @@
 
 #include "core/database/database_helper.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "live_push.h"
 #include "models/expense_record.h"
 #include "platform/clock.h"
-#include "rupees.h"
 
 CashbookEntryController::CashbookEntryController(AppScope& scope, QList<Party> parties, QObject* parent)
     : ScreenController(scope, parent), _parties(std::move(parties)), _date(scope.clockRef().now())
@@ -56,7 +57,9 @@ std::optional<CashbookEntryController::BalancePanel> CashbookEntryController::pa
     panel.current = p->outstandingBalance;
     panel.amount = NumberParser::parse(_amountText).value_or(0.0);
     panel.after = _direction == Direction::MoneyIn ? panel.current - panel.amount : panel.current + panel.amount;
-    panel.afterTone = Rupees::isZero(panel.after) ? Tone::Positive : panel.after > 0 ? Tone::Accent : Tone::Negative;
+    panel.afterTone = MoneyFormatter::isZero(panel.after) ? Tone::Positive
+        : panel.after > 0                                 ? Tone::Accent
+                                                          : Tone::Negative;
     return panel;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
-#include "rupees.h"
+#include "core/utils/money_formatter.h"
 
 namespace {
 
@@ -82,12 +82,12 @@ void PartyLedgerController::setSearch(const QString& text)
 
 bool PartyLedgerController::isToPay() const
 {
-    return _balance < 0 && !Rupees::isZero(_balance);
+    return _balance < 0 && !MoneyFormatter::isZero(_balance);
 }
 
 QString PartyLedgerController::balanceText() const
 {
-    const double magnitude = Rupees::isZero(_balance) ? 0.0 : std::fabs(_balance);
+    const double magnitude = MoneyFormatter::isZero(_balance) ? 0.0 : std::fabs(_balance);
     return MoneyFormatter::format(magnitude, 0)
         + (isToPay() ? QStringLiteral(" To Pay") : QStringLiteral(" To Receive"));
 }
@@ -114,7 +114,7 @@ RowCard PartyLedgerController::card(const QVariantMap& entry)
     const QString dateText = DisplayText::storedDateTime(entry.value(QStringLiteral("date")));
     RowCard c;
     c.titleBold = true;
-    c.glyph = kind == QLatin1String("transaction") ? Glyph::Receipt : Glyph::Payment;
+    c.icon = kind == QLatin1String("transaction") ? AppIcons::Name::Receipt : AppIcons::Name::Payments;
     Sign sign = Sign::None;
     double amount = entry.value(QStringLiteral("amount")).toDouble();
     if (kind == QLatin1String("transaction")) {
@@ -146,20 +146,20 @@ RowCard PartyLedgerController::card(const QVariantMap& entry)
         c.subtitle << dateText + QStringLiteral(" • ") + (mode.isNull() ? QStringLiteral("Cash") : mode.toString());
         sign = in ? Sign::Minus : Sign::Plus;
     }
-    const QString figure = Rupees::whole(amount);
+    const QString figure = DisplayText::wholeRupees(amount);
     switch (sign) {
     case Sign::Plus:
         c.trailing = QStringLiteral("+ ") + figure;
-        c.trailingTone = c.glyphTone = Tone::Positive;
+        c.trailingTone = c.iconTone = Tone::Positive;
         break;
     case Sign::Minus:
         c.trailing = QStringLiteral("- ") + figure;
-        c.trailingTone = c.glyphTone = Tone::Negative;
+        c.trailingTone = c.iconTone = Tone::Negative;
         break;
     case Sign::None:
         c.trailing = figure;
         c.trailingTone = Tone::Normal;
-        c.glyphTone = Tone::Muted;
+        c.iconTone = Tone::Muted;
         break;
     }
     return c;

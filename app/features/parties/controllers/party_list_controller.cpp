@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "core/database/store_reader.h"
-#include "rupees.h"
+#include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
 
 PartyListController::PartyListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
@@ -106,7 +107,7 @@ void PartyListController::_refilter()
                                    .toMap()
                                    .value(QStringLiteral("outstanding_balance"))
                                    .toDouble();
-        if (Rupees::isZero(balance)) continue;
+        if (MoneyFormatter::isZero(balance)) continue;
         if (balance < 0)
             toPay += -balance;
         else
@@ -121,16 +122,16 @@ RowCard PartyListController::card(const QVariantMap& row, const AppLocalizations
 {
     const bool supplier = row.value(QStringLiteral("party_type")).toString() == toName(PartyType::supplier);
     const double balance = row.value(QStringLiteral("outstanding_balance")).toDouble();
-    const bool toPay = balance < 0 && !Rupees::isZero(balance);
+    const bool toPay = balance < 0 && !MoneyFormatter::isZero(balance);
     const QVariant whatsapp = row.value(QStringLiteral("whatsapp_number"));
     RowCard c;
-    c.glyph = supplier ? Glyph::Business : Glyph::Person;
-    c.glyphTone = Tone::Accent;
+    c.icon = supplier ? AppIcons::Name::Business : AppIcons::Name::Person;
+    c.iconTone = Tone::Accent;
     c.title = row.value(QStringLiteral("name")).toString();
     c.selected = _selected && _selected->id == row.value(QStringLiteral("id")).toString();
     c.titleBold = c.selected;
     c.subtitle << (whatsapp.isNull() ? l10n.noContact() : whatsapp.toString());
-    c.trailing = Rupees::whole(toPay ? -balance : (Rupees::isZero(balance) ? 0.0 : balance));
+    c.trailing = DisplayText::wholeRupees(toPay ? -balance : (MoneyFormatter::isZero(balance) ? 0.0 : balance));
     c.trailingTone = toPay ? Tone::Negative : Tone::Positive;
     c.caption = toPay ? l10n.toPay() : l10n.toGet();
     c.action = true;

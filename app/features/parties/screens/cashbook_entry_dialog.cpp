@@ -16,9 +16,9 @@
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/glyph_icon.h"
 #include "core/widgets/notice_dialog.h"
 #include "core/widgets/segmented_switch.h"
+#include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "platform/clock.h"
 
@@ -61,8 +61,8 @@ void CashbookEntryDialog::_build()
 
     _direction = new SegmentedSwitch(body);
     _direction->setObjectName(QStringLiteral("directionChoice"));
-    _direction->addSegment(QStringLiteral("moneyInChip"), Glyph::ArrowIn, Tone::Positive);
-    _direction->addSegment(QStringLiteral("moneyOutChip"), Glyph::ArrowOut, Tone::Negative);
+    _direction->addSegment(QStringLiteral("moneyInChip"), AppIcons::Name::ArrowIn, Tone::Positive);
+    _direction->addSegment(QStringLiteral("moneyOutChip"), AppIcons::Name::ArrowOut, Tone::Negative);
     _direction->setSegmentText(0, t.moneyIn());
     _direction->setSegmentText(1, t.moneyOut());
     column->addWidget(_direction);

@@ -11,10 +11,10 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/empty_notice.h"
 #include "core/widgets/floating_button.h"
-#include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/state_view.h"
+#include "core/widgets/themed_icon.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
 
 LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
@@ -26,7 +26,7 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     layout->setSpacing(0);
     _appBar = new AppBar(QStringLiteral("Cashbook & Ledger"), this);
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
-    GlyphIcon::follow(_refresh, Glyph::Refresh, Tone::Normal, 22);
+    ThemedIcon::follow(_refresh, AppIcons::Name::Sync);
     layout->addWidget(_appBar);
 
     auto* body = new QWidget(this);
@@ -41,7 +41,7 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     _list->setBottomRoom(72);
     _pages->addWidget(_list);
 
-    _empty = new EmptyNotice(QStringLiteral("cashbookEmpty"), Glyph::Book, 64, _pages);
+    _empty = new EmptyNotice(QStringLiteral("cashbookEmpty"), AppIcons::Name::Book, 64, _pages);
     _firstEntry = _empty->addButton(QStringLiteral("logFirstEntryButton"));
     _pages->addWidget(_empty);
 
@@ -49,7 +49,7 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     bodyLayout->addWidget(_state);
     layout->addWidget(body, 1);
     _add = new FloatingButton(QStringLiteral("addEntryButton"), body);
-    _add->setIcon(GlyphIcon::icon(Glyph::Add, Qt::white, 20));
+    _add->setIcon(AppIcons::icon(AppIcons::Name::Add, Qt::white));
 
     connect(_refresh, &QToolButton::clicked, &_controller, &CashbookController::load);
     connect(_add, &QPushButton::clicked, this, [this] { addEntry(); });

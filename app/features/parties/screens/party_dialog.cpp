@@ -77,8 +77,8 @@ void PartyDialog::_build()
 
     _type = new SegmentedSwitch(body);
     _type->setObjectName(QStringLiteral("partyTypeChoice"));
-    _type->addSegment(QStringLiteral("customerChoice"), Glyph::Person);
-    _type->addSegment(QStringLiteral("supplierChoice"), Glyph::Business);
+    _type->addSegment(QStringLiteral("customerChoice"), AppIcons::Name::Person);
+    _type->addSegment(QStringLiteral("supplierChoice"), AppIcons::Name::Business);
     _type->setSegmentText(0, t.customer());
     _type->setSegmentText(1, t.supplier());
     column->addWidget(_type);

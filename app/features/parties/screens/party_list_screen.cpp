@@ -7,18 +7,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/utils/display_text.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/empty_notice.h"
 #include "core/widgets/floating_button.h"
-#include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/list_detail_layout.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/state_view.h"
+#include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
-#include "features/parties/controllers/rupees.h"
 #include "features/parties/screens/party_dialog.h"
 #include "features/parties/screens/party_ledger_screen.h"
 
@@ -72,8 +72,8 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
 
     _types = new SegmentedSwitch(content);
     _types->setObjectName(QStringLiteral("partyTypeSwitch"));
-    _types->addSegment(QStringLiteral("customersTab"), Glyph::Person);
-    _types->addSegment(QStringLiteral("suppliersTab"), Glyph::Business);
+    _types->addSegment(QStringLiteral("customersTab"), AppIcons::Name::Person);
+    _types->addSegment(QStringLiteral("suppliersTab"), AppIcons::Name::Business);
     column->addWidget(_types);
 
     auto* searchRow = new QHBoxLayout;
@@ -84,7 +84,7 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     _resync = new QToolButton(content);
     _resync->setObjectName(QStringLiteral("resyncBalancesButton"));
     _resync->setAutoRaise(true);
-    GlyphIcon::follow(_resync, Glyph::Refresh);
+    ThemedIcon::follow(_resync, AppIcons::Name::Sync);
     searchRow->addWidget(_resync);
     column->addLayout(searchRow);
 
@@ -103,14 +103,14 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     _list->setItemDelegate(_delegate);
     _list->setBottomRoom(72);
     _rows->addWidget(_list);
-    _nobody = new EmptyNotice(QStringLiteral("noOneFound"), Glyph::People, 56, _rows);
+    _nobody = new EmptyNotice(QStringLiteral("noOneFound"), AppIcons::Name::People, 56, _rows);
     _rows->addWidget(_nobody);
     column->addWidget(_rows, 1);
 
     _state = new StateView(content, listPane);
     paneLayout->addWidget(_state);
     _newParty = new FloatingButton(QStringLiteral("newPartyButton"), listPane);
-    _newParty->setIcon(GlyphIcon::icon(Glyph::PersonAdd, Qt::white, 20));
+    _newParty->setIcon(AppIcons::icon(AppIcons::Name::PersonAdd, Qt::white));
     _split = new ListDetailLayout(listPane, this);
     _split->detailPane()->setObjectName(QStringLiteral("partyLedgerPane"));
     _split->hint()->setObjectName(QStringLiteral("selectPartyHint"));
@@ -182,8 +182,8 @@ void PartyListScreen::_mirror()
 
 void PartyListScreen::_mirrorTotals()
 {
-    _toPay->setText(Rupees::whole(_controller.toPayTotal()));
-    _toGet->setText(Rupees::whole(_controller.toGetTotal()));
+    _toPay->setText(DisplayText::wholeRupees(_controller.toPayTotal()));
+    _toGet->setText(DisplayText::wholeRupees(_controller.toGetTotal()));
     _rows->setCurrentWidget(_controller.shownCount() == 0 ? static_cast<QWidget*>(_nobody) : _list);
 }
 

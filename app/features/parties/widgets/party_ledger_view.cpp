@@ -9,7 +9,6 @@
 
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/elided_label.h"
-#include "core/widgets/glyph_icon.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/search_field.h"
