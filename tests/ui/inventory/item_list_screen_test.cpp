@@ -50,6 +50,8 @@ protected:
     }
     void ready(ItemListScreen* s)
     {
+        // What the last step posted (the result of a closed dialog or page) starts its read first.
+        h.settle();
         EXPECT_TRUE(
             TestEnv::waitUntil([&] { return !s->controller().isLoading() && s->controller().lowStockCount(); }));
         h.settle();

@@ -31,6 +31,8 @@ protected:
     }
     void ready(LedgerScreen* s)
     {
+        // What the last step posted (the result of a closed dialog or page) starts its read first.
+        h.settle();
         EXPECT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
         h.settle();
     }

@@ -48,6 +48,8 @@ protected:
     }
     void ready(PartyListScreen* s)
     {
+        // What the last step posted (the result of a closed dialog or page) starts its read first.
+        h.settle();
         EXPECT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
         h.settle();
     }
