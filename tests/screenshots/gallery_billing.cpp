@@ -3,11 +3,11 @@
 #include <QLineEdit>
 
 #include "core/database/database_helper.h"
-#include "features/billing/bill_delivery.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
+#include "fake_bill_delivery.h"
 #include "gallery.h"
 #include "record_builder.h"
 #include "screen_harness.h"
@@ -112,11 +112,11 @@ const GalleryRegistration browse({
     },
 });
 
-// With the program's own delivery, so the send and share controls show (nothing is sent).
+// With a delivery, so the send and share controls show; it keeps what it is handed, nothing leaves.
 QWidget* newSale(ScreenHarness& h)
 {
     seedShop(h);
-    return new CheckoutScreen(h.scope(), CheckoutArgs{}, BillDelivery::forScope(h.scope()));
+    return new CheckoutScreen(h.scope(), CheckoutArgs{}, std::make_shared<FakeBillDelivery>());
 }
 
 // The payment dialog of the sale with a 15 % discount, which needs the admin's approval.
@@ -169,7 +169,7 @@ const GalleryRegistration editPayment({
                                Records::payment("pay-1", "ravi", 1000, h.clock.now()));
         CheckoutArgs args;
         args.transactionId = QStringLiteral("bill-1");
-        return new CheckoutScreen(h.scope(), args);
+        return new CheckoutScreen(h.scope(), args, std::make_shared<FakeBillDelivery>());
     },
     [](ScreenHarness& h) {
         if (!loaded(h)) return false;

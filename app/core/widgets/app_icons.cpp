@@ -343,6 +343,30 @@ void draw(Glyph& g, Name name)
         g.line(20, 12, 4.5, 12);
         g.poly({{10.5, 6}, {4.5, 12}, {10.5, 18}});
         break;
+    case Name::Lock: {
+        g.rect(5, 11, 14, 10, 2);
+        QPainterPath shackle;
+        shackle.moveTo(8, 11);
+        shackle.lineTo(8, 7);
+        shackle.arcTo(QRectF(8, 3, 8, 8), 180, -180);
+        shackle.lineTo(16, 11);
+        g.path(shackle);
+        g.circle(12, 16, 1.3, true);
+        break;
+    }
+    case Name::Print:
+        g.poly({{7, 8}, {7, 3}, {17, 3}, {17, 8}});
+        g.poly({{7, 17}, {3, 17}, {3, 8}, {21, 8}, {21, 17}, {17, 17}});
+        g.rect(7, 13, 10, 8);
+        g.circle(17.5, 11, 0.9, true);
+        break;
+    case Name::Share:
+        g.circle(18, 5, 2.6);
+        g.circle(6, 12, 2.6);
+        g.circle(18, 19, 2.6);
+        g.line(8.3, 10.7, 15.7, 6.3);
+        g.line(8.3, 13.3, 15.7, 17.7);
+        break;
     }
 }
 

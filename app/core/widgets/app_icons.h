@@ -62,6 +62,10 @@ public:
         Clear,
         Add,
         Back,
+        // For the checkout's dialogs
+        Lock,
+        Print,
+        Share,
     };
 
     static QIcon icon(Name name, const QColor& color);

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/app_icons.h"
 #include "dialog_parts.h"
+#include "providers/app_theme.h"
 
 namespace {
 
@@ -36,6 +38,15 @@ QPushButton* actionButton(QWidget* parent, const char* objectName, const QString
     return button;
 }
 
+// A filled action with its glyph before the text, in the colour of the text on the primary colour.
+QPushButton* actionButton(QWidget* parent, const char* objectName, const QString& text, AppIcons::Name icon)
+{
+    QPushButton* button = actionButton(parent, objectName, text);
+    button->setIcon(AppIcons::icon(icon, AppTheme::forMode(false).onPrimary()));
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
 } // namespace
 
 BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller, const AppLocalizations& texts)
@@ -57,7 +68,7 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     layout->addWidget(numberLine);
 
     if (controller.canPrint()) {
-        auto* thermal = actionButton(this, "thermalPrintButton", QStringLiteral("THERMAL PRINT (POS)"));
+        auto* thermal = actionButton(this, "thermalPrintButton", QStringLiteral("THERMAL PRINT (POS)"), AppIcons::Name::Receipt);
         connect(thermal, &QPushButton::clicked, this, [this] {
             if (_controller) _controller->printThermal();
         });
@@ -65,14 +76,14 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     }
     auto* row = new QHBoxLayout;
     if (controller.canPrint()) {
-        auto* a4 = actionButton(this, "a4PrintButton", QStringLiteral("A4 Print"));
+        auto* a4 = actionButton(this, "a4PrintButton", QStringLiteral("A4 Print"), AppIcons::Name::Print);
         connect(a4, &QPushButton::clicked, this, [this] {
             if (_controller) _controller->printA4();
         });
         row->addWidget(a4, 1);
     }
     if (controller.canDeliver()) {
-        auto* share = actionButton(this, "shareBillButton", QStringLiteral("WhatsApp"));
+        auto* share = actionButton(this, "shareBillButton", QStringLiteral("WhatsApp"), AppIcons::Name::Share);
         connect(share, &QPushButton::clicked, this, [this] {
             if (_controller) _controller->shareBill();
         });

@@ -1,6 +1,7 @@
 #include "dialog_parts.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include <QStyle>
 
 #include <algorithm>
+
+#include "core/widgets/app_icons.h"
 
 namespace DialogParts {
 
@@ -41,6 +44,28 @@ QLabel* errorLine(QWidget* parent, const char* objectName)
     label->setProperty("role", "error");
     label->hide();
     return label;
+}
+
+QFrame* lockedWarning(QWidget* parent, const char* objectName, const QString& text, const QColor& errorColor)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QLatin1String(objectName));
+    QColor fill = errorColor;
+    fill.setAlphaF(0.12f);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; background-color: %3; }")
+                           .arg(QLatin1String(objectName), errorColor.name(), fill.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(AppIcons::icon(AppIcons::Name::Lock, errorColor).pixmap(QSize(20, 20), box->devicePixelRatioF()));
+    icon->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* label = DialogParts::text(box, text);
+    label->setProperty("role", "error");
+    label->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    row->addWidget(label, 1);
+    return box;
 }
 
 QPushButton* toggle(QWidget* parent, const char* objectName, const QString& text)

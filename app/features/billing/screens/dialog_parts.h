@@ -1,10 +1,12 @@
 // The pieces the checkout's dialogs share: a bold title, a plain text line, an error line, a
-// checkable toggle button and the row of a dismissing and a confirming button.
+// framed warning, a checkable toggle button and the row of a dismissing and a confirming button.
 #pragma once
 
 #include <QString>
 
+class QColor;
 class QDialog;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -15,6 +17,8 @@ namespace DialogParts {
 QLabel* title(QWidget* parent, const QString& text);
 QLabel* text(QWidget* parent, const QString& text);
 QLabel* errorLine(QWidget* parent, const char* objectName);
+// A framed warning in the error colour: a lock beside the text.
+QFrame* lockedWarning(QWidget* parent, const char* objectName, const QString& text, const QColor& errorColor);
 QPushButton* toggle(QWidget* parent, const char* objectName, const QString& text);
 // A discount field with its "₹" (flat) and "%" (percentage) toggles beside it.
 QHBoxLayout* discountRow(QWidget* parent, QWidget* field, QPushButton** flat, QPushButton** percent);

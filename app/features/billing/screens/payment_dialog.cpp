@@ -15,6 +15,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
 #include "dialog_parts.h"
+#include "providers/theme_provider.h"
 
 namespace {
 
@@ -80,9 +81,9 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
     _discount->setText(draft.discountText);
     _discount->setInvalidText(invalid);
     layout->addLayout(DialogParts::discountRow(body, _discount, &_flat, &_percent));
-    _approval = line("approvalWarning");
-    _approval->setProperty("role", "error");
-    _approval->setText(QStringLiteral("Max Discount Policy: Admin Approval Required."));
+    _approval = DialogParts::lockedWarning(body, "approvalWarning", QStringLiteral("Max Discount Policy: Admin Approval Required."),
+                                           AppTheme::forMode(controller.scope().theme && controller.scope().theme->isDarkMode()).errorColor());
+    layout->addWidget(_approval);
 
     _autoSend = new QCheckBox(QStringLiteral("Auto-Send Bill"), body);
     _autoSend->setObjectName(QStringLiteral("autoSendCheck"));

@@ -54,7 +54,7 @@ private:
     NumberField* _discount = nullptr;
     QPushButton* _flat = nullptr;
     QPushButton* _percent = nullptr;
-    QLabel* _approval = nullptr;
+    QWidget* _approval = nullptr;
     QCheckBox* _autoSend = nullptr;
     QLabel* _autoSendNote = nullptr;
     QLabel* _final = nullptr;
