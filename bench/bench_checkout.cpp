@@ -70,7 +70,8 @@ static void BM_CheckoutSave(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         ++n;
-        while (!c.cart().isEmpty()) c.removeLine(0);
+        while (!c.cart().isEmpty())
+            c.removeLine(0);
         for (int l = 0; l < lines; ++l) {
             const Item& item = c.items().at((n * 37 + l * 101) % c.items().size());
             CheckoutController::CartEntry entry = c.startCartEntry(item);

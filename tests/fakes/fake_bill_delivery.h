@@ -31,8 +31,8 @@ public:
         return sends.last().answer.future();
     }
 
-    QFuture<void> shareReceipt(const QList<Item>&, const std::optional<BusinessProfile>&, const QList<QVariantMap>& lines,
-                               const Party& party, const TransactionRecord& bill) override
+    QFuture<void> shareReceipt(const QList<Item>&, const std::optional<BusinessProfile>&,
+        const QList<QVariantMap>& lines, const Party& party, const TransactionRecord& bill) override
     {
         shares.append(ShareCall{lines, party, bill});
         if (!shareFailure.isEmpty()) return failedFuture<void>(shareFailure);

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 
 #include "core/database/database_helper.h"
+#include "fake_bill_delivery.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
-#include "fake_bill_delivery.h"
 #include "gallery.h"
 #include "record_builder.h"
 #include "screen_harness.h"
@@ -16,11 +16,13 @@ namespace {
 
 void seedShop(ScreenHarness& h)
 {
-    QVariantMap ravi = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, 2500);
+    QVariantMap ravi
+        = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, 2500);
     ravi.insert(QStringLiteral("credit_days"), 15);
     ravi.insert(QStringLiteral("state"), QStringLiteral("Karnataka"));
     h.db().insertParty(ravi);
-    h.db().insertParty(Records::party(QStringLiteral("mill"), QStringLiteral("Mysore Cotton Mills"), PartyType::supplier));
+    h.db().insertParty(
+        Records::party(QStringLiteral("mill"), QStringLiteral("Mysore Cotton Mills"), PartyType::supplier));
     h.db().insertItem(Records::item(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 499, 5));
     h.db().insertItem(Records::item(QStringLiteral("jeans"), QStringLiteral("Jeans (32)"), 50, 1299, 12));
     h.db().insertItem(Records::item(QStringLiteral("saree"), QStringLiteral("Silk Saree, Mysore"), 12, 4850, 5));
@@ -35,8 +37,8 @@ CheckoutScreen* checkoutOf(ScreenHarness& h)
 bool loaded(ScreenHarness& h)
 {
     CheckoutScreen* screen = checkoutOf(h);
-    return screen && screen->controller().loadState() == CheckoutController::LoadState::ready &&
-           !screen->controller().isRefreshing();
+    return screen && screen->controller().loadState() == CheckoutController::LoadState::ready
+        && !screen->controller().isRefreshing();
 }
 
 Item itemOf(CheckoutController& c, const QString& id)
@@ -96,7 +98,8 @@ const GalleryRegistration browse({
         seedShop(h);
         h.db().insertCategory({{"id", "wear"}, {"name", "Clothing"}});
         h.db().insertCategory({{"id", "ethnic"}, {"name", "Ethnic Wear"}, {"parent_id", "wear"}});
-        h.db().database().execute(QStringLiteral("UPDATE items SET category_id = 'wear' WHERE id IN ('shirt', 'jeans')"));
+        h.db().database().execute(
+            QStringLiteral("UPDATE items SET category_id = 'wear' WHERE id IN ('shirt', 'jeans')"));
         return new CheckoutScreen(h.scope(), CheckoutArgs{});
     },
     [](ScreenHarness& h) {
@@ -165,8 +168,7 @@ const GalleryRegistration editPayment({
     [](ScreenHarness& h) -> QWidget* {
         seedShop(h);
         h.db().saveTransaction(Records::bill("bill-1", "ravi", "SH/2526/14", h.clock.now(), 2909.76, 1909.76).toMap(),
-                               {Records::line("l1", "bill-1", "jeans", 2, 1299)},
-                               Records::payment("pay-1", "ravi", 1000, h.clock.now()));
+            {Records::line("l1", "bill-1", "jeans", 2, 1299)}, Records::payment("pay-1", "ravi", 1000, h.clock.now()));
         CheckoutArgs args;
         args.transactionId = QStringLiteral("bill-1");
         return new CheckoutScreen(h.scope(), args, std::make_shared<FakeBillDelivery>());
@@ -175,7 +177,8 @@ const GalleryRegistration editPayment({
         if (!loaded(h)) return false;
         if (h.dialog<PaymentDialog>()) return true;
         CheckoutController& c = checkoutOf(h)->controller();
-        if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment()) PaymentDialog::open(checkoutOf(h), c, *draft);
+        if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment())
+            PaymentDialog::open(checkoutOf(h), c, *draft);
         return false;
     },
 });

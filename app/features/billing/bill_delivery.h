@@ -33,8 +33,8 @@ public:
     // Builds the A4 document from the same arguments as PdfService::generateReceipt and hands it
     // to the share sheet. Fails (AppException) when the document cannot be built or handed over.
     virtual QFuture<void> shareReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
-                                       const QList<QVariantMap>& lines, const Party& party,
-                                       const TransactionRecord& bill) = 0;
+        const QList<QVariantMap>& lines, const Party& party, const TransactionRecord& bill)
+        = 0;
 
     // The delivery of the running program, made on the scope's settings and platform services;
     // none for a scope without them, and the checkout then offers neither sending nor sharing.

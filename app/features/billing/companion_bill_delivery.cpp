@@ -7,22 +7,23 @@
 #include "services/whatsapp_service.h"
 
 CompanionBillDelivery::CompanionBillDelivery(AppScope& scope)
-    : _client(std::make_unique<CompanionClient>(CompanionClient::setupFrom(scope.installation(), scope.services()))),
-      _notifications(std::make_unique<HeadlessNotificationService>(*_client)),
-      _share(std::make_unique<WhatsAppService>(scope.services().share))
+    : _client(std::make_unique<CompanionClient>(CompanionClient::setupFrom(scope.installation(), scope.services())))
+    , _notifications(std::make_unique<HeadlessNotificationService>(*_client))
+    , _share(std::make_unique<WhatsAppService>(scope.services().share))
 {
 }
 
 CompanionBillDelivery::~CompanionBillDelivery() = default;
 
-QFuture<bool> CompanionBillDelivery::sendBill(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill)
+QFuture<bool> CompanionBillDelivery::sendBill(
+    const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill)
 {
     return _notifications->sendBill(party, pdfBytes, bill);
 }
 
-QFuture<void> CompanionBillDelivery::shareReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
-                                                  const QList<QVariantMap>& lines, const Party& party,
-                                                  const TransactionRecord& bill)
+QFuture<void> CompanionBillDelivery::shareReceipt(const QList<Item>& items,
+    const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& lines, const Party& party,
+    const TransactionRecord& bill)
 {
     return _share->shareReceipt(items, profile, lines, party, bill);
 }

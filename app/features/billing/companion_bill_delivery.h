@@ -19,7 +19,7 @@ public:
 
     QFuture<bool> sendBill(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill) override;
     QFuture<void> shareReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
-                               const QList<QVariantMap>& lines, const Party& party, const TransactionRecord& bill) override;
+        const QList<QVariantMap>& lines, const Party& party, const TransactionRecord& bill) override;
 
 private:
     std::unique_ptr<CompanionClient> _client;

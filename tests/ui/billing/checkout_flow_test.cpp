@@ -30,7 +30,8 @@ class CheckoutFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::json(200, "{}"); };
+        server.answer
+            = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::json(200, "{}"); };
         h.settings.companionBaseUrl = server.baseUrl().toString();
         QVariantMap ravi = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"));
         ravi.insert(QStringLiteral("state"), QStringLiteral("Karnataka"));
@@ -51,7 +52,8 @@ protected:
         auto* screen = qobject_cast<CheckoutScreen*>(h.top());
         EXPECT_NE(screen, nullptr);
         if (!screen) return nullptr;
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
+        EXPECT_TRUE(TestEnv::waitUntil(
+            [&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
         h.settle();
         return screen;
     }
@@ -81,7 +83,10 @@ protected:
         return w && w->isVisible();
     }
     QString amount() { return h.find<QLineEdit>(QStringLiteral("amountFieldInput"))->text(); }
-    QList<QVariantMap> bills() { return h.db().database().query(QStringLiteral("SELECT * FROM transactions ORDER BY rowid")); }
+    QList<QVariantMap> bills()
+    {
+        return h.db().database().query(QStringLiteral("SELECT * FROM transactions ORDER BY rowid"));
+    }
 
     FakeCompanionServer server;
     ScreenHarness h{HarnessOptions{ScreenHarness::kTablet}};
@@ -268,8 +273,9 @@ TEST_F(CheckoutFlowTest, ATakenNumberIsSaidAndAFailedSaveExplainsItselfAndKeepsT
     h.click(QStringLiteral("confirmBillButton"));
     h.click(QStringLiteral("confirmPaymentButton"));
     ASSERT_NE(h.dialog<SaveFailedDialog>(), nullptr);
-    EXPECT_EQ(line("saveFailedMessage"), "Error: The bill's party was not found in the active business.\n\n"
-                                         "Please ensure your business profile is set up correctly.");
+    EXPECT_EQ(line("saveFailedMessage"),
+        "Error: The bill's party was not found in the active business.\n\n"
+        "Please ensure your business profile is set up correctly.");
     h.click(QStringLiteral("saveFailedDoneButton"));
     EXPECT_EQ(h.dialog<SaveFailedDialog>(), nullptr);
     EXPECT_EQ(h.top(), screen);
@@ -281,7 +287,7 @@ TEST_F(CheckoutFlowTest, ATakenNumberIsSaidAndAFailedSaveExplainsItselfAndKeepsT
 TEST_F(CheckoutFlowTest, AnEditAndAReturnShowWhatWasPaidInsteadOfTakingAPayment)
 {
     h.db().saveTransaction(Records::bill("sale", "ravi", "SH/2526/5", h.clock.now(), 1180, 780).toMap(),
-                           {Records::line("l1", "sale", "goods", 1, 1000)}, Records::payment("pay", "ravi", 400, h.clock.now()));
+        {Records::line("l1", "sale", "goods", 1, 1000)}, Records::payment("pay", "ravi", 400, h.clock.now()));
     CheckoutArgs edit;
     edit.transactionId = QStringLiteral("sale");
     open(edit);

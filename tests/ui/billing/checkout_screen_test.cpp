@@ -33,11 +33,13 @@ class CheckoutScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QVariantMap ravi = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, -500);
+        QVariantMap ravi
+            = Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, -500);
         ravi.insert(QStringLiteral("credit_days"), 15);
         h.db().insertParty(ravi);
         h.db().insertParty(Records::party(QStringLiteral("anu"), QStringLiteral("Anu Stores")));
-        h.db().insertParty(Records::party(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier));
+        h.db().insertParty(
+            Records::party(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier));
         h.db().insertItem(Records::item(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 499, 5));
         h.db().insertItem(Records::item(QStringLiteral("jeans"), QStringLiteral("Jeans (32)"), 50, 1299, 12));
     }
@@ -137,7 +139,8 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
         {true, TransactionType::purchase, false, "Register Purchase", "Supplier", "Supplier Bill No (Required)", false},
         {false, TransactionType::saleReturn, false, "New Sale Bill", "Customer", "Sale Bill No", false},
         {false, std::nullopt, true, "Edit Sale Bill", "Customer", "Sale Bill No", true},
-        {true, TransactionType::purchaseReturn, true, "Edit Purchase Bill", "Supplier", "Supplier Bill No (Required)", false},
+        {true, TransactionType::purchaseReturn, true, "Edit Purchase Bill", "Supplier", "Supplier Bill No (Required)",
+            false},
     };
     for (const Case& k : cases) {
         CheckoutArgs args;
@@ -272,7 +275,8 @@ TEST_F(CheckoutScreenTest, BrowsingTheCategories)
     EXPECT_EQ(h.find<QListView>("categoryList")->model()->rowCount(), 1);
     EXPECT_EQ(h.find<QListView>("browseItemsList")->model()->rowCount(), 1);
     clickRow("categoryList", 0);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->controller().currentCategoryId() && !screen->controller().isBusy(); }));
+    ASSERT_TRUE(
+        TestEnv::waitUntil([&] { return screen->controller().currentCategoryId() && !screen->controller().isBusy(); }));
     ASSERT_EQ(screen->controller().browseItems().size(), 1);
     EXPECT_EQ(screen->controller().browseItems()[0].id, "jeans");
     h.settle();
@@ -290,7 +294,8 @@ TEST_F(CheckoutScreenTest, BrowsingTheCategories)
     h.settle();
 
     h.click("categoryBackButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().currentCategoryId() && !screen->controller().isBusy(); }));
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return !screen->controller().currentCategoryId() && !screen->controller().isBusy(); }));
     h.settle();
     EXPECT_EQ(text("categoryTitle"), "All Categories");
 

@@ -2,8 +2,8 @@
 // saved bill: thermal and A4 print, share, send, the automatic delivery and the cloud push.
 #include "checkout_fixture.h"
 
-#include <QPdfDocument>
 #include <QBuffer>
+#include <QPdfDocument>
 
 namespace {
 
@@ -11,14 +11,15 @@ class CheckoutCart : public CheckoutFixture {
 protected:
     void SetUp() override
     {
-        addParty(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, QStringLiteral("Karnataka"));
+        addParty(
+            QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, QStringLiteral("Karnataka"));
         addParty(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier);
         addItem(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 499, 5, 100, 350);
         addItem(QStringLiteral("cap"), QStringLiteral("Cap"), 200, 12, 100, 0);
     }
 
     QString tryAdd(const QString& id, const QString& quantity, const QString& rate, const QString& discount,
-                   DiscountType kind = DiscountType::flat)
+        DiscountType kind = DiscountType::flat)
     {
         CheckoutController::CartEntry entry = c->startCartEntry(itemOf(id));
         entry.quantityText = quantity;
@@ -102,9 +103,9 @@ TEST_F(CheckoutCart, WhatTheAddDialogTakesAndRefuses)
     for (const Case& k : cases) {
         open();
         SCOPED_TRACE(std::string(k.quantity) + " / " + k.rate + " / " + k.discount);
-        EXPECT_EQ(tryAdd(QStringLiteral("shirt"), QLatin1String(k.quantity), QLatin1String(k.rate), QLatin1String(k.discount),
-                         k.kind),
-                  QLatin1String(k.refusal));
+        EXPECT_EQ(tryAdd(QStringLiteral("shirt"), QLatin1String(k.quantity), QLatin1String(k.rate),
+                      QLatin1String(k.discount), k.kind),
+            QLatin1String(k.refusal));
         if (*k.refusal) {
             EXPECT_TRUE(c->cart().isEmpty());
             continue;

@@ -21,7 +21,7 @@ protected:
     using Draft = CheckoutController::PaymentDraft;
 
     void addParty(const QString& id, const QString& name, PartyType type = PartyType::customer,
-                  std::optional<QString> state = std::nullopt, qint64 creditDays = 0, double opening = 0)
+        std::optional<QString> state = std::nullopt, qint64 creditDays = 0, double opening = 0)
     {
         QVariantMap row = Records::party(id, name, type, opening);
         row.insert(QStringLiteral("state"), state ? QVariant(*state) : QVariant());
@@ -30,7 +30,7 @@ protected:
     }
 
     void addItem(const QString& id, const QString& name, double rate, double taxRate = 18, double stock = 100,
-                 double lastPurchaseRate = 0)
+        double lastPurchaseRate = 0)
     {
         QVariantMap row = Records::item(id, name, stock, rate, taxRate);
         row.insert(QStringLiteral("last_purchase_rate"), lastPurchaseRate);
@@ -85,7 +85,7 @@ protected:
     }
     // Adds the item as the add-to-cart dialog would; fails the test when refused.
     void add(const QString& itemId, const QString& quantity, const QString& rate = QString(),
-             const QString& discount = QString(), DiscountType kind = DiscountType::flat)
+        const QString& discount = QString(), DiscountType kind = DiscountType::flat)
     {
         const Item item = itemOf(itemId);
         CheckoutController::CartEntry entry = c->startCartEntry(item);
@@ -108,7 +108,8 @@ protected:
     QVariantMap bill(const QString& id) { return h.db().getTransactionById(id).value_or(QVariantMap{}); }
     QList<QVariantMap> bills(const QString& type)
     {
-        return h.db().database().query(QStringLiteral("SELECT * FROM transactions WHERE transaction_type = ? ORDER BY rowid"), {type});
+        return h.db().database().query(
+            QStringLiteral("SELECT * FROM transactions WHERE transaction_type = ? ORDER BY rowid"), {type});
     }
     QList<QVariantMap> payments()
     {
@@ -116,14 +117,21 @@ protected:
     }
     double stock(const QString& itemId)
     {
-        return h.db().database().scalar(QStringLiteral("SELECT current_stock FROM items WHERE id = ?"), {itemId}).toDouble();
+        return h.db()
+            .database()
+            .scalar(QStringLiteral("SELECT current_stock FROM items WHERE id = ?"), {itemId})
+            .toDouble();
     }
     // Invariant (1) of the store: the stored balance is what the bills and payments make of it.
     double balance(const QString& partyId)
     {
-        const double stored =
-            h.db().database().scalar(QStringLiteral("SELECT outstanding_balance FROM parties WHERE id = ?"), {partyId}).toDouble();
-        EXPECT_NEAR(stored, h.db().getAccuratePartyBalance(partyId), 1e-9) << "stored balance of " << partyId.toStdString();
+        const double stored
+            = h.db()
+                  .database()
+                  .scalar(QStringLiteral("SELECT outstanding_balance FROM parties WHERE id = ?"), {partyId})
+                  .toDouble();
+        EXPECT_NEAR(stored, h.db().getAccuratePartyBalance(partyId), 1e-9)
+            << "stored balance of " << partyId.toStdString();
         return stored;
     }
 

@@ -25,7 +25,8 @@ protected:
 
     void SetUp() override
     {
-        addParty(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, QStringLiteral("Karnataka"), 15);
+        addParty(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer,
+            QStringLiteral("Karnataka"), 15);
         addParty(QStringLiteral("anu"), QStringLiteral("Anu Stores"), PartyType::customer, std::nullopt, 30);
         addParty(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier);
         addItem(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 5, 50, 80);
@@ -46,7 +47,8 @@ TEST_F(CheckoutLoad, NewSaleTakesTheFirstCustomerByNameItsCreditDaysAndTheNextNu
     EXPECT_EQ(c->dueDate(), now.addDays(30));
     EXPECT_EQ(c->billNumber(), "SH/2526/1");
     QStringList names;
-    for (const Party& p : c->parties()) names << p.name;
+    for (const Party& p : c->parties())
+        names << p.name;
     EXPECT_EQ(names, (QStringList{"Anu Stores", "Ravi Traders"})) << "customers only";
     EXPECT_FALSE(c->showsOverdueWarning());
     EXPECT_EQ(c->items().size(), 2);
@@ -71,9 +73,9 @@ TEST_F(CheckoutLoad, BillNumberProposalsByKind)
         if (k.latest) {
             const QString party = k.type == TransactionType::purchase ? QStringLiteral("mill") : QStringLiteral("ravi");
             h.db().saveTransaction(Records::bill(QStringLiteral("old-%1").arg(++n), party, QLatin1String(k.latest),
-                                                 h.clock.now().addDays(-1), 0, 0, k.type)
+                                       h.clock.now().addDays(-1), 0, 0, k.type)
                                        .toMap(),
-                                   {});
+                {});
         }
         openKind(k.type);
         EXPECT_EQ(c->billNumber(), k.expected) << toName(k.type).toStdString();
@@ -127,9 +129,10 @@ TEST_F(CheckoutLoad, ABusinessWithoutCustomersStillProposesTheNumber)
 TEST_F(CheckoutLoad, EditStartsFromTheStoredBill)
 {
     const QString id = storeSale();
-    h.db().database().execute(QStringLiteral("UPDATE transactions SET eway_bill_no = 'EWB-1', cases = 12, gross_weight = 12.5, "
-                                             "discount_type = 'percentage', discount_value = 5 WHERE id = ?"),
-                              {id});
+    h.db().database().execute(
+        QStringLiteral("UPDATE transactions SET eway_bill_no = 'EWB-1', cases = 12, gross_weight = 12.5, "
+                       "discount_type = 'percentage', discount_value = 5 WHERE id = ?"),
+        {id});
 
     openEdit(id);
     EXPECT_EQ(c->type(), TransactionType::sale);

@@ -11,16 +11,19 @@ class CheckoutSave : public CheckoutFixture {
 protected:
     void SetUp() override
     {
-        addParty(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer, QStringLiteral("Karnataka"), 15);
-        addParty(QStringLiteral("mh"), QStringLiteral("Mumbai Mart"), PartyType::customer, QStringLiteral("Maharashtra"));
-        addParty(QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier, QStringLiteral("Karnataka"));
+        addParty(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer,
+            QStringLiteral("Karnataka"), 15);
+        addParty(
+            QStringLiteral("mh"), QStringLiteral("Mumbai Mart"), PartyType::customer, QStringLiteral("Maharashtra"));
+        addParty(
+            QStringLiteral("mill"), QStringLiteral("Mill Supplies"), PartyType::supplier, QStringLiteral("Karnataka"));
         addItem(QStringLiteral("goods"), QStringLiteral("Goods"), 1000, 18, 100, 700);
         addItem(QStringLiteral("plain"), QStringLiteral("Plain"), 1000, 0, 100);
     }
 
     // A new bill of the kind for the party: `quantity` of goods, the amount received as typed.
     bool sell(TransactionType type, const QString& party, const QString& quantity, const QString& received,
-              const QString& number = QStringLiteral("B-1"), const QString& item = QStringLiteral("goods"))
+        const QString& number = QStringLiteral("B-1"), const QString& item = QStringLiteral("goods"))
     {
         openKind(type);
         c->selectParty(party);
@@ -68,8 +71,8 @@ TEST_F(CheckoutSave, CashSaleOfThousandAtEighteenPercentIsPaidInFull)
     EXPECT_EQ(b.value("is_synced").toInt(), 0);
     EXPECT_EQ(b.value("supply_type"), "B2B");
     for (const char* column : {"eway_bill_no", "eway_bill_date", "ack_no", "irn", "carrier", "lr_no", "vehicle_no",
-                               "transport_name", "cases", "pkgs", "gross_weight", "net_weight", "ship_to_name",
-                               "ship_to_address", "ship_to_state", "attachment_path", "attachment_url"})
+             "transport_name", "cases", "pkgs", "gross_weight", "net_weight", "ship_to_name", "ship_to_address",
+             "ship_to_state", "attachment_path", "attachment_url"})
         EXPECT_TRUE(b.value(column).isNull()) << column;
 
     const QList<QVariantMap> lines = h.db().getTransactionItems(savedId());
@@ -108,7 +111,8 @@ TEST_F(CheckoutSave, WhatIsReceivedDecidesPendingStatusDueDateAndPayment)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.received);
         const int paymentsBefore = payments().size();
-        ASSERT_TRUE(sell(TransactionType::sale, QStringLiteral("ravi"), "1", k.received, QStringLiteral("P-%1").arg(++n)));
+        ASSERT_TRUE(
+            sell(TransactionType::sale, QStringLiteral("ravi"), "1", k.received, QStringLiteral("P-%1").arg(++n)));
         const QVariantMap b = bill(savedId());
         EXPECT_NEAR(b.value("pending_amount").toDouble(), k.pending, 1e-9);
         EXPECT_EQ(b.value("payment_status"), k.status);
@@ -165,9 +169,9 @@ TEST_F(CheckoutSave, ThePaymentDialogsFiguresAreTheStoredOnes)
     const Case cases[] = {
         {"other state: IGST", [] {}, "mh", DiscountType::flat, "0", 1180, 180, 0, 180, 0},
         {"tax-inclusive prices", [&] { changeProfile([](BusinessProfile& p) { p.isTaxInclusive = true; }); }, "ravi",
-         DiscountType::flat, "0", 1000, 1000 - 1000 / 1.18, (1000 - 1000 / 1.18) / 2, 0, 0},
-        {"GST off", [&] { changeProfile([](BusinessProfile& p) { p.isGstEnabled = false; }); }, "ravi", DiscountType::flat,
-         "0", 1000, 0, 0, 0, 0},
+            DiscountType::flat, "0", 1000, 1000 - 1000 / 1.18, (1000 - 1000 / 1.18) / 2, 0, 0},
+        {"GST off", [&] { changeProfile([](BusinessProfile& p) { p.isGstEnabled = false; }); }, "ravi",
+            DiscountType::flat, "0", 1000, 0, 0, 0, 0},
         {"percentage discount", [] {}, "ravi", DiscountType::percentage, "10", 1062, 162, 81, 0, 100},
         {"discount above the items total", [] {}, "ravi", DiscountType::flat, "5000", 0, 0, 0, 0, 1000},
     };
@@ -237,7 +241,8 @@ TEST_F(CheckoutSave, HalfPaiseTotalsAreOfferedInPaiseAndCountAsPaid)
 
 TEST_F(CheckoutSave, AnEditKeepsItsIdAndPaymentsAndCountsThemAsPaid)
 {
-    ASSERT_TRUE(sell(TransactionType::sale, QStringLiteral("ravi"), "1", "400", QStringLiteral("E-1"), QStringLiteral("plain")));
+    ASSERT_TRUE(sell(
+        TransactionType::sale, QStringLiteral("ravi"), "1", "400", QStringLiteral("E-1"), QStringLiteral("plain")));
     const QString id = savedId();
     EXPECT_NEAR(balance(QStringLiteral("ravi")), 600, 1e-9);
 
@@ -275,7 +280,8 @@ TEST_F(CheckoutSave, AnEditKeepsItsIdAndPaymentsAndCountsThemAsPaid)
 
 TEST_F(CheckoutSave, AnEditNeedsTheAdminAndIsWrittenWholeOrNotAtAll)
 {
-    ASSERT_TRUE(sell(TransactionType::sale, QStringLiteral("ravi"), "2", "0", QStringLiteral("E-2"), QStringLiteral("plain")));
+    ASSERT_TRUE(
+        sell(TransactionType::sale, QStringLiteral("ravi"), "2", "0", QStringLiteral("E-2"), QStringLiteral("plain")));
     const QString id = savedId();
     const QVariantMap before = bill(id);
     openEdit(id);
@@ -292,8 +298,10 @@ TEST_F(CheckoutSave, AnEditNeedsTheAdminAndIsWrittenWholeOrNotAtAll)
 
 TEST_F(CheckoutSave, AnEditedDiscountNeedsApprovalLikeANewOne)
 {
-    ASSERT_TRUE(sell(TransactionType::sale, QStringLiteral("ravi"), "1", "0", QStringLiteral("E-3"), QStringLiteral("plain")));
-    h.db().database().execute(QStringLiteral("UPDATE transactions SET discount_type = 'percentage', discount_value = 15"));
+    ASSERT_TRUE(
+        sell(TransactionType::sale, QStringLiteral("ravi"), "1", "0", QStringLiteral("E-3"), QStringLiteral("plain")));
+    h.db().database().execute(
+        QStringLiteral("UPDATE transactions SET discount_type = 'percentage', discount_value = 15"));
     openEdit(savedId());
     const Draft d = draft();
     EXPECT_TRUE(c->figures(d).needsApproval());

@@ -25,7 +25,8 @@ TaxContext TaxContext::of(const std::optional<BusinessProfile>& profile, const s
 double BillFigures::itemsTotalOf(const QList<CartItem>& cart)
 {
     double total = 0.0;
-    for (const CartItem& line : cart) total += line.amount();
+    for (const CartItem& line : cart)
+        total += line.amount();
     return total;
 }
 
@@ -34,8 +35,8 @@ GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext&
     GSTBreakdown sum;
     if (!tax.gstEnabled) return sum;
     for (const CartItem& line : cart) {
-        const GSTBreakdown g = CalculatorService::calculateGST(tax.businessState, tax.taxInclusive, tax.partyState,
-                                                              line.item.taxRatePercent, line.amount() * factor);
+        const GSTBreakdown g = CalculatorService::calculateGST(
+            tax.businessState, tax.taxInclusive, tax.partyState, line.item.taxRatePercent, line.amount() * factor);
         sum.cgst += g.cgst;
         sum.sgst += g.sgst;
         sum.igst += g.igst;
@@ -45,7 +46,7 @@ GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext&
 }
 
 BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
-                                 double discountValue, double exchangeRate)
+    double discountValue, double exchangeRate)
 {
     BillFigures f;
     f.itemsTotal = itemsTotalOf(cart);

@@ -39,11 +39,11 @@ struct TaxContext {
 
 struct BillFigures {
     double itemsTotal = 0; // S
-    double discount = 0;   // D
-    double net = 0;        // N
+    double discount = 0; // D
+    double net = 0; // N
     double factor = 1;
-    GSTBreakdown gst;      // B
-    double total = 0;      // T
+    GSTBreakdown gst; // B
+    double total = 0; // T
     double exchangeRate = 1;
     double foreignTotal = 0; // T in the bill's currency (T itself when the rate is not above 0)
     bool gstShown = true;
@@ -51,7 +51,7 @@ struct BillFigures {
     static double itemsTotalOf(const QList<CartItem>& cart);
     static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor = 1.0);
     static BillFigures compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
-                               double discountValue, double exchangeRate = 1.0);
+        double discountValue, double exchangeRate = 1.0);
 
     // A bill discount above 10 % of the items total needs the admin's approval. Compared on the
     // amounts rounded to paise, so exactly 10 % never needs it whatever the binary fractions say.

@@ -65,7 +65,7 @@ PartyType sideOf(TransactionType type)
 QString paymentTypeOf(TransactionType type)
 {
     return type == TransactionType::purchase || type == TransactionType::saleReturn ? QStringLiteral("out")
-                                                                                     : QStringLiteral("in");
+                                                                                    : QStringLiteral("in");
 }
 
 double numberOr(const QString& text, double fallback)
@@ -104,12 +104,12 @@ std::optional<double> decimalNumber(const QString& text)
     return NumberParser::parse(text);
 }
 
-template <typename T>
-QList<T> recordsOf(const QList<QVariantMap>& rows)
+template <typename T> QList<T> recordsOf(const QList<QVariantMap>& rows)
 {
     QList<T> records;
     records.reserve(rows.size());
-    for (const QVariantMap& row : rows) records.append(T::fromMap(row));
+    for (const QVariantMap& row : rows)
+        records.append(T::fromMap(row));
     return records;
 }
 
@@ -127,18 +127,20 @@ double CheckoutController::PaymentDraft::amountReceived() const
 
 const QStringList& CheckoutController::currencies()
 {
-    static const QStringList list{QStringLiteral("INR"), QStringLiteral("USD"), QStringLiteral("AED"), QStringLiteral("EUR")};
+    static const QStringList list{
+        QStringLiteral("INR"), QStringLiteral("USD"), QStringLiteral("AED"), QStringLiteral("EUR")};
     return list;
 }
 
 const QStringList& CheckoutController::paymentModes()
 {
-    static const QStringList list{QStringLiteral("Cash"), QStringLiteral("Online/UPI"), QStringLiteral("Bank Transfer")};
+    static const QStringList list{
+        QStringLiteral("Cash"), QStringLiteral("Online/UPI"), QStringLiteral("Bank Transfer")};
     return list;
 }
 
-CheckoutController::CheckoutController(AppScope& scope, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery,
-                                       QObject* parent)
+CheckoutController::CheckoutController(
+    AppScope& scope, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery, QObject* parent)
     : ScreenController(scope, parent), _args(args), _type(args.type()), _delivery(std::move(delivery))
 {
     _billDate = scope.clockRef().now();
@@ -173,32 +175,33 @@ void CheckoutController::_startLoad(bool whole)
     const CheckoutArgs args = _args;
     const TransactionType type = _type;
     const std::optional<QString> categoryId = _categoryId;
-    const QFuture<CheckoutSnapshot> read =
-        scope().storeReader().read<CheckoutSnapshot>([args, type, categoryId, whole](DatabaseHelper& r) {
-            CheckoutSnapshot s;
-            s.itemRows = r.queryAllItems();
-            s.items = recordsOf<Item>(s.itemRows);
-            s.parties = recordsOf<Party>(r.queryAllParties());
-            if (const std::optional<QVariantMap> profile = r.getBusinessProfile()) s.profile = BusinessProfile::fromMap(*profile);
-            s.allCategories = recordsOf<Category>(r.queryAllCategories());
-            s.categories = recordsOf<Category>(r.queryCategoriesByParent(categoryId));
-            s.browseItemRows = r.queryItemsByCategory(categoryId);
-            s.browseItems = recordsOf<Item>(s.browseItemRows);
-            if (!whole) return s;
-            if (args.transactionId) {
-                s.bill = r.getTransactionById(*args.transactionId);
-                if (s.bill) {
-                    s.lines = r.getTransactionItems(*args.transactionId);
-                    s.paymentsSum = r.getTransactionPaymentsSum(*args.transactionId);
-                }
-            } else {
-                s.latestBillNumber = r.getLatestBillNumber(toName(type));
-                const auto first = std::find_if(s.parties.cbegin(), s.parties.cend(),
-                                                [type](const Party& p) { return p.partyType == sideOf(type); });
-                if (first != s.parties.cend()) s.firstPartyOverdue = r.hasOverdueBills(first->id);
-            }
-            return s;
-        });
+    const QFuture<CheckoutSnapshot> read
+        = scope().storeReader().read<CheckoutSnapshot>([args, type, categoryId, whole](DatabaseHelper& r) {
+              CheckoutSnapshot s;
+              s.itemRows = r.queryAllItems();
+              s.items = recordsOf<Item>(s.itemRows);
+              s.parties = recordsOf<Party>(r.queryAllParties());
+              if (const std::optional<QVariantMap> profile = r.getBusinessProfile())
+                  s.profile = BusinessProfile::fromMap(*profile);
+              s.allCategories = recordsOf<Category>(r.queryAllCategories());
+              s.categories = recordsOf<Category>(r.queryCategoriesByParent(categoryId));
+              s.browseItemRows = r.queryItemsByCategory(categoryId);
+              s.browseItems = recordsOf<Item>(s.browseItemRows);
+              if (!whole) return s;
+              if (args.transactionId) {
+                  s.bill = r.getTransactionById(*args.transactionId);
+                  if (s.bill) {
+                      s.lines = r.getTransactionItems(*args.transactionId);
+                      s.paymentsSum = r.getTransactionPaymentsSum(*args.transactionId);
+                  }
+              } else {
+                  s.latestBillNumber = r.getLatestBillNumber(toName(type));
+                  const auto first = std::find_if(s.parties.cbegin(), s.parties.cend(),
+                      [type](const Party& p) { return p.partyType == sideOf(type); });
+                  if (first != s.parties.cend()) s.firstPartyOverdue = r.hasOverdueBills(first->id);
+              }
+              return s;
+          });
     onSettled(
         read, this,
         [this, serial, whole](const CheckoutSnapshot& snapshot) {
@@ -245,7 +248,8 @@ void CheckoutController::_applyLists(const CheckoutSnapshot& s)
     _itemRows = s.itemRows;
     _lowerNames.clear();
     _lowerNames.reserve(_items.size());
-    for (const Item& item : _items) _lowerNames.append(item.name.toLower());
+    for (const Item& item : _items)
+        _lowerNames.append(item.name.toLower());
     _allParties = s.parties;
     _parties.clear();
     for (const Party& party : _allParties)
@@ -260,10 +264,13 @@ void CheckoutController::_applyLists(const CheckoutSnapshot& s)
     // The chosen party as just read (its balance may have moved); a quick-added one is chosen now.
     const QString wanted = _partyToSelect.value_or(_selectedParty ? _selectedParty->id : QString());
     if (!wanted.isEmpty()) {
-        const auto found = std::find_if(_allParties.cbegin(), _allParties.cend(), [&](const Party& p) { return p.id == wanted; });
+        const auto found
+            = std::find_if(_allParties.cbegin(), _allParties.cend(), [&](const Party& p) { return p.id == wanted; });
         if (found != _allParties.cend()) {
-            if (_partyToSelect) _choose(*found);
-            else _selectedParty = *found;
+            if (_partyToSelect)
+                _choose(*found);
+            else
+                _selectedParty = *found;
         }
     }
     _partyToSelect.reset();
@@ -301,11 +308,11 @@ void CheckoutController::_applyStoredBill(const CheckoutSnapshot& s)
     }
     _currencyCode = stored.currencyCode.isEmpty() ? QStringLiteral("INR") : stored.currencyCode;
     _exchangeRateText = row.value(QStringLiteral("exchange_rate")).isNull()
-                            ? QStringLiteral("1.0")
-                            : MoneyFormatter::shortest(stored.exchangeRate);
+        ? QStringLiteral("1.0")
+        : MoneyFormatter::shortest(stored.exchangeRate);
 
-    const auto party = std::find_if(_allParties.cbegin(), _allParties.cend(),
-                                    [&](const Party& p) { return p.id == stored.partyId; });
+    const auto party = std::find_if(
+        _allParties.cbegin(), _allParties.cend(), [&](const Party& p) { return p.id == stored.partyId; });
     _partyMissing = party == _allParties.cend();
     if (_partyMissing)
         _selectedParty.reset();
@@ -350,8 +357,8 @@ void CheckoutController::_applyStoredBill(const CheckoutSnapshot& s)
     d.shipToAddress = stored.shipToAddress.value_or(QString());
     d.shipToState = stored.shipToState.value_or(QString());
     // The record reads a missing weight as 0; the field shows none.
-    for (const auto& [column, field] : {std::pair{"cases", &d.cases}, {"pkgs", &d.pkgs}, {"gross_weight", &d.grossWeight},
-                                        {"net_weight", &d.netWeight}})
+    for (const auto& [column, field] : {std::pair{"cases", &d.cases}, {"pkgs", &d.pkgs},
+             {"gross_weight", &d.grossWeight}, {"net_weight", &d.netWeight}})
         *field = numberText(row.value(QLatin1String(column)));
 }
 
@@ -381,7 +388,8 @@ void CheckoutController::_choose(const Party& party, std::optional<bool> overdue
 
 void CheckoutController::selectParty(const QString& partyId)
 {
-    const auto party = std::find_if(_allParties.cbegin(), _allParties.cend(), [&](const Party& p) { return p.id == partyId; });
+    const auto party
+        = std::find_if(_allParties.cbegin(), _allParties.cend(), [&](const Party& p) { return p.id == partyId; });
     if (party == _allParties.cend()) return;
     _choose(*party);
     emit changed();
@@ -398,12 +406,16 @@ void CheckoutController::partyAdded(const Party& party)
 void CheckoutController::_checkOverdue(const QString& partyId)
 {
     const quint64 serial = ++_overdueSerial;
-    const QFuture<bool> answer = scope().storeReader().read<bool>([partyId](DatabaseHelper& r) { return r.hasOverdueBills(partyId); });
-    onResultReady(answer, this, [this, serial](bool overdue) {
-        if (serial != _overdueSerial) return;
-        _hasOverdueBills = overdue;
-        emit changed();
-    }, "Overdue check");
+    const QFuture<bool> answer
+        = scope().storeReader().read<bool>([partyId](DatabaseHelper& r) { return r.hasOverdueBills(partyId); });
+    onResultReady(
+        answer, this,
+        [this, serial](bool overdue) {
+            if (serial != _overdueSerial) return;
+            _hasOverdueBills = overdue;
+            emit changed();
+        },
+        "Overdue check");
 }
 
 // --- Bill number and dates ------------------------------------------------------------------------
@@ -411,8 +423,8 @@ void CheckoutController::_checkOverdue(const QString& partyId)
 QString CheckoutController::_proposeBillNumber(const std::optional<QString>& latest, const QDateTime& billDate) const
 {
     const QString prefix = _type == TransactionType::saleReturn
-                               ? QStringLiteral("CN")
-                               : BillNumberUtil::getFirmPrefix(_profile ? std::optional<QString>(_profile->name) : std::nullopt);
+        ? QStringLiteral("CN")
+        : BillNumberUtil::getFirmPrefix(_profile ? std::optional<QString>(_profile->name) : std::nullopt);
     return BillNumberUtil::generateNextBillNumber(latest, prefix, BillNumberUtil::getAccountingYear(billDate));
 }
 
@@ -440,16 +452,19 @@ bool CheckoutController::setBillDate(const QDate& day)
 {
     if (!day.isValid() || day < earliestBillDate() || day > latestBillDate()) return false;
     if (day == _billDate.date()) return true;
-    return run("Change bill date", [&] {
-        const QDateTime picked(day, QTime(0, 0));
-        // A new sale or sale return numbers in the financial year of its date.
-        std::optional<QString> proposal;
-        if (!_args.transactionId && (_type == TransactionType::sale || _type == TransactionType::saleReturn))
-            proposal = _proposeBillNumber(scope().db().getLatestBillNumber(toName(_type)), picked);
-        _billDate = picked;
-        if (proposal) _billNumber = *proposal;
-        emit changed();
-    }, kError);
+    return run(
+        "Change bill date",
+        [&] {
+            const QDateTime picked(day, QTime(0, 0));
+            // A new sale or sale return numbers in the financial year of its date.
+            std::optional<QString> proposal;
+            if (!_args.transactionId && (_type == TransactionType::sale || _type == TransactionType::saleReturn))
+                proposal = _proposeBillNumber(scope().db().getLatestBillNumber(toName(_type)), picked);
+            _billDate = picked;
+            if (proposal) _billNumber = *proposal;
+            emit changed();
+        },
+        kError);
 }
 
 bool CheckoutController::setDueDate(const QDate& day)
@@ -476,7 +491,8 @@ QList<Item> CheckoutController::searchResults() const
 {
     QList<Item> found;
     found.reserve(_searchHits.size());
-    for (int i : _searchHits) found.append(_items.at(i));
+    for (int i : _searchHits)
+        found.append(_items.at(i));
     return found;
 }
 
@@ -484,7 +500,8 @@ QList<QVariantMap> CheckoutController::searchResultRows() const
 {
     QList<QVariantMap> rows;
     rows.reserve(_searchHits.size());
-    for (int i : _searchHits) rows.append(_itemRows.at(i));
+    for (int i : _searchHits)
+        rows.append(_itemRows.at(i));
     return rows;
 }
 
@@ -513,13 +530,13 @@ void CheckoutController::openCategory(const Category& category)
 void CheckoutController::backCategory()
 {
     if (!_categoryId) return;
-    const auto current = std::find_if(_allCategories.cbegin(), _allCategories.cend(),
-                                      [&](const Category& c) { return c.id == *_categoryId; });
+    const auto current = std::find_if(
+        _allCategories.cbegin(), _allCategories.cend(), [&](const Category& c) { return c.id == *_categoryId; });
     if (current == _allCategories.cend()) return;
     QString parentName;
     if (current->parentId) {
         const auto parent = std::find_if(_allCategories.cbegin(), _allCategories.cend(),
-                                         [&](const Category& c) { return c.id == *current->parentId; });
+            [&](const Category& c) { return c.id == *current->parentId; });
         if (parent == _allCategories.cend()) return;
         parentName = parent->name;
     }
@@ -545,14 +562,17 @@ void CheckoutController::_loadCategory()
         level.items = recordsOf<Item>(level.itemRows);
         return level;
     });
-    await("Load category", read, [this, serial](const Level& level) {
-        if (serial != _categorySerial) return;
-        _categories = level.categories;
-        _browseItems = level.items;
-        _browseItemRows = level.itemRows;
-        ++_listsVersion;
-        emit changed();
-    }, kError);
+    await(
+        "Load category", read,
+        [this, serial](const Level& level) {
+            if (serial != _categorySerial) return;
+            _categories = level.categories;
+            _browseItems = level.items;
+            _browseItemRows = level.itemRows;
+            ++_listsVersion;
+            emit changed();
+        },
+        kError);
 }
 
 // --- Cart -----------------------------------------------------------------------------------------
@@ -560,7 +580,8 @@ void CheckoutController::_loadCategory()
 CheckoutController::CartEntry CheckoutController::startCartEntry(const Item& item) const
 {
     CartEntry entry;
-    entry.rateText = MoneyFormatter::shortest(_type == TransactionType::purchase ? item.lastPurchaseRate : item.defaultRate);
+    entry.rateText
+        = MoneyFormatter::shortest(_type == TransactionType::purchase ? item.lastPurchaseRate : item.defaultRate);
     return entry;
 }
 
@@ -686,8 +707,8 @@ double CheckoutController::exchangeRate() const
 
 BillFigures CheckoutController::figures(const PaymentDraft& draft) const
 {
-    return BillFigures::compute(_cart, TaxContext::of(_profile, _selectedParty), draft.discountType, draft.discountValue(),
-                                exchangeRate());
+    return BillFigures::compute(
+        _cart, TaxContext::of(_profile, _selectedParty), draft.discountType, draft.discountValue(), exchangeRate());
 }
 
 void CheckoutController::discountChanged(PaymentDraft& draft) const
@@ -718,8 +739,8 @@ bool CheckoutController::verifyAdminPin(const QString& pin) const
 
 // --- Save -----------------------------------------------------------------------------------------
 
-TransactionRecord CheckoutController::_buildBill(const QString& id, const QString& number, const BillFigures& f,
-                                                 const PaymentDraft& draft, double received) const
+TransactionRecord CheckoutController::_buildBill(
+    const QString& id, const QString& number, const BillFigures& f, const PaymentDraft& draft, double received) const
 {
     TransactionRecord bill;
     bill.id = id;
@@ -858,9 +879,11 @@ void CheckoutController::_afterSave()
 {
     try {
         SyncService& sync = scope().syncService();
-        onSettled(sync.syncAllUpImmediate(), &sync, [] {}, [](const AppError& error) {
-            qWarning().noquote() << QStringLiteral("Live sync failed: ") + error.logText();
-        });
+        onSettled(
+            sync.syncAllUpImmediate(), &sync, [] {},
+            [](const AppError& error) {
+                qWarning().noquote() << QStringLiteral("Live sync failed: ") + error.logText();
+            });
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
     }
@@ -872,9 +895,11 @@ void CheckoutController::_afterSave()
         const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
         // Nobody waits: the delivery lives until it has answered, whatever happens to the screen.
         std::shared_ptr<BillDelivery> keep = _delivery;
-        onSettled(sent, QCoreApplication::instance(), [keep](bool) {}, [keep](const AppError& error) {
-            qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + error.logText();
-        });
+        onSettled(
+            sent, QCoreApplication::instance(), [keep](bool) {},
+            [keep](const AppError& error) {
+                qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + error.logText();
+            });
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + AppError::current().logText();
     }
@@ -887,28 +912,33 @@ bool CheckoutController::canPrint() const
     return scope().platform && scope().platform->printing;
 }
 
-template <typename T>
-void CheckoutController::_keepDeliveryUntil(const QFuture<T>& future)
+template <typename T> void CheckoutController::_keepDeliveryUntil(const QFuture<T>& future)
 {
     std::shared_ptr<BillDelivery> keep = _delivery;
-    onSettled(future, QCoreApplication::instance(), [keep](auto&&...) {}, [keep](const AppError&) {});
+    onSettled(
+        future, QCoreApplication::instance(), [keep](auto&&...) {}, [keep](const AppError&) {});
 }
 
 void CheckoutController::_printDocument(bool thermal)
 {
     if (!_saved || !canPrint()) return;
     const char* what = thermal ? "Thermal print" : "A4 print";
-    run(what, [&] {
-        const SavedBill& s = *_saved;
-        const QByteArray pdf = (thermal ? PdfService::generateThermalReceipt(_items, _profile, s.lines, s.party, s.bill)
-                                        : PdfService::generateReceipt(_items, _profile, s.lines, s.party, s.bill))
-                                   .result();
-        const QString job = (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf");
-        QPointer<CheckoutController> self(this);
-        scope().services().printing->printPdf(pdf, job, [self, what](PlatformOutcome outcome) {
-            if (self && outcome.isFailed()) self->report(what, AppError(outcome.error), kError);
-        });
-    }, kError);
+    run(
+        what,
+        [&] {
+            const SavedBill& s = *_saved;
+            const QByteArray pdf
+                = (thermal ? PdfService::generateThermalReceipt(_items, _profile, s.lines, s.party, s.bill)
+                           : PdfService::generateReceipt(_items, _profile, s.lines, s.party, s.bill))
+                      .result();
+            const QString job = (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber
+                + QStringLiteral(".pdf");
+            QPointer<CheckoutController> self(this);
+            scope().services().printing->printPdf(pdf, job, [self, what](PlatformOutcome outcome) {
+                if (self && outcome.isFailed()) self->report(what, AppError(outcome.error), kError);
+            });
+        },
+        kError);
 }
 
 void CheckoutController::printThermal()
@@ -924,64 +954,80 @@ void CheckoutController::printA4()
 void CheckoutController::shareBill()
 {
     if (!_saved || !_delivery) return;
-    run("Share bill", [&] {
-        const SavedBill& s = *_saved;
-        const QFuture<void> shared = _delivery->shareReceipt(_items, _profile, s.lines, s.party, s.bill);
-        _keepDeliveryUntil(shared);
-        onSettled(shared, this, [] {}, [this](const AppError& error) {
-            if (!error.isCancellation()) report("Share bill", error, kError);
-        });
-    }, kError);
+    run(
+        "Share bill",
+        [&] {
+            const SavedBill& s = *_saved;
+            const QFuture<void> shared = _delivery->shareReceipt(_items, _profile, s.lines, s.party, s.bill);
+            _keepDeliveryUntil(shared);
+            onSettled(
+                shared, this, [] {},
+                [this](const AppError& error) {
+                    if (!error.isCancellation()) report("Share bill", error, kError);
+                });
+        },
+        kError);
 }
 
 void CheckoutController::sendBill()
 {
     if (!_saved || !_delivery) return;
-    run("Send bill", [&] {
-        const SavedBill& s = *_saved;
-        const QByteArray pdf = PdfService::generateReceipt(_items, _profile, s.lines, s.party, s.bill).result();
-        const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
-        _keepDeliveryUntil(sent);
-        onSettled(sent, this, [this](bool ok) {
-            if (ok) emit notice(QStringLiteral("Bill sent successfully!"));
-            else emit failed(QStringLiteral("Failed to send bill headlessly."));
-        }, [this](const AppError& error) {
-            qWarning().noquote() << QStringLiteral("Send bill: ") + error.logText();
-            emit failed(QStringLiteral("Failed to send bill headlessly."));
-        });
-    }, kError);
+    run(
+        "Send bill",
+        [&] {
+            const SavedBill& s = *_saved;
+            const QByteArray pdf = PdfService::generateReceipt(_items, _profile, s.lines, s.party, s.bill).result();
+            const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
+            _keepDeliveryUntil(sent);
+            onSettled(
+                sent, this,
+                [this](bool ok) {
+                    if (ok)
+                        emit notice(QStringLiteral("Bill sent successfully!"));
+                    else
+                        emit failed(QStringLiteral("Failed to send bill headlessly."));
+                },
+                [this](const AppError& error) {
+                    qWarning().noquote() << QStringLiteral("Send bill: ") + error.logText();
+                    emit failed(QStringLiteral("Failed to send bill headlessly."));
+                });
+        },
+        kError);
 }
 
 // --- Demo data ------------------------------------------------------------------------------------
 
 bool CheckoutController::seedDemoData()
 {
-    return run("Seed demo data", [&] {
-        DatabaseHelper& db = scope().db();
-        const QString businessId = db.getActiveBusinessId().value_or(QString());
-        Party customer;
-        customer.id = newId();
-        customer.businessId = businessId;
-        customer.partyType = PartyType::customer;
-        customer.name = QStringLiteral("Local Customer");
-        db.insertParty(customer.toMap());
-        const auto item = [&](const QString& name, double rate, double stock) {
-            Item i;
-            i.id = newId();
-            i.businessId = businessId;
-            i.name = name;
-            i.defaultRate = rate;
-            i.currentStock = stock;
-            i.minStock = 5;
-            i.taxRatePercent = 5;
-            i.unit = QStringLiteral("pcs");
-            i.category = QStringLiteral("General");
-            db.insertItem(i.toMap());
-        };
-        item(QStringLiteral("T-Shirt (Large)"), 499, 100);
-        item(QStringLiteral("Jeans (32)"), 1299, 50);
-        refreshLists();
-    }, kError);
+    return run(
+        "Seed demo data",
+        [&] {
+            DatabaseHelper& db = scope().db();
+            const QString businessId = db.getActiveBusinessId().value_or(QString());
+            Party customer;
+            customer.id = newId();
+            customer.businessId = businessId;
+            customer.partyType = PartyType::customer;
+            customer.name = QStringLiteral("Local Customer");
+            db.insertParty(customer.toMap());
+            const auto item = [&](const QString& name, double rate, double stock) {
+                Item i;
+                i.id = newId();
+                i.businessId = businessId;
+                i.name = name;
+                i.defaultRate = rate;
+                i.currentStock = stock;
+                i.minStock = 5;
+                i.taxRatePercent = 5;
+                i.unit = QStringLiteral("pcs");
+                i.category = QStringLiteral("General");
+                db.insertItem(i.toMap());
+            };
+            item(QStringLiteral("T-Shirt (Large)"), 499, 100);
+            item(QStringLiteral("Jeans (32)"), 1299, 50);
+            refreshLists();
+        },
+        kError);
 }
 
 // --- Attachment -----------------------------------------------------------------------------------

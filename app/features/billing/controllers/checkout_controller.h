@@ -76,11 +76,11 @@ public:
         Party party;
     };
 
-    static const QStringList& currencies();   // INR, USD, AED, EUR
+    static const QStringList& currencies(); // INR, USD, AED, EUR
     static const QStringList& paymentModes(); // Cash, Online/UPI, Bank Transfer
 
     CheckoutController(AppScope& scope, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery = nullptr,
-                       QObject* parent = nullptr);
+        QObject* parent = nullptr);
     ~CheckoutController() override;
 
     // --- Mode ----------------------------------------------------------------------------------
@@ -227,7 +227,7 @@ public:
     void setAttachment(const std::optional<QString>& path, const std::optional<QString>& url);
 
 signals:
-    void loaded();    // a load or refresh has been applied
+    void loaded(); // a load or refresh has been applied
     void billSaved(); // savedBill() holds it
     void saveFailed(const QString& error);
 
@@ -245,12 +245,11 @@ private:
     void _addLine(const Item& item, double quantity, double rate, double discount);
 
     TransactionRecord _buildBill(const QString& id, const QString& number, const BillFigures& f,
-                                 const PaymentDraft& draft, double received) const;
+        const PaymentDraft& draft, double received) const;
     QList<QVariantMap> _buildLines(const QString& billId) const;
     void _afterSave();
     void _printDocument(bool thermal);
-    template <typename T>
-    void _keepDeliveryUntil(const QFuture<T>& future);
+    template <typename T> void _keepDeliveryUntil(const QFuture<T>& future);
 
     const CheckoutArgs _args;
     const TransactionType _type;
@@ -258,9 +257,9 @@ private:
 
     LoadState _loadState = LoadState::loading;
     QString _loadError;
-    quint64 _loadSerial = 0;     // the newest load asked for
-    quint64 _pendingLoad = 0;    // the load under way, 0 when none
-    bool _pendingWhole = false;  // the load under way is a whole one
+    quint64 _loadSerial = 0; // the newest load asked for
+    quint64 _pendingLoad = 0; // the load under way, 0 when none
+    bool _pendingWhole = false; // the load under way is a whole one
     quint64 _overdueSerial = 0;
     quint64 _categorySerial = 0;
     bool _storedBillMissing = false;
@@ -268,9 +267,9 @@ private:
 
     QList<Item> _items;
     QList<QVariantMap> _itemRows; // the store's rows of _items
-    QStringList _lowerNames;      // _items' names in lower case, for the search
+    QStringList _lowerNames; // _items' names in lower case, for the search
     QList<Party> _allParties; // both sides, for a stored bill's party
-    QList<Party> _parties;    // the bill's side
+    QList<Party> _parties; // the bill's side
     std::optional<BusinessProfile> _profile;
     QList<Category> _allCategories;
 

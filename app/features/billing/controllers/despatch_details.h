@@ -18,10 +18,10 @@ struct DespatchDetails {
     QString vehicleNo;
     QString carrier;
     QString lrNo;
-    QString cases;       // stored as a whole number, none when it is not one
-    QString pkgs;        // likewise
+    QString cases; // stored as a whole number, none when it is not one
+    QString pkgs; // likewise
     QString grossWeight; // stored as a decimal number, none when it is not one
-    QString netWeight;   // likewise
+    QString netWeight; // likewise
     QString shipToName;
     QString shipToAddress;
     QString shipToState;

@@ -12,8 +12,8 @@
 #include "core/widgets/kit_texts.h"
 #include "dialog_parts.h"
 
-AddToCartDialog::AddToCartDialog(QWidget* parent, CheckoutController& controller, const Item& item,
-                                 const AppLocalizations& texts)
+AddToCartDialog::AddToCartDialog(
+    QWidget* parent, CheckoutController& controller, const Item& item, const AppLocalizations& texts)
     : QDialog(parent), _controller(&controller), _item(item), _texts(texts)
 {
     setObjectName(QStringLiteral("addToCartDialog"));
@@ -22,7 +22,8 @@ AddToCartDialog::AddToCartDialog(QWidget* parent, CheckoutController& controller
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DialogParts::title(this, texts.add() + QLatin1Char(' ') + item.name));
     if (const std::optional<double> last = controller.lastPurchaseRateNote(item)) {
-        auto* note = DialogParts::text(this, texts.lastPurchaseRate() + QStringLiteral(": ₹") + MoneyFormatter::shortest(*last));
+        auto* note = DialogParts::text(
+            this, texts.lastPurchaseRate() + QStringLiteral(": ₹") + MoneyFormatter::shortest(*last));
         note->setObjectName(QStringLiteral("lastPurchaseRateNote"));
         layout->addWidget(note);
     }
@@ -47,7 +48,8 @@ AddToCartDialog::AddToCartDialog(QWidget* parent, CheckoutController& controller
 
     QPushButton* cancel = nullptr;
     QPushButton* add = nullptr;
-    layout->addLayout(DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.addToCart(), "addToCartButton", &add));
+    layout->addLayout(DialogParts::buttons(
+        this, texts.cancel(), "cancelButton", &cancel, texts.addToCart(), "addToCartButton", &add));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     _form = new Form(this);
@@ -68,7 +70,8 @@ AddToCartDialog::AddToCartDialog(QWidget* parent, CheckoutController& controller
 
 AddToCartDialog* AddToCartDialog::open(QWidget* parent, CheckoutController& controller, const Item& item)
 {
-    auto* dialog = new AddToCartDialog(parent ? parent->window() : nullptr, controller, item, controller.scope().l10n());
+    auto* dialog
+        = new AddToCartDialog(parent ? parent->window() : nullptr, controller, item, controller.scope().l10n());
     dialog->QDialog::open();
     return dialog;
 }
@@ -88,7 +91,8 @@ void AddToCartDialog::_setKind(DiscountType kind)
     _kind = kind;
     _flat->setChecked(kind == DiscountType::flat);
     _percent->setChecked(kind == DiscountType::percentage);
-    _discount->setLabel(_texts.itemDiscountWithSymbol(kind == DiscountType::flat ? QStringLiteral("₹") : QStringLiteral("%")));
+    _discount->setLabel(
+        _texts.itemDiscountWithSymbol(kind == DiscountType::flat ? QStringLiteral("₹") : QStringLiteral("%")));
     _form->revalidate();
 }
 

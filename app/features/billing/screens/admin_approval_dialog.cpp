@@ -7,8 +7,8 @@
 
 #include "dialog_parts.h"
 
-AdminApprovalDialog::AdminApprovalDialog(QWidget* parent, CheckoutController& controller, Approved approved,
-                                         const AppLocalizations& texts)
+AdminApprovalDialog::AdminApprovalDialog(
+    QWidget* parent, CheckoutController& controller, Approved approved, const AppLocalizations& texts)
     : QDialog(parent), _controller(&controller), _approved(std::move(approved)), _texts(texts)
 {
     setObjectName(QStringLiteral("adminApprovalDialog"));
@@ -30,7 +30,8 @@ AdminApprovalDialog::AdminApprovalDialog(QWidget* parent, CheckoutController& co
     layout->addWidget(_error);
     QPushButton* cancel = nullptr;
     QPushButton* verify = nullptr;
-    layout->addLayout(DialogParts::buttons(this, texts.cancel(), "cancelApprovalButton", &cancel, texts.verify(), "verifyButton", &verify));
+    layout->addLayout(DialogParts::buttons(
+        this, texts.cancel(), "cancelApprovalButton", &cancel, texts.verify(), "verifyButton", &verify));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(verify, &QPushButton::clicked, this, &AdminApprovalDialog::_verify);
     connect(_pin, &QLineEdit::returnPressed, this, &AdminApprovalDialog::_verify);

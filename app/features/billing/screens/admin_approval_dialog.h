@@ -19,7 +19,8 @@ class AdminApprovalDialog : public QDialog {
 public:
     using Approved = std::function<void(const QString& pin)>;
 
-    AdminApprovalDialog(QWidget* parent, CheckoutController& controller, Approved approved, const AppLocalizations& texts);
+    AdminApprovalDialog(
+        QWidget* parent, CheckoutController& controller, Approved approved, const AppLocalizations& texts);
     static AdminApprovalDialog* open(QWidget* parent, CheckoutController& controller, Approved approved);
 
 private:

@@ -68,7 +68,8 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     layout->addWidget(numberLine);
 
     if (controller.canPrint()) {
-        auto* thermal = actionButton(this, "thermalPrintButton", QStringLiteral("THERMAL PRINT (POS)"), AppIcons::Name::Receipt);
+        auto* thermal
+            = actionButton(this, "thermalPrintButton", QStringLiteral("THERMAL PRINT (POS)"), AppIcons::Name::Receipt);
         connect(thermal, &QPushButton::clicked, this, [this] {
             if (_controller) _controller->printThermal();
         });
@@ -114,7 +115,8 @@ BillSavedDialog* BillSavedDialog::open(QWidget* parent, CheckoutController& cont
     return dialog;
 }
 
-SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const AppLocalizations& texts) : QDialog(parent)
+SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const AppLocalizations& texts)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("saveFailedDialog"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -15,7 +15,7 @@ public:
     BillSavedDialog(QWidget* parent, CheckoutController& controller, const AppLocalizations& texts);
     static BillSavedDialog* open(QWidget* parent, CheckoutController& controller);
 
-    void reject() override {} // only DONE leaves
+    void reject() override { } // only DONE leaves
 
 signals:
     void done();

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -117,8 +117,8 @@ QString itemTitle(const QVariantMap& row)
 
 } // namespace
 
-CheckoutScreen::CheckoutScreen(AppScope& scope, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery,
-                               QWidget* parent)
+CheckoutScreen::CheckoutScreen(
+    AppScope& scope, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery, QWidget* parent)
     : Screen(scope, parent), _controller(scope, args, std::move(delivery))
 {
     setObjectName(QStringLiteral("checkoutScreen"));
@@ -166,7 +166,7 @@ CheckoutScreen::CheckoutScreen(AppScope& scope, const CheckoutArgs& args, std::s
         connect(dialog, &BillSavedDialog::done, this, [this] { finish(true); });
     });
     connect(&_controller, &CheckoutController::saveFailed, this,
-            [this](const QString& error) { SaveFailedDialog::open(this, error, l10n()); });
+        [this](const QString& error) { SaveFailedDialog::open(this, error, l10n()); });
     setDefaultFocus(_search);
     retranslate();
     _controller.load();
@@ -188,9 +188,8 @@ QWidget* CheckoutScreen::_buildForm(QWidget* parent)
     _partyCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _partyCombo->setMinimumContentsLength(8);
     _partyLabel->setBuddy(_partyCombo);
-    connect(_partyCombo, &QComboBox::activated, this, [this](int index) {
-        _controller.selectParty(_partyCombo->itemData(index).toString());
-    });
+    connect(_partyCombo, &QComboBox::activated, this,
+        [this](int index) { _controller.selectParty(_partyCombo->itemData(index).toString()); });
     partyRow->addWidget(_partyCombo, 1);
     _addPartyButton = toolButton(form, "addPartyButton", QStringLiteral("+"));
     connect(_addPartyButton, &QToolButton::clicked, this, &CheckoutScreen::_addParty);
@@ -209,7 +208,8 @@ QWidget* CheckoutScreen::_buildForm(QWidget* parent)
     layout->addWidget(_reference);
 
     _billNumber = new TextField(QStringLiteral("billNumberField"), QString(), form);
-    connect(_billNumber->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { _controller.setBillNumber(text); });
+    connect(_billNumber->lineEdit(), &QLineEdit::textEdited, this,
+        [this](const QString& text) { _controller.setBillNumber(text); });
     layout->addWidget(_billNumber);
 
     // The supplier bill's attachment tile comes after the bill number, the despatch details after
@@ -279,12 +279,13 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     _searchModel = new RowListModel(this);
     const AppScope* s = &scope();
     const auto rateLine = [s](const QVariantMap& row) {
-        return s->l10n().sellingRate() + QStringLiteral(": ₹") +
-               MoneyFormatter::shortest(row.value(QStringLiteral("default_rate")).toDouble());
+        return s->l10n().sellingRate() + QStringLiteral(": ₹")
+            + MoneyFormatter::shortest(row.value(QStringLiteral("default_rate")).toDouble());
     };
-    _searchList = listView(_searchView, "searchResultsList", _searchModel, new TwoLineDelegate(itemTitle, rateLine, this));
+    _searchList
+        = listView(_searchView, "searchResultsList", _searchModel, new TwoLineDelegate(itemTitle, rateLine, this));
     connect(_searchList, &QListView::clicked, this,
-            [this](const QModelIndex& index) { _openAddToCart(_searchModel->rowAt(index.row())); });
+        [this](const QModelIndex& index) { _openAddToCart(_searchModel->rowAt(index.row())); });
     searchLayout->addWidget(_searchList);
     layout->addWidget(_searchView);
 
@@ -301,8 +302,9 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     _categoryTitle->setProperty("headline", true);
     _quickAddCategoryItem = toolButton(_browseView, "quickAddCategoryItemButton", QStringLiteral("+"));
     connect(_quickAddCategoryItem, &QToolButton::clicked, this, [this] {
-        _addItem(_controller.currentCategoryName().isEmpty() ? std::nullopt
-                                                             : std::optional<QString>(_controller.currentCategoryName()));
+        _addItem(_controller.currentCategoryName().isEmpty()
+                ? std::nullopt
+                : std::optional<QString>(_controller.currentCategoryName()));
     });
     header->addWidget(_categoryBack);
     header->addWidget(_categoryMark);
@@ -311,8 +313,9 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     browseLayout->addLayout(header);
     _categoryModel = new RowListModel(this);
     _categoryList = listView(_browseView, "categoryList", _categoryModel,
-                             new TwoLineDelegate([](const QVariantMap& row) { return QStringLiteral("▸ ") + row.value(QStringLiteral("name")).toString(); },
-                                                 {}, this));
+        new TwoLineDelegate(
+            [](const QVariantMap& row) { return QStringLiteral("▸ ") + row.value(QStringLiteral("name")).toString(); },
+            {}, this));
     connect(_categoryList, &QListView::clicked, this, [this](const QModelIndex& index) {
         act("Open category", [&] { _controller.openCategory(Category::fromMap(_categoryModel->rowAt(index.row()))); });
     });
@@ -321,9 +324,10 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     _browseEmpty->setAlignment(Qt::AlignCenter);
     browseLayout->addWidget(_browseEmpty);
     _browseModel = new RowListModel(this);
-    _browseList = listView(_browseView, "browseItemsList", _browseModel, new TwoLineDelegate(itemTitle, rateLine, this));
+    _browseList
+        = listView(_browseView, "browseItemsList", _browseModel, new TwoLineDelegate(itemTitle, rateLine, this));
     connect(_browseList, &QListView::clicked, this,
-            [this](const QModelIndex& index) { _openAddToCart(_browseModel->rowAt(index.row())); });
+        [this](const QModelIndex& index) { _openAddToCart(_browseModel->rowAt(index.row())); });
     browseLayout->addWidget(_browseList);
     layout->addWidget(_browseView);
     return box;
@@ -345,8 +349,9 @@ QWidget* CheckoutScreen::_buildCart(QWidget* parent)
     _cartList = listView(box, "cartList", _cartModel, _cartDelegate);
     _cartList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Queued: a control may remove its own row, which must not happen inside the view's event.
-    connect(_cartDelegate, &CartDelegate::clicked, this,
-            [this](int row, CartDelegate::Part part) { _cartClicked(row, int(part)); }, Qt::QueuedConnection);
+    connect(
+        _cartDelegate, &CartDelegate::clicked, this,
+        [this](int row, CartDelegate::Part part) { _cartClicked(row, int(part)); }, Qt::QueuedConnection);
     layout->addWidget(_cartList);
 
     _emptyCart = new QWidget(box);
@@ -450,25 +455,31 @@ void CheckoutScreen::_mirror()
 {
     const AppLocalizations texts = l10n();
     switch (_controller.loadState()) {
-    case CheckoutController::LoadState::loading: _state->showLoading(texts.loading()); break;
+    case CheckoutController::LoadState::loading:
+        _state->showLoading(texts.loading());
+        break;
     case CheckoutController::LoadState::failed:
         _state->showError(QStringLiteral("Error: ") + _controller.loadError(),
-                          KitTexts::text(KitTexts::Word::Retry, texts.languageCode()), [this] { _controller.load(); });
+            KitTexts::text(KitTexts::Word::Retry, texts.languageCode()), [this] { _controller.load(); });
         break;
-    case CheckoutController::LoadState::ready: _state->showContent(); break;
+    case CheckoutController::LoadState::ready:
+        _state->showContent();
+        break;
     }
     _bottomBar->setVisible(_controller.loadState() == CheckoutController::LoadState::ready);
 
     _mirrorParties();
     const std::optional<Party>& party = _controller.selectedParty();
     _outstanding->setVisible(party.has_value());
-    if (party) _outstanding->setText(texts.currentOutstanding() + QStringLiteral(": ") + rupees(party->outstandingBalance));
+    if (party)
+        _outstanding->setText(texts.currentOutstanding() + QStringLiteral(": ") + rupees(party->outstandingBalance));
     _overdue->setText(texts.overdueWarning());
     _overdue->setVisible(_controller.showsOverdueWarning());
     _partyGone->setText(CheckoutController::partyGoneMessage());
     _partyGone->setVisible(_controller.partyMissing() && !party);
     _reference->setVisible(_controller.referenceBillNumber().has_value());
-    if (_controller.referenceBillNumber()) _reference->setText(texts.referenceLinkedTo(*_controller.referenceBillNumber()));
+    if (_controller.referenceBillNumber())
+        _reference->setText(texts.referenceLinkedTo(*_controller.referenceBillNumber()));
     if (_billNumber->lineEdit()->text() != _controller.billNumber()) _billNumber->setText(_controller.billNumber());
 
     _billDate->setText(texts.billDate(dayText(_controller.billDate())));
@@ -490,8 +501,9 @@ void CheckoutScreen::_mirror()
 
 void CheckoutScreen::_mirrorParties()
 {
-    if (_shownLists == _controller.listsVersion() && _partyCombo->currentData().toString() ==
-        (_controller.selectedParty() ? _controller.selectedParty()->id : QString()))
+    if (_shownLists == _controller.listsVersion()
+        && _partyCombo->currentData().toString()
+            == (_controller.selectedParty() ? _controller.selectedParty()->id : QString()))
         return;
     QSignalBlocker block(_partyCombo);
     _partyCombo->clear();
@@ -499,8 +511,10 @@ void CheckoutScreen::_mirrorParties()
     // A stored bill's party from the other side is offered too, so it shows as chosen.
     if (const std::optional<Party>& chosen = _controller.selectedParty(); chosen && !entries.contains(*chosen))
         entries.prepend(*chosen);
-    for (const Party& p : entries) _partyCombo->addItem(p.name, p.id);
-    _partyCombo->setCurrentIndex(_controller.selectedParty() ? _partyCombo->findData(_controller.selectedParty()->id) : -1);
+    for (const Party& p : entries)
+        _partyCombo->addItem(p.name, p.id);
+    _partyCombo->setCurrentIndex(
+        _controller.selectedParty() ? _partyCombo->findData(_controller.selectedParty()->id) : -1);
 }
 
 void CheckoutScreen::_mirrorItemChoice()
@@ -518,7 +532,8 @@ void CheckoutScreen::_mirrorItemChoice()
     }
     const bool listsChanged = _shownLists != _controller.listsVersion();
     if (listsChanged || _shownSearch != _controller.searchText()) {
-        _searchModel->setRows(_controller.searchText().isEmpty() ? QList<QVariantMap>{} : _controller.searchResultRows());
+        _searchModel->setRows(
+            _controller.searchText().isEmpty() ? QList<QVariantMap>{} : _controller.searchResultRows());
         _shownSearch = _controller.searchText();
     }
     _searchList->setVisible(!_controller.searchText().isEmpty());
@@ -529,7 +544,8 @@ void CheckoutScreen::_mirrorItemChoice()
     _categoryTitle->setText(top ? l10n().allItems() : _controller.currentCategoryName());
     if (listsChanged) {
         QList<QVariantMap> categories;
-        for (const Category& c : _controller.categories()) categories.append(c.toMap());
+        for (const Category& c : _controller.categories())
+            categories.append(c.toMap());
         _categoryModel->setRows(categories);
         _browseModel->setRows(_controller.browseItemRows());
     }
@@ -594,7 +610,8 @@ void CheckoutScreen::_addItem(const std::optional<QString>& categoryName)
     act("Add item", [&] {
         QVariantMap args;
         if (categoryName) args.insert(QStringLiteral("initialCategoryName"), *categoryName);
-        if (_controller.currentCategoryId()) args.insert(QStringLiteral("initialCategoryId"), *_controller.currentCategoryId());
+        if (_controller.currentCategoryId())
+            args.insert(QStringLiteral("initialCategoryId"), *_controller.currentCategoryId());
         const QFuture<QVariant> result = scope().nav().pushNamed(QStringLiteral("/add_item"), args);
         onResultReady(result, this, [this](const QVariant& value) {
             if (value.typeId() != QMetaType::QVariantMap) return;
@@ -615,9 +632,8 @@ void CheckoutScreen::_openAddToCart(const QVariantMap& itemRow)
 void CheckoutScreen::_pickBillDate()
 {
     const AppLocalizations texts = l10n();
-    const QFuture<std::optional<QDate>> picked =
-        DatePickerDialog::pick(this, _controller.billDate().date(), _controller.earliestBillDate(),
-                               _controller.latestBillDate(), texts.ok(), texts.cancel());
+    const QFuture<std::optional<QDate>> picked = DatePickerDialog::pick(this, _controller.billDate().date(),
+        _controller.earliestBillDate(), _controller.latestBillDate(), texts.ok(), texts.cancel());
     onResultReady(picked, this, [this](const std::optional<QDate>& day) {
         if (day) _controller.setBillDate(*day);
     });
@@ -637,10 +653,9 @@ void CheckoutScreen::_pickDueDate()
 void CheckoutScreen::_askSeedDemoData()
 {
     const AppLocalizations texts = l10n();
-    const QFuture<bool> answer =
-        ConfirmDialog::ask(this, QStringLiteral("Seed Demo Data?"),
-                           QStringLiteral("This will add some demo items and parties to your local database."),
-                           QStringLiteral("Seed"), texts.cancel());
+    const QFuture<bool> answer = ConfirmDialog::ask(this, QStringLiteral("Seed Demo Data?"),
+        QStringLiteral("This will add some demo items and parties to your local database."), QStringLiteral("Seed"),
+        texts.cancel());
     onResultReady(answer, this, [this](bool seed) {
         if (seed) _controller.seedDemoData();
     });
@@ -649,10 +664,18 @@ void CheckoutScreen::_askSeedDemoData()
 void CheckoutScreen::_cartClicked(int row, int part)
 {
     switch (CartDelegate::Part(part)) {
-    case CartDelegate::Part::remove: _controller.removeLine(row); break;
-    case CartDelegate::Part::minus: _controller.decrementLine(row); break;
-    case CartDelegate::Part::plus: _controller.incrementLine(row); break;
-    case CartDelegate::Part::quantity: QuantityDialog::open(this, _controller, row); break;
+    case CartDelegate::Part::remove:
+        _controller.removeLine(row);
+        break;
+    case CartDelegate::Part::minus:
+        _controller.decrementLine(row);
+        break;
+    case CartDelegate::Part::plus:
+        _controller.incrementLine(row);
+        break;
+    case CartDelegate::Part::quantity:
+        QuantityDialog::open(this, _controller, row);
+        break;
     }
 }
 

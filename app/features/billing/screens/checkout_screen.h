@@ -34,7 +34,7 @@ class CheckoutScreen : public Screen {
     Q_OBJECT
 public:
     CheckoutScreen(AppScope& scope, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery = nullptr,
-                   QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     CheckoutController& controller() { return _controller; }
 

@@ -108,7 +108,8 @@ void fitToWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll)
         scroll->setMinimumWidth(std::min(scroll->widget()->sizeHint().width() + 16, room.width() - 24));
     }
     dialog->setMinimumWidth(std::min(360, room.width()));
-    dialog->resize(std::min(dialog->sizeHint().width(), room.width()), std::min(dialog->sizeHint().height(), room.height()));
+    dialog->resize(
+        std::min(dialog->sizeHint().width(), room.width()), std::min(dialog->sizeHint().height(), room.height()));
 }
 
 QHBoxLayout* discountRow(QWidget* parent, QWidget* field, QPushButton** flat, QPushButton** percent)
@@ -123,7 +124,7 @@ QHBoxLayout* discountRow(QWidget* parent, QWidget* field, QPushButton** flat, QP
 }
 
 QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,
-                     const QString& confirmText, const char* confirmName, QPushButton** confirm)
+    const QString& confirmText, const char* confirmName, QPushButton** confirm)
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);

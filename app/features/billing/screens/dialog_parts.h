@@ -30,5 +30,5 @@ void setTone(QLabel* label, Tone tone);
 void fitToWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll = nullptr);
 // Cancel on the left of the confirming button, right-aligned; the confirming one is the default.
 QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,
-                     const QString& confirmText, const char* confirmName, QPushButton** confirm);
+    const QString& confirmText, const char* confirmName, QPushButton** confirm);
 } // namespace DialogParts

@@ -26,8 +26,8 @@ QString rupees(double amount, int decimals = 2)
 
 } // namespace
 
-PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft,
-                             const AppLocalizations& texts)
+PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
+    const CheckoutController::PaymentDraft& draft, const AppLocalizations& texts)
     : QDialog(parent), _controller(&controller), _draft(draft), _texts(texts)
 {
     setObjectName(QStringLiteral("paymentDialog"));
@@ -81,8 +81,9 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
     _discount->setText(draft.discountText);
     _discount->setInvalidText(invalid);
     layout->addLayout(DialogParts::discountRow(body, _discount, &_flat, &_percent));
-    _approval = DialogParts::lockedWarning(body, "approvalWarning", QStringLiteral("Max Discount Policy: Admin Approval Required."),
-                                           AppTheme::forMode(controller.scope().theme && controller.scope().theme->isDarkMode()).errorColor());
+    _approval = DialogParts::lockedWarning(body, "approvalWarning",
+        QStringLiteral("Max Discount Policy: Admin Approval Required."),
+        AppTheme::forMode(controller.scope().theme && controller.scope().theme->isDarkMode()).errorColor());
     layout->addWidget(_approval);
 
     _autoSend = new QCheckBox(QStringLiteral("Auto-Send Bill"), body);
@@ -104,8 +105,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
 
     if (controller.takesPayment()) {
         _amount = new MoneyField(QStringLiteral("amountField"),
-                                 controller.isPurchase() ? QStringLiteral("Amount Paid Now (₹)") : QStringLiteral("Amount Received Now (₹)"),
-                                 body);
+            controller.isPurchase() ? QStringLiteral("Amount Paid Now (₹)") : QStringLiteral("Amount Received Now (₹)"),
+            body);
         _amount->setText(draft.amountText);
         _amount->setInvalidText(invalid);
         layout->addWidget(_amount);
@@ -122,7 +123,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
             _draft.amountText = text;
             _redraw();
         });
-        connect(_mode, &QComboBox::currentTextChanged, this, [this](const QString& mode) { _draft.paymentMode = mode; });
+        connect(
+            _mode, &QComboBox::currentTextChanged, this, [this](const QString& mode) { _draft.paymentMode = mode; });
     } else {
         _paidPanel = new QWidget(body);
         _paidPanel->setObjectName(QStringLiteral("paidPanel"));
@@ -134,8 +136,9 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
         _paidRemaining->setObjectName(QStringLiteral("paidRemainingLine"));
         auto* divider = new QFrame(_paidPanel);
         divider->setFrameShape(QFrame::HLine);
-        auto* note = DialogParts::text(_paidPanel, QStringLiteral("Edit Mode: Existing payments are preserved. To add a new "
-                                                                  "payment, use the Transactions menu."));
+        auto* note = DialogParts::text(_paidPanel,
+            QStringLiteral("Edit Mode: Existing payments are preserved. To add a new "
+                           "payment, use the Transactions menu."));
         note->setObjectName(QStringLiteral("paidNote"));
         QFont small = note->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -152,7 +155,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
 
     QPushButton* cancel = nullptr;
     QPushButton* confirm = nullptr;
-    outer->addLayout(DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.confirm(), "confirmPaymentButton", &confirm));
+    outer->addLayout(DialogParts::buttons(
+        this, texts.cancel(), "cancelButton", &cancel, texts.confirm(), "confirmPaymentButton", &confirm));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &PaymentDialog::_confirm);
 
@@ -188,7 +192,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller, co
     _discount->setFocus();
 }
 
-PaymentDialog* PaymentDialog::open(QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft)
+PaymentDialog* PaymentDialog::open(
+    QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft)
 {
     auto* dialog = new PaymentDialog(parent ? parent->window() : nullptr, controller, draft, controller.scope().l10n());
     dialog->QDialog::open();
@@ -200,7 +205,8 @@ void PaymentDialog::_setKind(DiscountType kind)
     _draft.discountType = kind;
     _flat->setChecked(kind == DiscountType::flat);
     _percent->setChecked(kind == DiscountType::percentage);
-    _discount->setLabel(_texts.globalDiscount() + (kind == DiscountType::flat ? QStringLiteral(" (₹)") : QStringLiteral(" (%)")));
+    _discount->setLabel(
+        _texts.globalDiscount() + (kind == DiscountType::flat ? QStringLiteral(" (₹)") : QStringLiteral(" (%)")));
 }
 
 void PaymentDialog::_discountEdited()
@@ -222,7 +228,8 @@ void PaymentDialog::_redraw()
     const double value = _draft.discountValue();
     _discountLine->setVisible(value > 0);
     if (_draft.discountType == DiscountType::percentage)
-        _discountLine->setText(_texts.globalDiscount() + QStringLiteral(" (%): ") + MoneyFormatter::shortest(value) + QStringLiteral("%"));
+        _discountLine->setText(
+            _texts.globalDiscount() + QStringLiteral(" (%): ") + MoneyFormatter::shortest(value) + QStringLiteral("%"));
     else
         _discountLine->setText(_texts.globalDiscount() + QStringLiteral(" (₹): ") + MoneyFormatter::format(value));
     _net->setText(_texts.netPayable() + QStringLiteral(": ") + rupees(f.net));

@@ -26,8 +26,9 @@ class PaymentDialog : public QDialog {
     Q_OBJECT
 public:
     PaymentDialog(QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft,
-                  const AppLocalizations& texts);
-    static PaymentDialog* open(QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft);
+        const AppLocalizations& texts);
+    static PaymentDialog* open(
+        QWidget* parent, CheckoutController& controller, const CheckoutController::PaymentDraft& draft);
 
     const CheckoutController::PaymentDraft& draft() const { return _draft; }
 

@@ -31,7 +31,8 @@ QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, 
     layout->addWidget(_quantity);
     QPushButton* cancel = nullptr;
     QPushButton* update = nullptr;
-    layout->addLayout(DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.update(), "updateButton", &update));
+    layout->addLayout(
+        DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.update(), "updateButton", &update));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     _form = new Form(this);
     _form->addField(_quantity);

@@ -7,7 +7,7 @@
 #include "core/widgets/row_list_model.h"
 
 namespace {
-constexpr int kButton = 28;   // side of the round controls
+constexpr int kButton = 28; // side of the round controls
 constexpr int kQuantity = 48; // width of the quantity box
 constexpr int kGap = 4;
 constexpr int kPad = 8;
@@ -24,7 +24,9 @@ void drawRound(QPainter* painter, const QRect& r, const QColor& colour, const QS
 }
 } // namespace
 
-CartDelegate::CartDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+CartDelegate::CartDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+}
 
 QRect CartDelegate::partRect(const QRect& rowRect, Part part)
 {
@@ -34,10 +36,14 @@ QRect CartDelegate::partRect(const QRect& rowRect, Part part)
     const int minus = quantity - kGap - kButton;
     const int remove = minus - kGap - kButton;
     switch (part) {
-    case Part::remove: return QRect(remove, top, kButton, kButton);
-    case Part::minus: return QRect(minus, top, kButton, kButton);
-    case Part::quantity: return QRect(quantity, top, kQuantity, kButton);
-    case Part::plus: return QRect(plus, top, kButton, kButton);
+    case Part::remove:
+        return QRect(remove, top, kButton, kButton);
+    case Part::minus:
+        return QRect(minus, top, kButton, kButton);
+    case Part::quantity:
+        return QRect(quantity, top, kQuantity, kButton);
+    case Part::plus:
+        return QRect(plus, top, kButton, kButton);
     }
     return {};
 }
@@ -66,13 +72,13 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QFontMetrics boldMetrics(bold);
     const QString amount = row.value(QStringLiteral("amount")).toString();
     const int amountWidth = boldMetrics.horizontalAdvance(amount);
-    const QRect topLine(option.rect.left() + 12, option.rect.top() + kPad, option.rect.width() - 12 - kPad,
-                        boldMetrics.height());
+    const QRect topLine(
+        option.rect.left() + 12, option.rect.top() + kPad, option.rect.width() - 12 - kPad, boldMetrics.height());
     const QRect titleRect = topLine.adjusted(0, 0, -(amountWidth + 12), 0);
     painter->setFont(bold);
     painter->setPen(text);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width()));
+        boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width()));
     painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, amount);
     painter->setFont(option.font);
     QColor muted = text;
@@ -80,7 +86,8 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setPen(muted);
     const QRect subRect(topLine.left(), removeRect.top(), removeRect.left() - topLine.left() - kGap, kButton);
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width()));
+        option.fontMetrics.elidedText(
+            row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width()));
 
     // Delete: a cross; minus and plus: their strokes; the quantity in an outlined box.
     drawRound(painter, removeRect, danger, option);
@@ -100,7 +107,7 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->drawRoundedRect(quantityRect.adjusted(0, 0, -1, -1), 6, 6);
     painter->setPen(text);
     painter->drawText(quantityRect, Qt::AlignCenter,
-                      option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4));
+        option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4));
     painter->restore();
 }
 
@@ -111,8 +118,8 @@ QSize CartDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     return QSize(360, kPad + QFontMetrics(bold).height() + 6 + kButton + kPad);
 }
 
-bool CartDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                               const QModelIndex& index)
+bool CartDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

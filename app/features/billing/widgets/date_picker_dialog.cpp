@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 DatePickerDialog::DatePickerDialog(QWidget* parent, const QDate& current, const QDate& earliest, const QDate& latest,
-                                   const QString& okText, const QString& cancelText)
+    const QString& okText, const QString& cancelText)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("datePickerDialog"));
@@ -41,9 +41,10 @@ DatePickerDialog::DatePickerDialog(QWidget* parent, const QDate& current, const 
 }
 
 QFuture<std::optional<QDate>> DatePickerDialog::pick(QWidget* parent, const QDate& current, const QDate& earliest,
-                                                     const QDate& latest, const QString& okText, const QString& cancelText)
+    const QDate& latest, const QString& okText, const QString& cancelText)
 {
-    auto* dialog = new DatePickerDialog(parent ? parent->window() : nullptr, current, earliest, latest, okText, cancelText);
+    auto* dialog
+        = new DatePickerDialog(parent ? parent->window() : nullptr, current, earliest, latest, okText, cancelText);
     QFuture<std::optional<QDate>> answer = dialog->_answer.future();
     dialog->open();
     return answer;

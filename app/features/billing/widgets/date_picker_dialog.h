@@ -19,13 +19,13 @@ public:
     // Opens over the window of `parent` on `current` (kept inside the range); deletes itself once
     // answered.
     static QFuture<std::optional<QDate>> pick(QWidget* parent, const QDate& current, const QDate& earliest,
-                                              const QDate& latest, const QString& okText, const QString& cancelText);
+        const QDate& latest, const QString& okText, const QString& cancelText);
 
     QCalendarWidget* calendar() const { return _calendar; }
 
 private:
     DatePickerDialog(QWidget* parent, const QDate& current, const QDate& earliest, const QDate& latest,
-                     const QString& okText, const QString& cancelText);
+        const QString& okText, const QString& cancelText);
 
     QCalendarWidget* _calendar = nullptr;
     SettleOnce<std::optional<QDate>> _answer;

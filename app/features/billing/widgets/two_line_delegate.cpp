@@ -27,9 +27,10 @@ void TwoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(option.palette.color(QPalette::Text));
-    const QRect titleRect(area.left(), area.top(), area.width(), subtitle.isEmpty() ? area.height() : area.height() / 2);
+    const QRect titleRect(
+        area.left(), area.top(), area.width(), subtitle.isEmpty() ? area.height() : area.height() / 2);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(_title(row), Qt::ElideRight, area.width()));
+        QFontMetrics(bold).elidedText(_title(row), Qt::ElideRight, area.width()));
     if (!subtitle.isEmpty()) {
         painter->setFont(option.font);
         QColor muted = option.palette.color(QPalette::Text);
@@ -37,7 +38,7 @@ void TwoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setPen(muted);
         const QRect subRect(area.left(), titleRect.bottom(), area.width(), area.height() - titleRect.height());
         painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(subtitle, Qt::ElideRight, area.width()));
+            option.fontMetrics.elidedText(subtitle, Qt::ElideRight, area.width()));
     }
     painter->restore();
 }
