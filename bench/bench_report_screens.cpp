@@ -32,26 +32,11 @@
 #include "my_app.h"
 #include "platform/clock.h"
 #include "platform/platform_services.h"
+#include "report_store_shape.h"
 #include "scale_store.h"
 #include "test_env.h"
 
 namespace {
-
-// The shape of the reports store, as the report query benchmarks generate it (the same file).
-ScaleShape reportStore()
-{
-    ScaleShape s;
-    s.name = QStringLiteral("reports");
-    s.parties = 5000;
-    s.items = 10000;
-    s.bills = 200000;
-    s.linesPerBill = 5;
-    s.payments = 150000;
-    s.expenses = 20000;
-    s.secondBusinessPercent = 10;
-    s.reportDetail = true;
-    return s;
-}
 
 class FixedClock final : public Clock {
 public:
@@ -64,7 +49,7 @@ struct Running {
     {
         {
             // Opened once so that the copy already holds the indexes made at open.
-            DatabaseHelper(ScaleStore::ensure(reportStore())).database();
+            DatabaseHelper(ScaleStore::ensure(reportStoreShape())).database();
         }
         prefs.setValue(DatabaseHelper::kActiveBusinessPreference, QString::fromLatin1(ScaleStore::kBusinessId));
         prefs.setValue(QStringLiteral("isDarkMode"), false);
@@ -74,7 +59,7 @@ struct Running {
         new QVBoxLayout(&window);
         window.layout()->setContentsMargins(0, 0, 0, 0);
         app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock,
-            ScaleStore::workingCopy(reportStore(), QStringLiteral("report-screens")));
+            ScaleStore::workingCopy(reportStoreShape(), QStringLiteral("report-screens")));
         app->scope().db().database();
         app->scope().nav().replaceAllNamed(QStringLiteral("ReportsHubScreen")); // reads nothing at open
         window.show();

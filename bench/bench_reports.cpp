@@ -26,36 +26,22 @@
 #include "open_store.h"
 #include "bench_app.h"
 #include "scale_bills.h"
+#include "report_store_shape.h"
 #include "scale_store.h"
 #include "sqlite_shell.h"
 
 namespace {
-
-ScaleShape reportStore()
-{
-    ScaleShape s;
-    s.name = QStringLiteral("reports");
-    s.parties = 5000;
-    s.items = 10000;
-    s.bills = 200000;
-    s.linesPerBill = 5;
-    s.payments = 150000;
-    s.expenses = 20000;
-    s.secondBusinessPercent = 10;
-    s.reportDetail = true;
-    return s;
-}
 
 // The generated file, opened once by the program so that it holds the indexes made at open
 // (otherwise every working copy would make them again).
 QString workingCopy(const QString& tag)
 {
     static const bool opened = [] {
-        DatabaseHelper(ScaleStore::ensure(reportStore())).database();
+        DatabaseHelper(ScaleStore::ensure(reportStoreShape())).database();
         return true;
     }();
     (void)opened;
-    return ScaleStore::workingCopy(reportStore(), tag);
+    return ScaleStore::workingCopy(reportStoreShape(), tag);
 }
 
 class FixedClock final : public Clock {

@@ -1,81 +1,12 @@
 #include "app_icons.h"
 
-#include <QIconEngine>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QtMath>
+
+#include "glyph.h"
 
 namespace {
 
 using Name = AppIcons::Name;
-
-// Draws on the 24 × 24 grid with the pen and brush set up by the caller: strokes in the colour,
-// `fill` fills a path in the colour.
-class Glyph {
-public:
-    Glyph(QPainter& p, const QColor& c) : _p(p), _c(c) { }
-
-    void line(double x1, double y1, double x2, double y2) { _p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
-    void rect(double x, double y, double w, double h, double r = 0)
-    {
-        _p.setBrush(Qt::NoBrush);
-        _p.drawRoundedRect(QRectF(x, y, w, h), r, r);
-    }
-    void fillRect(double x, double y, double w, double h, double r = 0)
-    {
-        _p.setBrush(_c);
-        _p.drawRoundedRect(QRectF(x, y, w, h), r, r);
-        _p.setBrush(Qt::NoBrush);
-    }
-    void circle(double cx, double cy, double r, bool filled = false)
-    {
-        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
-        _p.drawEllipse(QPointF(cx, cy), r, r);
-        _p.setBrush(Qt::NoBrush);
-    }
-    void arc(double cx, double cy, double r, double startDeg, double spanDeg)
-    {
-        _p.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), int(startDeg * 16), int(spanDeg * 16));
-    }
-    void poly(std::initializer_list<QPointF> points, bool closed = false, bool filled = false)
-    {
-        QPainterPath path;
-        bool first = true;
-        for (const QPointF& pt : points) {
-            if (first)
-                path.moveTo(pt);
-            else
-                path.lineTo(pt);
-            first = false;
-        }
-        if (closed) path.closeSubpath();
-        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
-        _p.drawPath(path);
-        _p.setBrush(Qt::NoBrush);
-    }
-    void path(const QPainterPath& path, bool filled = false)
-    {
-        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
-        _p.drawPath(path);
-        _p.setBrush(Qt::NoBrush);
-    }
-    // A head and shoulders centred at x.
-    void person(double x, double headY, double scale = 1.0)
-    {
-        circle(x, headY, 3.2 * scale);
-        arc(x, headY + 10.5 * scale, 6.2 * scale, 20, 140);
-    }
-    void plus(double cx, double cy, double r)
-    {
-        line(cx - r, cy, cx + r, cy);
-        line(cx, cy - r, cx, cy + r);
-    }
-
-private:
-    QPainter& _p;
-    QColor _c;
-};
 
 void draw(Glyph& g, Name name)
 {
@@ -370,61 +301,20 @@ void draw(Glyph& g, Name name)
     }
 }
 
-class GlyphEngine final : public QIconEngine {
-public:
-    GlyphEngine(Name name, const QColor& color, const QColor& checked) : _name(name), _color(color), _checked(checked)
-    {
-    }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        QColor c = state == QIcon::On ? _checked : _color;
-        if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.38f);
-        AppIcons::paint(*painter, rect, _name, c);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pm(size * scale);
-        pm.setDevicePixelRatio(scale);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-    QIconEngine* clone() const override { return new GlyphEngine(_name, _color, _checked); }
-
-private:
-    Name _name;
-    QColor _color;
-    QColor _checked;
-};
-
 } // namespace
 
 QIcon AppIcons::icon(Name name, const QColor& color)
 {
-    return QIcon(new GlyphEngine(name, color, color));
+    return icon(name, color, color);
 }
 
 QIcon AppIcons::icon(Name name, const QColor& color, const QColor& checkedColor)
 {
-    return QIcon(new GlyphEngine(name, color, checkedColor));
+    return Glyph::icon([name](QPainter& p, const QRect& r, const QColor& c) { AppIcons::paint(p, r, name, c); }, color,
+                       checkedColor);
 }
 
 void AppIcons::paint(QPainter& painter, const QRectF& rect, Name name, const QColor& color)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double side = qMin(rect.width(), rect.height());
-    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
-    painter.scale(side / 24.0, side / 24.0);
-    QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    Glyph glyph(painter, color);
-    draw(glyph, name);
-    painter.restore();
+    Glyph::paint(painter, rect, color, [name](Glyph& g) { draw(g, name); });
 }

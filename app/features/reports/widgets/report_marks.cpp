@@ -1,63 +1,12 @@
 #include "report_marks.h"
 
-#include <QIconEngine>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
+#include "core/widgets/glyph.h"
 
 namespace ReportMarks {
 
 namespace {
 
-// Strokes and fills on the 24 × 24 grid in one colour.
-class Pen {
-public:
-    Pen(QPainter& p, const QColor& c) : _p(p), _c(c) {}
-
-    void line(double x1, double y1, double x2, double y2) { _p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
-    void rect(double x, double y, double w, double h, double r = 0, bool filled = false)
-    {
-        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
-        _p.drawRoundedRect(QRectF(x, y, w, h), r, r);
-    }
-    void circle(double cx, double cy, double r, bool filled = false)
-    {
-        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
-        _p.drawEllipse(QPointF(cx, cy), r, r);
-    }
-    void arc(double cx, double cy, double r, double startDeg, double spanDeg)
-    {
-        _p.setBrush(Qt::NoBrush);
-        _p.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), int(startDeg * 16), int(spanDeg * 16));
-    }
-    void poly(std::initializer_list<QPointF> points, bool closed = false, bool filled = false)
-    {
-        QPainterPath path;
-        bool first = true;
-        for (const QPointF& pt : points) {
-            first ? path.moveTo(pt) : path.lineTo(pt);
-            first = false;
-        }
-        if (closed) path.closeSubpath();
-        _p.setBrush(filled ? QBrush(_c) : QBrush(Qt::NoBrush));
-        _p.drawPath(path);
-    }
-    void arrowHead(double x, double y, double dx, double dy) // a corner at (x, y) opening along -dx, -dy
-    {
-        poly({{x - dx, y}, {x, y}, {x, y - dy}});
-    }
-    void person(double x, double headY, double s = 1.0)
-    {
-        circle(x, headY, 3.2 * s);
-        arc(x, headY + 10.5 * s, 6.2 * s, 20, 140);
-    }
-
-private:
-    QPainter& _p;
-    QColor _c;
-};
-
-void draw(Pen& g, Mark mark)
+void draw(Glyph& g, Mark mark)
 {
     switch (mark) {
     case Mark::Inventory:
@@ -66,9 +15,9 @@ void draw(Pen& g, Mark mark)
         g.line(12, 12.5, 12, 21.5);
         break;
     case Mark::BarChart:
-        g.rect(4, 13, 3.5, 7, 0.5, true);
-        g.rect(10.25, 8, 3.5, 12, 0.5, true);
-        g.rect(16.5, 4, 3.5, 16, 0.5, true);
+        g.fillRect(4, 13, 3.5, 7, 0.5);
+        g.fillRect(10.25, 8, 3.5, 12, 0.5);
+        g.fillRect(16.5, 4, 3.5, 16, 0.5);
         break;
     case Mark::Hourglass:
         g.line(6, 3, 18, 3);
@@ -139,7 +88,7 @@ void draw(Pen& g, Mark mark)
     case Mark::Pdf:
         g.poly({{5, 2.5}, {14, 2.5}, {19, 7.5}, {19, 21.5}, {5, 21.5}}, true);
         g.poly({{14, 2.5}, {14, 7.5}, {19, 7.5}});
-        g.rect(7.5, 11.5, 9, 6, 1, true);
+        g.fillRect(7.5, 11.5, 9, 6, 1);
         break;
     case Mark::Table:
         g.rect(3.5, 4, 17, 16, 1.5);
@@ -166,7 +115,7 @@ void draw(Pen& g, Mark mark)
         g.line(3.5, 10, 20.5, 10);
         g.line(8, 3, 8, 7);
         g.line(16, 3, 16, 7);
-        g.rect(7, 13, 3, 3, 0.5, true);
+        g.fillRect(7, 13, 3, 3, 0.5);
         break;
     case Mark::ArrowIn:
         g.line(18, 6, 6, 18);
@@ -228,50 +177,16 @@ void draw(Pen& g, Mark mark)
     }
 }
 
-class MarkEngine final : public QIconEngine {
-public:
-    MarkEngine(Mark mark, QColor color) : _mark(mark), _color(std::move(color)) {}
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QColor c = _color;
-        if (mode == QIcon::Disabled) c.setAlphaF(0.38f);
-        ReportMarks::paint(*painter, rect, _mark, c);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(), size), mode, state);
-        return pm;
-    }
-    QIconEngine* clone() const override { return new MarkEngine(_mark, _color); }
-
-private:
-    Mark _mark;
-    QColor _color;
-};
-
 } // namespace
 
 void paint(QPainter& painter, const QRectF& rect, Mark mark, const QColor& color)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(rect.topLeft());
-    painter.scale(rect.width() / 24.0, rect.height() / 24.0);
-    QPen pen(color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    Pen g(painter, color);
-    draw(g, mark);
-    painter.restore();
+    Glyph::paint(painter, rect, color, [mark](Glyph& g) { draw(g, mark); });
 }
 
 QIcon icon(Mark mark, const QColor& color)
 {
-    return QIcon(new MarkEngine(mark, color));
+    return Glyph::icon([mark](QPainter& p, const QRect& r, const QColor& c) { paint(p, r, mark, c); }, color, color);
 }
 
 } // namespace ReportMarks
