@@ -20,6 +20,7 @@
 
 #include <atomic>
 
+#include "bench_app.h"
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
@@ -75,14 +76,6 @@ struct Running {
     std::unique_ptr<MyApp> app;
 };
 
-std::unique_ptr<Running> theApp; // made on first use, gone before the QApplication
-
-Running& running()
-{
-    if (!theApp) theApp = std::make_unique<Running>();
-    return *theApp;
-}
-
 void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type >= QtCriticalMsg) fprintf(stderr, "%s\n", qPrintable(message));
@@ -121,7 +114,8 @@ void BM_OpenReportScreen(benchmark::State& state)
 {
     const QString route = QLatin1String(kRoutes[state.range(0)]);
     state.SetLabel(route.toStdString());
-    AppScope& scope = running().app->scope();
+    Running running;
+    AppScope& scope = running.app->scope();
     double worstStall = 0, worstAfterQuery = 0, shown = 0;
     for (auto _ : state) {
         QElapsedTimer wall;
@@ -161,7 +155,8 @@ BENCHMARK(BM_OpenReportScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)-
 
 void BM_ReportReads_OnTheUiThread(benchmark::State& state)
 {
-    DatabaseHelper& db = running().app->scope().db();
+    Running running;
+    DatabaseHelper& db = running.app->scope().db();
     double worst = 0;
     for (auto _ : state) {
         bool done = false;
@@ -183,15 +178,7 @@ BENCHMARK(BM_ReportReads_OnTheUiThread)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnv::pointHomeAt(QDir::temp().filePath(QStringLiteral("quillora-bench/report-screens")));
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
-    QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
     qInstallMessageHandler(quietLog);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theApp.reset();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }
