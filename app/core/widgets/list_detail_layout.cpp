@@ -28,7 +28,10 @@ ListDetailLayout::ListDetailLayout(QWidget* listPane, QWidget* parent) : QWidget
     _hint->setWordWrap(true);
     _detail->addWidget(_hint);
     row->addWidget(_detail, 1);
-    _applyWidth();
+    // Narrow until the first resize gives the width of the window it is shown in: the pane's
+    // fixed width taken while it has no window yet would hold a phone window wider than it is.
+    _divider->hide();
+    _detail->hide();
 }
 
 void ListDetailLayout::setDetail(QWidget* view)

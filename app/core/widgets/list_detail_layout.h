@@ -2,7 +2,8 @@
 // ResponsiveLayout) the list pane is 400 pixels wide, then a thin divider, then the detail pane,
 // which shows a hint until the screen gives it a detail view; on a narrow window the list pane
 // fills the space and the detail pane is hidden. The width class is read again on every resize
-// and widthChanged() tells the screen. open() is what a tap on a row does in either case.
+// and widthChanged() tells the screen; until the first resize the layout is narrow. open() is
+// what a tap on a row does in either case.
 #pragma once
 
 #include <QWidget>

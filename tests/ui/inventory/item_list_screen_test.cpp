@@ -190,6 +190,7 @@ TEST_F(NarrowItemListScreenTest, OnANarrowWindowAnItemOpensItsOwnPageAndTheListR
 {
     ItemListScreen* s = open();
     ASSERT_FALSE(s->isWide());
+    EXPECT_EQ(h.window().width(), ScreenHarness::kPhone.width()) << "the tab holds the phone window no wider";
     EXPECT_FALSE(h.find<QWidget>("itemDetailPane")->isVisible());
     RowClicks::clickRow(s->list(), 2);
     h.settle();

@@ -229,6 +229,7 @@ TEST_F(NarrowPartyListScreenTest, OnANarrowWindowTheLedgerIsAPageAndTheListReloa
 {
     PartyListScreen* s = open();
     ASSERT_FALSE(s->isWide());
+    EXPECT_EQ(h.window().width(), ScreenHarness::kPhone.width()) << "the tab holds the phone window no wider";
     RowClicks::clickRow(s->list(), 0);
     auto* page = qobject_cast<PartyLedgerScreen*>(h.top());
     ASSERT_NE(page, nullptr);
