@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/dialog_fit.h"
 
 namespace DialogParts {
 
@@ -97,19 +98,7 @@ void setTone(QLabel* label, Tone tone)
 
 void fitToWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll)
 {
-    if (!window) return;
-    const QSize room(std::max(240, window->width() - 24), std::max(240, window->height() - 24));
-    dialog->setMaximumSize(room);
-    if (scroll && scroll->widget()) {
-        // A scrolling body asks for no height of its own: it is given what its content needs,
-        // as far as the window allows.
-        const int others = dialog->sizeHint().height() - scroll->sizeHint().height();
-        scroll->setMinimumHeight(std::min(scroll->widget()->sizeHint().height(), room.height() - others));
-        scroll->setMinimumWidth(std::min(scroll->widget()->sizeHint().width() + 16, room.width() - 24));
-    }
-    dialog->setMinimumWidth(std::min(360, room.width()));
-    dialog->resize(
-        std::min(dialog->sizeHint().width(), room.width()), std::min(dialog->sizeHint().height(), room.height()));
+    DialogFit::toWindow(dialog, window, scroll);
 }
 
 QHBoxLayout* discountRow(QWidget* parent, QWidget* field, QPushButton** flat, QPushButton** percent)

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
@@ -45,14 +46,13 @@ CashbookEntryDialog::CashbookEntryDialog(QWidget* parent, AppScope& scope, const
         NoticeDialog::show(this, t.saveFailed(), t.errorBusinessProfileSetup(reason), QStringLiteral("OK"));
     });
     _mirror();
+    DialogFit::toWindow(this, parent, findChild<QScrollArea*>());
 }
 
 void CashbookEntryDialog::_build()
 {
     const AppLocalizations t = _controller.scope().l10n();
     setWindowTitle(t.addCashbookEntry());
-    setMinimumWidth(360);
-    resize(440, 640);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(new DialogTitle(t.addCashbookEntry(), this));
 
@@ -200,7 +200,10 @@ void CashbookEntryDialog::_mirror()
     if (_amount->lineEdit()->text() != _controller.amountText()) _amount->setText(_controller.amountText());
 
     const std::optional<CashbookEntryController::BalancePanel> panel = _controller.panel();
+    const bool panelAppears = panel.has_value() && !_panel->isVisibleTo(this);
     _panel->setVisible(panel.has_value());
+    // The dialog grows by the panel's height as far as the window allows, rather than scrolling.
+    if (panelAppears) DialogFit::toWindow(this, parentWidget(), findChild<QScrollArea*>());
     if (panel) {
         _panelCurrent->setText(CashbookEntryController::rupees(panel->current));
         _panelAfter->setText(CashbookEntryController::rupees(panel->after));

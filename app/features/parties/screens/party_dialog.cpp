@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/utils/gst_state_codes.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
@@ -48,6 +49,7 @@ PartyDialog::PartyDialog(QWidget* parent, AppScope& scope, const std::optional<P
     setAttribute(Qt::WA_DeleteOnClose);
     _build();
     _fill(_controller.initialValues());
+    DialogFit::toWindow(this, parent, findChild<QScrollArea*>());
     // Connected after the opening values are in, so only the user's choices count as edits.
     connect(_state, &QComboBox::currentIndexChanged, _stateField, [this] {
         emit _stateField->edited();
@@ -67,8 +69,6 @@ void PartyDialog::_build()
 {
     const AppLocalizations t = _controller.scope().l10n();
     setWindowTitle(_controller.isEdit() ? t.editParty() : t.addNewParty());
-    setMinimumWidth(360);
-    resize(440, 640);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(new DialogTitle(windowTitle(), this));
 

@@ -1,0 +1,12 @@
+// Keeps a dialog inside the window it opens over (a phone-sized window, say): at most the
+// window's size less a margin, at least 360 pixels wide where the window allows it; a scrolling
+// body is given the height of its content as far as the window allows.
+#pragma once
+
+class QDialog;
+class QScrollArea;
+class QWidget;
+
+namespace DialogFit {
+void toWindow(QDialog* dialog, QWidget* window, QScrollArea* scroll = nullptr);
+}
