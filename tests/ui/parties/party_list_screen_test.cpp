@@ -17,6 +17,7 @@
 #include "core/widgets/route_registry.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/tone.h"
+#include "features/parties/screens/cashbook_entry_dialog.h"
 #include "features/parties/screens/ledger_screen.h"
 #include "features/parties/screens/party_dialog.h"
 #include "features/parties/screens/party_ledger_screen.h"
@@ -240,6 +241,27 @@ TEST_F(NarrowPartyListScreenTest, OnANarrowWindowTheLedgerIsAPageAndTheListReloa
     h.navigator().pop();
     ready(s);
     EXPECT_DOUBLE_EQ(s->controller().partyAt(0).outstandingBalance, 700);
+}
+
+TEST_F(NarrowPartyListScreenTest, TheDialogsFitInsideAPhoneWindow)
+{
+    PartyListScreen* s = open();
+    const QRect window = h.window().geometry();
+    h.click("newPartyButton");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_LE(dialog()->width(), window.width()) << "party dialog";
+    EXPECT_LE(dialog()->height(), window.height()) << "party dialog";
+    h.click("cancelButton");
+
+    auto* entry = CashbookEntryDialog::open(s, h.scope(), {s->controller().partyAt(0)});
+    h.settle();
+    EXPECT_LE(entry->width(), window.width()) << "cashbook entry dialog";
+    const int before = entry->height();
+    entry->controller().chooseParty(QStringLiteral("asha"));
+    h.settle();
+    EXPECT_GT(entry->height(), before) << "grows by the balance panel";
+    EXPECT_LE(entry->height(), window.height()) << "cashbook entry dialog";
+    entry->reject();
 }
 
 TEST_F(PartyListScreenTest, NamesAndNumbersArePlainText)
