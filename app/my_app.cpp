@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QLayout>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/screen.h"
+#include "features/auth/screens/store_error_screen.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
 #include "providers/language_provider.h"
@@ -39,6 +41,8 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
     _scope.preferences = &preferences;
     _scope.settings = &settings;
 
+    if (QWidget* window = view->window(); window && window->windowTitle().isEmpty())
+        window->setWindowTitle(QStringLiteral("Quillora"));
     _navigator = new Navigator(_scope, view);
     _scope.navigator = _navigator;
     if (view->layout()) view->layout()->addWidget(_navigator);
@@ -57,6 +61,16 @@ MyApp::~MyApp()
 
 void MyApp::start()
 {
+    // Nothing can run without the store: when it cannot be opened, say why and offer only the
+    // way out (the program then ends with a failure code, through its own event loop).
+    try {
+        _database->database();
+    } catch (...) {
+        const AppError error = AppError::current();
+        qCritical().noquote() << QStringLiteral("The local store could not be opened: ") + error.logText();
+        _navigator->replaceAll(new StoreErrorScreen(_scope, error.message(), [] { QCoreApplication::exit(1); }));
+        return;
+    }
     _navigator->replaceAllNamed(QStringLiteral("/"));
 }
 

@@ -27,6 +27,7 @@ void BusinessProvider::loadBusinesses()
         QList<BusinessProfile> loaded;
         for (const QVariantMap& row : _database.getAllBusinessProfiles()) loaded << BusinessProfile::fromMap(row);
         _businesses = loaded;
+        _loadError.clear();
         qDebug().noquote() << QStringLiteral("Loaded ") + QString::number(_businesses.size())
                 + QStringLiteral(" businesses for user ") + _database.currentUserId().value_or(QStringLiteral("null"));
 
@@ -37,7 +38,8 @@ void BusinessProvider::loadBusinesses()
         }
         emit changed();
     } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("Error loading businesses: ") + QString::fromUtf8(e.what());
+        _loadError = QString::fromUtf8(e.what());
+        qDebug().noquote() << QStringLiteral("Error loading businesses: ") + _loadError;
     }
 }
 

@@ -27,6 +27,8 @@ public:
     const std::optional<BusinessProfile>& activeBusiness() const { return _activeBusiness; }
     const QList<BusinessProfile>& businesses() const { return _businesses; }
     bool isLoading() const { return _isLoading; }
+    // Why the latest loadBusinesses failed; empty when it worked.
+    const QString& loadError() const { return _loadError; }
 
     // loadBusinesses with isLoading true meanwhile (notified on and off).
     void init();
@@ -47,4 +49,5 @@ private:
     std::optional<BusinessProfile> _activeBusiness;
     QList<BusinessProfile> _businesses;
     bool _isLoading = false;
+    QString _loadError;
 };

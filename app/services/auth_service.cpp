@@ -144,10 +144,16 @@ void removeAccountDocument(const QString& uid, std::function<void()> next)
 class AuthAccountContext final : public AccountContext {
 public:
     std::optional<QString> currentUserId() const override { return AuthService::getCurrentUserId(); }
+    // The role as stored: the store's admin-only operations fail closed, so a signed-in account
+    // whose role was never stored is not admin there (getUserRole's "admin" default is for
+    // screens only).
     std::optional<QString> userRole() const override
     {
         if (!AuthService::getCurrentUserId()) return std::nullopt;
-        return AuthService::getUserRole();
+        Preferences* prefs = services().preferences;
+        const QVariant role = prefs ? prefs->value(AuthService::kUserRoleKey) : QVariant();
+        if (!role.isValid() || role.isNull()) return std::nullopt;
+        return role.toString();
     }
 };
 

@@ -130,6 +130,15 @@ public:
     // markAsSynced for each bill, all in one transaction (one disk sync for a slice of bills).
     // Returns the ids that were marked.
     QStringList markAllAsSynced(const QList<std::pair<QString, std::optional<QString>>>& bills, qint64 readMark);
+    // The bills never pushed, counted per business across every business on the device, with
+    // the account its profile belongs to (empty when the business has no profile here). Sign-in
+    // asks before anything replaces the store.
+    struct UnsyncedBills {
+        QString businessId;
+        QString ownerId;
+        int count = 0;
+    };
+    QList<UnsyncedBills> countUnsyncedBills();
 
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);

@@ -1,6 +1,7 @@
 // DatabaseHelper: what the cloud push needs of the local store beside the record queries: the
-// lines of the unsynced bills in one pass, and the bills deleted on this device since the last
-// push.
+// lines of the unsynced bills in one pass, the bills deleted on this device since the last push,
+// and the count of bills never pushed per business, which sign-in reads before it lets anything
+// replace the store.
 //
 // The push writes records and, on its own, never deletes, so a bill deleted here would come back
 // with the next restore. deleteTransaction therefore notes the bill and the payments recorded with
@@ -112,4 +113,18 @@ QStringList DatabaseHelper::markAllAsSynced(const QList<std::pair<QString, std::
         if (markAsSynced(id, url, readMark)) marked << id;
     tx.commit();
     return marked;
+}
+
+QList<DatabaseHelper::UnsyncedBills> DatabaseHelper::countUnsyncedBills()
+{
+    const QList<QVariantMap> rows = database().query(QStringLiteral(
+        "SELECT t.business_id AS business_id, b.user_id AS owner_id, COUNT(*) AS bills FROM transactions t "
+        "LEFT JOIN business_profile b ON b.id = t.business_id WHERE t.is_synced = ? "
+        "GROUP BY t.business_id, b.user_id ORDER BY t.business_id"),
+        {0});
+    QList<UnsyncedBills> out;
+    for (const QVariantMap& row : rows)
+        out << UnsyncedBills{row.value(QStringLiteral("business_id")).toString(), row.value(QStringLiteral("owner_id")).toString(),
+                             row.value(QStringLiteral("bills")).toInt()};
+    return out;
 }

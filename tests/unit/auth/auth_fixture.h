@@ -15,6 +15,7 @@
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
 #include "fake_biometric_check.h"
+#include "faulty_documents.h"
 #include "fake_secure_store.h"
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
@@ -28,53 +29,6 @@ inline void PrintTo(const QVariantMap& m, std::ostream* os)
         *os << (it == m.begin() ? "" : ", ") << it.key().toStdString() << ": " << it.value().toString().toStdString();
     *os << '}';
 }
-
-// Passes every call on, except get/set/remove of the paths listed, which fail as an unreachable
-// service would.
-class FaultyDocuments final : public CloudDocuments {
-public:
-    explicit FaultyDocuments(CloudDocuments* inner) : _inner(inner) {}
-
-    QSet<QString> failGet, failSet, failRemove;
-    std::function<bool(const QString& path)> failSetIf;
-
-    void get(const QString& p, DocumentCallback done) override
-    {
-        if (failGet.contains(p)) return later([done] { done(unreachable(), {}); });
-        _inner->get(p, std::move(done));
-    }
-    void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
-    {
-        if (failSet.contains(p) || (failSetIf && failSetIf(p))) return later([done] { done(unreachable()); });
-        _inner->set(p, d, merge, std::move(done));
-    }
-    void update(const QString& p, const QVariantMap& f, DoneCallback done) override { _inner->update(p, f, std::move(done)); }
-    void remove(const QString& p, DoneCallback done) override
-    {
-        if (failRemove.contains(p)) return later([done] { done(unreachable()); });
-        _inner->remove(p, std::move(done));
-    }
-    void list(const QString& c, ListCallback done) override { _inner->list(c, std::move(done)); }
-    void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override
-    {
-        _inner->query(c, f, v, std::move(done));
-    }
-    int watch(const QString& c, const QString& f, const QVariant& v, ListCallback done) override
-    {
-        return _inner->watch(c, f, v, std::move(done));
-    }
-    void unwatch(int id) override { _inner->unwatch(id); }
-    void commit(const QList<CloudWrite>& writes, DoneCallback done) override { _inner->commit(writes, std::move(done)); }
-
-    static CloudError unreachable()
-    {
-        return CloudError::documents(QStringLiteral("unavailable"), QStringLiteral("The service is currently unavailable."));
-    }
-
-private:
-    static void later(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }
-    CloudDocuments* _inner;
-};
 
 // A business profile row as the local store takes it.
 inline QVariantMap localProfile(const QString& id, const QString& name)

@@ -1,0 +1,254 @@
+#include "login_controller.h"
+
+#include <QDebug>
+
+#include "core/async/time_limit.h"
+#include "features/auth/auth_texts.h"
+#include "providers/business_provider.h"
+#include "services/auth_service.h"
+#include "services/biometric_service.h"
+#include "services/sync_service.h"
+
+const QString LoginController::kRuntimeHint =
+    QStringLiteral("Database Error: You may need to install Visual C++ Redistributable on Windows.");
+
+namespace {
+const QString kHome = QStringLiteral("HomeScreen");
+const QString kSetup = QStringLiteral("BusinessSetupScreen");
+} // namespace
+
+LoginController::LoginController(AppScope& scope, Limits limits, Hooks hooks, QObject* parent)
+    : ScreenController(scope, parent), _limits(limits), _hooks(std::move(hooks))
+{
+    if (!_hooks.restore)
+        _hooks.restore = [&scope](std::shared_ptr<RestoreTicket> ticket) {
+            return scope.syncService().restoreDataDown(true, std::move(ticket));
+        };
+}
+
+bool LoginController::offersBiometric() const
+{
+    return !_signUp && AuthService::isBiometricEnabled();
+}
+
+void LoginController::switchMode()
+{
+    _signUp = !_signUp;
+    _email.clear();
+    _password.clear();
+    _name.clear();
+    emit changed();
+}
+
+void LoginController::togglePasswordHidden()
+{
+    _passwordHidden = !_passwordHidden;
+    emit changed();
+}
+
+// ---- submission ----------------------------------------------------------------------------
+
+void LoginController::submit()
+{
+    if (isBusy() || _awaitingAnswer) return;
+    _setBusy(true);
+    const Submission s{_signUp, _name.trimmed(), _email.trimmed(), _password.trimmed()};
+    if (s.signUp && s.name.isEmpty()) return _end(scope().l10n().nameRequired());
+
+    QFuture<QVariantMap> call = s.signUp ? AuthService::registerAccount(s.name, s.email, s.password)
+                                         : AuthService::login(s.email, s.password);
+    onSettled(
+        call, this, [this, s](const QVariantMap& result) { _accountAnswered(s, result); },
+        [this](const AppError& error) { _end(error.message()); });
+}
+
+void LoginController::_accountAnswered(const Submission& s, const QVariantMap& result)
+{
+    if (!result.value(QStringLiteral("success")).toBool()) return _end(result.value(QStringLiteral("error")).toString());
+    if (s.signUp) return _restoreWorkspace(s);
+    // Saved after every password sign-in, whether or not biometric sign-in is on.
+    onSettled(
+        AuthService::saveBiometricCredentials(s.email, s.password), this, [this, s] { _checkUnsynced(s); },
+        [this, s](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Failed to save biometric credentials: ") + error.logText();
+            _checkUnsynced(s);
+        });
+}
+
+void LoginController::_checkUnsynced(const Submission& s)
+{
+    QList<DatabaseHelper::UnsyncedBills> own;
+    int others = 0;
+    const bool counted = run("Count the bills never uploaded", [&] {
+        const QString account = AuthService::getCurrentUserId().value_or(QString());
+        for (const DatabaseHelper::UnsyncedBills& b : scope().db().countUnsyncedBills()) {
+            if (!account.isEmpty() && b.ownerId == account) own << b;
+            else others += b.count;
+        }
+    });
+    if (!counted) return _abandon(QString()); // run() has shown why; nothing may be wiped blind
+    _ownToPush = own;
+    if (others > 0) {
+        _awaitingAnswer = std::make_unique<Submission>(s);
+        emit confirmWipe(others);
+        return;
+    }
+    _pushOwn(s, own, 0);
+}
+
+void LoginController::answerWipeQuestion(bool deleteThem)
+{
+    if (!_awaitingAnswer) return;
+    const Submission s = *_awaitingAnswer;
+    _awaitingAnswer.reset();
+    if (!deleteThem) return _abandon(QString());
+    _pushOwn(s, _ownToPush, 0);
+}
+
+void LoginController::_pushOwn(const Submission& s, QList<DatabaseHelper::UnsyncedBills> own, int index)
+{
+    if (index >= own.size()) {
+        QStringList ids;
+        for (const auto& b : own) ids << b.businessId;
+        return _ownPushed(s, ids);
+    }
+    QFuture<void> push;
+    const bool started = run("Upload the bills never uploaded", [&] {
+        scope().db().setActiveBusinessId(own.at(index).businessId);
+        push = scope().syncService().syncAllUpImmediate();
+    });
+    if (!started) return _pushOwn(s, own, index + 1); // counted as still unsynced below
+    auto next = [this, s, own, index] { _pushOwn(s, own, index + 1); };
+    onSettled(push, this, next, [next](const AppError& error) {
+        qWarning().noquote() << QStringLiteral("Upload before sign-in failed: ") + error.logText();
+        next();
+    });
+}
+
+void LoginController::_ownPushed(const Submission& s, const QStringList& businessIds)
+{
+    int left = 0;
+    const bool counted = run("Count the bills never uploaded", [&] {
+        for (const DatabaseHelper::UnsyncedBills& b : scope().db().countUnsyncedBills())
+            if (businessIds.contains(b.businessId)) left += b.count;
+    });
+    if (!counted) return _abandon(QString());
+    if (left > 0)
+        return _abandon(AuthTexts::text(AuthTexts::Word::UnsyncedPushFailed, scope().l10n().languageCode()).arg(left));
+    _restoreWorkspace(s);
+}
+
+void LoginController::_abandon(const QString& message)
+{
+    // Signed in, but the store stays as it was: sign out again so the device is in one state.
+    onSettled(
+        AuthService::logout(), this, [this, message] { _end(message); },
+        [this, message](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Sign-out after a stopped sign-in failed: ") + error.logText();
+            const QString signOut = QStringLiteral("Error: ") + error.message();
+            _end(message.isEmpty() ? signOut : message + QLatin1Char('\n') + signOut);
+        });
+}
+
+// ---- the restore after a sign-in or sign-up -------------------------------------------------------
+
+void LoginController::_restoreWorkspace(const Submission& s)
+{
+    emit notice(scope().l10n().restoringWorkspace());
+    std::shared_ptr<RestoreTicket> ticket;
+    QFuture<void> restore;
+    try {
+        scope().db().clearAllData();
+        ticket = scope().db().beginRestore();
+        restore = _hooks.restore(ticket);
+    } catch (...) {
+        return _restoreFailed(s, AppError::current());
+    }
+    onSettled(
+        finishedWithin(restore, _limits.restore, this), this,
+        [this, s, ticket](bool inTime) {
+            if (!inTime) {
+                qWarning() << "Restoration timed out";
+                ticket->abandon(); // a late restore must not replace what the user enters next
+            }
+            _routeAfterRestore(s);
+        },
+        [this, s](const AppError& error) { _restoreFailed(s, error); });
+}
+
+void LoginController::_routeAfterRestore(const Submission& s)
+{
+    BusinessProvider& provider = scope().businessProvider();
+    provider.init();
+    if (!provider.loadError().isEmpty()) return _restoreFailed(s, AppError(provider.loadError()));
+    _leaveFor(s, !provider.businesses().isEmpty());
+}
+
+void LoginController::_restoreFailed(const Submission& s, const AppError& error)
+{
+    qWarning().noquote() << QStringLiteral("Restoration error: ") + error.logText();
+    bool hasProfile = false;
+    try {
+        hasProfile = scope().db().hasBusinessProfile();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Database query failed during restore error handling: ")
+                + AppError::current().logText();
+    }
+    if (!hasProfile && error.sqliteCode() != 0) emit failed(kRuntimeHint);
+    _leaveFor(s, hasProfile);
+}
+
+void LoginController::_leaveFor(const Submission& s, bool home)
+{
+    _setBusy(false);
+    if (home) {
+        emit leave(kHome, {});
+        return;
+    }
+    QVariantMap arguments{{QStringLiteral("isAddingBusiness"), false}};
+    if (s.signUp) {
+        arguments.insert(QStringLiteral("initialName"), s.name);
+        arguments.insert(QStringLiteral("initialEmail"), s.email);
+    }
+    emit leave(kSetup, arguments);
+}
+
+void LoginController::_end(const QString& error)
+{
+    _setBusy(false);
+    emit changed();
+    if (!error.isEmpty()) emit failed(error);
+}
+
+// ---- biometric sign-in ------------------------------------------------------------------------
+
+void LoginController::biometricLogin()
+{
+    if (isBusy()) return;
+    if (!AuthService::isBiometricEnabled()) {
+        emit failed(scope().l10n().biometricNotEnabledLogin());
+        return;
+    }
+    onSettled(
+        BiometricService::authenticate(), this,
+        [this](bool passed) {
+            if (!passed) return;
+            onSettled(
+                AuthService::getBiometricCredentials(), this,
+                [this](const QVariantMap& saved) {
+                    const QVariant email = saved.value(QStringLiteral("email"));
+                    const QVariant password = saved.value(QStringLiteral("password"));
+                    if (!email.isValid() || email.isNull() || !password.isValid() || password.isNull()) {
+                        emit failed(scope().l10n().credentialsNotFound());
+                        return;
+                    }
+                    _signUp = false;
+                    _email = email.toString();
+                    _password = password.toString();
+                    emit changed();
+                    submit();
+                },
+                [this](const AppError& error) { report("Read the saved credentials", error); });
+        },
+        [this](const AppError& error) { report("Biometric prompt", error); });
+}

@@ -1,0 +1,103 @@
+// The rules of the sign-in and sign-up screen. It holds the three fields, the mode, the busy flag
+// and whether the password shows, and runs the submission:
+//
+//   sign-in:  account call -> save the credentials for biometric sign-in (a failure is only
+//             logged) -> unsynced-bills rule -> wipe -> restore (waits at most kRestore) ->
+//             reload the businesses -> leave for the home screen or the business set-up
+//   sign-up:  empty name stops it; account call (the account service wipes the device's data
+//             once the account exists) -> wipe -> restore -> reload -> leave
+//
+// Unsynced-bills rule (before a sign-in lets anything replace the store):
+//   (1) bills of the signing-in account's businesses that were never pushed are pushed first,
+//       business by business; if any is still unpushed afterwards, the user is told how many,
+//       nothing is wiped and the account is signed out again, so the sign-in can be retried;
+//   (2) bills of other accounts' businesses that were never pushed are counted and the user must
+//       confirm (confirmWipe / answerWipeQuestion) before they are wiped; declining signs out
+//       again and keeps everything.
+//
+// Any failure after the account call leads on to the home screen when the device still holds a
+// profile, else to the business set-up (with the hint about the local database runtime when the
+// local store itself failed). Busy is set for the whole submission and cleared at each of its ends.
+// Every message shown goes out through failed (errors) or notice (the restore note).
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "core/database/database_helper.h"
+#include "core/screen_controller.h"
+
+class RestoreTicket;
+
+struct LoginLimits {
+    std::chrono::milliseconds restore{30000};
+};
+// The restore asked for after a sign-in; empty takes SyncService::restoreDataDown.
+struct LoginHooks {
+    std::function<QFuture<void>(std::shared_ptr<RestoreTicket>)> restore;
+};
+
+class LoginController : public ScreenController {
+    Q_OBJECT
+public:
+    using Limits = LoginLimits;
+    using Hooks = LoginHooks;
+    static const QString kRuntimeHint; // "Database Error: You may need to install ..."
+
+    explicit LoginController(AppScope& scope, Limits limits = {}, Hooks hooks = {}, QObject* parent = nullptr);
+
+    const QString& email() const { return _email; }
+    const QString& password() const { return _password; }
+    const QString& name() const { return _name; }
+    void setEmail(const QString& text) { _email = text; }
+    void setPassword(const QString& text) { _password = text; }
+    void setName(const QString& text) { _name = text; }
+
+    bool isSignUp() const { return _signUp; }
+    bool isPasswordHidden() const { return _passwordHidden; }
+    // Asked each time: the biometric button shows only in sign-in mode with the switch on.
+    bool offersBiometric() const;
+
+    void switchMode();          // flips the mode and empties the three fields
+    void togglePasswordHidden();
+    void submit();
+    void biometricLogin();
+    // The user's answer to confirmWipe.
+    void answerWipeQuestion(bool deleteThem);
+
+signals:
+    // Replace the whole stack with this route.
+    void leave(const QString& route, const QVariantMap& arguments);
+    // Bills of other accounts that were never uploaded would be wiped: ask first.
+    void confirmWipe(int bills);
+
+private:
+    struct Submission {
+        bool signUp = false;
+        QString name, email, password;
+    };
+    void _accountAnswered(const Submission& s, const QVariantMap& result);
+    void _checkUnsynced(const Submission& s);
+    void _pushOwn(const Submission& s, QList<DatabaseHelper::UnsyncedBills> own, int index);
+    void _ownPushed(const Submission& s, const QStringList& businessIds);
+    void _abandon(const QString& message);
+    void _restoreWorkspace(const Submission& s);
+    void _routeAfterRestore(const Submission& s);
+    void _restoreFailed(const Submission& s, const AppError& error);
+    void _leaveFor(const Submission& s, bool home);
+    void _end(const QString& error = QString());
+
+    Limits _limits;
+    Hooks _hooks;
+    QString _email, _password, _name;
+    bool _signUp = false;
+    bool _passwordHidden = true;
+    std::unique_ptr<Submission> _awaitingAnswer; // a sign-in waiting for the user's confirmation
+    QList<DatabaseHelper::UnsyncedBills> _ownToPush;
+};

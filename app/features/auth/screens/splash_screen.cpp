@@ -1,0 +1,85 @@
+#include "splash_screen.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/widgets/navigator.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/auth_texts.h"
+
+namespace {
+
+constexpr int kAnimationSide = 300;
+const QColor kTeal(0x0D, 0x94, 0x88);
+
+// Paints the controller's animation at its current progress, scaled to fit the box.
+class AnimationView : public QWidget {
+public:
+    AnimationView(SplashController& controller, QWidget* parent) : QWidget(parent), _controller(controller)
+    {
+        setObjectName(QStringLiteral("splashAnimation"));
+        setFixedSize(kAnimationSide, kAnimationSide);
+        connect(&controller, &ScreenController::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const SplashAnimation* animation = _controller.animation();
+        if (!animation) return;
+        const qreal ratio = devicePixelRatioF();
+        QImage frame = animation->render(_controller.progress(), size() * ratio);
+        frame.setDevicePixelRatio(ratio);
+        QPainter(this).drawImage(QPoint(0, 0), frame);
+    }
+
+private:
+    SplashController& _controller;
+};
+
+} // namespace
+
+SplashScreen::SplashScreen(AppScope& scope, const QString& animationPath, QWidget* parent)
+    : Screen(scope, parent), _controller(scope, animationPath)
+{
+    setObjectName(QStringLiteral("splashScreen"));
+    // White whatever the theme.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#splashScreen { background-color: white; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    _animationView = new AnimationView(_controller, this);
+    layout->addWidget(_animationView, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    _name = new QLabel(QStringLiteral("Quillora"), this);
+    _name->setObjectName(QStringLiteral("productName"));
+    _name->setTextFormat(Qt::PlainText);
+    QFont font = _name->font();
+    font.setBold(true);
+    font.setPixelSize(24);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    _name->setFont(font);
+    _name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTeal.name()));
+    layout->addWidget(_name, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    connect(&_controller, &SplashController::over, this, &SplashScreen::_over);
+}
+
+void SplashScreen::showEvent(QShowEvent* event)
+{
+    Screen::showEvent(event);
+    _controller.start();
+}
+
+void SplashScreen::_over()
+{
+    Navigator* nav = Navigator::of(this);
+    if (!nav || nav->top() != this) return; // no longer shown
+    if (!_controller.error().isEmpty())
+        SnackBar::show(this, AuthTexts::text(AuthTexts::Word::AnimationFailed, l10n().languageCode()) + _controller.error(),
+                       SnackBar::Kind::Error);
+    nav->replaceAllNamed(QStringLiteral("AuthCheck"));
+}

@@ -1,0 +1,33 @@
+// The first screen of the application: on white whatever the theme, the animation (300 x 300,
+// scaled to fit without cropping) and below it the product name in bold teal. It plays the
+// animation once and then puts the sign-in check in its place (the whole stack, so going back
+// never returns here). When the animation cannot be played the check follows at once and the
+// reason shows in the snack bar.
+#pragma once
+
+#include <QString>
+
+#include "core/widgets/screen.h"
+#include "features/auth/controllers/splash_controller.h"
+
+class QLabel;
+
+class SplashScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit SplashScreen(AppScope& scope, const QString& animationPath = SplashAnimation::kDefaultPath,
+                          QWidget* parent = nullptr);
+
+    SplashController& controller() { return _controller; }
+    QWidget* animationView() const { return _animationView; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _over();
+
+    SplashController _controller;
+    QWidget* _animationView = nullptr;
+    QLabel* _name = nullptr;
+};

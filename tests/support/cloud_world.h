@@ -1,0 +1,117 @@
+// A screen test's world with the embedded cloud: a ScreenHarness (no seeded business) whose store
+// follows the account service's signed-in user, and the embedded backend in the harness's folder
+// behind a document service that can be made to fail or hang chosen calls. Its platform services
+// are also the process's (the account and sync services are static and read those), and go again
+// when the world ends.
+#pragma once
+
+#include <QDir>
+
+#include <memory>
+
+#include "cloud_local/local_cloud_services.h"
+#include "core/database/database_helper.h"
+#include "core/widgets/navigator.h"
+#include "core/settings/installation_settings.h"
+#include "faulty_documents.h"
+#include "platform/platform_services.h"
+#include "record_builder.h"
+#include "screen_harness.h"
+#include "services/auth_service.h"
+#include "services/sync_service.h"
+
+class CloudWorld {
+public:
+    CloudWorld() : CloudWorld(withoutBusiness(ScreenHarness::kTablet)) {}
+    explicit CloudWorld(HarnessOptions options) : h(options)
+    {
+        LocalCloudConfig config;
+        config.folder = QDir(h.folder()).filePath(QStringLiteral("cloud"));
+        config.pbkdf2Iterations = 1000;
+        backend = std::make_shared<LocalCloudBackend>(config);
+        app = std::make_unique<LocalCloudApp>(backend);
+        account = std::make_unique<LocalCloudAccount>(backend);
+        localDocuments = std::make_unique<LocalCloudDocuments>(backend);
+        documents = std::make_unique<FaultyDocuments>(localDocuments.get());
+        files = std::make_unique<LocalCloudFiles>(backend);
+        h.platform.cloudApp = app.get();
+        h.platform.cloudAccount = account.get();
+        h.platform.cloudDocuments = documents.get();
+        h.platform.cloudFiles = files.get();
+        PlatformServices::instance() = h.platform;
+        InstallationSettings::current() = h.settings;
+        AuthService::setImpersonatedUserId(std::nullopt);
+        h.db().setAccountContext(&AuthService::accountContext());
+        bool started = false;
+        app->initialize(CloudOptions{}, [&](CloudError) { started = true; });
+        TestEnv::waitUntil([&] { return started; });
+    }
+    ~CloudWorld()
+    {
+        // Screens go first: some hold live queries of the cloud services that go next.
+        h.navigator().replaceAll(new QWidget);
+        h.settle();
+        PlatformServices::instance() = PlatformServices();
+        AuthService::setImpersonatedUserId(std::nullopt);
+    }
+    CloudWorld(const CloudWorld&) = delete;
+    CloudWorld& operator=(const CloudWorld&) = delete;
+
+    static HarnessOptions withoutBusiness(QSize size)
+    {
+        HarnessOptions o;
+        o.size = size;
+        o.seedBusiness = false;
+        return o;
+    }
+
+    // Signs an owner up through the account service (signed in afterwards) and answers its id.
+    QString signUpOwner(const QString& name, const QString& email, const QString& password = QStringLiteral("secret-pass"))
+    {
+        const QVariantMap r = TestEnv::await(AuthService::registerAccount(name, email, password));
+        EXPECT_TRUE(r.value(QStringLiteral("success")).toBool()) << r.value(QStringLiteral("error")).toString().toStdString();
+        return AuthService::getRealUserId().value_or(QString());
+    }
+    void signOut() { TestEnv::await(AuthService::logout()); }
+
+    // A business of the signed-in account on this device, active, with a customer and an item.
+    void addLocalBusiness(const QString& id, const QString& name)
+    {
+        h.db().saveBusinessProfile(Records::business(id, name));
+        h.db().setActiveBusinessId(id);
+        h.db().insertParty(Records::party(id + QStringLiteral("-cust"), QStringLiteral("Asha Traders")));
+        h.db().insertItem(Records::item(id + QStringLiteral("-soap"), QStringLiteral("Soap"), 100));
+    }
+    // A sale of the active business that was never pushed.
+    void addUnsyncedSale(const QString& businessId, const QString& billId, double total = 100)
+    {
+        TransactionRecord bill;
+        bill.id = billId;
+        bill.transactionType = TransactionType::sale;
+        bill.partyId = businessId + QStringLiteral("-cust");
+        bill.billNumber = QStringLiteral("INV/") + billId;
+        bill.date = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+        bill.totalAmount = total;
+        bill.pendingAmount = total;
+        bill.paymentStatus = PaymentStatus::pending;
+        h.db().saveTransaction(bill.toMap(), {Records::line(billId + QStringLiteral("-l1"), billId,
+                                                            businessId + QStringLiteral("-soap"), 1, total)});
+    }
+    // Pushes the active business and waits for the push.
+    void push() { TestEnv::await(h.scope().syncService().syncAllUpImmediate()); }
+    // A document of the cloud as the backend holds it (exists == false when missing).
+    CloudDocument cloudDocument(const QString& path)
+    {
+        CloudDocument d;
+        backend->get(path, &d);
+        return d;
+    }
+
+    ScreenHarness h;
+    std::shared_ptr<LocalCloudBackend> backend;
+    std::unique_ptr<LocalCloudApp> app;
+    std::unique_ptr<LocalCloudAccount> account;
+    std::unique_ptr<LocalCloudDocuments> localDocuments;
+    std::unique_ptr<FaultyDocuments> documents;
+    std::unique_ptr<LocalCloudFiles> files;
+};
