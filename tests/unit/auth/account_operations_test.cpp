@@ -288,6 +288,33 @@ TEST_F(AuthTest, IdentityFollowsTheOverrideAndTheSignedInUser)
     EXPECT_EQ(context.userRole(), QString("team"));
 }
 
+TEST_F(AuthTest, TheStoresAdminCheckReadsTheRoleAsStored)
+{
+    registerOwner("Ravi", "ravi@shop.in");
+    store->setAccountContext(&AuthService::accountContext());
+    store->saveBusinessProfile(localProfile("b1", "Ravi Stores"));
+    store->setActiveBusinessId("b1");
+    store->insertParty({{"id", "cust"}, {"name", "Asha"}, {"party_type", "customer"}});
+    store->saveTransaction({{"id", "s1"}, {"transaction_type", "sale"}, {"party_id", "cust"}, {"bill_number", "INV/1"},
+                            {"date", "2026-03-02T10:00:00.000"}, {"total_amount", 100.0}, {"payment_status", "pending"}},
+                           {});
+
+    prefs->remove("user_role");
+    EXPECT_EQ(AuthService::getUserRole(), "admin") << "screens keep their default";
+    EXPECT_FALSE(AuthService::accountContext().userRole().has_value());
+    try {
+        store->deleteTransaction("s1");
+        ADD_FAILURE() << "a bill was deleted without a stored role";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), DatabaseHelper::kAccessDeniedMessage);
+    }
+    EXPECT_TRUE(store->getTransactionById("s1").has_value());
+
+    prefs->setValue("user_role", "admin");
+    store->deleteTransaction("s1");
+    EXPECT_FALSE(store->getTransactionById("s1").has_value());
+}
+
 // An owner with a business holding records, a second business and an attachment; a super
 // administrator account looks at what is left after a deletion.
 class AccountDeletion : public AuthTest {

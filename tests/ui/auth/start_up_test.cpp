@@ -1,0 +1,116 @@
+// Start-up driven through the screens: the root shows the splash, which hands over to the sign-in
+// check, which shows the sign-in screen, the home screen or the restore note in place; a splash
+// whose animation cannot load still advances, and a store that cannot be opened gets a window of
+// its own.
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "cloud_world.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/placeholder_screen.h"
+#include "features/auth/screens/auth_check.h"
+#include "features/auth/screens/login_screen.h"
+#include "features/auth/screens/splash_screen.h"
+#include "features/auth/screens/store_error_screen.h"
+#include "my_app.h"
+
+namespace {
+
+// The screen the check shows in place, once it shows one.
+template <typename T>
+T* shownInPlace(ScreenHarness& h)
+{
+    T* found = nullptr;
+    TestEnv::waitUntil([&] {
+        auto* check = qobject_cast<AuthCheck*>(h.top());
+        found = check ? qobject_cast<T*>(check->content()) : nullptr;
+        return found && found->isVisible();
+    });
+    return found;
+}
+
+} // namespace
+
+TEST(StartUp, TheRootShowsTheSplashThenTheSignInScreenOnAFreshDevice)
+{
+    CloudWorld w;
+    w.h.window().show();
+    w.h.navigator().replaceAllNamed("/");
+    w.h.settle();
+    auto* splash = qobject_cast<SplashScreen*>(w.h.top());
+    ASSERT_NE(splash, nullptr) << "the first screen is the splash";
+    EXPECT_EQ(splash->controller().state(), SplashController::State::Playing);
+    EXPECT_EQ(w.h.find<QLabel>("productName")->text(), "Quillora");
+    auto* login = shownInPlace<LoginScreen>(w.h);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(w.h.navigator().depth(), 1) << "the check took the splash's place: back never returns to it";
+    EXPECT_TRUE(w.h.snack().isEmpty());
+}
+
+TEST(StartUp, ASplashWhoseAnimationCannotLoadAdvancesAndSaysWhy)
+{
+    CloudWorld w;
+    w.h.show(new SplashScreen(w.h.scope(), QDir(w.h.folder()).filePath("no-such-animation.json")));
+    auto* login = shownInPlace<LoginScreen>(w.h);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(w.h.snack().startsWith("The start-up animation could not be shown: ")) << w.h.snack().toStdString();
+}
+
+TEST(StartUp, TheCheckShowsTheHomeScreenInPlaceForASignedInAccount)
+{
+    CloudWorld w;
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.addLocalBusiness("b1", "Ravi Stores");
+    w.h.show(new AuthCheck(w.h.scope()));
+    auto* home = shownInPlace<PlaceholderScreen>(w.h);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->screenName(), "HomeScreen");
+}
+
+TEST(StartUp, TheCheckShowsTheRestoreNoteThenTheSetUp)
+{
+    CloudWorld w;
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.documents->hangListIf = [](const QString& c) { return c.endsWith("/businesses"); };
+    AuthCheckController::Limits limits;
+    limits.restore = std::chrono::milliseconds(300);
+    auto* check = new AuthCheck(w.h.scope(), limits);
+    w.h.show(check);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.find<QLabel>("restoringText") && w.h.find<QLabel>("restoringText")->isVisible(); }));
+    EXPECT_EQ(w.h.find<QLabel>("restoringText")->text(), "Restoring your workspace...");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
+    auto* setup = qobject_cast<PlaceholderScreen*>(w.h.top());
+    EXPECT_EQ(setup->screenName(), "BusinessSetupScreen");
+    EXPECT_EQ(setup->arguments(), (QVariantMap{{"isAddingBusiness", false}}));
+    EXPECT_EQ(w.h.navigator().depth(), 1) << "the set-up replaced the whole stack";
+}
+
+TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("velmora.db")); // a folder where the file should be
+    ScreenHarness h; // for the platform fakes and preferences only
+    QWidget window;
+    new QVBoxLayout(&window);
+    {
+        MyApp app(&window, h.platform, h.settings, h.prefs, h.clock, QDir(dir.path()).filePath("velmora.db"));
+        app.start();
+        window.show();
+        h.settle();
+        auto* error = qobject_cast<StoreErrorScreen*>(app.scope().nav().top());
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->reason().isEmpty());
+        EXPECT_EQ(window.findChild<QLabel*>("storeErrorText")->text(), error->reason());
+        EXPECT_EQ(window.findChild<QLabel*>("storeErrorTitle")->text(), "Quillora cannot open its data");
+        auto* close = window.findChild<QPushButton*>("closeButton");
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), "Close");
+        EXPECT_EQ(app.scope().nav().depth(), 1) << "nothing else was started";
+    }
+    AuthService::setLocalStore(&h.db());
+}
