@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QLayout>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/database/database_helper.h"
@@ -59,7 +61,46 @@ MyApp::~MyApp()
     delete _navigator;
 }
 
+namespace {
+
+// Runs a function once, on the turn after the first paint of any widget of the window while the
+// window is shown; nothing runs once the owner is gone.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> then)
+        : QObject(owner), _window(window), _then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || !_window || !_window->isVisible()
+            || static_cast<QWidget*>(watched)->window() != _window)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, parent(), _then);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> _window;
+    std::function<void()> _then;
+};
+
+} // namespace
+
 void MyApp::start()
+{
+    _navigator->replaceAllNamed(QStringLiteral("/"));
+    // The store is opened (made, on a fresh machine) once the first screen is on screen, so the
+    // first frame does not wait for the disk; the splash is still playing then.
+    new AfterFirstPaint(_navigator->window(), this, [this] { _openStore(); });
+}
+
+void MyApp::_openStore()
 {
     // Nothing can run without the store: when it cannot be opened, say why and offer only the
     // way out (the program then ends with a failure code, through its own event loop).
@@ -69,9 +110,7 @@ void MyApp::start()
         const AppError error = AppError::current();
         qCritical().noquote() << QStringLiteral("The local store could not be opened: ") + error.logText();
         _navigator->replaceAll(new StoreErrorScreen(_scope, error.message(), [] { QCoreApplication::exit(1); }));
-        return;
     }
-    _navigator->replaceAllNamed(QStringLiteral("/"));
 }
 
 void MyApp::_applyTheme()

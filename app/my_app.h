@@ -30,9 +30,12 @@ public:
     ~MyApp() override;
 
     AppScope& scope() { return _scope; }
-    void start(); // shows "/"
+    // Shows "/"; once it is on screen, opens the store (a store that cannot be opened replaces
+    // everything with a window that says why).
+    void start();
 
 private:
+    void _openStore();
     void _applyTheme();
     void _applyLanguage();
 

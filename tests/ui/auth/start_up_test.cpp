@@ -101,7 +101,8 @@ TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)
         MyApp app(&window, h.platform, h.settings, h.prefs, h.clock, QDir(dir.path()).filePath("velmora.db"));
         app.start();
         window.show();
-        h.settle();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<StoreErrorScreen*>(app.scope().nav().top()) != nullptr; }))
+            << "once the first screen is on screen, the store is opened and its failure shown";
         auto* error = qobject_cast<StoreErrorScreen*>(app.scope().nav().top());
         ASSERT_NE(error, nullptr);
         EXPECT_FALSE(error->reason().isEmpty());
@@ -110,7 +111,7 @@ TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)
         auto* close = window.findChild<QPushButton*>("closeButton");
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->text(), "Close");
-        EXPECT_EQ(app.scope().nav().depth(), 1) << "nothing else was started";
+        EXPECT_EQ(app.scope().nav().depth(), 1) << "it replaced the splash";
     }
     AuthService::setLocalStore(&h.db());
 }

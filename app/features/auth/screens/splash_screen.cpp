@@ -2,9 +2,13 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/widgets/navigator.h"
+#include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/auth_texts.h"
 
@@ -44,9 +48,6 @@ SplashScreen::SplashScreen(AppScope& scope, const QString& animationPath, QWidge
     : Screen(scope, parent), _controller(scope, animationPath)
 {
     setObjectName(QStringLiteral("splashScreen"));
-    // White whatever the theme.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#splashScreen { background-color: white; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
@@ -61,11 +62,36 @@ SplashScreen::SplashScreen(AppScope& scope, const QString& animationPath, QWidge
     font.setPixelSize(24);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     _name->setFont(font);
-    _name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTeal.name()));
+    QPalette palette = _name->palette();
+    palette.setColor(QPalette::WindowText, kTeal);
+    _name->setPalette(palette);
     layout->addWidget(_name, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
     connect(&_controller, &SplashController::over, this, &SplashScreen::_over);
+}
+
+void SplashScreen::paintEvent(QPaintEvent*)
+{
+    // White whatever the theme.
+    QPainter(this).fillRect(rect(), Qt::white);
+    if (!_preparedNext && window()->isVisible()) {
+        _preparedNext = true;
+        QTimer::singleShot(0, this, &SplashScreen::_prepareNext);
+    }
+}
+
+void SplashScreen::_prepareNext()
+{
+    // The first screen of its kind costs several times what the next one does (fonts, glyphs,
+    // styles are looked up once). The sign-in screen is drawn once, unseen, while the animation
+    // plays, so it shows at once when the splash ends; the animation's own length is unchanged.
+    act("Prepare the sign-in screen", [this] {
+        std::unique_ptr<QWidget> next(RouteRegistry::global().build(QStringLiteral("LoginScreen"), scope()));
+        next->resize(size());
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        next->render(&image);
+    });
 }
 
 void SplashScreen::showEvent(QShowEvent* event)

@@ -2,7 +2,8 @@
 // scaled to fit without cropping) and below it the product name in bold teal. It plays the
 // animation once and then puts the sign-in check in its place (the whole stack, so going back
 // never returns here). When the animation cannot be played the check follows at once and the
-// reason shows in the snack bar.
+// reason shows in the snack bar. While the animation plays, the sign-in screen is drawn once,
+// unseen, so that its first frame after the splash does not pay for first-time look-ups.
 #pragma once
 
 #include <QString>
@@ -23,11 +24,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void _over();
+    void _prepareNext();
 
     SplashController _controller;
     QWidget* _animationView = nullptr;
     QLabel* _name = nullptr;
+    bool _preparedNext = false;
 };
