@@ -1,17 +1,21 @@
 // Start-up and account screens for the screenshot tool: the splash near the end of its
-// animation, sign-in, sign-up, and team management with members (over an embedded cloud made for
-// the picture) and without.
+// animation, sign-in, sign-up, the sign-in check restoring, the window of a store that cannot be
+// opened, and team management with members (over an embedded cloud made for the picture) and
+// without.
 #include <QDir>
 #include <QListView>
 #include <QTemporaryDir>
 
 #include <memory>
 
-#include "cloud_local/local_cloud_services.h"
+#include "core/async/futures.h"
+#include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/manage_team_screen.h"
 #include "features/auth/screens/splash_screen.h"
+#include "features/auth/screens/store_error_screen.h"
 #include "gallery.h"
+#include "local_cloud.h"
 #include "screen_harness.h"
 #include "services/auth_service.h"
 
@@ -20,22 +24,10 @@ namespace {
 // An embedded cloud with an owner signed in and two members, for one picture; the next picture
 // makes its own.
 struct PictureCloud {
-    explicit PictureCloud(ScreenHarness& h)
+    explicit PictureCloud(ScreenHarness& h) : cloud(dir.filePath(QStringLiteral("cloud")))
     {
-        LocalCloudConfig config;
-        config.folder = dir.filePath(QStringLiteral("cloud"));
-        config.pbkdf2Iterations = 1000;
-        backend = std::make_shared<LocalCloudBackend>(config);
-        app = std::make_unique<LocalCloudApp>(backend);
-        account = std::make_unique<LocalCloudAccount>(backend);
-        documents = std::make_unique<LocalCloudDocuments>(backend);
-        h.platform.cloudApp = app.get();
-        h.platform.cloudAccount = account.get();
-        h.platform.cloudDocuments = documents.get();
+        cloud.installInto(h.platform);
         PlatformServices::instance() = h.platform;
-        bool started = false;
-        app->initialize(CloudOptions{}, [&](CloudError) { started = true; });
-        TestEnv::waitUntil([&] { return started; });
         TestEnv::await(AuthService::registerAccount(QStringLiteral("Sharma General Store"), QStringLiteral("owner@sharma.in"),
                                                     QStringLiteral("secret-pass")));
         TestEnv::await(AuthService::createTeamMember(QStringLiteral("asha.verma@sharma.in"), QStringLiteral("Asha Verma"),
@@ -44,10 +36,7 @@ struct PictureCloud {
                                                      QStringLiteral("secret-pass")));
     }
     QTemporaryDir dir;
-    std::shared_ptr<LocalCloudBackend> backend;
-    std::unique_ptr<LocalCloudApp> app;
-    std::unique_ptr<LocalCloudAccount> account;
-    std::unique_ptr<LocalCloudDocuments> documents;
+    LocalCloud cloud;
 };
 
 // Keeps the cloud as long as the screen it was made for, and takes it out of the process's
@@ -108,6 +97,30 @@ const GalleryRegistration teamMembers({
         auto* screen = qobject_cast<ManageTeamScreen*>(h.top());
         return screen && screen->memberList()->isVisible() && screen->memberList()->model()->rowCount() == 2;
     },
+});
+
+const GalleryRegistration restoring({
+    QStringLiteral("auth_check_restoring"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.db().clearAllData(); // signed in, nothing on the device: the check restores
+        static SettleOnce<void> neverEnds;
+        AuthCheckController::Hooks hooks;
+        hooks.isLoggedIn = [] { return readyFuture(true); };
+        hooks.restore = [](std::shared_ptr<RestoreTicket>) { return neverEnds.future(); };
+        return new AuthCheck(h.scope(), {}, hooks);
+    },
+    [](ScreenHarness& h) {
+        auto* check = qobject_cast<AuthCheck*>(h.top());
+        return check && check->controller().route() == AuthCheckController::Route::Restoring;
+    },
+});
+
+const GalleryRegistration storeError({
+    QStringLiteral("auth_store_error"),
+    [](ScreenHarness& h) -> QWidget* {
+        return new StoreErrorScreen(h.scope(), QStringLiteral("unable to open database file"), [] {});
+    },
+    {},
 });
 
 } // namespace

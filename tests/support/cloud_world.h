@@ -9,12 +9,10 @@
 
 #include <memory>
 
-#include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
-#include "core/widgets/navigator.h"
 #include "core/settings/installation_settings.h"
-#include "faulty_documents.h"
-#include "platform/platform_services.h"
+#include "core/widgets/navigator.h"
+#include "local_cloud.h"
 #include "record_builder.h"
 #include "screen_harness.h"
 #include "services/auth_service.h"
@@ -23,28 +21,15 @@
 class CloudWorld {
 public:
     CloudWorld() : CloudWorld(withoutBusiness(ScreenHarness::kTablet)) {}
-    explicit CloudWorld(HarnessOptions options) : h(options)
+    explicit CloudWorld(HarnessOptions options)
+        : h(options), cloud(QDir(h.folder()).filePath(QStringLiteral("cloud"))), backend(cloud.backend),
+          account(cloud.account.get()), documents(cloud.documents.get())
     {
-        LocalCloudConfig config;
-        config.folder = QDir(h.folder()).filePath(QStringLiteral("cloud"));
-        config.pbkdf2Iterations = 1000;
-        backend = std::make_shared<LocalCloudBackend>(config);
-        app = std::make_unique<LocalCloudApp>(backend);
-        account = std::make_unique<LocalCloudAccount>(backend);
-        localDocuments = std::make_unique<LocalCloudDocuments>(backend);
-        documents = std::make_unique<FaultyDocuments>(localDocuments.get());
-        files = std::make_unique<LocalCloudFiles>(backend);
-        h.platform.cloudApp = app.get();
-        h.platform.cloudAccount = account.get();
-        h.platform.cloudDocuments = documents.get();
-        h.platform.cloudFiles = files.get();
+        cloud.installInto(h.platform);
         PlatformServices::instance() = h.platform;
         InstallationSettings::current() = h.settings;
         AuthService::setImpersonatedUserId(std::nullopt);
         h.db().setAccountContext(&AuthService::accountContext());
-        bool started = false;
-        app->initialize(CloudOptions{}, [&](CloudError) { started = true; });
-        TestEnv::waitUntil([&] { return started; });
     }
     ~CloudWorld()
     {
@@ -108,10 +93,8 @@ public:
     }
 
     ScreenHarness h;
+    LocalCloud cloud;
     std::shared_ptr<LocalCloudBackend> backend;
-    std::unique_ptr<LocalCloudApp> app;
-    std::unique_ptr<LocalCloudAccount> account;
-    std::unique_ptr<LocalCloudDocuments> localDocuments;
-    std::unique_ptr<FaultyDocuments> documents;
-    std::unique_ptr<LocalCloudFiles> files;
+    LocalCloudAccount* account;
+    FaultyDocuments* documents;
 };

@@ -1,7 +1,5 @@
 #include "add_member_dialog.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -13,21 +11,8 @@
 #include "features/auth/controllers/manage_team_controller.h"
 
 AddMemberDialog::AddMemberDialog(ManageTeamController& controller, QWidget* parent)
-    : QDialog(parent), _controller(controller)
+    : TeamDialog(QStringLiteral("addMemberDialog"), QStringLiteral("createButton"), 320, parent), _controller(controller)
 {
-    setObjectName(QStringLiteral("addMemberDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumWidth(320);
-    auto* layout = new QVBoxLayout(this);
-    _title = new QLabel(this);
-    _title->setObjectName(QStringLiteral("dialogTitle"));
-    _title->setTextFormat(Qt::PlainText);
-    QFont font = _title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    _title->setFont(font);
-    layout->addWidget(_title);
-
     _form = new Form(this);
     _name = new TextField(QStringLiteral("memberNameField"), QString(), this);
     _email = new TextField(QStringLiteral("memberEmailField"), QString(), this);
@@ -35,7 +20,7 @@ AddMemberDialog::AddMemberDialog(ManageTeamController& controller, QWidget* pare
     _password = new TextField(QStringLiteral("memberPasswordField"), QString(), this);
     _password->lineEdit()->setEchoMode(QLineEdit::Password);
     for (TextField* f : {_name, _email, _password}) {
-        layout->addWidget(f);
+        body()->addWidget(f);
         _form->addField(f);
     }
     _name->lineEdit()->setText(controller.newName);
@@ -45,60 +30,41 @@ AddMemberDialog::AddMemberDialog(ManageTeamController& controller, QWidget* pare
     connect(_email->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { _controller.newEmail = t; });
     connect(_password->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { _controller.newPassword = t; });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    _cancel = new QPushButton(this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setFlat(true);
-    _cancel->setAutoDefault(false);
-    _create = new QPushButton(this);
-    _create->setObjectName(QStringLiteral("createButton"));
-    _create->setDefault(true);
-    auto* createLayout = new QVBoxLayout(_create);
-    _creating = new QProgressBar(_create);
+    auto* createLayout = new QVBoxLayout(actionButton());
+    _creating = new QProgressBar(actionButton());
     _creating->setObjectName(QStringLiteral("createSpinner"));
     _creating->setRange(0, 0);
     _creating->setTextVisible(false);
     _creating->setFixedSize(40, 6);
     _creating->hide();
     createLayout->addWidget(_creating, 0, Qt::AlignCenter);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_create);
-    layout->addLayout(buttons);
     _form->applyTabOrder();
-    setTabOrder(_password->editor(), _create);
+    setTabOrder(_password->editor(), actionButton());
 
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_create, &QPushButton::clicked, _form, &Form::submit);
+    connect(actionButton(), &QPushButton::clicked, _form, &Form::submit);
     connect(_form, &Form::submitted, &_controller, &ManageTeamController::createMember);
     connect(&_controller, &ScreenController::changed, this, &AddMemberDialog::_mirror);
     connect(&_controller, &ManageTeamController::memberCreated, this, &QDialog::accept);
     retranslate();
 }
 
-void AddMemberDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
-}
-
 void AddMemberDialog::retranslate()
 {
     const AppLocalizations t = _controller.scope().l10n();
     setWindowTitle(t.addTeamMember());
-    _title->setText(t.addTeamMember());
+    title()->setText(t.addTeamMember());
     _name->setLabel(t.name());
     _email->setLabel(t.emailOrUserId());
     _password->setLabel(t.password());
-    _cancel->setText(t.cancel());
+    cancelButton()->setText(t.cancel());
     _mirror();
 }
 
 void AddMemberDialog::_mirror()
 {
     const bool creating = _controller.isCreating();
-    _create->setEnabled(!creating);
-    _create->setText(creating ? QString() : _controller.scope().l10n().create());
+    actionButton()->setEnabled(!creating);
+    actionButton()->setText(creating ? QString() : _controller.scope().l10n().create());
     _creating->setVisible(creating);
     // A creation that succeeded has emptied the fields.
     if (_name->lineEdit()->text() != _controller.newName) _name->lineEdit()->setText(_controller.newName);
