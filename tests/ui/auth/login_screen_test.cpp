@@ -192,3 +192,21 @@ TEST_F(LoginScreenTest, ALanguageChangeRetranslatesTheScreen)
     w.h.click("passwordVisibility");
     EXPECT_EQ(w.h.find<QToolButton>("passwordVisibility")->toolTip(), ur.hidePassword());
 }
+
+TEST(LoginWithoutCloud, ACloudClientThatNeverStartedLeadsToSignInAndShowsItsError)
+{
+    ScreenHarness h(CloudWorld::withoutBusiness(ScreenHarness::kPhone));
+    PlatformServices::instance() = h.platform; // no cloud services at all
+    h.db().setAccountContext(&AuthService::accountContext());
+    h.window().show();
+    h.navigator().replaceAllNamed("AuthCheck");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QPushButton>("submitButton") != nullptr; }));
+    EXPECT_TRUE(h.snack().isEmpty()) << "nobody signed in is no error";
+    h.type("emailField", "ravi@shop.in");
+    h.type("passwordField", "secret-pass");
+    h.click("submitButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_EQ(h.snack(), "[no-app] The cloud client is not initialised.");
+    EXPECT_TRUE(h.find<QPushButton>("submitButton")->isEnabled());
+    PlatformServices::instance() = PlatformServices();
+}

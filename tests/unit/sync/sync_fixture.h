@@ -224,6 +224,9 @@ protected:
         CloudUser user;
         const CloudError e = backend->signUp(email, kPassword, appName, &user);
         EXPECT_FALSE(e) << e.toString().toStdString();
+        // An owner's sign-up stores its role, as the account service does; the store's admin-only
+        // operations read the role as stored.
+        if (appName.isEmpty()) prefs->setValue(AuthService::kUserRoleKey, QStringLiteral("admin"));
         return user.uid;
     }
     void signIn(const QString& email)
