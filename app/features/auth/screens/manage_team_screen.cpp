@@ -82,7 +82,8 @@ public:
         nameFont.setBold(true);
         painter->setFont(nameFont);
         painter->setPen(theme.onBackground());
-        const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft);
+        // Leading edge: the painter follows the view's direction, so this is the right in Urdu.
+        const Qt::Alignment align = Qt::AlignLeft;
         const QString name = index.data(Qt::DisplayRole).toString();
         const QString email = index.data(RowListModel::RowRole).toMap().value(QStringLiteral("email")).toString();
         const QFontMetrics nameMetrics(nameFont);
