@@ -29,9 +29,9 @@
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "plugin_registrations.h"
 #include "quillora_engine.h"
@@ -58,18 +58,20 @@ bool shownOnScreen(QWidget* w)
 // Notes the first paint, while shown, of widgets by object name; quits after the last one.
 class FramesSeen : public QObject {
 public:
-    explicit FramesSeen(QString last) : _last(std::move(last)) {}
+    explicit FramesSeen(QString last) : _last(std::move(last)) { }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         const QString name = w->objectName();
-        if (event->type() == QEvent::Show && name == QLatin1String("authCheck") && !_seen.count(QStringLiteral("check"))) {
+        if (event->type() == QEvent::Show && name == QLatin1String("authCheck")
+            && !_seen.count(QStringLiteral("check"))) {
             _seen[QStringLiteral("check")] = true;
             report("check");
         }
-        if (event->type() == QEvent::Paint && (name == QLatin1String("splashScreen") || name == QLatin1String("loginCard")
-                                               || name == QLatin1String("bareWindow"))
+        if (event->type() == QEvent::Paint
+            && (name == QLatin1String("splashScreen") || name == QLatin1String("loginCard")
+                || name == QLatin1String("bareWindow"))
             && !_seen.count(name) && shownOnScreen(w)) {
             _seen[name] = true;
             report(name.toLatin1().constData());
@@ -186,7 +188,10 @@ void BM_SignInFirstFrame(benchmark::State& state)
         }
         for (const char* key : {"frame", "splashScreen", "check", "loginCard"})
             if (!t.count(QLatin1String(key))) {
-                state.SkipWithError(QStringLiteral("no %1 time: the sign-in screen was not reached").arg(QLatin1String(key)).toStdString().c_str());
+                state.SkipWithError(QStringLiteral("no %1 time: the sign-in screen was not reached")
+                                        .arg(QLatin1String(key))
+                                        .toStdString()
+                                        .c_str());
                 return;
             }
         const double onScreen = t.at(QStringLiteral("check")) - t.at(QStringLiteral("splashScreen"));

@@ -11,7 +11,7 @@
 
 class FaultyDocuments final : public CloudDocuments {
 public:
-    explicit FaultyDocuments(CloudDocuments* inner) : _inner(inner) {}
+    explicit FaultyDocuments(CloudDocuments* inner) : _inner(inner) { }
 
     QSet<QString> failGet, failSet, failRemove;
     std::function<bool(const QString& path)> failSetIf;
@@ -73,7 +73,8 @@ public:
 
     static CloudError unreachable()
     {
-        return CloudError::documents(QStringLiteral("unavailable"), QStringLiteral("The service is currently unavailable."));
+        return CloudError::documents(
+            QStringLiteral("unavailable"), QStringLiteral("The service is currently unavailable."));
     }
 
 private:

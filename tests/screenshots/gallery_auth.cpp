@@ -28,12 +28,12 @@ struct PictureCloud {
     {
         cloud.installInto(h.platform);
         PlatformServices::instance() = h.platform;
-        TestEnv::await(AuthService::registerAccount(QStringLiteral("Sharma General Store"), QStringLiteral("owner@sharma.in"),
-                                                    QStringLiteral("secret-pass")));
-        TestEnv::await(AuthService::createTeamMember(QStringLiteral("asha.verma@sharma.in"), QStringLiteral("Asha Verma"),
-                                                     QStringLiteral("secret-pass")));
-        TestEnv::await(AuthService::createTeamMember(QStringLiteral("bala.k@sharma.in"), QStringLiteral("Bala Krishnan"),
-                                                     QStringLiteral("secret-pass")));
+        TestEnv::await(AuthService::registerAccount(
+            QStringLiteral("Sharma General Store"), QStringLiteral("owner@sharma.in"), QStringLiteral("secret-pass")));
+        TestEnv::await(AuthService::createTeamMember(
+            QStringLiteral("asha.verma@sharma.in"), QStringLiteral("Asha Verma"), QStringLiteral("secret-pass")));
+        TestEnv::await(AuthService::createTeamMember(
+            QStringLiteral("bala.k@sharma.in"), QStringLiteral("Bala Krishnan"), QStringLiteral("secret-pass")));
     }
     QTemporaryDir dir;
     LocalCloud cloud;
@@ -43,7 +43,7 @@ struct PictureCloud {
 // platform services afterwards, so later pictures see no cloud.
 class CloudHolder : public QObject {
 public:
-    CloudHolder(ScreenHarness& h, QObject* screen) : QObject(screen), cloud(std::make_unique<PictureCloud>(h)) {}
+    CloudHolder(ScreenHarness& h, QObject* screen) : QObject(screen), cloud(std::make_unique<PictureCloud>(h)) { }
     ~CloudHolder() override
     {
         AuthService::setImpersonatedUserId(std::nullopt);

@@ -20,10 +20,13 @@
 
 class CloudWorld {
 public:
-    CloudWorld() : CloudWorld(withoutBusiness(ScreenHarness::kTablet)) {}
+    CloudWorld() : CloudWorld(withoutBusiness(ScreenHarness::kTablet)) { }
     explicit CloudWorld(HarnessOptions options)
-        : h(options), cloud(QDir(h.folder()).filePath(QStringLiteral("cloud"))), backend(cloud.backend),
-          account(cloud.account.get()), documents(cloud.documents.get())
+        : h(options)
+        , cloud(QDir(h.folder()).filePath(QStringLiteral("cloud")))
+        , backend(cloud.backend)
+        , account(cloud.account.get())
+        , documents(cloud.documents.get())
     {
         cloud.installInto(h.platform);
         PlatformServices::instance() = h.platform;
@@ -51,10 +54,12 @@ public:
     }
 
     // Signs an owner up through the account service (signed in afterwards) and answers its id.
-    QString signUpOwner(const QString& name, const QString& email, const QString& password = QStringLiteral("secret-pass"))
+    QString signUpOwner(
+        const QString& name, const QString& email, const QString& password = QStringLiteral("secret-pass"))
     {
         const QVariantMap r = TestEnv::await(AuthService::registerAccount(name, email, password));
-        EXPECT_TRUE(r.value(QStringLiteral("success")).toBool()) << r.value(QStringLiteral("error")).toString().toStdString();
+        EXPECT_TRUE(r.value(QStringLiteral("success")).toBool())
+            << r.value(QStringLiteral("error")).toString().toStdString();
         return AuthService::getRealUserId().value_or(QString());
     }
     void signOut() { TestEnv::await(AuthService::logout()); }
@@ -79,8 +84,8 @@ public:
         bill.totalAmount = total;
         bill.pendingAmount = total;
         bill.paymentStatus = PaymentStatus::pending;
-        h.db().saveTransaction(bill.toMap(), {Records::line(billId + QStringLiteral("-l1"), billId,
-                                                            businessId + QStringLiteral("-soap"), 1, total)});
+        h.db().saveTransaction(bill.toMap(),
+            {Records::line(billId + QStringLiteral("-l1"), billId, businessId + QStringLiteral("-soap"), 1, total)});
     }
     // Pushes the active business and waits for the push.
     void push() { TestEnv::await(h.scope().syncService().syncAllUpImmediate()); }

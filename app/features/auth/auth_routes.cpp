@@ -11,10 +11,12 @@
 namespace {
 const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("/"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new SplashScreen(scope); });
-    r.add(QStringLiteral("AuthCheck"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new AuthCheck(scope); });
-    r.add(QStringLiteral("LoginScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new LoginScreen(scope); });
+    r.add(QStringLiteral("AuthCheck"),
+        [](AppScope& scope, const QVariantMap&) -> QWidget* { return new AuthCheck(scope); });
+    r.add(QStringLiteral("LoginScreen"),
+        [](AppScope& scope, const QVariantMap&) -> QWidget* { return new LoginScreen(scope); });
     r.add(QStringLiteral("ManageTeamScreen"),
-          [](AppScope& scope, const QVariantMap&) -> QWidget* { return new ManageTeamScreen(scope); });
+        [](AppScope& scope, const QVariantMap&) -> QWidget* { return new ManageTeamScreen(scope); });
 
     // Arguments: none.
     r.addPlaceholder(QStringLiteral("HomeScreen"), QStringLiteral("HomeScreen"));

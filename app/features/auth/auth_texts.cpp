@@ -8,6 +8,7 @@ namespace {
 using Word = AuthTexts::Word;
 
 // Per text: en, bn, gu, hi, kn, ml, mr, or, pa, ta, te, ur.
+// clang-format off
 const QHash<Word, QStringList>& table()
 {
     static const QHash<Word, QStringList> texts = {
@@ -73,6 +74,7 @@ const QHash<Word, QStringList>& table()
     };
     return texts;
 }
+// clang-format on
 
 const QStringList& order()
 {

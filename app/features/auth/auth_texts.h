@@ -8,16 +8,16 @@
 
 namespace AuthTexts {
 enum class Word {
-    UnsyncedPushFailed,       // %1: the number of bills that stayed unsynced
+    UnsyncedPushFailed, // %1: the number of bills that stayed unsynced
     OtherAccountBillsTitle,
     OtherAccountBillsMessage, // %1: the number of bills of other accounts
     DeleteAndSignIn,
     StoreErrorTitle,
     Close,
     Member,
-    AnimationFailed,          // followed by the reason
-    BusinessesNotLoaded,      // followed by the reason
-    SignInCheckFailed,        // followed by the reason
+    AnimationFailed, // followed by the reason
+    BusinessesNotLoaded, // followed by the reason
+    SignInCheckFailed, // followed by the reason
 };
 // The text in the language of the code; English for a code it does not know.
 QString text(Word word, const QString& languageCode);

@@ -88,8 +88,8 @@ TEST_F(LoginScreenTest, ANewUserSignsUpFromTheKeyboardAndReachesTheSetUp)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
     auto* setup = qobject_cast<PlaceholderScreen*>(w.h.top());
     EXPECT_EQ(setup->screenName(), "BusinessSetupScreen");
-    EXPECT_EQ(setup->arguments(), (QVariantMap{{"isAddingBusiness", false}, {"initialName", "Ravi Stores"},
-                                               {"initialEmail", "ravi@shop.in"}}));
+    EXPECT_EQ(setup->arguments(),
+        (QVariantMap{{"isAddingBusiness", false}, {"initialName", "Ravi Stores"}, {"initialEmail", "ravi@shop.in"}}));
     EXPECT_EQ(w.h.navigator().depth(), 1);
     EXPECT_EQ(w.h.snack(), "Restoring your workspace...");
     EXPECT_EQ(snackKind(), "info") << "a plain note";
@@ -166,8 +166,8 @@ TEST_F(LoginScreenTest, OtherAccountsUnsentBillsAreDeletedOnlyAfterAYes)
     auto* dialog = w.h.dialog<ConfirmDialog>();
     EXPECT_EQ(w.h.find<QLabel>("dialogTitle")->text(), "Bills not uploaded");
     EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-              "This device holds 2 bills of another account that were never uploaded. Signing in deletes them "
-              "from this device. Continue?");
+        "This device holds 2 bills of another account that were never uploaded. Signing in deletes them "
+        "from this device. Continue?");
     EXPECT_EQ(dialog->confirmButton()->text(), "Delete them and sign in");
     w.h.click("cancelButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return button("submitButton")->isEnabled(); }));

@@ -56,7 +56,8 @@ TEST_F(ManageTeamScreenTest, AMemberAddedThroughTheDialogShowsUpInTheList)
     addMember("Asha", "asha@shop.in");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<AddMemberDialog>() == nullptr; })) << "closes on success";
     EXPECT_EQ(w.h.snack(), "Team member created successfully");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->memberList()->isVisible() && screen->memberList()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return screen->memberList()->isVisible() && screen->memberList()->model()->rowCount() == 1; }));
     const QModelIndex first = screen->memberList()->model()->index(0, 0);
     EXPECT_EQ(first.data().toString(), "Asha");
 
@@ -91,7 +92,8 @@ TEST_F(ManageTeamScreenTest, TheSettingsButtonOfACardChoosesTheMembersBusinesses
     w.push();
     ManageTeamScreen* screen = open();
     addMember("Asha", "asha@shop.in");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->memberList()->isVisible() && screen->memberList()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return screen->memberList()->isVisible() && screen->memberList()->model()->rowCount() == 1; }));
     w.h.settle();
 
     QTest::mouseClick(screen->memberList()->viewport(), Qt::LeftButton, {}, screen->settingsButtonRect(0).center());

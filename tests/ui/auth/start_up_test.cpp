@@ -22,8 +22,7 @@
 namespace {
 
 // The screen the check shows in place, once it shows one.
-template <typename T>
-T* shownInPlace(ScreenHarness& h)
+template <typename T> T* shownInPlace(ScreenHarness& h)
 {
     T* found = nullptr;
     TestEnv::waitUntil([&] {
@@ -81,7 +80,8 @@ TEST(StartUp, TheCheckShowsTheRestoreNoteThenTheSetUp)
     limits.restore = std::chrono::milliseconds(300);
     auto* check = new AuthCheck(w.h.scope(), limits);
     w.h.show(check);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.find<QLabel>("restoringText") && w.h.find<QLabel>("restoringText")->isVisible(); }));
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return w.h.find<QLabel>("restoringText") && w.h.find<QLabel>("restoringText")->isVisible(); }));
     EXPECT_EQ(w.h.find<QLabel>("restoringText")->text(), "Restoring your workspace...");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
     auto* setup = qobject_cast<PlaceholderScreen*>(w.h.top());
@@ -101,8 +101,9 @@ TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)
         MyApp app(&window, h.platform, h.settings, h.prefs, h.clock, QDir(dir.path()).filePath("velmora.db"));
         app.start();
         window.show();
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<StoreErrorScreen*>(app.scope().nav().top()) != nullptr; }))
-            << "once the first screen is on screen, the store is opened and its failure shown";
+        ASSERT_TRUE(TestEnv::waitUntil([&] {
+            return qobject_cast<StoreErrorScreen*>(app.scope().nav().top()) != nullptr;
+        })) << "once the first screen is on screen, the store is opened and its failure shown";
         auto* error = qobject_cast<StoreErrorScreen*>(app.scope().nav().top());
         ASSERT_NE(error, nullptr);
         EXPECT_FALSE(error->reason().isEmpty());

@@ -24,10 +24,12 @@ struct Check {
     Check(CloudWorld& w, AuthCheckController::Limits limits = {}, AuthCheckController::Hooks hooks = {})
         : controller(w.h.scope(), limits, std::move(hooks))
     {
-        QObject::connect(&controller, &ScreenController::changed, &controller,
-                         [this] { routes.push_back(controller.route()); });
+        QObject::connect(
+            &controller, &ScreenController::changed, &controller, [this] { routes.push_back(controller.route()); });
         QObject::connect(&controller, &AuthCheckController::leave, &controller,
-                         [this](const QString& route, const QVariantMap& args) { left.push_back({route, args}); });
+            [this](const QString& route, const QVariantMap& args) {
+                left.push_back({route, args});
+            });
         controller.start();
     }
     bool settled() const

@@ -17,12 +17,14 @@ struct Login {
     explicit Login(CloudWorld& w, LoginController::Limits limits = {}, LoginController::Hooks hooks = {})
         : world(w), controller(w.h.scope(), limits, std::move(hooks))
     {
-        QObject::connect(&controller, &ScreenController::failed, &controller, [this](const QString& m) { errors << m; });
+        QObject::connect(
+            &controller, &ScreenController::failed, &controller, [this](const QString& m) { errors << m; });
         QObject::connect(&controller, &ScreenController::notice, &controller, [this](const QString& m) { notes << m; });
-        QObject::connect(&controller, &LoginController::leave, &controller, [this](const QString& route, const QVariantMap& a) {
-            leftFor = route;
-            arguments = a;
-        });
+        QObject::connect(
+            &controller, &LoginController::leave, &controller, [this](const QString& route, const QVariantMap& a) {
+                leftFor = route;
+                arguments = a;
+            });
         QObject::connect(&controller, &LoginController::confirmWipe, &controller, [this](int n) { asked << n; });
     }
     void signIn(const QString& email, const QString& password = "secret-pass")
@@ -77,8 +79,8 @@ TEST(LoginController, SignUpOpensTheFirstBusinessSetUpWithWhatWasTyped)
     EXPECT_TRUE(login.errors.isEmpty()) << login.errors.join('|').toStdString();
     EXPECT_EQ(login.notes, QStringList{"Restoring your workspace..."});
     EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
-    EXPECT_EQ(login.arguments, (QVariantMap{{"isAddingBusiness", false}, {"initialName", "Ravi Stores"},
-                                            {"initialEmail", "ravi@shop.in"}}));
+    EXPECT_EQ(login.arguments,
+        (QVariantMap{{"isAddingBusiness", false}, {"initialName", "Ravi Stores"}, {"initialEmail", "ravi@shop.in"}}));
     const QString uid = AuthService::getRealUserId().value_or("");
     EXPECT_EQ(w.cloudDocument("users/" + uid).data.value("name").toString(), "Ravi Stores");
     EXPECT_TRUE(w.h.secureStore.values.isEmpty()) << "only a password sign-in saves the credentials";
@@ -185,7 +187,8 @@ TEST(LoginController, AFailedRestoreGoesWhereTheDeviceAllows)
         LoginController::Hooks hooks;
         hooks.restore = [&w, &c](std::shared_ptr<RestoreTicket>) {
             if (c.writesProfile) w.addLocalBusiness("b1", "Ravi Stores");
-            return failedFuture<void>(std::make_exception_ptr(AppException("unable to open database file", c.sqliteCode)));
+            return failedFuture<void>(
+                std::make_exception_ptr(AppException("unable to open database file", c.sqliteCode)));
         };
         Login login(w, {}, hooks);
         login.signIn("ravi@shop.in");
@@ -222,7 +225,7 @@ TEST(LoginController, BiometricSignIn)
         EXPECT_FALSE(login.controller.offersBiometric());
         login.controller.biometricLogin();
         EXPECT_EQ(login.errors,
-                  QStringList{"Biometric login is not enabled. Please login normally and enable it in settings."});
+            QStringList{"Biometric login is not enabled. Please login normally and enable it in settings."});
     }
     AuthService::setBiometricEnabled(true);
     {
@@ -292,8 +295,9 @@ TEST(LoginController, Rule1_AFailedPushWipesNothingAndSaysHowMany)
     Login login(w);
     login.signIn("ravi@shop.in");
     ASSERT_TRUE(login.waitEnd());
-    EXPECT_EQ(login.errors, QStringList{"2 bills of this account could not be uploaded, so nothing was deleted. "
-                                        "Check the connection and sign in again."});
+    EXPECT_EQ(login.errors,
+        QStringList{"2 bills of this account could not be uploaded, so nothing was deleted. "
+                    "Check the connection and sign in again."});
     EXPECT_TRUE(login.leftFor.isEmpty());
     EXPECT_TRUE(login.notes.isEmpty()) << "no restore was started";
     EXPECT_FALSE(w.account->currentUser().has_value()) << "signed out again, to be retried";

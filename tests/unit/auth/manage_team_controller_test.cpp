@@ -10,7 +10,8 @@ namespace {
 struct Team {
     explicit Team(CloudWorld& w) : controller(w.h.scope())
     {
-        QObject::connect(&controller, &ScreenController::failed, &controller, [this](const QString& m) { errors << m; });
+        QObject::connect(
+            &controller, &ScreenController::failed, &controller, [this](const QString& m) { errors << m; });
         QObject::connect(&controller, &ScreenController::notice, &controller, [this](const QString& m) { notes << m; });
         QObject::connect(&controller, &ManageTeamController::memberCreated, &controller, [this] { ++created; });
         QObject::connect(&controller, &ManageTeamController::permissionsReady, &controller, [this] { ++opened; });
@@ -30,7 +31,8 @@ struct Team {
     QStringList names() const
     {
         QStringList out;
-        for (const QVariantMap& row : controller.members().rows()) out << row.value("name").toString();
+        for (const QVariantMap& row : controller.members().rows())
+            out << row.value("name").toString();
         return out;
     }
     ManageTeamController controller;
@@ -51,7 +53,8 @@ TEST(ManageTeam, AnOwnerWithoutMembersSeesAnEmptyTeam)
     w.signUpOwner("Ravi", "ravi@shop.in");
     Team team(w);
     EXPECT_EQ(team.controller.listState(), ManageTeamController::ListState::Loading);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return team.controller.listState() != ManageTeamController::ListState::Loading; }));
+    ASSERT_TRUE(
+        TestEnv::waitUntil([&] { return team.controller.listState() != ManageTeamController::ListState::Loading; }));
     EXPECT_EQ(team.controller.listState(), ManageTeamController::ListState::Empty);
 }
 
@@ -65,7 +68,8 @@ TEST(ManageTeam, AddedMembersShowUpThroughTheLiveList)
     EXPECT_TRUE(team.errors.isEmpty()) << team.errors.join('|').toStdString();
     EXPECT_EQ(team.notes, QStringList{"Team member created successfully"});
     EXPECT_FALSE(team.controller.isCreating());
-    EXPECT_TRUE(team.controller.newName.isEmpty() && team.controller.newEmail.isEmpty() && team.controller.newPassword.isEmpty())
+    EXPECT_TRUE(team.controller.newName.isEmpty() && team.controller.newEmail.isEmpty()
+        && team.controller.newPassword.isEmpty())
         << "a creation that worked empties the fields";
     ASSERT_TRUE(TestEnv::waitUntil([&] { return team.controller.members().rowCount() == 1; }));
     EXPECT_EQ(team.controller.listState(), ManageTeamController::ListState::Members);
@@ -90,7 +94,7 @@ TEST(ManageTeam, AFailedCreationSaysErrorAndKeepsWhatWasTyped)
         QString email, password, error;
     } cases[] = {
         {"address in use", "ravi@shop.in", "secret-pass",
-         "Error: [email-already-in-use] The email address is already in use by another account."},
+            "Error: [email-already-in-use] The email address is already in use by another account."},
         {"weak password", "new@shop.in", "123", "Error: [weak-password] Password should be at least 6 characters"},
         {"empty address", "", "secret-pass", "Error: [invalid-email] The email address is badly formatted."},
     };
@@ -139,9 +143,9 @@ TEST(ManageTeam, AMembersBusinessesAreChosenFromTheOwnersCloudBusinesses)
     const QVariantMap stored = w.cloudDocument("users/" + memberId).data;
     EXPECT_EQ(stored.value("role").toString(), "team") << "only the assignment changed";
     EXPECT_EQ(stored.value("name").toString(), "Asha");
-    ASSERT_TRUE(TestEnv::waitUntil(
-        [&] { return team.controller.members().rowAt(0).value("assigned_businesses").toStringList().size() == 2; }))
-        << "the live list follows the change";
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        return team.controller.members().rowAt(0).value("assigned_businesses").toStringList().size() == 2;
+    })) << "the live list follows the change";
 
     SCOPED_TRACE("nothing ticked stores an empty list");
     team.controller.openPermissions(memberId, "Asha", {"b2", "b1"});

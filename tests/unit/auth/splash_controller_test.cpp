@@ -19,11 +19,11 @@ QString writeAnimation(const QTemporaryDir& dir, int frames)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral(
-                   R"({"v":"5.7.0","fr":60,"ip":0,"op":%1,"w":40,"h":40,"layers":[{"ddd":0,"ind":1,"ty":4,"nm":"s","sr":1,)"
-                   R"("ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[20,20,0]},"a":{"a":0,"k":[0,0,0]},)"
-                   R"("s":{"a":1,"k":[{"t":0,"s":[10,10,100],"e":[100,100,100],"i":{"x":[1,1,1],"y":[1,1,1]},"o":{"x":[0,0,0],"y":[0,0,0]}},{"t":%1}]}},)"
-                   R"("shapes":[{"ty":"rc","d":1,"s":{"a":0,"k":[40,40]},"p":{"a":0,"k":[0,0]},"r":{"a":0,"k":0}},)"
-                   R"({"ty":"fl","c":{"a":0,"k":[1,0,0,1]},"o":{"a":0,"k":100},"r":1}],"ip":0,"op":%1,"st":0}]})")
+        R"({"v":"5.7.0","fr":60,"ip":0,"op":%1,"w":40,"h":40,"layers":[{"ddd":0,"ind":1,"ty":4,"nm":"s","sr":1,)"
+        R"("ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[20,20,0]},"a":{"a":0,"k":[0,0,0]},)"
+        R"("s":{"a":1,"k":[{"t":0,"s":[10,10,100],"e":[100,100,100],"i":{"x":[1,1,1],"y":[1,1,1]},"o":{"x":[0,0,0],"y":[0,0,0]}},{"t":%1}]}},)"
+        R"("shapes":[{"ty":"rc","d":1,"s":{"a":0,"k":[40,40]},"p":{"a":0,"k":[0,0]},"r":{"a":0,"k":0}},)"
+        R"({"ty":"fl","c":{"a":0,"k":[1,0,0,1]},"o":{"a":0,"k":100},"r":1}],"ip":0,"op":%1,"st":0}]})")
                    .arg(frames)
                    .toUtf8());
     return path;
@@ -33,7 +33,8 @@ int opaquePixels(const QImage& image)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) > 0;
     return n;
 }
 
@@ -86,7 +87,8 @@ TEST(SplashController, AnAnimationThatCannotLoadEndsTheSplashAtOnceWithTheReason
         EXPECT_EQ(over.count(), 0) << c.what << ": never inside start()";
         ASSERT_TRUE(TestEnv::waitUntil([&] { return over.count() == 1; }, 1000)) << c.what;
         EXPECT_EQ(splash.animation(), nullptr) << c.what;
-        EXPECT_TRUE(splash.error().contains(QLatin1String(c.reasonHas))) << c.what << ": " << splash.error().toStdString();
+        EXPECT_TRUE(splash.error().contains(QLatin1String(c.reasonHas)))
+            << c.what << ": " << splash.error().toStdString();
     }
 }
 

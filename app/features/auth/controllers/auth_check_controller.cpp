@@ -32,12 +32,15 @@ void AuthCheckController::start()
         question = _hooks.isLoggedIn();
     } catch (...) {
         const AppError error = AppError::current();
-        QTimer::singleShot(0, this, [this, error] { _fail(AuthTexts::text(AuthTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error); });
+        QTimer::singleShot(0, this, [this, error] {
+            _fail(AuthTexts::text(AuthTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error);
+        });
         return;
     }
     // No answer within the limit counts as nobody signed in.
     onSettled(
-        withTimeLimit(question, _limits.signInQuestion, this, false), this, [this](bool signedIn) { _answered(signedIn); },
+        withTimeLimit(question, _limits.signInQuestion, this, false), this,
+        [this](bool signedIn) { _answered(signedIn); },
         [this](const AppError& error) {
             _fail(AuthTexts::text(AuthTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error);
         });
@@ -53,7 +56,7 @@ void AuthCheckController::_answered(bool signedIn)
     provider.init();
     if (!provider.loadError().isEmpty()) {
         _fail(AuthTexts::text(AuthTexts::Word::BusinessesNotLoaded, scope().l10n().languageCode()),
-              AppError(provider.loadError()));
+            AppError(provider.loadError()));
         return;
     }
     _signedIn = true;
@@ -97,8 +100,7 @@ void AuthCheckController::_restore()
         return _restoreEnded(AppError::current().message());
     }
     onSettled(
-        finishedWithin(restore, _limits.restore, this),
-        this,
+        finishedWithin(restore, _limits.restore, this), this,
         [this, ticket](bool inTime) {
             if (!inTime) {
                 // The restore goes on; what it brings is dropped if the user writes meanwhile.

@@ -9,8 +9,8 @@
 #include "services/biometric_service.h"
 #include "services/sync_service.h"
 
-const QString LoginController::kRuntimeHint =
-    QStringLiteral("Database Error: You may need to install Visual C++ Redistributable on Windows.");
+const QString LoginController::kRuntimeHint
+    = QStringLiteral("Database Error: You may need to install Visual C++ Redistributable on Windows.");
 
 namespace {
 const QString kHome = QStringLiteral("HomeScreen");
@@ -64,7 +64,8 @@ void LoginController::submit()
 
 void LoginController::_accountAnswered(const Submission& s, const QVariantMap& result)
 {
-    if (!result.value(QStringLiteral("success")).toBool()) return _end(result.value(QStringLiteral("error")).toString());
+    if (!result.value(QStringLiteral("success")).toBool())
+        return _end(result.value(QStringLiteral("error")).toString());
     if (s.signUp) return _restoreWorkspace(s);
     // Saved after every password sign-in, whether or not biometric sign-in is on.
     onSettled(
@@ -82,8 +83,10 @@ void LoginController::_checkUnsynced(const Submission& s)
     const bool counted = run("Count the bills never uploaded", [&] {
         const QString account = AuthService::getCurrentUserId().value_or(QString());
         for (const DatabaseHelper::UnsyncedBills& b : scope().db().countUnsyncedBills()) {
-            if (!account.isEmpty() && b.ownerId == account) own << b;
-            else others += b.count;
+            if (!account.isEmpty() && b.ownerId == account)
+                own << b;
+            else
+                others += b.count;
         }
     });
     if (!counted) return _abandon(QString()); // run() has shown why; nothing may be wiped blind
@@ -109,7 +112,8 @@ void LoginController::_pushOwn(const Submission& s, QList<DatabaseHelper::Unsync
 {
     if (index >= own.size()) {
         QStringList ids;
-        for (const auto& b : own) ids << b.businessId;
+        for (const auto& b : own)
+            ids << b.businessId;
         return _ownPushed(s, ids);
     }
     QFuture<void> push;

@@ -64,7 +64,7 @@ public:
     // Asked each time: the biometric button shows only in sign-in mode with the switch on.
     bool offersBiometric() const;
 
-    void switchMode();          // flips the mode and empties the three fields
+    void switchMode(); // flips the mode and empties the three fields
     void togglePasswordHidden();
     void submit();
     void biometricLogin();

@@ -14,7 +14,9 @@ const QString kAssigned = QStringLiteral("assigned_businesses");
 const QString kErrorPrefix = QStringLiteral("Error: ");
 } // namespace
 
-ManageTeamController::ManageTeamController(AppScope& scope, QObject* parent) : ScreenController(scope, parent) {}
+ManageTeamController::ManageTeamController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+{
+}
 
 ManageTeamController::~ManageTeamController()
 {
@@ -78,25 +80,26 @@ void ManageTeamController::createMember()
         });
 }
 
-void ManageTeamController::openPermissions(const QString& memberId, const QString& memberName, const QStringList& assigned)
+void ManageTeamController::openPermissions(
+    const QString& memberId, const QString& memberName, const QStringList& assigned)
 {
     const std::optional<QString> owner = AuthService::getCurrentUserId();
     CloudDocuments* documents = scope().platform ? scope().platform->cloudDocuments : nullptr;
     if (!owner || !documents) return;
     QPointer<ManageTeamController> self(this);
     documents->list(cloud_layout::businessesCollection(*owner),
-                    [self, memberId, memberName, assigned](CloudError error, QList<CloudDocument> found) {
-                        if (!self) return;
-                        if (error) {
-                            self->report("Read the owner's businesses", AppError(error.toString()), kErrorPrefix);
-                            return;
-                        }
-                        Permissions p{memberId, memberName, {}, assigned};
-                        for (const CloudDocument& d : found)
-                            p.businesses << Business{d.id(), d.data.value(QStringLiteral("name")).toString()};
-                        self->_permissions = p;
-                        emit self->permissionsReady();
-                    });
+        [self, memberId, memberName, assigned](CloudError error, QList<CloudDocument> found) {
+            if (!self) return;
+            if (error) {
+                self->report("Read the owner's businesses", AppError(error.toString()), kErrorPrefix);
+                return;
+            }
+            Permissions p{memberId, memberName, {}, assigned};
+            for (const CloudDocument& d : found)
+                p.businesses << Business{d.id(), d.data.value(QStringLiteral("name")).toString()};
+            self->_permissions = p;
+            emit self->permissionsReady();
+        });
 }
 
 void ManageTeamController::setAssigned(const QString& businessId, bool assigned)
@@ -115,7 +118,8 @@ void ManageTeamController::savePermissions()
     _saving = true;
     const QString memberId = _permissions->memberId;
     QVariantList ids;
-    for (const QString& id : _permissions->selection) ids << id;
+    for (const QString& id : _permissions->selection)
+        ids << id;
     QPointer<ManageTeamController> self(this);
     documents->update(cloud_layout::accountDocument(memberId), {{kAssigned, ids}}, [self, memberId](CloudError error) {
         if (!self) return;

@@ -61,9 +61,9 @@ public:
     void closePermissions() { _permissions.reset(); }
 
 signals:
-    void memberCreated();     // the add-member dialog closes
-    void permissionsReady();  // the choice is open: show its dialog
-    void permissionsSaved();  // the choice dialog closes
+    void memberCreated(); // the add-member dialog closes
+    void permissionsReady(); // the choice is open: show its dialog
+    void permissionsSaved(); // the choice dialog closes
 
 private:
     void _membersAnswered(const QString& error, const QList<QVariantMap>& rows);

@@ -17,15 +17,17 @@ std::unique_ptr<SplashAnimation> SplashAnimation::load(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) throw AppException(path + QStringLiteral(": ") + file.errorString());
     const QByteArray json = file.readAll();
     // No cache: the key would otherwise make a second load of a changed file answer the first.
-    std::unique_ptr<rlottie::Animation> animation =
-        rlottie::Animation::loadFromData(json.toStdString(), path.toStdString(), std::string(), false);
+    std::unique_ptr<rlottie::Animation> animation
+        = rlottie::Animation::loadFromData(json.toStdString(), path.toStdString(), std::string(), false);
     if (!animation) throw AppException(path + QStringLiteral(": not a vector animation"));
     if (animation->totalFrame() == 0 || !(animation->frameRate() > 0))
         throw AppException(path + QStringLiteral(": the animation has no frames"));
     return std::unique_ptr<SplashAnimation>(new SplashAnimation(std::move(animation)));
 }
 
-SplashAnimation::SplashAnimation(std::unique_ptr<rlottie::Animation> animation) : _animation(std::move(animation)) {}
+SplashAnimation::SplashAnimation(std::unique_ptr<rlottie::Animation> animation) : _animation(std::move(animation))
+{
+}
 
 SplashAnimation::~SplashAnimation() = default;
 
@@ -45,9 +47,10 @@ QImage SplashAnimation::render(double progress, QSize size) const
     image.fill(Qt::transparent);
     if (size.isEmpty()) return image;
     const int last = frameCount() - 1;
-    const size_t frame = static_cast<size_t>(std::clamp<long>(std::lround(std::clamp(progress, 0.0, 1.0) * last), 0, last));
+    const size_t frame
+        = static_cast<size_t>(std::clamp<long>(std::lround(std::clamp(progress, 0.0, 1.0) * last), 0, last));
     rlottie::Surface surface(reinterpret_cast<uint32_t*>(image.bits()), size_t(size.width()), size_t(size.height()),
-                             size_t(image.bytesPerLine()));
+        size_t(image.bytesPerLine()));
     _animation->renderSync(frame, surface, true);
     return image;
 }

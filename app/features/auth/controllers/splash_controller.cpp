@@ -22,7 +22,8 @@ void SplashController::start()
     _state = State::Playing;
     try {
         _animation = SplashAnimation::load(_path);
-        if (_animation->duration().count() <= 0) throw AppException(_path + QStringLiteral(": the animation has no length"));
+        if (_animation->duration().count() <= 0)
+            throw AppException(_path + QStringLiteral(": the animation has no length"));
     } catch (...) {
         const AppError error = AppError::current();
         qWarning().noquote() << QStringLiteral("Splash animation not played: ") + error.logText();

@@ -11,7 +11,8 @@
 #include "features/auth/controllers/manage_team_controller.h"
 
 AddMemberDialog::AddMemberDialog(ManageTeamController& controller, QWidget* parent)
-    : TeamDialog(QStringLiteral("addMemberDialog"), QStringLiteral("createButton"), 320, parent), _controller(controller)
+    : TeamDialog(QStringLiteral("addMemberDialog"), QStringLiteral("createButton"), 320, parent)
+    , _controller(controller)
 {
     _form = new Form(this);
     _name = new TextField(QStringLiteral("memberNameField"), QString(), this);
@@ -28,7 +29,8 @@ AddMemberDialog::AddMemberDialog(ManageTeamController& controller, QWidget* pare
     _password->lineEdit()->setText(controller.newPassword);
     connect(_name->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { _controller.newName = t; });
     connect(_email->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { _controller.newEmail = t; });
-    connect(_password->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { _controller.newPassword = t; });
+    connect(
+        _password->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { _controller.newPassword = t; });
 
     auto* createLayout = new QVBoxLayout(actionButton());
     _creating = new QProgressBar(actionButton());
@@ -69,5 +71,6 @@ void AddMemberDialog::_mirror()
     // A creation that succeeded has emptied the fields.
     if (_name->lineEdit()->text() != _controller.newName) _name->lineEdit()->setText(_controller.newName);
     if (_email->lineEdit()->text() != _controller.newEmail) _email->lineEdit()->setText(_controller.newEmail);
-    if (_password->lineEdit()->text() != _controller.newPassword) _password->lineEdit()->setText(_controller.newPassword);
+    if (_password->lineEdit()->text() != _controller.newPassword)
+        _password->lineEdit()->setText(_controller.newPassword);
 }

@@ -23,7 +23,8 @@ QProgressBar* spinner(QWidget* parent, const char* name)
 
 } // namespace
 
-AuthCheck::AuthCheck(AppScope& scope, AuthCheckController::Limits limits, AuthCheckController::Hooks hooks, QWidget* parent)
+AuthCheck::AuthCheck(
+    AppScope& scope, AuthCheckController::Limits limits, AuthCheckController::Hooks hooks, QWidget* parent)
     : Screen(scope, parent), _controller(scope, limits, std::move(hooks))
 {
     setObjectName(QStringLiteral("authCheck"));
@@ -60,10 +61,11 @@ AuthCheck::AuthCheck(AppScope& scope, AuthCheckController::Limits limits, AuthCh
     _pages->addWidget(_restoring);
 
     connect(&_controller, &ScreenController::changed, this, &AuthCheck::_mirror);
-    connect(&_controller, &AuthCheckController::leave, this, [this](const QString& route, const QVariantMap& arguments) {
-        Navigator* nav = Navigator::of(this);
-        if (nav && nav->screens().contains(this)) nav->replaceAllNamed(route, arguments);
-    });
+    connect(
+        &_controller, &AuthCheckController::leave, this, [this](const QString& route, const QVariantMap& arguments) {
+            Navigator* nav = Navigator::of(this);
+            if (nav && nav->screens().contains(this)) nav->replaceAllNamed(route, arguments);
+        });
     retranslate();
 }
 

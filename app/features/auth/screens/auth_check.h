@@ -16,7 +16,7 @@ class AuthCheck : public Screen {
     Q_OBJECT
 public:
     explicit AuthCheck(AppScope& scope, AuthCheckController::Limits limits = {}, AuthCheckController::Hooks hooks = {},
-                       QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     AuthCheckController& controller() { return _controller; }
     // The screen shown in place (the sign-in or the home screen), null while none is.

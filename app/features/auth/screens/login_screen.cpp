@@ -5,11 +5,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSvgRenderer>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -148,7 +148,7 @@ LoginScreen::LoginScreen(AppScope& scope, LoginController::Limits limits, LoginC
     // The restore note is a plain note, not a success.
     disconnect(&_controller, &ScreenController::notice, this, nullptr);
     connect(&_controller, &ScreenController::notice, this,
-            [this](const QString& text) { SnackBar::show(this, text, SnackBar::Kind::Info); });
+        [this](const QString& text) { SnackBar::show(this, text, SnackBar::Kind::Info); });
     connect(&_controller, &ScreenController::changed, this, &LoginScreen::_mirror);
     connect(&_controller, &ScreenController::busyChanged, this, &LoginScreen::_mirror);
     connect(&_controller, &LoginController::confirmWipe, this, &LoginScreen::_askAboutOtherBills);
@@ -224,8 +224,8 @@ void LoginScreen::_askAboutOtherBills(int bills)
     const QString language = l10n().languageCode();
     using AuthTexts::Word;
     QFuture<bool> answer = ConfirmDialog::ask(this, AuthTexts::text(Word::OtherAccountBillsTitle, language),
-                                              AuthTexts::text(Word::OtherAccountBillsMessage, language).arg(bills),
-                                              AuthTexts::text(Word::DeleteAndSignIn, language), l10n().cancel(), true);
+        AuthTexts::text(Word::OtherAccountBillsMessage, language).arg(bills),
+        AuthTexts::text(Word::DeleteAndSignIn, language), l10n().cancel(), true);
     onSettled(
         answer, this, [this](bool deleteThem) { _controller.answerWipeQuestion(deleteThem); },
         [this](const AppError&) { _controller.answerWipeQuestion(false); });

@@ -21,7 +21,7 @@ class LoginScreen : public Screen {
     Q_OBJECT
 public:
     explicit LoginScreen(AppScope& scope, LoginController::Limits limits = {}, LoginController::Hooks hooks = {},
-                         QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     LoginController& controller() { return _controller; }
 

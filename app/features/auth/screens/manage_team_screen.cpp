@@ -34,7 +34,7 @@ const QColor kGrey(0x94, 0xA3, 0xB8);
 class MemberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit MemberDelegate(AppScope& scope, QObject* parent) : QStyledItemDelegate(parent), _scope(scope) {}
+    explicit MemberDelegate(AppScope& scope, QObject* parent) : QStyledItemDelegate(parent), _scope(scope) { }
 
     static QRect cardRect(const QRect& item) { return item.adjusted(16, kCardGap / 2, -16, -kCardGap / 2); }
     static QRect buttonRect(const QRect& item, Qt::LayoutDirection direction)
@@ -63,8 +63,8 @@ public:
             painter->setPen(QPen(theme.primary(), 2));
             painter->drawPath(shape);
         }
-        const QRect avatar(rtl ? card.right() - 16 - kAvatar : card.left() + 16, card.center().y() - kAvatar / 2,
-                           kAvatar, kAvatar);
+        const QRect avatar(
+            rtl ? card.right() - 16 - kAvatar : card.left() + 16, card.center().y() - kAvatar / 2, kAvatar, kAvatar);
         QColor avatarFill = theme.primary();
         avatarFill.setAlphaF(0.15);
         painter->setPen(Qt::NoPen);
@@ -73,7 +73,8 @@ public:
         TintedIcon::make(QStringLiteral("person"), theme.primary()).paint(painter, avatar.adjusted(8, 8, -8, -8));
 
         const QRect button = buttonRect(option.rect, option.direction);
-        TintedIcon::make(QStringLiteral("settings"), theme.onBackground()).paint(painter, button.adjusted(8, 8, -8, -8));
+        TintedIcon::make(QStringLiteral("settings"), theme.onBackground())
+            .paint(painter, button.adjusted(8, 8, -8, -8));
 
         const int textLeft = rtl ? button.right() + 8 : avatar.right() + 12;
         const int textRight = rtl ? avatar.left() - 12 : button.left() - 8;
@@ -89,7 +90,7 @@ public:
         const QFontMetrics nameMetrics(nameFont);
         const QRect nameRect = email.isEmpty() ? text : text.adjusted(0, 0, 0, -text.height() / 2);
         painter->drawText(nameRect, align | (email.isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
-                          nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+            nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
         if (!email.isEmpty()) {
             painter->setFont(option.font);
             QColor muted = theme.onBackground();
@@ -97,16 +98,18 @@ public:
             painter->setPen(muted);
             const QRect emailRect = text.adjusted(0, text.height() / 2 + 2, 0, 0);
             painter->drawText(emailRect, align | Qt::AlignTop,
-                              QFontMetrics(option.font).elidedText(email, Qt::ElideRight, emailRect.width()));
+                QFontMetrics(option.font).elidedText(email, Qt::ElideRight, emailRect.width()));
         }
         painter->restore();
     }
 
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    bool editorEvent(
+        QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override
     {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && buttonRect(option.rect, option.direction).contains(mouse->position().toPoint())) {
+            if (mouse->button() == Qt::LeftButton
+                && buttonRect(option.rect, option.direction).contains(mouse->position().toPoint())) {
                 emit settingsClicked(index.row());
                 return true;
             }
@@ -154,7 +157,8 @@ ManageTeamScreen::ManageTeamScreen(AppScope& scope, QWidget* parent) : Screen(sc
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setUniformItemSizes(true);
     _list->setMouseTracking(true);
-    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding-top: 8px; padding-bottom: 88px; }"));
+    _list->setStyleSheet(
+        QStringLiteral("QListView { background: transparent; padding-top: 8px; padding-bottom: 88px; }"));
     _delegate = new MemberDelegate(scope, _list);
     _list->setItemDelegate(_delegate);
     connect(_delegate, &MemberDelegate::settingsClicked, this, &ManageTeamScreen::openPermissions);
@@ -274,10 +278,10 @@ void ManageTeamScreen::openPermissions(int row)
     const QVariantMap member = _controller.members().rowAt(row);
     const QString name = member.value(QStringLiteral("name")).toString();
     QStringList assigned;
-    for (const QVariant& id : member.value(QStringLiteral("assigned_businesses")).toList()) assigned << id.toString();
+    for (const QVariant& id : member.value(QStringLiteral("assigned_businesses")).toList())
+        assigned << id.toString();
     _controller.openPermissions(member.value(QStringLiteral("id")).toString(),
-                                name.isEmpty() ? AuthTexts::text(AuthTexts::Word::Member, l10n().languageCode()) : name,
-                                assigned);
+        name.isEmpty() ? AuthTexts::text(AuthTexts::Word::Member, l10n().languageCode()) : name, assigned);
 }
 
 #include "manage_team_screen.moc"

@@ -105,7 +105,8 @@ void SplashScreen::_over()
     Navigator* nav = Navigator::of(this);
     if (!nav || nav->top() != this) return; // no longer shown
     if (!_controller.error().isEmpty())
-        SnackBar::show(this, AuthTexts::text(AuthTexts::Word::AnimationFailed, l10n().languageCode()) + _controller.error(),
-                       SnackBar::Kind::Error);
+        SnackBar::show(this,
+            AuthTexts::text(AuthTexts::Word::AnimationFailed, l10n().languageCode()) + _controller.error(),
+            SnackBar::Kind::Error);
     nav->replaceAllNamed(QStringLiteral("AuthCheck"));
 }

@@ -16,8 +16,8 @@ class QLabel;
 class SplashScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SplashScreen(AppScope& scope, const QString& animationPath = SplashAnimation::kDefaultPath,
-                          QWidget* parent = nullptr);
+    explicit SplashScreen(
+        AppScope& scope, const QString& animationPath = SplashAnimation::kDefaultPath, QWidget* parent = nullptr);
 
     SplashController& controller() { return _controller; }
     QWidget* animationView() const { return _animationView; }
