@@ -1,7 +1,7 @@
 // The screens of start-up and accounts, by route. "/" is the first screen the root shows: the
-// splash, which hands over to the sign-in check. The home screen and the business set-up that
-// these open belong to other areas; they stand here as placeholders until those areas register
-// the real screens.
+// splash, which hands over to the sign-in check, which opens the home screen (registered by the
+// home area). The business set-up that sign-up opens belongs to another area; it stands here as a
+// placeholder until that area registers the real screen.
 #include "core/widgets/route_registry.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
@@ -18,8 +18,6 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("ManageTeamScreen"),
         [](AppScope& scope, const QVariantMap&) -> QWidget* { return new ManageTeamScreen(scope); });
 
-    // Arguments: none.
-    r.addPlaceholder(QStringLiteral("HomeScreen"), QStringLiteral("HomeScreen"));
     // Arguments: "isAddingBusiness" (false here), "initialName" and "initialEmail" (after a sign-up).
     r.addPlaceholder(QStringLiteral("BusinessSetupScreen"), QStringLiteral("BusinessSetupScreen"));
 });

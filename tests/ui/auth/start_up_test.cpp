@@ -17,6 +17,7 @@
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
 #include "features/auth/screens/store_error_screen.h"
+#include "features/home/screens/home_screen.h"
 #include "my_app.h"
 
 namespace {
@@ -66,9 +67,8 @@ TEST(StartUp, TheCheckShowsTheHomeScreenInPlaceForASignedInAccount)
     w.signUpOwner("Ravi", "ravi@shop.in");
     w.addLocalBusiness("b1", "Ravi Stores");
     w.h.show(new AuthCheck(w.h.scope()));
-    auto* home = shownInPlace<PlaceholderScreen>(w.h);
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->screenName(), "HomeScreen");
+    auto* home = shownInPlace<HomeScreen>(w.h);
+    ASSERT_NE(home, nullptr) << "the real home screen, not a stand-in";
 }
 
 TEST(StartUp, TheCheckShowsTheRestoreNoteThenTheSetUp)

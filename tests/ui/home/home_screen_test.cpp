@@ -16,6 +16,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/placeholder_screen.h"
 #include "core/widgets/row_list_model.h"
+#include "features/auth/screens/login_screen.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/home/screens/busy_dialog.h"
 #include "features/home/screens/home_screen.h"
@@ -528,8 +529,7 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
 
     h.click("menu_logout");
     h.click("confirmButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return placeholder() != nullptr; }));
-    EXPECT_EQ(placeholder()->screenName(), "LoginScreen");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<LoginScreen*>(h.top()) != nullptr; }));
     EXPECT_EQ(h.navigator().depth(), 1) << "the whole stack replaced";
     EXPECT_FALSE(AuthService::getRealUserId().has_value());
     EXPECT_TRUE(h.scope().businessProvider().businesses().isEmpty());

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialog_title.h"
+
 TeamDialog::TeamDialog(const QString& objectName, const QString& actionName, int minimumWidth, QWidget* parent)
     : QDialog(parent)
 {
@@ -13,14 +15,8 @@ TeamDialog::TeamDialog(const QString& objectName, const QString& actionName, int
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(minimumWidth);
     auto* layout = new QVBoxLayout(this);
-    _title = new QLabel(this);
-    _title->setObjectName(QStringLiteral("dialogTitle"));
-    _title->setTextFormat(Qt::PlainText);
+    _title = new DialogTitle(QString(), this);
     _title->setWordWrap(true);
-    QFont font = _title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    _title->setFont(font);
     layout->addWidget(_title);
     _body = new QVBoxLayout;
     layout->addLayout(_body);
