@@ -297,6 +297,63 @@ void draw(Glyph& g, Name name)
         g.circle(18, 19, 2.6);
         g.line(8.3, 10.7, 15.7, 6.3);
         g.line(8.3, 13.3, 15.7, 17.7);
+    case Name::Gavel:
+        g.poly({{7.5, 3.5}, {14.5, 10.5}, {11.5, 13.5}, {4.5, 6.5}}, true);
+        g.line(13, 12, 20.5, 19.5);
+        g.line(3, 21, 12, 21);
+        break;
+    case Name::Handshake:
+        g.poly({{2, 9}, {6, 6}, {10, 8}, {14, 6}, {22, 9}});
+        g.poly({{5, 15}, {9, 18.5}, {11, 17}, {13, 18.5}, {19, 13}});
+        g.line(10, 8, 7, 11);
+        g.line(13, 11, 17, 14.5);
+        break;
+    case Name::Chat:
+        g.poly({{4, 4}, {20, 4}, {20, 16}, {9, 16}, {4, 20}}, true);
+        g.line(8, 9, 16, 9);
+        g.line(8, 12, 13, 12);
+        break;
+    case Name::Envelope:
+        g.rect(3, 5.5, 18, 13, 2);
+        g.poly({{3.5, 6.5}, {12, 13}, {20.5, 6.5}});
+        break;
+    case Name::Phone: {
+        QPainterPath handset;
+        handset.moveTo(6.5, 3.5);
+        handset.lineTo(9.5, 3.5);
+        handset.lineTo(10.5, 8);
+        handset.lineTo(8.5, 9.5);
+        handset.cubicTo(9.5, 12, 12, 14.5, 14.5, 15.5);
+        handset.lineTo(16, 13.5);
+        handset.lineTo(20.5, 14.5);
+        handset.lineTo(20.5, 17.5);
+        handset.cubicTo(20.5, 19.5, 19, 20.5, 17.5, 20.5);
+        handset.cubicTo(10, 19.5, 4.5, 14, 3.5, 6.5);
+        handset.cubicTo(3.5, 5, 4.5, 3.5, 6.5, 3.5);
+        g.path(handset);
+        break;
+    }
+    case Name::OpenExternal:
+        g.poly({{11, 4}, {4, 4}, {4, 20}, {20, 20}, {20, 13}});
+        g.poly({{14, 4}, {20, 4}, {20, 10}});
+        g.line(20, 4, 11, 13);
+        break;
+    case Name::DeleteForever:
+        g.line(4, 6, 20, 6);
+        g.poly({{9, 6}, {9, 3.5}, {15, 3.5}, {15, 6}});
+        g.poly({{6, 6}, {7, 20.5}, {17, 20.5}, {18, 6}});
+        g.line(9.5, 10.5, 14.5, 16);
+        g.line(14.5, 10.5, 9.5, 16);
+        break;
+    case Name::Upload:
+        g.line(12, 16, 12, 4);
+        g.poly({{7, 9}, {12, 4}, {17, 9}});
+        g.line(4, 20, 20, 20);
+        break;
+    case Name::Store:
+        g.poly({{3, 9}, {4.5, 4}, {19.5, 4}, {21, 9}}, true);
+        g.poly({{4.5, 9}, {4.5, 20}, {19.5, 20}, {19.5, 9}});
+        g.rect(9.5, 13.5, 5, 6.5);
         break;
     }
 }

@@ -66,6 +66,16 @@ public:
         Lock,
         Print,
         Share,
+        // For the settings screens
+        Gavel,
+        Handshake,
+        Chat,
+        Envelope,
+        Phone,
+        OpenExternal,
+        DeleteForever,
+        Upload,
+        Store,
     };
 
     static QIcon icon(Name name, const QColor& color);

@@ -1,0 +1,131 @@
+#include "support_screen.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_bar.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/kit_texts.h"
+#include "features/settings/widgets/link_tile.h"
+#include "features/settings/widgets/settings_colors.h"
+
+namespace {
+
+const AppLocalizations& english()
+{
+    static const AppLocalizations catalogue = AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    return catalogue;
+}
+
+QLabel* centredLabel(QWidget* parent, const char* objectName)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+class HeadsetIcon : public QWidget {
+public:
+    explicit HeadsetIcon(QWidget* parent) : QWidget(parent) { setFixedSize(88, 88); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        AppIcons::paint(p, rect(), AppIcons::Name::Headset, SettingsColors::teal());
+    }
+};
+
+} // namespace
+
+SupportScreen::SupportScreen(AppScope& scope, AppVersionSource source, QWidget* parent)
+    : Screen(scope, parent), _controller(scope, std::move(source))
+{
+    setObjectName(QStringLiteral("supportScreen"));
+    showMessagesOf(&_controller);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _appBar = new AppBar(QString(), this);
+    layout->addWidget(_appBar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("supportScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget(page);
+    body->setMaximumWidth(640);
+    centring->addStretch(1);
+    centring->addWidget(body, 100);
+    centring->addStretch(1);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 32, 24, 24);
+    column->setSpacing(12);
+
+    column->addWidget(new HeadsetIcon(body), 0, Qt::AlignHCenter);
+    _heading = centredLabel(body, "supportHeading");
+    QFont headingFont = _heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+    headingFont.setBold(true);
+    _heading->setFont(headingFont);
+    column->addWidget(_heading);
+    _description = centredLabel(body, "supportDescription");
+    _description->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
+    column->addWidget(_description);
+    column->addSpacing(20);
+
+    auto tile = [&](const char* objectName, AppIcons::Name icon, LinkTile::ColorFn color, SupportController::Channel channel) {
+        auto* t = new LinkTile(icon, std::move(color), AppIcons::Name::OpenExternal, body);
+        t->setObjectName(QLatin1String(objectName));
+        t->setFramed(true);
+        t->setCircled(true);
+        connect(t, &LinkTile::clicked, &_controller, [this, channel] { _controller.contact(channel); });
+        column->addWidget(t);
+        return t;
+    };
+    _whatsApp = tile("whatsAppTile", AppIcons::Name::Chat, SettingsColors::green, SupportController::Channel::WhatsApp);
+    _email = tile("emailTile", AppIcons::Name::Envelope, SettingsColors::blue, SupportController::Channel::Email);
+    _call = tile("callTile", AppIcons::Name::Phone, SettingsColors::teal, SupportController::Channel::Call);
+    column->addStretch(1);
+    column->addSpacing(24);
+    _footer = centredLabel(body, "versionFooter");
+    QFont small = _footer->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    _footer->setFont(small);
+    _footer->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
+    column->addWidget(_footer);
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
+
+    connect(&_controller, &ScreenController::changed, this, &SupportScreen::_mirror);
+    setDefaultFocus(_whatsApp);
+    retranslate();
+    _controller.loadVersion();
+}
+
+void SupportScreen::retranslate()
+{
+    const AppLocalizations& en = english();
+    _appBar->setTitle(en.supportFeedback());
+    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
+    _heading->setText(en.howCanWeHelp());
+    _description->setText(en.supportDescription());
+    _whatsApp->setTitle(en.messageWhatsApp());
+    _email->setTitle(en.emailSupport());
+    _call->setTitle(en.callAssistance());
+    _mirror();
+}
+
+void SupportScreen::_mirror()
+{
+    _footer->setText(_controller.footerText());
+}

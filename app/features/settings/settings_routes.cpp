@@ -1,0 +1,14 @@
+// The screens of the settings area, by route: the about and support screens, the audit log
+// viewer, the spreadsheet import and the super administrator's dashboard. None takes arguments.
+#include "core/widgets/route_registry.h"
+#include "features/settings/screens/about_app_screen.h"
+#include "features/settings/screens/audit_logs_screen.h"
+#include "features/settings/screens/support_screen.h"
+
+namespace {
+const RouteRegistration routes([](RouteRegistry& r) {
+    r.add(QStringLiteral("AboutAppScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new AboutAppScreen(scope); });
+    r.add(QStringLiteral("SupportScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new SupportScreen(scope); });
+    r.add(QStringLiteral("AuditLogsScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new AuditLogsScreen(scope); });
+});
+} // namespace
