@@ -187,7 +187,21 @@ std::optional<QString> AuthService::getCurrentUserId()
     return getRealUserId();
 }
 
-void AuthService::setImpersonatedUserId(const std::optional<QString>& userId) { g_impersonatedUserId = userId; }
+bool AuthService::setImpersonatedUserId(const std::optional<QString>& userId)
+{
+    if (!userId) {
+        g_impersonatedUserId.reset();
+        return true;
+    }
+    const QString superAdmin = InstallationSettings::current().superAdminId;
+    const std::optional<QString> real = getRealUserId();
+    if (superAdmin.isEmpty() || !real || *real != superAdmin) {
+        qWarning().noquote() << "Refused to act as another account: the signed-in account is not the super administrator";
+        return false;
+    }
+    g_impersonatedUserId = userId;
+    return true;
+}
 std::optional<QString> AuthService::impersonatedUserId() { return g_impersonatedUserId; }
 
 std::optional<QString> AuthService::getAdminId()

@@ -58,7 +58,10 @@ public:
     static QFuture<bool> isLoggedIn();
     static std::optional<QString> getCurrentUserId();
     static std::optional<QString> getRealUserId();
-    static void setImpersonatedUserId(const std::optional<QString>& userId);
+    // Acting as another account: allowed only while the real signed-in account is the super
+    // administrator of the installation settings; answers false (and changes nothing) otherwise.
+    // Ending it (nullopt) is always allowed.
+    static bool setImpersonatedUserId(const std::optional<QString>& userId);
     static std::optional<QString> impersonatedUserId();
     static std::optional<QString> getAdminId();
     static QFuture<std::optional<QString>> getAuthToken();

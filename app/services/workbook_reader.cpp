@@ -132,7 +132,8 @@ public:
         io.zclose_file = memClose;
         io.zerror_file = memError;
         io.opaque = &_file;
-        _zip = unzOpen2_64("workbook", &io);
+        _handle.zip = unzOpen2_64("workbook", &io);
+        _zip = _handle.zip;
         if (!_zip) damaged(QStringLiteral("its zip directory cannot be read"));
         unz_global_info64 info{};
         if (unzGetGlobalInfo64(_zip, &info) != UNZ_OK) damaged(QStringLiteral("its zip directory cannot be read"));
@@ -150,10 +151,6 @@ public:
             status = unzGoToNextFile(_zip);
         }
         if (status != UNZ_END_OF_LIST_OF_FILE) damaged(QStringLiteral("its zip directory cannot be read"));
-    }
-    ~Archive()
-    {
-        if (_zip) unzClose(_zip);
     }
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -193,8 +190,18 @@ public:
     }
 
 private:
+    // Closes the archive however the reading ends, a constructor that throws included.
+    struct Handle {
+        unzFile zip = nullptr;
+        ~Handle()
+        {
+            if (zip) unzClose(zip);
+        }
+    };
+
     const WorkbookLimits& _limits;
     MemoryFile _file;
+    Handle _handle;
     unzFile _zip = nullptr;
     QHash<QString, unz64_file_pos> _entries;
     qint64 _unpacked = 0;

@@ -1,13 +1,63 @@
 // The settings area's screens for the screenshot tool: about, support, the audit log with entries
 // of each kind, the spreadsheet import and the super administrator's dashboard.
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
 #include "features/settings/screens/about_app_screen.h"
 #include "features/settings/screens/audit_logs_screen.h"
+#include "features/settings/screens/data_import_screen.h"
+#include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/support_screen.h"
 #include "gallery.h"
 #include "screen_harness.h"
 
 namespace {
+
+// An embedded cloud with a few accounts, made once for every shot of the dashboard.
+struct GalleryCloud {
+    GalleryCloud()
+    {
+        LocalCloudConfig config;
+        config.folder = dir.filePath(QStringLiteral("cloud"));
+        config.pbkdf2Iterations = 1000;
+        backend = std::make_shared<LocalCloudBackend>(config);
+        backend->initializeApp({}, CloudOptions{});
+        const struct {
+            const char* email;
+            const char* name;
+            const char* role;
+        } people[] = {{"ravi@sharmastores.in", "Ravi Sharma", "admin"},
+                      {"priya.sharma@gmail.com", "Priya Sharma", "team"},
+                      {"sharma.electronics@yahoo.in", "Sharma Electronics Pvt Ltd (Rajouri Garden branch)", "admin"}};
+        QList<CloudWrite> writes;
+        QString root;
+        for (const auto& p : people) {
+            CloudUser user;
+            backend->signUp(QString::fromLatin1(p.email), QStringLiteral("secret-pass"), {}, &user);
+            writes << CloudWrite::set(QStringLiteral("users/") + user.uid, {{"email", p.email}, {"name", p.name}, {"role", p.role}});
+            root = user.uid;
+        }
+        // Listing every account is the super administrator's: the backend is made again knowing
+        // the last account as such, which writes the documents and stays signed in.
+        config.superAdminId = root;
+        backend = std::make_shared<LocalCloudBackend>(config);
+        backend->initializeApp({}, CloudOptions{});
+        CloudUser user;
+        backend->signIn(QStringLiteral("sharma.electronics@yahoo.in"), QStringLiteral("secret-pass"), {}, &user);
+        backend->commit(writes);
+        documents = std::make_unique<LocalCloudDocuments>(backend);
+    }
+    static GalleryCloud& get()
+    {
+        static GalleryCloud cloud;
+        return cloud;
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<LocalCloudBackend> backend;
+    std::unique_ptr<LocalCloudDocuments> documents;
+};
 
 const GalleryRegistration about({
     QStringLiteral("settings_about"),
@@ -64,6 +114,40 @@ const GalleryRegistration emptyAuditLogs({
     [](ScreenHarness& h) {
         auto* screen = qobject_cast<AuditLogsScreen*>(h.top());
         return screen && !screen->controller().isLoading();
+    },
+});
+
+const GalleryRegistration dataImport({
+    QStringLiteral("settings_data_import"),
+    [](ScreenHarness& h) -> QWidget* { return new DataImportScreen(h.scope()); },
+    {},
+});
+
+const GalleryRegistration dataImportFailed({
+    QStringLiteral("settings_data_import_error"),
+    [](ScreenHarness& h) -> QWidget* {
+        auto* screen = new DataImportScreen(h.scope());
+        screen->controller().importFile(DataImportController::Kind::Items, h.folder() + QStringLiteral("/stock list.xls"));
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<DataImportScreen*>(h.top());
+        return screen && !screen->controller().isImporting();
+    },
+});
+
+const GalleryRegistration dashboard({
+    QStringLiteral("settings_super_admin"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.platform.cloudDocuments = GalleryCloud::get().documents.get();
+        auto* screen = new SuperAdminDashboardScreen(h.scope());
+        screen->findChild<QLineEdit*>(QStringLiteral("accountSearchField"))->setText(QStringLiteral("sharma"));
+        screen->controller().search(QStringLiteral("sharma"));
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<SuperAdminDashboardScreen*>(h.top());
+        return screen && !screen->controller().isSearching();
     },
 });
 

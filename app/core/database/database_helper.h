@@ -145,6 +145,12 @@ public:
     qint64 insertExpense(const QVariantMap& row);
     qint64 insertParty(const QVariantMap& row);
     qint64 insertItem(const QVariantMap& row);
+    // Imported records (database_helper_import.cpp): every row goes into the active business in
+    // one transaction, so either all are written or, when one fails, none; the error then names the
+    // row by its label. Rows are new records: an id that exists already fails instead of replacing.
+    // A party's outstanding balance starts equal to its opening balance (it has no ledger yet).
+    void importItems(const QList<QVariantMap>& rows, const QStringList& labels);
+    void importParties(const QList<QVariantMap>& rows, const QStringList& labels);
     qint64 insertCategory(const QVariantMap& row);
     double getAccuratePartyBalance(const QString& partyId);
     void recalculatePartyBalance(const QString& partyId);
@@ -298,6 +304,7 @@ private:
     qint64 _upsert(SqliteConnection& db, const QString& table, const QVariantMap& row);
     // Plain insert ("INSERT" or "INSERT OR REPLACE" as conflict clause).
     qint64 _insert(SqliteConnection& db, const QString& table, const QVariantMap& row, bool replace = false);
+    void _importRows(const QString& table, const QList<QVariantMap>& rows, const QStringList& labels);
 
     QString _databasePath;
     Preferences* _preferences = nullptr;

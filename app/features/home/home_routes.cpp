@@ -12,7 +12,7 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(kHome, [](AppScope& scope, const QVariantMap&) -> QWidget* { return new HomeScreen(scope); });
     for (const QString& screen : {kLogin, kPartyList, kItemList, kBusinessList, kSelectTransaction,
              kTransactionsList, kLedger, kManageTeam, kMarketingCorner, kBusinessProfile,
-             kWhatsAppSync, kDataImport, kSuperAdminDashboard})
+             kWhatsAppSync})
         r.addPlaceholder(screen, screen);
 });
 } // namespace

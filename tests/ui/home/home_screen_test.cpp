@@ -432,7 +432,7 @@ TEST_F(HomeScreenTest, TheSuperAdministratorSeesItsSectionAndTheOrangeCardWhileA
     LocalCloud cloud(h.prefs);
     const QString owner = cloud.signUp("root@quillora.in");
     h.settings.superAdminId = owner;
-    AuthService::setImpersonatedUserId("acting-as-account");
+    cloud.actAs(owner, "acting-as-account");
     open();
     showTab("navBar_more");
     EXPECT_TRUE(h.find<QPushButton>("impersonationCard")->isVisible());
@@ -593,7 +593,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     const QString owner = cloud.signUp("root@quillora.in");
     h.account.userId = owner;
     cloud.putBusiness(owner, "own-1", "Own Shop");
-    AuthService::setImpersonatedUserId("acting-as-account");
+    cloud.actAs(owner, "acting-as-account");
     HomeScreen* before = open();
     showTab("navBar_more");
     bool spinnerShown = false;
@@ -612,7 +612,10 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
 
 TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
 {
-    AuthService::setImpersonatedUserId("acting-as-account");
+    LocalCloud cloud(h.prefs);
+    const QString owner = cloud.signUp("root@quillora.in");
+    cloud.actAs(owner, "acting-as-account");
+    cloud.backend->signOut({}); // the own account's session is gone: its restore cannot start
     HomeScreen* screen = open();
     showTab("navBar_more");
     h.click("impersonationCard");

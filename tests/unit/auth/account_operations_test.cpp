@@ -10,7 +10,7 @@
 TEST_F(AuthTest, SignUpWritesTheAccountDocumentAndOwnerRole)
 {
     prefs->setValue("admin_id", "stale-owner");
-    AuthService::setImpersonatedUserId(QString("someone"));
+    actAs("someone");
     const QVariantMap r = await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass"));
     EXPECT_EQ(r, (QVariantMap{{"success", true}, {"message", "Registered successfully"}}));
 
@@ -68,7 +68,7 @@ TEST_F(AuthTest, SignInStoresTheRoleAndOwnerOfTheAccountDocument)
 {
     const QString owner = registerOwner("Ravi", "ravi@shop.in");
     ASSERT_TRUE(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
-    AuthService::setImpersonatedUserId(QString("acted-as"));
+    actAs("acted-as");
 
     EXPECT_EQ(login(" asha@shop.in"), (QVariantMap{{"success", true}, {"message", "Login successful"}}));
     EXPECT_EQ(prefs->getString("user_role"), "team");
@@ -133,7 +133,7 @@ TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
     prefs->setValue("admin_id", "o");
     AuthService::setSalesmanMode(true);
     AuthService::setBiometricEnabled(true);
-    AuthService::setImpersonatedUserId(QString("acted-as"));
+    actAs("acted-as");
     auto f = AuthService::logout();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
     EXPECT_NO_THROW(f.waitForFinished());
@@ -266,7 +266,12 @@ TEST_F(AuthTest, IdentityFollowsTheOverrideAndTheSignedInUser)
     const QString uid = registerOwner("Ravi", "ravi@shop.in");
     EXPECT_TRUE(await(AuthService::isLoggedIn()));
     EXPECT_EQ(AuthService::getCurrentUserId(), uid);
-    AuthService::setImpersonatedUserId(QString("other-account"));
+    EXPECT_FALSE(AuthService::setImpersonatedUserId(QString("other-account"))) << "no super administrator is set";
+    InstallationSettings::current().superAdminId = "another-account-000000000000";
+    EXPECT_FALSE(AuthService::setImpersonatedUserId(QString("other-account"))) << "the signed-in account is not it";
+    EXPECT_EQ(AuthService::getCurrentUserId(), uid) << "a refusal changes nothing";
+    InstallationSettings::current().superAdminId = uid;
+    EXPECT_TRUE(AuthService::setImpersonatedUserId(QString("other-account")));
     EXPECT_EQ(AuthService::getCurrentUserId(), QString("other-account"));
     EXPECT_EQ(AuthService::getRealUserId(), uid);
     AuthService::setImpersonatedUserId(std::nullopt);

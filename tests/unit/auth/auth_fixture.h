@@ -92,6 +92,20 @@ protected:
     }
 
     // Signs an owner up through the service and answers its id.
+    // Acts as another account the one way the account service allows: while the signed-in account
+    // is the installation's super administrator (an account of its own is signed in when nobody is).
+    void actAs(const QString& other)
+    {
+        std::optional<QString> real = AuthService::getRealUserId();
+        if (!real) {
+            CloudUser root;
+            const CloudError e = backend->signUp("root@shop.in", "secret-pass", {}, &root);
+            EXPECT_FALSE(e) << e.toString().toStdString();
+            real = root.uid;
+        }
+        InstallationSettings::current().superAdminId = *real;
+        EXPECT_TRUE(AuthService::setImpersonatedUserId(other));
+    }
     QString registerOwner(const QString& name, const QString& email)
     {
         const QVariantMap r = await(AuthService::registerAccount(name, email, "secret-pass"));

@@ -11,6 +11,7 @@
 
 #include "cloud_local/local_cloud_services.h"
 #include "core/async/futures.h"
+#include "core/settings/installation_settings.h"
 #include "features/home/controllers/pending_inwards_source.h"
 #include "log_capture.h"
 #include "platform/platform_services.h"
@@ -72,6 +73,15 @@ public:
     {
         PlatformServices::instance() = PlatformServices();
         AuthService::setImpersonatedUserId(std::nullopt);
+        InstallationSettings::current() = InstallationSettings();
+    }
+
+    // Acts as the other account the one way the account service allows it: signed in as the
+    // installation's super administrator.
+    void actAs(const QString& superAdmin, const QString& other)
+    {
+        InstallationSettings::current().superAdminId = superAdmin;
+        EXPECT_TRUE(AuthService::setImpersonatedUserId(other));
     }
 
     // A new account, signed in on this device; its id.

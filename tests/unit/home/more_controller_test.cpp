@@ -118,7 +118,7 @@ TEST_F(MoreControllerTest, TheSuperAdministratorSectionFollowsTheRealSignedInAcc
     EXPECT_FALSE(controller.showsSuperAdminSection()) << "no super administrator set";
     h.settings.superAdminId = owner;
     EXPECT_TRUE(controller.showsSuperAdminSection());
-    AuthService::setImpersonatedUserId("someone-else");
+    cloud.actAs(owner, "someone-else");
     EXPECT_TRUE(controller.isImpersonating());
     EXPECT_TRUE(controller.showsSuperAdminSection()) << "also while acting as another account";
     h.settings.superAdminId = "another-account-id-000000000";
@@ -156,7 +156,7 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
     h.account.userId = owner;
     cloud.putBusiness(owner, "own-1", "Own Shop");
     ShopFixture::seed(h.db()); // the other account's data on the device
-    AuthService::setImpersonatedUserId("other-account");
+    cloud.actAs(owner, "other-account");
     QSignalSpy restored(&controller, &MoreController::restored);
 
     controller.endImpersonation();
@@ -176,9 +176,12 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
 
 TEST_F(MoreControllerTest, AFailedRestoreIsReportedAndTheOverrideStaysCleared)
 {
-    // Nobody signed in: the restore fails with "User not logged in".
+    // The own account's session ends while acting as another: the restore fails with "User not
+    // logged in".
+    LocalCloud cloud(h.prefs);
+    cloud.actAs(cloud.signUp("root@quillora.in"), "other-account");
+    cloud.backend->signOut({});
     ShopFixture::seed(h.db());
-    AuthService::setImpersonatedUserId("other-account");
     QSignalSpy failed(&controller, &MoreController::restoreFailed);
     controller.endImpersonation();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return failed.size() == 1; }));

@@ -110,7 +110,7 @@ TEST_F(Restore, RoleAndAssignmentComeFromTheUsersOwnDocument)
     startBackend(admin);
     signIn("root@quillora.in");
     ASSERT_FALSE(backend->commit({CloudWrite::update("users/" + owner, {{"role", "team"}, {"assigned_businesses", QStringList{"b2"}}})}));
-    AuthService::setImpersonatedUserId(owner);
+    ASSERT_TRUE(AuthService::setImpersonatedUserId(owner));
     db->clearAllData();
 
     LogCapture log;
@@ -221,7 +221,10 @@ TEST_F(Restore, AccountChangedWhileReadingReplacesNothing)
     pushBusinesses({"biz-1"});
     const QString businesses = "users/" + owner + "/businesses";
     const QList<std::pair<const char*, std::function<void()>>> changes = {
-        {"acting as another account", [] { AuthService::setImpersonatedUserId(QStringLiteral("someone-else")); }},
+        {"acting as another account", [&] {
+             InstallationSettings::current().superAdminId = owner;
+             EXPECT_TRUE(AuthService::setImpersonatedUserId(QStringLiteral("someone-else")));
+         }},
         {"signed out", [&] { backend->signOut({}); }},
     };
     for (const auto& [name, change] : changes) {

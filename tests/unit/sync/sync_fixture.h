@@ -180,6 +180,8 @@ protected:
         config.folder = dir.filePath("cloud");
         config.pbkdf2Iterations = 1000;
         config.superAdminId = superAdminId;
+        // The installation names the same super administrator as the backend, as in a real run.
+        InstallationSettings::current().superAdminId = superAdminId;
         scriptedApp.reset();
         files.reset();
         localFiles.reset();

@@ -14,22 +14,10 @@ QString AboutAppController::versionTextOf(const AppVersion& version)
 
 void AboutAppController::loadVersion()
 {
-    QFuture<AppVersion> reading;
-    try {
-        reading = _source();
-    } catch (...) {
-        reading = failedFuture<AppVersion>(std::current_exception());
-    }
-    onSettled(
-        reading, this,
-        [this](const AppVersion& version) {
-            _versionText = versionTextOf(version);
-            emit changed();
-        },
-        [this](const AppError&) {
-            _versionText = QLatin1String(kFallbackVersion);
-            emit changed();
-        });
+    readVersionText(this, _source, versionTextOf, QLatin1String(kFallbackVersion), [this](const QString& text) {
+        _versionText = text;
+        emit changed();
+    });
 }
 
 QString AboutAppController::copyrightLine() const

@@ -10,22 +10,11 @@ SupportController::SupportController(AppScope& scope, AppVersionSource source, Q
 
 void SupportController::loadVersion()
 {
-    QFuture<AppVersion> reading;
-    try {
-        reading = _source();
-    } catch (...) {
-        reading = failedFuture<AppVersion>(std::current_exception());
-    }
-    onSettled(
-        reading, this,
-        [this](const AppVersion& version) {
-            _versionText = QStringLiteral("%1 (Build %2)").arg(version.version, version.buildNumber);
-            emit changed();
-        },
-        [this](const AppError&) {
-            _versionText = QLatin1String(kFallbackVersion);
-            emit changed();
-        });
+    const auto format = [](const AppVersion& v) { return QStringLiteral("%1 (Build %2)").arg(v.version, v.buildNumber); };
+    readVersionText(this, _source, format, QLatin1String(kFallbackVersion), [this](const QString& text) {
+        _versionText = text;
+        emit changed();
+    });
 }
 
 QString SupportController::footerText() const

@@ -13,23 +13,15 @@
 #include "features/settings/screens/legal_document_sheet.h"
 #include "features/settings/widgets/link_tile.h"
 #include "features/settings/widgets/settings_colors.h"
+#include "features/settings/widgets/settings_page.h"
 
 namespace {
 
-const AppLocalizations& english()
-{
-    static const AppLocalizations catalogue = AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    return catalogue;
-}
+using SettingsPage::english;
 
 QLabel* plainLabel(QWidget* parent, const char* objectName)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
+    return SettingsPage::label(parent, objectName, Qt::AlignCenter);
 }
 
 // The receipt icon on a light teal circle with a soft shadow.
@@ -70,23 +62,10 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
     _appBar = new AppBar(QString(), this);
     layout->addWidget(_appBar);
 
-    auto* scroll = new QScrollArea(this);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(24, 32, 24, 24), &column);
     scroll->setObjectName(QStringLiteral("aboutScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    body->setMaximumWidth(640);
-    auto* page = new QWidget(scroll);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
-    centring->addWidget(body, 100);
-    centring->addStretch(1);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 32, 24, 24);
-    column->setSpacing(12);
-
+    QWidget* body = column->parentWidget();
     column->addWidget(new Badge(body), 0, Qt::AlignHCenter);
     auto* name = plainLabel(body, "productName");
     name->setText(QStringLiteral("Quillora"));
@@ -140,7 +119,6 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
     _copyright->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
     column->addWidget(_copyright);
     column->addStretch(1);
-    scroll->setWidget(page);
     layout->addWidget(scroll, 1);
 
     connect(&_controller, &ScreenController::changed, this, &AboutAppScreen::_mirror);

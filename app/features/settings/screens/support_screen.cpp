@@ -10,23 +10,15 @@
 #include "core/widgets/kit_texts.h"
 #include "features/settings/widgets/link_tile.h"
 #include "features/settings/widgets/settings_colors.h"
+#include "features/settings/widgets/settings_page.h"
 
 namespace {
 
-const AppLocalizations& english()
-{
-    static const AppLocalizations catalogue = AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    return catalogue;
-}
+using SettingsPage::english;
 
 QLabel* centredLabel(QWidget* parent, const char* objectName)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
+    return SettingsPage::label(parent, objectName, Qt::AlignCenter);
 }
 
 class HeadsetIcon : public QWidget {
@@ -54,23 +46,10 @@ SupportScreen::SupportScreen(AppScope& scope, AppVersionSource source, QWidget* 
     _appBar = new AppBar(QString(), this);
     layout->addWidget(_appBar);
 
-    auto* scroll = new QScrollArea(this);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(24, 32, 24, 24), &column);
     scroll->setObjectName(QStringLiteral("supportScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget(scroll);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* body = new QWidget(page);
-    body->setMaximumWidth(640);
-    centring->addStretch(1);
-    centring->addWidget(body, 100);
-    centring->addStretch(1);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 32, 24, 24);
-    column->setSpacing(12);
-
+    QWidget* body = column->parentWidget();
     column->addWidget(new HeadsetIcon(body), 0, Qt::AlignHCenter);
     _heading = centredLabel(body, "supportHeading");
     QFont headingFont = _heading->font();
@@ -103,7 +82,6 @@ SupportScreen::SupportScreen(AppScope& scope, AppVersionSource source, QWidget* 
     _footer->setFont(small);
     _footer->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
     column->addWidget(_footer);
-    scroll->setWidget(page);
     layout->addWidget(scroll, 1);
 
     connect(&_controller, &ScreenController::changed, this, &SupportScreen::_mirror);

@@ -1,0 +1,61 @@
+// The rules of the spreadsheet import: items from five columns or parties from six, read from every
+// sheet of one .xlsx workbook, row 2 on (row 1 of each sheet is its header).
+//
+//   idle --pick--> reading (off the UI thread: the file, bounded, and the rows made into records)
+//        --> writing (one transaction on the UI thread) --> idle with "Successfully imported ..."
+//   any failure on the way --> idle with "Error importing items: " / "Error importing parties: "
+//   and the reason; the store is then exactly as it was (an import is all or nothing).
+//
+// Rows without a name are skipped; numbers that cannot be read are 0. Every record gets a new id,
+// so importing a file twice makes every record twice.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+#include "core/screen_controller.h"
+#include "services/workbook_reader.h"
+
+class DataImportController : public ScreenController {
+    Q_OBJECT
+public:
+    enum class Kind { Items, Parties };
+
+    // The records an import writes, each with the label that names its row ("Stock, row 3").
+    struct Plan {
+        QList<QVariantMap> rows;
+        QStringList labels;
+    };
+    using NewId = std::function<QString()>;
+
+    explicit DataImportController(AppScope& scope, QObject* parent = nullptr);
+
+    // Opens the file dialog; a cancel changes nothing.
+    void importItems() { pick(Kind::Items); }
+    void importParties() { pick(Kind::Parties); }
+    void pick(Kind kind);
+    // Imports the workbook at the path (what a pick leads to).
+    void importFile(Kind kind, const QString& path);
+
+    bool isImporting() const { return _importing; }
+    const QString& status() const { return _status; }
+    bool statusIsError() const { return _status.contains(QLatin1String("Error")); }
+
+    static Plan itemsOf(const QList<WorkbookSheet>& sheets, const QString& businessId, const NewId& newId);
+    static Plan partiesOf(const QList<WorkbookSheet>& sheets, const QString& businessId, const NewId& newId);
+    static QString newUuid();
+
+    // The limits of what one import reads.
+    void setLimits(const WorkbookLimits& limits) { _limits = limits; }
+
+private:
+    void _finish(Kind kind, const QString& status);
+
+    bool _importing = false;
+    QString _status;
+    WorkbookLimits _limits;
+};

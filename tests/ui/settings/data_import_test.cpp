@@ -1,0 +1,239 @@
+// The spreadsheet import on workbooks written here with libxlsxwriter, through its controller and
+// its screen on a real store: items and parties from two sheets with empty cells, numbers as text
+// and as numbers and a Devanagari shared string; rows without a name; a second import doubling
+// the records; a broken file, an over-limit file and a file failing on row 3, each leaving the
+// store exactly as it was; the cards disabled while an import runs.
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/database/database_helper.h"
+#include "fake_file_picker.h"
+#include "features/settings/screens/data_import_screen.h"
+#include "features/settings/widgets/link_tile.h"
+#include "models/party.h"
+#include "record_builder.h"
+#include "screen_harness.h"
+#include "workbook_files.h"
+
+namespace {
+
+using WorkbookFiles::Sheet;
+
+class DataImportTest : public ::testing::Test {
+protected:
+    DataImportTest() { h.platform.filePicker = &picker; }
+
+    DataImportScreen* open()
+    {
+        auto* screen = new DataImportScreen(h.scope());
+        h.show(screen);
+        return screen;
+    }
+    // Picks the file on the card and waits for the import to end; the status.
+    QString importThrough(const char* card, const QString& file)
+    {
+        picker.answer = file;
+        h.click(card);
+        auto* screen = qobject_cast<DataImportScreen*>(h.top());
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isImporting(); }, 20000));
+        h.settle();
+        return h.find<QLabel>("importStatus")->text();
+    }
+    QString file(const QString& name, const QList<Sheet>& sheets)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WorkbookFiles::write(path, sheets));
+        return path;
+    }
+    int count(const char* table)
+    {
+        return h.db().database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
+    QVariantMap itemNamed(const QString& name)
+    {
+        for (const QVariantMap& item : h.db().database().query("SELECT * FROM items ORDER BY rowid"))
+            if (item.value("name") == name) return item;
+        return {};
+    }
+    QVariantMap partyNamed(const QString& name)
+    {
+        for (const QVariantMap& party : h.db().database().query("SELECT * FROM parties ORDER BY rowid"))
+            if (party.value("name") == name) return party;
+        return {};
+    }
+
+    ScreenHarness h;
+    FakeFilePicker picker;
+    QTemporaryDir dir;
+};
+
+const QList<Sheet> kItems{
+    {"Grocery", {{"Name", "Category", "Current Stock", "Sale Price", "Unit"},
+                 {"चाय पत्ती", "किराना", 12, 250.5, "kg"},
+                 {"Soap", QVariant(), "7.5", "30", QVariant()},
+                 {"Rice 5kg", "Grains", "12 pcs", "abc", "bag"},
+                 {QVariant(), "no name", 5},
+                 {"", "empty name", 5},
+                 {"Only a name"}}},
+    {"Stationery", {{"Name"}, {"Pen", "Office", 100, 10, "pcs", 99, "ignored"}}},
+};
+
+TEST_F(DataImportTest, ItemsFromEverySheetWithTheirDefaultsInOneCommit)
+{
+    open();
+    EXPECT_EQ(h.find<LinkTile>("importItemsCard")->subtitle(), "Required Columns: Name, Category, Current Stock, Sale Price, Unit")
+        << "the card names the five columns the import reads";
+    EXPECT_FALSE(h.find<QLabel>("importStatus")->isVisible());
+    EXPECT_EQ(importThrough("importItemsCard", file("items.xlsx", kItems)), "Successfully imported 5 items!");
+    EXPECT_EQ(picker.lastExtensions, (QStringList{"xlsx", "xls"}));
+    EXPECT_EQ(count("items"), 5) << "rows without a name are skipped";
+
+    const struct {
+        const char* name;
+        const char* category;
+        double stock;
+        double rate;
+        const char* unit;
+    } cases[] = {
+        {"चाय पत्ती", "किराना", 12, 250.5, "kg"},
+        {"Soap", "General", 7.5, 30, "pcs"},
+        {"Rice 5kg", "Grains", 0, 0, "bag"},
+        {"Only a name", "General", 0, 0, "pcs"},
+        {"Pen", "Office", 100, 10, "pcs"},
+    };
+    for (const auto& c : cases) {
+        const QVariantMap item = itemNamed(QString::fromUtf8(c.name));
+        ASSERT_FALSE(item.isEmpty()) << c.name;
+        EXPECT_EQ(item.value("category").toString(), QString::fromUtf8(c.category)) << c.name;
+        EXPECT_DOUBLE_EQ(item.value("current_stock").toDouble(), c.stock) << c.name;
+        EXPECT_DOUBLE_EQ(item.value("default_rate").toDouble(), c.rate) << c.name;
+        EXPECT_EQ(item.value("unit").toString(), c.unit) << c.name;
+        EXPECT_DOUBLE_EQ(item.value("min_stock").toDouble(), 5.0);
+        EXPECT_DOUBLE_EQ(item.value("last_purchase_rate").toDouble(), 0.0);
+        EXPECT_EQ(item.value("business_id"), "biz-1");
+        EXPECT_TRUE(item.value("category_id").isNull());
+        EXPECT_EQ(item.value("id").toString().size(), 36) << "a new UUID";
+    }
+
+    EXPECT_EQ(importThrough("importItemsCard", file("items.xlsx", kItems)), "Successfully imported 5 items!");
+    EXPECT_EQ(count("items"), 10) << "importing the same file twice doubles every record";
+}
+
+TEST_F(DataImportTest, PartiesWithTheirTypeBalanceAndOptionalFields)
+{
+    const QList<Sheet> parties{
+        {"Customers", {{"Name", "Phone", "Type", "Balance", "GSTIN", "Address"},
+                       {"Ramesh Traders", "9800012345", "Customer", 1200, "29ABCDE1234F1Z5", "MG Road"},
+                       {"Gupta Wholesale", 9811122233.0, "LOCAL SUPPLIER", -250, "", QVariant()},
+                       {"शर्मा जी", QVariant(), QVariant(), "abc"}}},
+        {"Suppliers", {{"Name"}, {"Mehta & Sons", "", "supplier", "75.5"}, {"Walk-in", "", "retail"}}},
+    };
+    open();
+    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)), "Successfully imported 5 parties!");
+    const struct {
+        const char* name;
+        const char* type;
+        double balance;
+        QVariant whatsapp;
+        QVariant gstin;
+        QVariant address;
+    } cases[] = {
+        {"Ramesh Traders", "customer", 1200, "9800012345", "29ABCDE1234F1Z5", "MG Road"},
+        {"Gupta Wholesale", "supplier", -250, "9811122233", QVariant(), QVariant()},
+        {"शर्मा जी", "customer", 0, QVariant(), QVariant(), QVariant()},
+        {"Mehta & Sons", "supplier", 75.5, QVariant(), QVariant(), QVariant()},
+        {"Walk-in", "customer", 0, QVariant(), QVariant(), QVariant()},
+    };
+    for (const auto& c : cases) {
+        const QVariantMap row = partyNamed(QString::fromUtf8(c.name));
+        ASSERT_FALSE(row.isEmpty()) << c.name;
+        EXPECT_EQ(row.value("party_type").toString(), c.type) << c.name;
+        EXPECT_DOUBLE_EQ(row.value("opening_balance").toDouble(), c.balance) << c.name;
+        EXPECT_DOUBLE_EQ(row.value("outstanding_balance").toDouble(), c.balance) << c.name;
+        EXPECT_EQ(row.value("whatsapp_number").isNull(), c.whatsapp.isNull()) << c.name;
+        if (!c.whatsapp.isNull()) EXPECT_EQ(row.value("whatsapp_number").toString(), c.whatsapp.toString());
+        EXPECT_EQ(row.value("gstin").isNull(), c.gstin.isNull()) << c.name;
+        EXPECT_EQ(row.value("address").isNull(), c.address.isNull()) << c.name;
+        EXPECT_EQ(row.value("credit_days").toInt(), 0);
+    }
+    const Party gupta = Party::fromMap(partyNamed("Gupta Wholesale"));
+    EXPECT_DOUBLE_EQ(h.db().getAccuratePartyBalance(gupta.id), -250) << "payable, as its ledger says";
+}
+
+TEST_F(DataImportTest, AFailingFileLeavesTheStoreAsItWasAndSaysWhy)
+{
+    h.db().insertItem(Records::item("kept", "Existing item", 3));
+    // The store refuses the third data row (a fault of the store, as a full disk would be).
+    h.db().database().execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON items WHEN NEW.name = 'Faulty' "
+                              "BEGIN SELECT RAISE(ABORT, 'disk refused the row'); END");
+    const QString failing = file("failing.xlsx", {{"Items", {{"Name"}, {"One"}, {"Two"}, {"Faulty"}, {"Four"}}}});
+    QByteArray broken = WorkbookFiles::bytesOf(file("good.xlsx", kItems));
+    broken.chop(broken.size() / 3);
+    QFile cut(dir.filePath("cut.xlsx"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(broken);
+    cut.close();
+    QFile text(dir.filePath("list.xls"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Name\tStock\nTea\t4\n");
+    text.close();
+
+    auto* screen = open();
+    const struct {
+        const char* what;
+        QString path;
+        WorkbookLimits limits;
+        const char* status;
+    } cases[] = {
+        {"a row the store refuses", failing, {}, "Error importing items: Items, row 4: disk refused the row"},
+        {"a cut-off file", dir.filePath("cut.xlsx"), {}, "Error importing items: The workbook is damaged"},
+        {"an .xls file", dir.filePath("list.xls"), {}, "Error importing items: Excel format unsupported. Only .xlsx files are supported"},
+        {"more rows than allowed", file("many.xlsx", kItems), [] { WorkbookLimits l; l.maxRows = 4; return l; }(),
+         "Error importing items: The workbook is too large: more than 4 rows"},
+        {"a file that is gone", dir.filePath("missing.xlsx"), {}, "Error importing items: The file cannot be read: missing.xlsx"},
+    };
+    for (const auto& c : cases) {
+        screen->controller().setLimits(c.limits);
+        const QString status = importThrough("importItemsCard", c.path);
+        EXPECT_TRUE(status.startsWith(QLatin1String(c.status))) << c.what << ": " << status.toStdString();
+        EXPECT_TRUE(screen->controller().statusIsError());
+        EXPECT_EQ(count("items"), 1) << c.what << ": nothing of the file stays";
+        EXPECT_TRUE(h.find<LinkTile>("importItemsCard")->isEnabled());
+    }
+    EXPECT_FALSE(itemNamed("Existing item").isEmpty());
+}
+
+TEST_F(DataImportTest, ACancelledPickChangesNothingAndTheCardsWaitWhileAnImportRuns)
+{
+    auto* screen = open();
+    picker.answer.reset();
+    h.click("importPartiesCard");
+    EXPECT_EQ(picker.titles.size(), 1);
+    EXPECT_FALSE(screen->controller().isImporting());
+    EXPECT_EQ(screen->controller().status(), "");
+
+    screen->controller().importFile(DataImportController::Kind::Parties, file("p.xlsx", {{"P", {{"Name"}, {"A"}}}}));
+    EXPECT_TRUE(screen->controller().isImporting());
+    EXPECT_EQ(h.find<QLabel>("importStatus")->text(), "Parsing Parties Excel...");
+    EXPECT_FALSE(h.find<LinkTile>("importItemsCard")->isEnabled());
+    EXPECT_FALSE(h.find<LinkTile>("importPartiesCard")->isEnabled());
+    EXPECT_TRUE(h.find<QProgressBar>("importProgress")->isVisible());
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isImporting(); }));
+    h.settle();
+    EXPECT_EQ(h.find<QLabel>("importStatus")->text(), "Successfully imported 1 parties!");
+    EXPECT_FALSE(h.find<QProgressBar>("importProgress")->isVisible());
+    EXPECT_FALSE(screen->controller().statusIsError());
+}
+
+TEST_F(DataImportTest, ASheetOfHeadersOnlyImportsNothing)
+{
+    open();
+    EXPECT_EQ(importThrough("importItemsCard", file("headers.xlsx", {{"A", {{"Name", "Category"}}}, {"B", {{"Name"}}}})),
+              "Successfully imported 0 items!");
+    EXPECT_EQ(count("items"), 0);
+}
+
+} // namespace

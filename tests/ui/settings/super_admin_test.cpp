@@ -1,0 +1,279 @@
+// The super administrator's dashboard against the embedded cloud: the search (case, spaces, no
+// match), an account's dialog with its businesses, the edits of an account and of a business (the
+// role only "admin" or "team"), acting as an account (local data replaced by its restore, the
+// home screen alone on the stack; a restore over its time limit), and an account that is not the
+// super administrator refused by the backend itself and by the account service.
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "cloud_local/local_cloud_services.h"
+#include "core/database/database_helper.h"
+#include "core/settings/installation_settings.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/navigator.h"
+#include "features/settings/screens/super_admin_dashboard_screen.h"
+#include "features/settings/screens/super_admin_dialogs.h"
+#include "platform/platform_services.h"
+#include "screen_harness.h"
+#include "services/auth_service.h"
+
+namespace {
+
+class SuperAdminTest : public ::testing::Test {
+protected:
+    SuperAdminTest()
+    {
+        start({});
+        root = signUp("root@quillora.in");
+        ravi = signUp("ravi@shop.in");
+        start(root); // the backend now knows its super administrator
+        signIn("root@quillora.in");
+        EXPECT_FALSE(backend->commit({
+            CloudWrite::set("users/" + root, {{"email", "root@quillora.in"}, {"name", "Root Admin"}}),
+            CloudWrite::set("users/" + ravi, {{"email", "ravi@shop.in"}, {"name", "Ravi Kumar"}, {"phone", "98000"}}),
+            CloudWrite::set("users/" + ravi + "/businesses/b1",
+                            {{"name", "Ravi Stores"}, {"user_id", ravi}, {"address", "1 Market Road"}, {"phone", "9800000000"},
+                             {"email", "ravi@shop.in"}, {"gstin", ""}, {"state", "Karnataka"}}),
+            CloudWrite::set("users/" + ravi + "/businesses/b2", {{"user_id", ravi}, {"address", ""}, {"phone", ""},
+                                                                 {"email", ""}, {"gstin", ""}}),
+        }));
+        InstallationSettings::current().superAdminId = root;
+        h.settings.superAdminId = root;
+    }
+    ~SuperAdminTest() override
+    {
+        AuthService::setImpersonatedUserId(std::nullopt);
+        PlatformServices::instance() = PlatformServices();
+        InstallationSettings::current() = InstallationSettings();
+    }
+
+    void start(const QString& superAdmin)
+    {
+        LocalCloudConfig config;
+        config.folder = dir.filePath("cloud");
+        config.pbkdf2Iterations = 1000;
+        config.superAdminId = superAdmin;
+        backend = std::make_shared<LocalCloudBackend>(config);
+        app = std::make_unique<LocalCloudApp>(backend);
+        account = std::make_unique<LocalCloudAccount>(backend);
+        documents = std::make_unique<LocalCloudDocuments>(backend);
+        files = std::make_unique<LocalCloudFiles>(backend);
+        for (PlatformServices* s : {&PlatformServices::instance(), &h.platform}) {
+            s->cloudApp = app.get();
+            s->cloudAccount = account.get();
+            s->cloudDocuments = documents.get();
+            s->cloudFiles = files.get();
+        }
+        PlatformServices::instance().preferences = &h.prefs;
+        EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
+    }
+    QString signUp(const QString& email)
+    {
+        CloudUser user;
+        EXPECT_FALSE(backend->signUp(email, "secret-pass", {}, &user));
+        return user.uid;
+    }
+    void signIn(const QString& email)
+    {
+        CloudUser user;
+        EXPECT_FALSE(backend->signIn(email, "secret-pass", {}, &user));
+    }
+
+    SuperAdminDashboardScreen* open()
+    {
+        auto* screen = new SuperAdminDashboardScreen(h.scope());
+        h.show(screen);
+        return screen;
+    }
+    SuperAdminDashboardScreen* dashboard() const { return qobject_cast<SuperAdminDashboardScreen*>(h.top()); }
+    void search(const QString& text)
+    {
+        h.type("accountSearchField", text);
+        h.click("accountSearchButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !dashboard()->controller().isSearching(); }));
+        h.settle();
+    }
+    QStringList listed() const
+    {
+        QStringList rows;
+        auto* list = h.find<QListView>("accountList");
+        for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+        return rows;
+    }
+    QString shownMessage() const
+    {
+        auto* label = h.find<QLabel>("searchMessage");
+        return label->isVisible() ? label->text() : QString();
+    }
+    CloudDocument cloudDocument(const QString& path)
+    {
+        CloudDocument d;
+        EXPECT_FALSE(backend->get(path, &d));
+        return d;
+    }
+
+    QTemporaryDir dir;
+    ScreenHarness h;
+    std::shared_ptr<LocalCloudBackend> backend;
+    std::unique_ptr<LocalCloudApp> app;
+    std::unique_ptr<LocalCloudAccount> account;
+    std::unique_ptr<LocalCloudDocuments> documents;
+    std::unique_ptr<LocalCloudFiles> files;
+    QString root, ravi;
+};
+
+TEST_F(SuperAdminTest, TheSearchMatchesEmailOrNameInAnyCaseAndSaysWhenNothingMatches)
+{
+    open();
+    EXPECT_EQ(h.find<QLabel>("directoryHeading")->text(), "User Directory Query");
+    search("  RAVI ");
+    EXPECT_EQ(listed(), QStringList{"Ravi Kumar\nravi@shop.in\nADMIN"});
+    search("QUILLORA.IN");
+    EXPECT_EQ(listed(), QStringList{"Root Admin\nroot@quillora.in\nADMIN"});
+    search("   ");
+    EXPECT_EQ(listed(), QStringList{"Root Admin\nroot@quillora.in\nADMIN"}) << "spaces only: nothing happens";
+    search("Nobody");
+    EXPECT_EQ(shownMessage(), "No users found matching \"nobody\".");
+    EXPECT_TRUE(listed().isEmpty());
+
+    const AccountEntry bare = SuperAdminController::entryOf("u-9", {{"email", "x@y.in"}});
+    EXPECT_EQ(bare.role, "admin") << "a document without a role";
+    EXPECT_EQ(bare.name, "");
+}
+
+TEST_F(SuperAdminTest, AnAccountsDialogShowsItsRecordAndItsBusinesses)
+{
+    open();
+    search("ravi");
+    dashboard()->openAccount(0);
+    auto* dialog = h.dialog<AccountDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->entry().id, ravi);
+    EXPECT_TRUE(dialog->findChild<QPlainTextEdit*>("rawDocument")->toPlainText().contains("\"phone\": \"98000\""));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog->businessesText() != "Loading..."; }));
+    auto* businesses = dialog->findChild<QListView*>("businessList");
+    ASSERT_EQ(businesses->model()->rowCount(), 2);
+    EXPECT_EQ(businesses->model()->index(0, 0).data().toString(), "Ravi Stores\nBiz ID: b1");
+    EXPECT_EQ(businesses->model()->index(1, 0).data().toString(), "Unnamed Business\nBiz ID: b2");
+    dialog->close();
+    h.settle();
+
+    search("root");
+    dashboard()->openAccount(0);
+    dialog = h.dialog<AccountDialog>();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog->businessesText() != "Loading..."; }));
+    EXPECT_EQ(dialog->businessesText(), "No businesses found for this user.");
+}
+
+TEST_F(SuperAdminTest, EditsChangeOnlyTheNamedFieldsAndTheRoleIsAdminOrTeam)
+{
+    auto* screen = open();
+    search("ravi");
+    SuperAdminController& c = screen->controller();
+    const struct {
+        const char* role;
+        bool accepted;
+    } roles[] = {{"owner", false}, {"Admin", false}, {"", false}, {" team ", true}, {"admin", true}};
+    for (const auto& r : roles) {
+        QFuture<void> saved = c.saveAccount(ravi, "  Ravi K  ", r.role);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return saved.isFinished(); }));
+        bool failed = false;
+        try {
+            saved.waitForFinished();
+        } catch (...) {
+            failed = true;
+        }
+        EXPECT_EQ(!failed, r.accepted) << r.role;
+    }
+    EXPECT_EQ(cloudDocument("users/" + ravi).data.value("role"), "admin");
+    EXPECT_EQ(cloudDocument("users/" + ravi).data.value("name"), "Ravi K");
+
+    // Through the dialog: the role field refuses anything else, the save re-runs the search.
+    screen->editAccount(c.results().first());
+    h.type("accountRoleField", "superuser");
+    EXPECT_FALSE(h.find<QPushButton>("saveAccountButton")->isEnabled());
+    h.type("accountRoleField", "team");
+    h.type("accountNameField", "Ravi Kumar");
+    h.click("saveAccountButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "User updated successfully"; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return listed() == QStringList{"Ravi Kumar\nravi@shop.in\nTEAM"}; }));
+
+    screen->editBusiness(ravi, {{"id", "b1"}, {"name", "Ravi Stores"}, {"phone", "9800000000"}});
+    h.type("business_name", "Ravi Super Stores ");
+    h.type("business_gstin", "29ABCDE1234F1Z5");
+    h.click("saveBusinessButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Business updated successfully"; }));
+    const QVariantMap b1 = cloudDocument("users/" + ravi + "/businesses/b1").data;
+    EXPECT_EQ(b1.value("name"), "Ravi Super Stores");
+    EXPECT_EQ(b1.value("gstin"), "29ABCDE1234F1Z5");
+    EXPECT_EQ(b1.value("phone"), "9800000000");
+    EXPECT_EQ(b1.value("state"), "Karnataka") << "no other field changes";
+
+    screen->editBusiness(ravi, {{"id", "gone"}, {"name", "Missing"}});
+    h.click("saveBusinessButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Error: "); }));
+    EXPECT_NE(h.dialog<EditBusinessDialog>(), nullptr) << "stays open on a failure";
+}
+
+TEST_F(SuperAdminTest, ActingAsAnAccountReplacesTheLocalDataAndOpensTheHomeScreen)
+{
+    ASSERT_FALSE(backend->commit({CloudWrite::remove("users/" + ravi + "/businesses/b2")})); // a business needs a name
+    open();
+    search("ravi");
+    const QString acted = dashboard()->controller().results().first().id;
+    dashboard()->controller().actAs(acted);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() && QString(h.top()->metaObject()->className()) == "HomeScreen"; }, 20000));
+    EXPECT_EQ(h.navigator().depth(), 1);
+    EXPECT_EQ(AuthService::getCurrentUserId(), acted);
+    EXPECT_EQ(AuthService::getRealUserId(), root);
+    const QList<QVariantMap> profiles = h.db().database().query("SELECT id, name FROM business_profile ORDER BY id");
+    ASSERT_EQ(profiles.size(), 1) << "the device's own business is gone";
+    EXPECT_EQ(profiles.first().value("name"), "Ravi Stores");
+    EXPECT_EQ(h.db().getActiveBusinessId(), std::optional<QString>("b1"));
+}
+
+TEST_F(SuperAdminTest, ARestoreBeyondItsTimeLimitIsReportedAndTheOverrideStays)
+{
+    auto* screen = open();
+    screen->controller().setRestoreLimitMs(0);
+    screen->controller().actAs(ravi);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Impersonation failed: "); }, 20000));
+    EXPECT_EQ(h.snack(), "Impersonation failed: The restore took longer than 0 s");
+    EXPECT_EQ(AuthService::impersonatedUserId(), ravi) << "the More tab offers the way back";
+    EXPECT_EQ(h.top(), screen);
+    EXPECT_FALSE(screen->controller().isActing());
+}
+
+TEST_F(SuperAdminTest, AnotherAccountIsRefusedByTheBackendAndCannotActAsAnyone)
+{
+    signIn("ravi@shop.in");
+    auto* screen = open();
+    search("root");
+    EXPECT_EQ(shownMessage(), "Permission Denied: You do not have master access to view users.");
+    SuperAdminController& c = screen->controller();
+    for (QFuture<void> write : {c.saveAccount(root, "Hacked", "team"), c.saveBusiness(root, "b1", {{"name", "Hacked"}})}) {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return write.isFinished(); }));
+        EXPECT_ANY_THROW(write.waitForFinished());
+    }
+    QFuture<QList<QVariantMap>> businesses = c.businessesOf(root);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return businesses.isFinished(); }));
+    EXPECT_ANY_THROW(businesses.waitForFinished());
+
+    const int profiles = h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt();
+    c.actAs(root);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Impersonation failed: "); }));
+    EXPECT_EQ(h.snack(), "Impersonation failed: Only the super administrator may act as another account");
+    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), profiles) << "nothing cleared";
+
+    signIn("root@quillora.in");
+    EXPECT_EQ(cloudDocument("users/" + root).data.value("name"), "Root Admin") << "the refused writes changed nothing";
+    EXPECT_EQ(cloudDocument("users/" + root).data.value("role"), "admin");
+}
+
+} // namespace
