@@ -40,7 +40,6 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("SalesReportScreen"), plain<SalesReportScreen>());
     r.add(QStringLiteral("AnalyticsDashboardScreen"), plain<AnalyticsDashboardScreen>());
     r.addPlaceholder(QStringLiteral("PendingInwardsScreen"), QStringLiteral("PendingInwardsScreen"));
-    r.addPlaceholder(QStringLiteral("AuditLogsScreen"), QStringLiteral("AuditLogsScreen"));
 });
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "features/reports/screens/reports_hub_screen.h"
 #include "features/reports/screens/stock_summary_screen.h"
 #include "features/reports/widgets/report_card.h"
+#include "features/settings/screens/audit_logs_screen.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 
@@ -114,11 +115,7 @@ TEST_F(HubScreenTest, EachReportCardOpensItsScreen)
          }},
         {"dueRemindersCard", [](QWidget* w) { return qobject_cast<DueRemindersScreen*>(w) != nullptr; }},
         {"gstSummaryCard", [](QWidget* w) { return qobject_cast<GstReportScreen*>(w) != nullptr; }},
-        {"auditLogsCard",
-         [](QWidget* w) {
-             auto* p = qobject_cast<PlaceholderScreen*>(w);
-             return p && p->screenName() == "AuditLogsScreen";
-         }},
+        {"auditLogsCard", [](QWidget* w) { return qobject_cast<AuditLogsScreen*>(w) != nullptr; }},
     };
     for (const auto& [card, isExpected] : table) {
         h.click(card);
