@@ -91,7 +91,6 @@ protected:
         return future.result();
     }
 
-    // Signs an owner up through the service and answers its id.
     // Acts as another account the one way the account service allows: while the signed-in account
     // is the installation's super administrator (an account of its own is signed in when nobody is).
     void actAs(const QString& other)
@@ -106,6 +105,7 @@ protected:
         InstallationSettings::current().superAdminId = *real;
         EXPECT_TRUE(AuthService::setImpersonatedUserId(other));
     }
+    // Signs an owner up through the service and answers its id.
     QString registerOwner(const QString& name, const QString& email)
     {
         const QVariantMap r = await(AuthService::registerAccount(name, email, "secret-pass"));
