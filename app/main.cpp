@@ -11,6 +11,7 @@
 #include "core/settings/installation_settings.h"
 #include "my_app.h"
 #include "platform/platform_services.h"
+#include "services/attachment_download.h"
 #include "quillora_engine.h"
 
 extern "C" QENGINE_EXPORT int QuilloraAppMain(const QEngineAppContext* context)
@@ -32,6 +33,9 @@ extern "C" QENGINE_EXPORT int QuilloraAppMain(const QEngineAppContext* context)
             if (error) qWarning().noquote() << QStringLiteral("Firebase initialization failed: ") + error.toString();
         });
     }
+
+    // Attachments fetched to be looked at last only as long as the run that fetched them.
+    AttachmentDownload::clearFolder();
 
     auto* view = static_cast<QWidget*>(context->view);
     if (!view) return 1;

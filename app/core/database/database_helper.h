@@ -103,6 +103,15 @@ public:
     // Admin only: removes a bill with its lines and linked payments and takes back their effects.
     void deleteTransaction(const QString& id);
     std::optional<QString> getLatestBillNumber(const QString& transactionType);
+    // The full return of a saved bill (database_helper_returns.cpp): writes the return bill and its
+    // lines with their stock and balance effects, as saveTransaction does without a payment, and
+    // in the same transaction lowers the returned bill's pending amount by the return's total
+    // (not below 0; "paid" at 0, else "partial") and marks it unsynced. The header and lines come
+    // without ids: the return's id is "RTN-" + the epoch milliseconds of now, the first such not
+    // taken yet (two returns within one millisecond get two ids), each line's "ITEM-" + that id +
+    // "-" + its position. Returns the new id. Fails, writing nothing, for a returned bill not in
+    // the active business.
+    QString saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines);
     bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
     bool isLastTransaction(const QString& id, const QString& transactionType);
     QList<QVariantMap> getUnsyncedTransactions();
@@ -178,6 +187,7 @@ public:
     QList<QVariantMap> getPartyLedger(const QString& partyId);
     QList<QVariantMap> getAuditLogs(); // every business, newest first
     void saveAuditLog(const QVariantMap& row);
+    bool auditLogExists(const QString& id);
 
     // --- Dashboard (active business; the clock gives today) ----------------------------------
     QVariantMap getTodayPaymentSummary(); // "in", "out"

@@ -5,6 +5,7 @@
 
 #include "core/widgets/route_registry.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
+#include "features/reports/screens/attachment_viewer_screen.h"
 #include "features/reports/screens/due_reminders_screen.h"
 #include "features/reports/screens/gst_report_screen.h"
 #include "features/reports/screens/item_ledger_report_screen.h"
@@ -13,6 +14,7 @@
 #include "features/reports/screens/reports_hub_screen.h"
 #include "features/reports/screens/sales_report_screen.h"
 #include "features/reports/screens/stock_summary_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("SalesReportScreen"), plain<SalesReportScreen>());
     r.add(QStringLiteral("AnalyticsDashboardScreen"), plain<AnalyticsDashboardScreen>());
     r.addPlaceholder(QStringLiteral("PendingInwardsScreen"), QStringLiteral("PendingInwardsScreen"));
+    r.add(QLatin1String(TransactionsListController::kRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
+        return TransactionsListScreen::fromArguments(scope, args);
+    });
+    r.add(QLatin1String(TransactionsListController::kAttachmentRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
+        return AttachmentViewerScreen::fromArguments(scope, args);
+    });
+    r.addPlaceholder(QLatin1String(TransactionsListController::kCheckoutRoute), QStringLiteral("CheckoutScreen"));
 });
 
 } // namespace

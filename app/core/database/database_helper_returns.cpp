@@ -1,0 +1,63 @@
+// DatabaseHelper: the one-step full return of a saved bill.
+//
+// A return is a bill of its own (a sale return or a purchase return) with the returned bill's
+// lines; writing it moves stock and the party balance as any bill of its kind does. What a plain
+// save would not do is settle the returned bill: once its goods are back, what was still pending
+// on it is no longer owed. Both happen in one transaction, so the books never show the goods
+// returned while the bill still stands due, nor the bill settled without the return:
+//   (1) the returned bill's pending_amount falls by the return's total, never below 0 (less than
+//       half a paisa left counts as 0);
+//   (2) its payment_status is "paid" when nothing is left pending, else "partial";
+//   (3) the party's balance moves only by the return bill itself (the returned bill's own
+//       effect on the balance is untouched: the return's total is what cancels it).
+#include <algorithm>
+
+#include "core/utils/app_exception.h"
+#include "core/utils/money_formatter.h"
+#include "database_helper.h"
+#include "row_values.h"
+#include "sqlite_transaction.h"
+
+QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines)
+{
+    const QString businessId = _ensureActiveBusinessId();
+    const double total = RowValues::number(header, QStringLiteral("total_amount"));
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    const std::optional<QVariantMap> returned = db.queryFirst(
+        QStringLiteral("SELECT pending_amount FROM transactions WHERE id = ? AND business_id = ?"), {returnedBillId, businessId});
+    if (!returned) throw AppException(QStringLiteral("Transaction not found"));
+
+    // Ids are unique across every business of the file, so the search is too.
+    qint64 stamp = now().toMSecsSinceEpoch();
+    while (db.scalar(QStringLiteral("SELECT 1 FROM transactions WHERE id = ?"), {QStringLiteral("RTN-%1").arg(stamp)}).isValid())
+        ++stamp;
+    const QString returnId = QStringLiteral("RTN-%1").arg(stamp);
+    QVariantMap bill = header;
+    bill.insert(QStringLiteral("id"), returnId);
+    QList<QVariantMap> billLines;
+    billLines.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVariantMap line = lines.at(i);
+        line.insert(QStringLiteral("id"), QStringLiteral("ITEM-%1-%2").arg(returnId).arg(i));
+        line.insert(QStringLiteral("transaction_id"), returnId);
+        billLines << line;
+    }
+    _checkBill(bill, billLines, std::nullopt);
+    _writeBill(db, businessId, bill, billLines, total);
+
+    double pending = std::max(0.0, returned->value(QStringLiteral("pending_amount")).toDouble() - total);
+    if (MoneyFormatter::isZero(pending)) pending = 0.0; // the residue of subtracting doubles is no debt
+    db.execute(QStringLiteral("UPDATE transactions SET pending_amount = ?, payment_status = ?, is_synced = 0 "
+                              "WHERE id = ? AND business_id = ?"),
+               {pending, pending > 0 ? QStringLiteral("partial") : QStringLiteral("paid"), returnedBillId, businessId});
+    tx.commit();
+    _billChanged(returnId);
+    _billChanged(returnedBillId);
+    return returnId;
+}
+
+bool DatabaseHelper::auditLogExists(const QString& id)
+{
+    return database().scalar(QStringLiteral("SELECT 1 FROM audit_logs WHERE id = ?"), {id}).isValid();
+}

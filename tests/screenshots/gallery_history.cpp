@@ -1,0 +1,88 @@
+// The transaction history and the attachment viewer for the screenshot tool.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "../unit/history/history_fixture.h"
+#include "features/reports/screens/attachment_viewer_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
+#include "gallery.h"
+
+namespace {
+
+bool listReady(ScreenHarness& h)
+{
+    auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
+    return screen && !screen->controller().isLoading();
+}
+
+bool viewerReady(ScreenHarness& h)
+{
+    auto* screen = qobject_cast<AttachmentViewerScreen*>(h.top());
+    return screen && !screen->controller().isDownloading() &&
+           screen->controller().imageState() != AttachmentViewerController::ImageState::Loading;
+}
+
+const GalleryRegistration history({
+    QStringLiteral("history"),
+    [](ScreenHarness& h) -> QWidget* {
+        HistoryShop::seed(h);
+        // A longer name, a bill with a picture attached, and a purchase return.
+        h.db().insertParty(Records::party("long", "Shree Lakshmi Venkateshwara Wholesale Provision Stores"));
+        QVariantMap attached = HistoryShop::bill("s-2", TransactionType::sale, "long", "INV/2526/2", "2026-03-08T18:20:00.000", 24750.5,
+                                                 10000, "2026-03-14T00:00:00.000");
+        attached.insert("attachment_path", QStringLiteral("/nowhere/scan.jpg"));
+        h.db().saveTransaction(attached, {Records::line("s-2-a", "s-2", "soap", 5, 250)});
+        h.db().saveTransaction(HistoryShop::bill("pr-1", TransactionType::purchaseReturn, "supp", "DN-77", "2026-03-09T11:05:00.000", 300),
+                               {Records::line("pr-1-a", "pr-1", "rice", 3, 100)});
+        return new TransactionsListScreen(h.scope());
+    },
+    listReady,
+});
+
+const GalleryRegistration historyEmpty({
+    QStringLiteral("history_empty"),
+    [](ScreenHarness& h) -> QWidget* { return new TransactionsListScreen(h.scope(), QStringLiteral("purchaseReturn")); },
+    listReady,
+});
+
+const GalleryRegistration attachmentImage({
+    QStringLiteral("attachment_image"),
+    [](ScreenHarness& h) -> QWidget* {
+        // A receipt-like picture: a white slip with lines of "text".
+        QImage image(600, 900, QImage::Format_RGB32);
+        image.fill(QColor(0xEE, 0xEE, 0xEE));
+        QPainter p(&image);
+        p.fillRect(QRect(60, 40, 480, 820), Qt::white);
+        p.setPen(QPen(QColor(0x33, 0x33, 0x33), 6));
+        for (int y = 100; y < 800; y += 48) p.drawLine(100, y, y % 96 ? 500 : 380, y);
+        p.end();
+        const QString path = QDir(h.folder()).filePath(QStringLiteral("supplier-bill.png"));
+        image.save(path);
+        return new AttachmentViewerScreen(h.scope(), path, std::nullopt, QStringLiteral("PUR-77"));
+    },
+    viewerReady,
+});
+
+const GalleryRegistration attachmentPdf({
+    QStringLiteral("attachment_pdf"),
+    [](ScreenHarness& h) -> QWidget* {
+        const QString path = QDir(h.folder()).filePath(QStringLiteral("supplier-invoice-8841.pdf"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write("%PDF-1.4\n%%EOF\n");
+        return new AttachmentViewerScreen(h.scope(), path, std::nullopt, QStringLiteral("QU/2526/15"));
+    },
+    viewerReady,
+});
+
+const GalleryRegistration attachmentFailed({
+    QStringLiteral("attachment_failed"),
+    [](ScreenHarness& h) -> QWidget* {
+        return new AttachmentViewerScreen(h.scope(), std::nullopt, std::nullopt, QStringLiteral("INV/2526/1"));
+    },
+    viewerReady,
+});
+
+} // namespace

@@ -1,0 +1,317 @@
+// The history page driven through its controls: opened by route as the home screen opens it, its
+// chips, rows and states, the bill menu by role, the dialogs of a return and a deletion with their
+// snack bars, the screens it opens, and a redraw of the list that asks the store nothing.
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "../../unit/history/history_fixture.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/form_field.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/placeholder_screen.h"
+#include "core/widgets/state_view.h"
+#include "features/reports/screens/attachment_viewer_screen.h"
+#include "features/reports/screens/debit_note_dialog.h"
+#include "features/reports/screens/pdf_preview_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
+#include "features/reports/widgets/history_row_delegate.h"
+#include "services/auth_service.h"
+
+namespace {
+
+class HistoryScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { HistoryShop::seed(h); }
+
+    // The page as the home screen opens it: by route, on top of a root.
+    TransactionsListScreen* open(const QVariantMap& arguments = {})
+    {
+        h.show(new QWidget);
+        h.navigator().pushNamed("TransactionsListScreen", arguments);
+        auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
+        EXPECT_NE(screen, nullptr);
+        if (screen) settle(screen);
+        return screen;
+    }
+    void settle(TransactionsListScreen* screen)
+    {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
+        h.settle();
+    }
+    static QStringList ids(TransactionsListScreen* screen)
+    {
+        QStringList out;
+        for (int i = 0; i < screen->list()->model()->rowCount(); ++i)
+            out << screen->list()->model()->index(i, 0).data(HistoryListModel::IdRole).toString();
+        return out;
+    }
+    static int rowOf(TransactionsListScreen* screen, const QString& id) { return int(ids(screen).indexOf(id)); }
+    static QStringList menuEntries(QMenu* menu)
+    {
+        QStringList out;
+        if (menu)
+            for (QAction* a : menu->actions()) out << a->objectName();
+        return out;
+    }
+    void choose(TransactionsListScreen* screen, const QString& id, const QString& entry)
+    {
+        QMenu* menu = screen->openMenu(rowOf(screen, id));
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menu->findChild<QAction*>(entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString() << " not offered";
+        action->trigger();
+        menu->close();
+        h.settle();
+    }
+
+    ScreenHarness h;
+};
+
+} // namespace
+
+TEST_F(HistoryScreenTest, OpensByRouteWithTheTypeAndDateTheHomeScreenPasses)
+{
+    TransactionsListScreen* screen = open({{"initialType", "purchase"}});
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Transaction History");
+    EXPECT_TRUE(h.find<QPushButton>("chip_purchase")->isChecked());
+    EXPECT_TRUE(h.find<QPushButton>("chip_purchase")->font().bold());
+    EXPECT_FALSE(h.find<QPushButton>("chip_all")->isChecked());
+    EXPECT_EQ(ids(screen), QStringList{"p-1"});
+    h.click("chip_all");
+    settle(screen);
+    EXPECT_EQ(ids(screen), (QStringList{"s-today", "r-1", "p-1", "s-1"}));
+    EXPECT_TRUE(h.find<QPushButton>("chip_all")->isChecked());
+    h.click("chip_all"); // the selected chip stays selected
+    EXPECT_TRUE(h.find<QPushButton>("chip_all")->isChecked());
+
+    screen = open({{"initialType", "sale"}, {"fromDate", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
+    EXPECT_EQ(ids(screen), (QStringList{"s-today", "s-1"}));
+    screen = open({{"fromDate", QDateTime(QDate(2026, 3, 15), QTime(0, 0))}});
+    EXPECT_EQ(ids(screen), QStringList{"s-today"});
+}
+
+TEST_F(HistoryScreenTest, RowsShowTheirPartyDueLineAndKind)
+{
+    // The supplier is no longer a party of this business; the paid sale has a due date in the past.
+    h.db().database().execute("UPDATE parties SET business_id = 'elsewhere' WHERE id = 'supp'");
+    h.db().database().execute("UPDATE transactions SET due_date = '2026-03-01T00:00:00.000' WHERE id = 's-today'");
+    TransactionsListScreen* screen = open();
+    const auto& model = *screen->controller().model();
+    const QDateTime now = screen->controller().now();
+    struct Case {
+        QString id;
+        QString title;
+        QString date;
+        QString due;
+        bool overdue;
+        QString kind;
+        QString amount;
+    };
+    const QList<Case> cases = {
+        {"s-1", "Ravi Traders", "01 Mar 2026, 10:00 AM", "Due: 10 Mar", true, "SALE", "₹1180.00"},
+        {"p-1", "Unknown", "05 Mar 2026, 12:00 PM", "Due: 20 Mar", false, "PURCHASE", "₹800.00"},
+        {"s-today", "Ravi Traders", "15 Mar 2026, 09:00 AM", "", false, "SALE", "₹500.00"},
+        {"r-1", "Ravi Traders", "12 Mar 2026, 04:45 PM", "", false, "SALERETURN", "₹236.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const HistoryRow& row = model.rowAt(rowOf(screen, c.id));
+        EXPECT_EQ(HistoryRowDelegate::title(row), c.title);
+        EXPECT_EQ(HistoryRowDelegate::dateLine(row, now), c.date);
+        EXPECT_EQ(HistoryRowDelegate::dueLine(row), c.due);
+        EXPECT_EQ(HistoryRowDelegate::isOverdue(row, now), c.overdue);
+        EXPECT_EQ(HistoryRowDelegate::kindLabel(row), c.kind);
+        EXPECT_EQ(HistoryRowDelegate::amount(row), c.amount);
+    }
+    EXPECT_EQ(screen->list()->model()->index(rowOf(screen, "p-1"), 0).data().toString(), "Unknown");
+    EXPECT_EQ(h.find<StateView>("stateView")->state(), StateView::State::Content);
+}
+
+TEST_F(HistoryScreenTest, EmptyBusinessOrChipShowsNoTransactionsFound)
+{
+    open({{"initialType", "purchaseReturn"}});
+    EXPECT_EQ(h.find<StateView>("stateView")->state(), StateView::State::Empty);
+    EXPECT_EQ(h.find<QLabel>("stateEmptyText")->text(), "No transactions found");
+    EXPECT_NE(h.find<QLabel>("emptyIcon"), nullptr);
+    h.click("chip_saleReturn");
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return h.find<StateView>("stateView")->state() == StateView::State::Content; }));
+}
+
+TEST_F(HistoryScreenTest, TheMenuOffersEditAndDeleteToTheAdminOnly)
+{
+    TransactionsListScreen* screen = open();
+    const QStringList prints = {"menuPrintA4", "menuPrintThermal", "menuPreviewThermal"};
+    EXPECT_EQ(menuEntries(screen->openMenu(rowOf(screen, "s-today"))),
+              QStringList({"menuEdit", "menuReturn"}) + prints + QStringList{"menuDelete"});
+    EXPECT_EQ(menuEntries(screen->openMenu(rowOf(screen, "s-1"))), QStringList({"menuEdit", "menuReturn"}) + prints);
+    EXPECT_EQ(menuEntries(screen->openMenu(rowOf(screen, "r-1"))), prints + QStringList{"menuDelete"});
+    QMenu* menu = screen->openMenu(rowOf(screen, "s-1"));
+    EXPECT_EQ(menu->findChild<QAction*>("menuEdit")->text(), "Edit");
+    EXPECT_EQ(menu->findChild<QAction*>("menuPrintA4")->text(), "Print Receipt (A4)");
+    menu->close();
+
+    h.prefs.setValue(AuthService::kUserRoleKey, "team");
+    screen = open();
+    EXPECT_EQ(menuEntries(screen->openMenu(rowOf(screen, "s-today"))), QStringList{"menuReturn"} + prints);
+    screen->menu()->close();
+}
+
+TEST_F(HistoryScreenTest, EditOpensTheCheckoutOnTheBillAndTheListIsReadAgainWhenItCloses)
+{
+    TransactionsListScreen* screen = open();
+    choose(screen, "p-1", "menuEdit");
+    auto* checkout = qobject_cast<PlaceholderScreen*>(h.top());
+    ASSERT_NE(checkout, nullptr);
+    EXPECT_EQ(checkout->screenName(), "CheckoutScreen");
+    EXPECT_EQ(checkout->arguments(), (QVariantMap{{"isPurchase", true}, {"transactionId", "p-1"}}));
+    // What the checkout saved shows once it closes.
+    h.db().database().execute("UPDATE transactions SET total_amount = 900 WHERE id = 'p-1'");
+    h.navigator().pop();
+    settle(screen);
+    EXPECT_EQ(h.top(), screen);
+    EXPECT_DOUBLE_EQ(screen->controller().model()->rowAt(rowOf(screen, "p-1")).totalAmount, 900);
+}
+
+TEST_F(HistoryScreenTest, ASaleReturnIsConfirmedSavedReportedAndListed)
+{
+    TransactionsListScreen* screen = open();
+    choose(screen, "s-1", "menuReturn");
+    auto* dialog = h.dialog<ConfirmDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Confirm Return");
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(),
+              "This will create a new return entry for bill INV/2526/1 and adjust stock/balance accordingly. Continue?");
+    h.click("cancelButton");
+    h.settle();
+    EXPECT_EQ(ids(screen).size(), 4) << "cancelled: nothing changes";
+
+    choose(screen, "s-1", "menuReturn");
+    h.click("confirmButton");
+    settle(screen);
+    EXPECT_EQ(h.snack(), "Sale Returns processed successfully!");
+    EXPECT_EQ(ids(screen).size(), 5);
+    EXPECT_EQ(screen->controller().model()->rowAt(0).billNumber, "CN/2526/2");
+}
+
+TEST_F(HistoryScreenTest, APurchaseReturnAsksForTheDebitNoteNumber)
+{
+    TransactionsListScreen* screen = open();
+    choose(screen, "p-1", "menuReturn");
+    auto* dialog = h.dialog<DebitNoteDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Purchase Return");
+    EXPECT_TRUE(dialog->numberField()->lineEdit()->hasFocus());
+    h.type("debitNoteField", "   ");
+    h.click("confirmButton");
+    EXPECT_EQ(h.snack(), "Please enter Debit Note number");
+    EXPECT_TRUE(dialog->isVisible());
+    h.type("debitNoteField", " DN-77 ");
+    h.key("debitNoteField", Qt::Key_Return);
+    settle(screen);
+    EXPECT_EQ(h.dialog<DebitNoteDialog>(), nullptr);
+    EXPECT_EQ(h.snack(), "Purchase Returns processed successfully!");
+    EXPECT_EQ(screen->controller().model()->rowAt(0).billNumber, "DN-77");
+}
+
+TEST_F(HistoryScreenTest, TheNewestBillIsDeletedAfterARedConfirmation)
+{
+    TransactionsListScreen* screen = open();
+    choose(screen, "s-today", "menuDelete");
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Delete Transaction?");
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(),
+              "Are you sure you want to delete bill INV/2526/3? This will revert stock and party balance.");
+    EXPECT_TRUE(h.find<QPushButton>("confirmButton")->property("destructive").toBool());
+    EXPECT_EQ(h.find<QPushButton>("confirmButton")->text(), "Delete");
+    h.click("confirmButton");
+    settle(screen);
+    EXPECT_EQ(h.snack(), "Transaction deleted successfully");
+    EXPECT_FALSE(ids(screen).contains("s-today"));
+    // Now the older sale is the newest of its kind.
+    EXPECT_TRUE(menuEntries(screen->openMenu(rowOf(screen, "s-1"))).contains("menuDelete"));
+    screen->menu()->close();
+}
+
+TEST_F(HistoryScreenTest, ATapPreviewsTheInvoiceAndTheMenuOpensTheThermalPreviewAndTheAttachment)
+{
+    const QString picture = QDir(h.folder()).filePath("bill.png");
+    QImage(40, 30, QImage::Format_RGB32).save(picture);
+    h.db().database().execute("UPDATE transactions SET attachment_path = ? WHERE id = 'p-1'", {picture});
+    TransactionsListScreen* screen = open();
+
+    const QRect rect = screen->list()->visualRect(screen->list()->model()->index(rowOf(screen, "s-1"), 0));
+    QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PdfPreviewScreen*>(h.top()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<PdfPreviewScreen*>(h.top())->title(), "Receipt_INV/2526/1.pdf");
+    h.navigator().pop();
+    h.settle();
+
+    choose(screen, "s-1", "menuPreviewThermal");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PdfPreviewScreen*>(h.top()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<PdfPreviewScreen*>(h.top())->title(), "Thermal_INV/2526/1.pdf");
+    h.navigator().pop();
+    h.settle();
+
+    choose(screen, "p-1", "menuViewAttachment");
+    auto* viewer = qobject_cast<AttachmentViewerScreen*>(h.top());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->controller().title(), "Bill: PUR-77");
+    EXPECT_EQ(viewer->controller().localPath(), picture);
+}
+
+TEST_F(HistoryScreenTest, TheMenuButtonOfARowOpensItsMenu)
+{
+    TransactionsListScreen* screen = open();
+    const QModelIndex index = screen->list()->model()->index(rowOf(screen, "r-1"), 0);
+    const QRect rect = screen->list()->visualRect(index);
+    auto* delegate = qobject_cast<HistoryRowDelegate*>(screen->list()->itemDelegate());
+    QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, delegate->menuRect(rect, Qt::LeftToRight).center());
+    h.settle();
+    ASSERT_NE(screen->menu(), nullptr);
+    EXPECT_FALSE(menuEntries(screen->menu()).contains("menuReturn"));
+    screen->menu()->close();
+    EXPECT_EQ(h.top(), screen) << "the menu button does not open the bill";
+}
+
+TEST_F(HistoryScreenTest, DrawingTheListAsksTheStoreNothing)
+{
+    TransactionsListScreen* screen = open();
+    ASSERT_EQ(ids(screen).size(), 4);
+    // Without a store or a reader in the scope, a query while drawing would throw.
+    AppScope& scope = h.scope();
+    DatabaseHelper* store = std::exchange(scope.database, nullptr);
+    StoreReader* reader = std::exchange(scope.reader, nullptr);
+    const QImage image = h.grab();
+    screen->list()->viewport()->repaint();
+    scope.database = store;
+    scope.reader = reader;
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(HistoryScreenTest, RefreshShowsWhatChangedElsewhereAndALanguageChangeRetranslates)
+{
+    TransactionsListScreen* screen = open();
+    h.db().saveTransaction(HistoryShop::bill("s-new", TransactionType::sale, "cust", "INV/2526/9", "2026-03-15T10:00:00.000", 70),
+                           {});
+    EXPECT_FALSE(ids(screen).contains("s-new"));
+    h.click("refreshButton");
+    settle(screen);
+    EXPECT_EQ(ids(screen).first(), "s-new");
+
+    h.setLanguage("hi");
+    const AppLocalizations hi = h.scope().l10n();
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), hi.transactionHistory());
+    EXPECT_EQ(h.find<QPushButton>("chip_sale")->text(), hi.sales());
+    EXPECT_NE(hi.sales(), "Sales");
+}
