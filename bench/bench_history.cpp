@@ -4,7 +4,8 @@
 //     read through the store reader, the list laid out and painted;
 //   - a chip switch to its rows drawn (limit 100 ms), the slowest of the five chips;
 //   - memory growth of the process (limit 150 MB) once the list has read every one of the 200k
-//     rows, page by page as scrolling to the end asks for them;
+//     rows, page by page as scrolling to the end asks for them: its own memory (RssAnon), and
+//     beside it the resident size with the pages of the memory-mapped store file;
 //   - one paint of the whole list viewport with the store and the reader taken out of the scope,
 //     so that a query while drawing would throw (it runs none).
 #include <QAbstractButton>
@@ -32,17 +33,20 @@ ScaleShape bigStore()
     return s; // 5k parties, 10k items, 200k bills of 5 lines, 100k payments
 }
 
-// The process's resident memory in MB.
-double residentMb()
+// A figure of /proc/self/status in MB: "RssAnon" is the process's own memory (heap and stacks),
+// "VmRSS" adds the pages of files it maps, the store's among them (it is read through a memory
+// map, so pages of the file that a read touched count there, as the page cache would hold them).
+double statusMb(const char* field)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024 * 1024) : 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field) + 1).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
 }
 
 struct HistoryBench {
-    HistoryBench() : store(ScaleStore::ensure(bigStore())), reader(store.helper)
+    HistoryBench() : store(ScaleStore::workingCopy(bigStore(), QStringLiteral("history"))), reader(store.helper)
     {
         scope.database = &store.helper;
         scope.reader = &reader;
@@ -117,9 +121,9 @@ void BM_History_MemoryWithEveryRowRead(benchmark::State& state)
 {
     for (auto _ : state) {
         HistoryBench bench;
-        const double before = residentMb();
+        const double before = statusMb("RssAnon:"), mappedBefore = statusMb("VmRSS:");
         bench.open();
-        const double firstPage = residentMb();
+        const double firstPage = statusMb("RssAnon:");
         QListView* list = bench.screen->list();
         QElapsedTimer t;
         t.start();
@@ -131,12 +135,14 @@ void BM_History_MemoryWithEveryRowRead(benchmark::State& state)
         }
         const double allMs = t.nsecsElapsed() / 1e6;
         bench.screen->grab();
-        const double all = residentMb();
+        const double all = statusMb("RssAnon:"), mappedAll = statusMb("VmRSS:");
+        const double pages = double(list->model()->rowCount()) / TransactionsListController::kPageSize;
         state.counters["rows"] = list->model()->rowCount();
         state.counters["growth_first_page_mb"] = firstPage - before;
         state.counters["growth_all_rows_mb"] = all - before;
         state.counters["limit_mb"] = 150;
-        state.counters["read_all_pages_ms"] = allMs;
+        state.counters["rss_with_mapped_store_growth_mb"] = mappedAll - mappedBefore;
+        state.counters["ms_per_page"] = allMs / pages;
     }
 }
 BENCHMARK(BM_History_MemoryWithEveryRowRead)->Unit(benchmark::kSecond)->Iterations(1);
