@@ -1,5 +1,6 @@
 #include "app_icons.h"
 
+#include <QFont>
 #include <QtMath>
 
 #include "glyph.h"
@@ -354,6 +355,65 @@ void draw(Glyph& g, Name name)
         g.poly({{3, 9}, {4.5, 4}, {19.5, 4}, {21, 9}}, true);
         g.poly({{4.5, 9}, {4.5, 20}, {19.5, 20}, {19.5, 9}});
         g.rect(9.5, 13.5, 5, 6.5);
+        break;
+    case Name::Till:
+        g.rect(3, 10, 18, 10, 1.5);
+        g.rect(6, 4, 12, 6);
+        g.line(7, 14, 11, 14);
+        g.line(13, 14, 17, 14);
+        g.line(7, 17, 17, 17);
+        break;
+    case Name::MoreVertical:
+        g.circle(12, 5, 1.6, true);
+        g.circle(12, 12, 1.6, true);
+        g.circle(12, 19, 1.6, true);
+        break;
+    case Name::Clock:
+        g.circle(12, 12, 9);
+        g.poly({{12, 7}, {12, 12}, {16, 14}});
+        break;
+    case Name::PdfFile: {
+        g.poly({{5, 2}, {15, 2}, {20, 7}, {20, 22}, {5, 22}}, true);
+        g.poly({{15, 2}, {15, 7}, {20, 7}});
+        QPainterPath text;
+        QFont f(QStringLiteral("Noto Sans"));
+        f.setPixelSize(6);
+        f.setBold(true);
+        text.addText(QPointF(6.6, 17), f, QStringLiteral("PDF"));
+        g.path(text, true);
+        break;
+    }
+    case Name::Eye: {
+        QPainterPath p;
+        p.moveTo(2, 12);
+        p.quadTo(12, 2, 22, 12);
+        p.quadTo(12, 22, 2, 12);
+        g.path(p);
+        g.circle(12, 12, 3);
+        break;
+    }
+    case Name::Error:
+        g.circle(12, 12, 9);
+        g.line(12, 7, 12, 13);
+        g.circle(12, 16.5, 1, true);
+        break;
+    case Name::Refresh:
+        g.arc(12, 12, 8, 60, 270);
+        g.poly({{13, 3}, {16.5, 5}, {13.5, 8.5}});
+        break;
+    case Name::ZoomIn:
+    case Name::ZoomOut:
+        g.circle(10, 10, 7);
+        g.line(15, 15, 21, 21);
+        g.line(7, 10, 13, 10);
+        if (name == Name::ZoomIn) g.line(10, 7, 10, 13);
+        break;
+    case Name::Delete:
+        g.line(4, 6, 20, 6);
+        g.poly({{9, 6}, {10, 3}, {14, 3}, {15, 6}});
+        g.poly({{6, 6}, {7, 21}, {17, 21}, {18, 6}});
+        g.line(10, 10, 10, 17);
+        g.line(14, 10, 14, 17);
         break;
     }
 }

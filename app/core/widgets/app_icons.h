@@ -76,6 +76,17 @@ public:
         DeleteForever,
         Upload,
         Store,
+        // The transaction history and the attachment viewer
+        Till,
+        MoreVertical,
+        Clock,
+        PdfFile,
+        Eye,
+        Error,
+        Refresh,
+        ZoomIn,
+        ZoomOut,
+        Delete,
     };
 
     static QIcon icon(Name name, const QColor& color);

@@ -13,26 +13,20 @@
 #include "core/utils/date_codec.h"
 #include "models/item.h"
 #include "models/party.h"
-#include "models/transaction_record.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "shop_fixture.h"
 
 namespace HistoryShop {
 
 inline QVariantMap bill(const QString& id, TransactionType type, const QString& party, const QString& number,
                         const QString& date, double total, double pending = 0, const QString& due = QString())
 {
-    TransactionRecord r;
-    r.id = id;
-    r.transactionType = type;
-    r.partyId = party;
-    r.billNumber = number;
-    r.date = *DateCodec::decode(date);
-    r.totalAmount = total;
-    r.pendingAmount = pending;
-    r.paymentStatus = pending <= 0 ? PaymentStatus::paid : pending < total ? PaymentStatus::partial : PaymentStatus::pending;
-    if (!due.isEmpty()) r.dueDate = DateCodec::decode(due);
-    return r.toMap();
+    QVariantMap b = ShopFixture::bill(id, type, party, total, date, number);
+    b.insert("pending_amount", pending);
+    b.insert("payment_status", pending <= 0 ? "paid" : pending < total ? "partial" : "pending");
+    if (!due.isEmpty()) b.insert("due_date", due);
+    return b;
 }
 
 inline void seed(ScreenHarness& h)

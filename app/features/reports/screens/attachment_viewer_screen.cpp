@@ -10,12 +10,12 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
-#include "features/reports/widgets/report_glyphs.h"
+#include "core/widgets/app_icons.h"
 #include "features/reports/widgets/zoomable_image_view.h"
 
 namespace {
 
-using Glyph = ReportGlyphs::Glyph;
+using Glyph = AppIcons::Name;
 
 std::optional<QString> textArgument(const QVariantMap& arguments, const char* key)
 {
@@ -29,7 +29,7 @@ QLabel* glyphLabel(QWidget* parent, const char* name, Glyph glyph, const QColor&
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(ReportGlyphs::icon(glyph, color).pixmap(size, size));
+    label->setPixmap(AppIcons::icon(glyph, color).pixmap(size, size));
     return label;
 }
 
@@ -93,7 +93,7 @@ AttachmentViewerScreen::AttachmentViewerScreen(AppScope& scope, const std::optio
     _pdfPage->setObjectName(QStringLiteral("pdfPage"));
     auto* pdfLayout = new QVBoxLayout(_pdfPage);
     pdfLayout->addStretch(1);
-    pdfLayout->addWidget(glyphLabel(_pdfPage, "pdfIcon", Glyph::Pdf, QColor(0xE5, 0x39, 0x35), 96));
+    pdfLayout->addWidget(glyphLabel(_pdfPage, "pdfIcon", Glyph::PdfFile, QColor(0xE5, 0x39, 0x35), 96));
     auto* heading = new QLabel(QStringLiteral("PDF Document"), _pdfPage);
     heading->setObjectName(QStringLiteral("pdfHeading"));
     heading->setTextFormat(Qt::PlainText);
@@ -134,16 +134,16 @@ void AttachmentViewerScreen::retranslate()
     const QColor ink = palette().color(QPalette::WindowText);
     _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, language));
     const QString share = KitTexts::text(KitTexts::Word::Share, language);
-    _share->setIcon(ReportGlyphs::icon(Glyph::Share, ink));
+    _share->setIcon(AppIcons::icon(Glyph::Share, ink));
     _share->setToolTip(share);
     _share->setAccessibleName(share);
-    _zoomIn->setIcon(ReportGlyphs::icon(Glyph::ZoomIn, ink));
+    _zoomIn->setIcon(AppIcons::icon(Glyph::ZoomIn, ink));
     _zoomIn->setToolTip(QStringLiteral("Zoom in"));
     _zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
-    _zoomOut->setIcon(ReportGlyphs::icon(Glyph::ZoomOut, ink));
+    _zoomOut->setIcon(AppIcons::icon(Glyph::ZoomOut, ink));
     _zoomOut->setToolTip(QStringLiteral("Zoom out"));
     _zoomOut->setAccessibleName(QStringLiteral("Zoom out"));
-    _openPdf->setIcon(ReportGlyphs::icon(Glyph::Eye, palette().color(QPalette::ButtonText)));
+    _openPdf->setIcon(AppIcons::icon(Glyph::Eye, palette().color(QPalette::ButtonText)));
     _mirror();
 }
 

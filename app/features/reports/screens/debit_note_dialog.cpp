@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/snack_bar.h"
 
@@ -17,14 +18,7 @@ DebitNoteDialog::DebitNoteDialog(QWidget* parent, const QString& message, const 
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Purchase Return"), this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(new DialogTitle(QStringLiteral("Purchase Return"), this));
     auto* text = new QLabel(message, this);
     text->setObjectName(QStringLiteral("dialogMessage"));
     text->setTextFormat(Qt::PlainText);

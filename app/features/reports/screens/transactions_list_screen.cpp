@@ -25,12 +25,12 @@
 #include "core/widgets/state_view.h"
 #include "debit_note_dialog.h"
 #include "features/reports/widgets/history_row_delegate.h"
-#include "features/reports/widgets/report_glyphs.h"
+#include "core/widgets/app_icons.h"
 
 namespace {
 
 using MenuAction = TransactionsListController::MenuAction;
-using Glyph = ReportGlyphs::Glyph;
+using Glyph = AppIcons::Name;
 
 // The menu entries: object name, glyph.
 struct Entry {
@@ -41,15 +41,15 @@ struct Entry {
 Entry entryOf(MenuAction action)
 {
     switch (action) {
-    case MenuAction::Edit: return {"menuEdit", Glyph::Pencil};
-    case MenuAction::Return: return {"menuReturn", Glyph::Return};
-    case MenuAction::PrintA4: return {"menuPrintA4", Glyph::Printer};
+    case MenuAction::Edit: return {"menuEdit", Glyph::Edit};
+    case MenuAction::Return: return {"menuReturn", Glyph::Reply};
+    case MenuAction::PrintA4: return {"menuPrintA4", Glyph::Print};
     case MenuAction::PrintThermal: return {"menuPrintThermal", Glyph::Receipt};
     case MenuAction::PreviewThermal: return {"menuPreviewThermal", Glyph::Eye};
-    case MenuAction::ViewAttachment: return {"menuViewAttachment", Glyph::Clip};
-    case MenuAction::Delete: return {"menuDelete", Glyph::Bin};
+    case MenuAction::ViewAttachment: return {"menuViewAttachment", Glyph::Attach};
+    case MenuAction::Delete: return {"menuDelete", Glyph::Delete};
     }
-    return {"", Glyph::More};
+    return {"", Glyph::MoreVertical};
 }
 
 QString entryText(MenuAction action, const AppLocalizations& t)
@@ -229,11 +229,11 @@ void TransactionsListScreen::retranslate()
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.transactionHistory());
     _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
-    _refresh->setIcon(ReportGlyphs::icon(Glyph::Refresh, palette().color(QPalette::WindowText)));
+    _refresh->setIcon(AppIcons::icon(Glyph::Refresh, palette().color(QPalette::WindowText)));
     _refresh->setToolTip(QStringLiteral("Refresh"));
     _refresh->setAccessibleName(QStringLiteral("Refresh"));
     for (QPushButton* chip : _chipButtons) chip->setText(chipText(chip->property("value").toString(), t));
-    if (_emptyIcon) _emptyIcon->setPixmap(ReportGlyphs::icon(Glyph::Receipt, palette().color(QPalette::PlaceholderText)).pixmap(72, 72));
+    if (_emptyIcon) _emptyIcon->setPixmap(AppIcons::icon(Glyph::Receipt, palette().color(QPalette::PlaceholderText)).pixmap(72, 72));
     HistoryRowDelegate::Texts texts;
     texts.overdue = t.overdue();
     texts.returnBadge = t.returnLabel();
@@ -285,7 +285,7 @@ void TransactionsListScreen::_showMenu(const HistoryRow& row, const QPoint& glob
     const QColor color = palette().color(QPalette::WindowText);
     for (MenuAction action : _controller.menuFor(row)) {
         const Entry entry = entryOf(action);
-        QAction* item = menu->addAction(ReportGlyphs::icon(entry.glyph, color), entryText(action, t));
+        QAction* item = menu->addAction(AppIcons::icon(entry.glyph, color), entryText(action, t));
         item->setObjectName(QLatin1String(entry.name));
         connect(item, &QAction::triggered, this, [this, action, row] { _run(action, row); });
     }

@@ -10,7 +10,7 @@
 
 #include "core/utils/money_formatter.h"
 #include "features/reports/controllers/history_list_model.h"
-#include "report_glyphs.h"
+#include "core/widgets/app_icons.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ QColor kindColor(const HistoryRow& row)
     return kTeal;
 }
 
-ReportGlyphs::Glyph kindGlyph(const HistoryRow& row)
+AppIcons::Name kindGlyph(const HistoryRow& row)
 {
-    if (row.isReturn()) return ReportGlyphs::Glyph::Return;
-    if (row.transactionType == QLatin1String("purchase")) return ReportGlyphs::Glyph::Bag;
-    return ReportGlyphs::Glyph::Till;
+    if (row.isReturn()) return AppIcons::Name::Reply;
+    if (row.transactionType == QLatin1String("purchase")) return AppIcons::Name::Bag;
+    return AppIcons::Name::Till;
 }
 
 QFont smallFont(const QFont& base)
@@ -161,11 +161,11 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setPen(Qt::NoPen);
     p->setBrush(tint);
     p->drawEllipse(visual(circle));
-    ReportGlyphs::paint(*p, visual(circle.adjusted(9, 9, -9, -9)), kindGlyph(*row), tone);
+    AppIcons::paint(*p, visual(circle.adjusted(9, 9, -9, -9)), kindGlyph(*row), tone);
 
     // The menu button.
     const QRect menu = _menuRectLtr(rect);
-    ReportGlyphs::paint(*p, visual(QRectF(menu).adjusted(6, 6, -6, -6)), ReportGlyphs::Glyph::More, pal.color(QPalette::Text));
+    AppIcons::paint(*p, visual(QRectF(menu).adjusted(6, 6, -6, -6)), AppIcons::Name::MoreVertical, pal.color(QPalette::Text));
 
     // The trailing column: kind, RETURN badge, amount, right-aligned before the menu button.
     QFont kindFont = smallFont(option.font);
@@ -222,7 +222,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, number);
     if (row->hasAttachment()) {
         const double x = textLeft + sm.horizontalAdvance(number) + 4;
-        ReportGlyphs::paint(*p, visual(QRectF(x, top, sm.height(), sm.height())), ReportGlyphs::Glyph::Clip, kTeal);
+        AppIcons::paint(*p, visual(QRectF(x, top, sm.height(), sm.height())), AppIcons::Name::Attach, kTeal);
     }
     top += sm.height() + 3;
 
@@ -236,7 +236,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         QFont dueFont = small;
         dueFont.setBold(overdue);
         const QFontMetrics dm(dueFont);
-        ReportGlyphs::paint(*p, visual(QRectF(textLeft, top, sm.height(), sm.height())), ReportGlyphs::Glyph::Clock, dueColor);
+        AppIcons::paint(*p, visual(QRectF(textLeft, top, sm.height(), sm.height())), AppIcons::Name::Clock, dueColor);
         const double x = textLeft + sm.height() + 4;
         p->setFont(dueFont);
         p->setPen(dueColor);
