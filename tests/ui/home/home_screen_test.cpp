@@ -32,6 +32,7 @@
 #include "features/inventory/screens/item_list_screen.h"
 #include "features/parties/screens/party_list_screen.h"
 #include "features/reports/screens/pdf_preview_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
 
@@ -62,18 +63,23 @@ protected:
     // The checkout is a real screen: it says the arguments it was opened with.
     CheckoutScreen* checkout() const { return qobject_cast<CheckoutScreen*>(h.top()); }
     // Clicks and says which screen opened with which arguments (none: ""). A screen already built
-    // is named by its class; the checkout's arguments are read back from it, other built screens
-    // are opened without arguments.
+    // is named by its class; the checkout's and the transaction history's arguments are read back
+    // from them, other built screens are opened without arguments.
     std::pair<QString, QVariantMap> opens(const QString& control)
     {
         QWidget* before = h.top();
         h.click(control);
         if (h.top() == before) return {};
         std::pair<QString, QVariantMap> seen{QString(h.top()->metaObject()->className()), QVariantMap()};
-        if (PlaceholderScreen* p = placeholder())
+        if (PlaceholderScreen* p = placeholder()) {
             seen = {p->screenName(), p->arguments()};
-        else if (CheckoutScreen* c = checkout())
+        } else if (CheckoutScreen* c = checkout()) {
             seen.second = c->controller().args().toMap();
+        } else if (auto* history = qobject_cast<TransactionsListScreen*>(h.top())) {
+            const TransactionsListController& c = history->controller();
+            if (c.filter() != QLatin1String("all")) seen.second.insert("initialType", c.filter());
+            if (c.fromDate()) seen.second.insert("fromDate", *c.fromDate());
+        }
         back();
         return seen;
     }
