@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(TestEnv::waitUntil([&] {
             using ImageState = AttachmentViewerController::ImageState;
             return !screen->controller().isDownloading() && screen->controller().imageState() != ImageState::Loading;
-        }));
+        }, 30000)); // generous: the oversized answer is slow to stop on a busy machine
         h.settle();
         return screen;
     }

@@ -178,9 +178,12 @@ TEST_F(HistoryScreenTest, EditOpensTheCheckoutOnTheBillAndTheListIsReadAgainWhen
     // What the checkout saved shows once it closes.
     h.db().database().execute("UPDATE transactions SET total_amount = 900 WHERE id = 'p-1'");
     h.navigator().pop();
-    settle(screen);
     EXPECT_EQ(h.top(), screen);
-    EXPECT_DOUBLE_EQ(screen->controller().model()->rowAt(rowOf(screen, "p-1")).totalAmount, 900);
+    // The reload starts once the closed screen's result is delivered, so wait for its rows.
+    EXPECT_TRUE(TestEnv::waitUntil([&] {
+        const int row = rowOf(screen, "p-1");
+        return row >= 0 && !screen->controller().isLoading() && screen->controller().model()->rowAt(row).totalAmount == 900;
+    }));
 }
 
 TEST_F(HistoryScreenTest, ASaleReturnIsConfirmedSavedReportedAndListed)
