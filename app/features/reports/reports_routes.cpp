@@ -48,7 +48,6 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QLatin1String(TransactionsListController::kAttachmentRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return AttachmentViewerScreen::fromArguments(scope, args);
     });
-    r.addPlaceholder(QLatin1String(TransactionsListController::kCheckoutRoute), QStringLiteral("CheckoutScreen"));
 });
 
 } // namespace

@@ -19,8 +19,8 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "core/widgets/state_view.h"
+#include "features/billing/screens/checkout_screen.h"
 #include "features/reports/screens/attachment_viewer_screen.h"
 #include "features/reports/screens/debit_note_dialog.h"
 #include "features/reports/screens/pdf_preview_screen.h"
@@ -171,10 +171,10 @@ TEST_F(HistoryScreenTest, EditOpensTheCheckoutOnTheBillAndTheListIsReadAgainWhen
 {
     TransactionsListScreen* screen = open();
     choose(screen, "p-1", "menuEdit");
-    auto* checkout = qobject_cast<PlaceholderScreen*>(h.top());
-    ASSERT_NE(checkout, nullptr);
-    EXPECT_EQ(checkout->screenName(), "CheckoutScreen");
-    EXPECT_EQ(checkout->arguments(), (QVariantMap{{"isPurchase", true}, {"transactionId", "p-1"}}));
+    auto* checkout = qobject_cast<CheckoutScreen*>(h.top());
+    ASSERT_NE(checkout, nullptr) << (h.top() ? h.top()->metaObject()->className() : "none") << h.snack().toStdString();
+    EXPECT_TRUE(checkout->controller().args().isEdit());
+    EXPECT_EQ(checkout->controller().args().toMap(), (QVariantMap{{"isPurchase", true}, {"transactionId", "p-1"}}));
     // What the checkout saved shows once it closes.
     h.db().database().execute("UPDATE transactions SET total_amount = 900 WHERE id = 'p-1'");
     h.navigator().pop();
