@@ -2,6 +2,7 @@
 // pages, the menu by role and by newest bill, the documents it hands on, and the two changes it
 // makes (a full return and a deletion) with their stock, balance, pending and audit effects and
 // what they report.
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -375,7 +376,12 @@ TEST_F(HistoryControllerTest, DocumentsGoToThePreviewOrThePrinterUnderTheBillsNa
     ASSERT_EQ(h.printing.jobs.size(), 2);
     EXPECT_EQ(h.printing.jobs[0].jobName, "Receipt_INV/2526/1.pdf");
     EXPECT_EQ(h.printing.jobs[1].jobName, "Thermal_INV/2526/1.pdf");
-    EXPECT_EQ(h.printing.jobs[0].pdf, destinations[0].arguments.value("pdfBytes").toByteArray()) << "the same document";
+    // The same document, but for the moment it was written.
+    const auto undated = [](const QByteArray& pdf) {
+        static const QRegularExpression stamp(QStringLiteral("/CreationDate \\([^)]*\\)"));
+        return QString::fromLatin1(pdf).remove(stamp);
+    };
+    EXPECT_EQ(undated(h.printing.jobs[0].pdf), undated(destinations[0].arguments.value("pdfBytes").toByteArray()));
     h.printing.jobs[0].done(PlatformOutcome::cancelled());
     h.printing.jobs[1].done(PlatformOutcome::failed("Printer offline"));
     EXPECT_EQ(failures, QStringList{"Error: Printer offline"});
