@@ -1,12 +1,23 @@
-// Benchmarks of the dashboard reads on the generated 200k-bill store and of replacing the whole
-// store with an account's cloud data.
+// Benchmarks of the dashboard reads on the generated 200k-bill store, of the party list at three
+// store sizes against its own statement, and of replacing the whole store with an account's cloud
+// data against a plain insert of as many rows. The month sums are also run by the sqlite3 shell
+// in both forms of their date filter (a LIKE prefix match and a range), on the dashboard's month
+// and on a month full of bills.
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 #include "core/database/database_helper.h"
 #include "open_store.h"
 #include "bench_app.h"
+#include "plain_insert.h"
+#include "process_memory.h"
 #include "scale_store.h"
+#include "sqlite_shell.h"
 
 namespace {
 
@@ -16,6 +27,26 @@ ScaleShape bigStore()
     s.name = QStringLiteral("store");
     return s; // the store of the bill-save benchmarks
 }
+
+ScaleShape partyListStore(int bills)
+{
+    ScaleShape s;
+    s.name = QStringLiteral("store");
+    s.bills = bills;
+    s.payments = bills / 2;
+    return s; // 5k parties and 10k items, as the big store
+}
+
+// A date of the current month to the dashboard's clock, and a month of the generated data.
+class MonthClock final : public Clock {
+public:
+    explicit MonthClock(const QDateTime& at) : _at(at) {}
+    QDateTime now() const override { return _at; }
+
+private:
+    QDateTime _at;
+};
+const QDateTime kBusyMonth(QDate(2025, 6, 15), QTime(12, 0));
 
 } // namespace
 
@@ -53,6 +84,119 @@ static void BM_DashboardRead(benchmark::State& state)
 }
 BENCHMARK(BM_DashboardRead)->Unit(benchmark::kMillisecond)->DenseRange(0, 4);
 
+// The two period summaries on a month full of bills (about 8,000 of the 200k).
+static void BM_DashboardReadBusyMonth(benchmark::State& state)
+{
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "dashboard-busy"));
+    MonthClock clock(kBusyMonth);
+    PlatformServices::instance().clock = &clock;
+    const bool today = state.range(0) == 0;
+    for (auto _ : state) {
+        if (today)
+            benchmark::DoNotOptimize(store.helper.getTodayPaymentSummary());
+        else
+            benchmark::DoNotOptimize(store.helper.getMonthlySummary());
+    }
+    PlatformServices::instance().clock = &store.clock;
+    state.SetLabel(today ? "today payments, busy day" : "monthly summary, busy month");
+}
+BENCHMARK(BM_DashboardReadBusyMonth)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
+
+// The month sums in the sqlite3 shell: range(0) 0 filters with LIKE on the month's prefix, 1 with
+// a range of date text; range(1) 0 is the current month, 1 a month of the generated data.
+static void BM_Shell_MonthSums(benchmark::State& state)
+{
+    if (!SqliteShell::available()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    const QString path = ScaleStore::workingCopy(bigStore(), "shell-month");
+    DatabaseHelper(path).database(); // the program's indexes
+    const bool range = state.range(0) == 1;
+    const QDate month = state.range(1) == 0 ? QDate::currentDate() : kBusyMonth.date();
+    const QString prefix = month.toString(QStringLiteral("yyyy-MM-"));
+    QString filter;
+    if (range) {
+        QString after = prefix;
+        after[after.size() - 1] = QChar(after.back().unicode() + 1);
+        filter = QStringLiteral("date >= '%1' AND date < '%2'").arg(prefix, after);
+    } else {
+        filter = QStringLiteral("date LIKE '%1%'").arg(prefix);
+    }
+    const QString sum = QStringLiteral("(SELECT IFNULL(SUM(total_amount), 0) FROM transactions WHERE transaction_type = '%1' "
+                                       "AND business_id = 'bench-business' AND %2)");
+    const QString line = QStringLiteral("SELECT %1 - %2 AS sales, %3 - %4 AS purchases;\n")
+                             .arg(sum.arg("sale", filter), sum.arg("saleReturn", filter), sum.arg("purchase", filter),
+                                  sum.arg("purchaseReturn", filter));
+    QString script;
+    for (int i = 0; i < 20; ++i) script += line;
+    for (auto _ : state) {
+        QList<double> ms;
+        for (const SqliteShell::Time& t : SqliteShell::timeLines(path, script)) ms << t.real * 1e3;
+        if (ms.isEmpty()) {
+            state.SkipWithError("the shell timed nothing");
+            break;
+        }
+        std::sort(ms.begin(), ms.end());
+        state.SetIterationTime(ms.at(ms.size() / 2) / 1e3);
+    }
+    state.SetLabel(std::string(range ? "range" : "LIKE") + (state.range(1) == 0 ? ", current month" : ", busy month"));
+}
+BENCHMARK(BM_Shell_MonthSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->ArgsProduct({{0, 1}, {0, 1}});
+
+// The party list (queryAllParties) against its own statement stepped through SQLite's C API with
+// every column read and nothing built: ratio is the list's median time over the statement's.
+static void BM_PartyListAgainstItsSql(benchmark::State& state)
+{
+    const int bills = int(state.range(0));
+    OpenStore store(ScaleStore::workingCopy(partyListStore(bills), QStringLiteral("parties-%1").arg(bills)));
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(store.helper.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = DatabaseHelper::queryAllPartiesSql().toUtf8();
+    sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &statement, nullptr);
+    const QByteArray business(ScaleStore::kBusinessId);
+    const auto stepStatement = [&] {
+        sqlite3_bind_text(statement, 1, business.constData(), int(business.size()), SQLITE_STATIC);
+        qint64 touched = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER: touched += sqlite3_column_int64(statement, c); break;
+                case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(statement, c)); break;
+                case SQLITE_TEXT: touched += sqlite3_column_bytes(statement, c); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_reset(statement);
+        return touched;
+    };
+    QList<double> listMs, sqlMs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(stepStatement());
+        sqlMs << timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        const QList<QVariantMap> rows = store.helper.queryAllParties();
+        listMs << timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(listMs.last() / 1e3);
+        if (rows.size() != 5000) state.SkipWithError("wrong number of parties");
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    std::sort(listMs.begin(), listMs.end());
+    std::sort(sqlMs.begin(), sqlMs.end());
+    const double list = listMs.at(listMs.size() / 2), own = sqlMs.at(sqlMs.size() / 2);
+    state.counters["list_ms"] = list;
+    state.counters["sql_ms"] = own;
+    state.counters["ratio"] = list / own;
+    state.SetLabel(QStringLiteral("%1 bills").arg(bills).toStdString());
+}
+BENCHMARK(BM_PartyListAgainstItsSql)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40)
+    ->Arg(2000)->Arg(20000)->Arg(200000);
+
 static void BM_InsertCloudData(benchmark::State& state)
 {
     ScaleShape shape;
@@ -64,11 +208,27 @@ static void BM_InsertCloudData(benchmark::State& state)
     shape.expenses = 5000;
     const DatabaseHelper::CloudData data = ScaleStore::cloudData(shape, 2);
     OpenStore store(ScaleStore::workingCopy(bigStore(), "restore"));
+    double seconds = 0, growth = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ProcessMemory::residentMb();
+        ProcessMemory::resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        state.ResumeTiming();
         if (!store.helper.insertCloudData(data)) state.SkipWithError("restore discarded");
+        state.PauseTiming();
+        seconds += timer.nsecsElapsed() / 1e9;
+        growth = std::max(growth, ProcessMemory::peakMb() - before);
+        state.ResumeTiming();
     }
     state.counters["bills"] = shape.bills;
     state.counters["lines"] = shape.bills * shape.linesPerBill;
+    // The plain insert of the sync benchmark's store: the same numbers of rows of each table.
+    shape.name = QStringLiteral("sync");
+    state.counters["x_plain"] = seconds / double(state.iterations()) / PlainInsert::seconds(shape);
+    // What the replace needs beyond the caller's lists, which it only reads.
+    state.counters["peak_growth_MB"] = growth;
 }
 BENCHMARK(BM_InsertCloudData)->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -1,16 +1,16 @@
 // The cloud push and the account restore of a large business on the embedded cloud backend: 50,000
 // bills with 250,000 lines, 2,000 parties, 5,000 items, 20,000 payments and 5,000 expenses. Each
-// reports its seconds and the rows it moved per second; beside them, the plain insert rate of the
-// same rows into an empty store file (prepared statements in one transaction) is the limit that
-// neither can pass, since both end in SQLite (the backend's file on a push, the store on a restore).
+// reports its seconds, the rows it moved per second, its ratio to the plain insert of the same rows
+// into an empty store file measured in the same run (the limit that neither can pass, since both
+// end in SQLite: the backend's file on a push, the store on a restore) and the process's peak
+// resident memory while it ran.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +19,8 @@
 #include "test_env.h"
 #include "core/settings/file_preferences.h"
 #include "platform/platform_services.h"
+#include "plain_insert.h"
+#include "process_memory.h"
 #include "scale_store.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
@@ -101,22 +103,39 @@ struct Device {
 
 void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// Beside its time, each of the two reports its ratio to the plain insert measured in the same
+// run (x_plain) and the process's peak resident memory while it ran (peak_MB).
+void reportAgainstPlain(benchmark::State& state, qint64 rows, double seconds, double peakMb)
+{
+    state.counters["rows"] = double(rows);
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    const double plain = PlainInsert::seconds(shape());
+    state.counters["plain_s"] = plain;
+    state.counters["x_plain"] = seconds / double(state.iterations()) / plain;
+    state.counters["peak_MB"] = peakMb;
+}
+
 void BM_SyncPush50kBills(benchmark::State& state)
 {
     qint64 rows = 0;
+    double seconds = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<Device>();
         rows = device->rows;
+        ProcessMemory::resetPeak();
+        QElapsedTimer timer;
+        timer.start();
         state.ResumeTiming();
         await(device->sync->syncAllUpImmediate());
         state.PauseTiming();
+        seconds += timer.nsecsElapsed() / 1e9;
+        peak = std::max(peak, ProcessMemory::peakMb());
         if (!device->db->getUnsyncedTransactions().isEmpty()) state.SkipWithError("bills left unsynced");
         device.reset();
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(rows);
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    reportAgainstPlain(state, rows, seconds, peak);
 }
 BENCHMARK(BM_SyncPush50kBills)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -134,104 +153,47 @@ void BM_SyncRestore50kBills(benchmark::State& state)
     auto device = std::make_unique<Device>();
     await(device->sync->syncAllUpImmediate());
     const qint64 rows = device->rows;
+    double seconds = 0, peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        ProcessMemory::resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        state.ResumeTiming();
         await(device->sync->restoreDataDown());
         state.PauseTiming();
+        seconds += timer.nsecsElapsed() / 1e9;
+        peak = std::max(peak, ProcessMemory::peakMb());
         qint64 restored = 0;
         for (const QString& table : kTables)
             restored += device->db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
         if (restored != rows) state.SkipWithError("restore lost rows");
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(rows);
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    reportAgainstPlain(state, rows, seconds, peak);
 }
 BENCHMARK(BM_SyncRestore50kBills)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // The limit: the same rows inserted into an empty store file of the same schema, with the
-// program's indexes, through prepared statements in one transaction.
+// program's indexes, through prepared statements in one transaction (see plain_insert.h).
 void BM_PlainSqliteInsertSameRows(benchmark::State& state)
 {
-    const QString source = ScaleStore::ensure(shape());
-    QTemporaryDir dir;
     qint64 rows = 0;
-    int run = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString target = dir.filePath(QStringLiteral("plain-%1.db").arg(++run));
-        DatabaseHelper(target).database(); // the schema and indexes of a new file
-        sqlite3* db = nullptr;
-        sqlite3_open(target.toUtf8().constData(), &db);
-        const QByteArray attach = "ATTACH DATABASE '" + source.toUtf8().replace("'", "''") + "' AS src";
-        sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-        // Rows are read into memory first, so only the inserts are timed.
-        QList<QList<QVariant>> data;
-        QList<QByteArray> inserts;
-        for (const QString& table : kTables) {
-            sqlite3_stmt* read = nullptr;
-            sqlite3_prepare_v2(db, ("SELECT * FROM src." + table).toUtf8().constData(), -1, &read, nullptr);
-            const int columns = sqlite3_column_count(read);
-            QStringList marks;
-            for (int c = 0; c < columns; ++c) marks << QStringLiteral("?");
-            QStringList names;
-            for (int c = 0; c < columns; ++c) names << QString::fromUtf8(sqlite3_column_name(read, c));
-            inserts << QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')).toUtf8();
-            while (sqlite3_step(read) == SQLITE_ROW) {
-                QList<QVariant> row{QVariant(inserts.size() - 1)};
-                for (int c = 0; c < columns; ++c) {
-                    switch (sqlite3_column_type(read, c)) {
-                    case SQLITE_INTEGER: row << QVariant(sqlite3_column_int64(read, c)); break;
-                    case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(read, c)); break;
-                    case SQLITE_NULL: row << QVariant(); break;
-                    default: row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, c))));
-                    }
-                }
-                data << row;
-            }
-            sqlite3_finalize(read);
-        }
-        sqlite3_exec(db, "DETACH DATABASE src", nullptr, nullptr, nullptr);
-        rows = data.size();
-        QList<sqlite3_stmt*> statements;
-        for (const QByteArray& sql : inserts) {
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-            statements << s;
-        }
-        state.ResumeTiming();
-
-        QString error;
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (const QList<QVariant>& row : data) {
-            sqlite3_stmt* s = statements.at(row.first().toInt());
-            for (int c = 1; c < row.size(); ++c) {
-                const QVariant& v = row.at(c);
-                if (!v.isValid()) sqlite3_bind_null(s, c);
-                else if (v.typeId() == QMetaType::LongLong) sqlite3_bind_int64(s, c, v.toLongLong());
-                else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(s, c, v.toDouble());
-                else {
-                    const QByteArray text = v.toString().toUtf8();
-                    sqlite3_bind_text(s, c, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                }
-            }
-            if (sqlite3_step(s) != SQLITE_DONE && error.isEmpty()) error = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_reset(s);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-
-        state.PauseTiming();
-        for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-        sqlite3_close(db);
-        state.ResumeTiming();
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toUtf8().constData());
+        double seconds = 0;
+        try {
+            seconds = PlainInsert::run(shape(), &rows);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
             break;
         }
+        state.SetIterationTime(seconds);
     }
     state.counters["rows"] = double(rows);
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["plain_s"] = PlainInsert::seconds(shape());
 }
-BENCHMARK(BM_PlainSqliteInsertSameRows)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PlainSqliteInsertSameRows)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 
