@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "core/database/database_helper.h"
 #include "open_store.h"
@@ -145,7 +146,21 @@ static void BM_Shell_MonthSums(benchmark::State& state)
 BENCHMARK(BM_Shell_MonthSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->ArgsProduct({{0, 1}, {0, 1}});
 
 // The party list (queryAllParties) against its own statement stepped through SQLite's C API with
-// every column read and nothing built: ratio is the list's median time over the statement's.
+// every column read and nothing built: ratio is the list's median time over the statement's, in
+// wall time and in the thread's CPU time (cpu_ratio, which a busy machine disturbs less).
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 static void BM_PartyListAgainstItsSql(benchmark::State& state)
 {
     const int bills = int(state.range(0));
@@ -172,26 +187,28 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
         sqlite3_reset(statement);
         return touched;
     };
-    QList<double> listMs, sqlMs;
+    QList<double> listMs, sqlMs, listCpuMs, sqlCpuMs;
     for (auto _ : state) {
         QElapsedTimer timer;
+        double cpu = threadCpuMs();
         timer.start();
         benchmark::DoNotOptimize(stepStatement());
         sqlMs << timer.nsecsElapsed() / 1e6;
+        sqlCpuMs << threadCpuMs() - cpu;
+        cpu = threadCpuMs();
         timer.restart();
         const QList<QVariantMap> rows = store.helper.queryAllParties();
         listMs << timer.nsecsElapsed() / 1e6;
+        listCpuMs << threadCpuMs() - cpu;
         state.SetIterationTime(listMs.last() / 1e3);
         if (rows.size() != 5000) state.SkipWithError("wrong number of parties");
     }
     sqlite3_finalize(statement);
     sqlite3_close(raw);
-    std::sort(listMs.begin(), listMs.end());
-    std::sort(sqlMs.begin(), sqlMs.end());
-    const double list = listMs.at(listMs.size() / 2), own = sqlMs.at(sqlMs.size() / 2);
-    state.counters["list_ms"] = list;
-    state.counters["sql_ms"] = own;
-    state.counters["ratio"] = list / own;
+    state.counters["list_ms"] = median(listMs);
+    state.counters["sql_ms"] = median(sqlMs);
+    state.counters["ratio"] = median(listMs) / median(sqlMs);
+    state.counters["cpu_ratio"] = median(listCpuMs) / median(sqlCpuMs);
     state.SetLabel(QStringLiteral("%1 bills").arg(bills).toStdString());
 }
 BENCHMARK(BM_PartyListAgainstItsSql)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40)
@@ -208,25 +225,30 @@ static void BM_InsertCloudData(benchmark::State& state)
     shape.expenses = 5000;
     const DatabaseHelper::CloudData data = ScaleStore::cloudData(shape, 2);
     OpenStore store(ScaleStore::workingCopy(bigStore(), "restore"));
-    double seconds = 0, growth = 0;
+    Seconds spent;
+    double growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double before = ProcessMemory::residentMb();
         ProcessMemory::resetPeak();
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch stopwatch;
         state.ResumeTiming();
         if (!store.helper.insertCloudData(data)) state.SkipWithError("restore discarded");
         state.PauseTiming();
-        seconds += timer.nsecsElapsed() / 1e9;
+        const Seconds run = stopwatch.elapsed();
+        spent.wall += run.wall;
+        spent.cpu += run.cpu;
         growth = std::max(growth, ProcessMemory::peakMb() - before);
         state.ResumeTiming();
     }
     state.counters["bills"] = shape.bills;
     state.counters["lines"] = shape.bills * shape.linesPerBill;
-    // The plain insert of the sync benchmark's store: the same numbers of rows of each table.
+    // Against a plain insert, run right after, of the sync benchmark's store: the same numbers of
+    // rows of each table.
     shape.name = QStringLiteral("sync");
-    state.counters["x_plain"] = seconds / double(state.iterations()) / PlainInsert::seconds(shape);
+    const Seconds plain = PlainInsert::run(shape);
+    state.counters["x_plain"] = spent.wall / double(state.iterations()) / plain.wall;
+    state.counters["x_plain_cpu"] = spent.cpu / double(state.iterations()) / plain.cpu;
     // What the replace needs beyond the caller's lists, which it only reads.
     state.counters["peak_growth_MB"] = growth;
 }

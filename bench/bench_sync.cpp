@@ -6,7 +6,6 @@
 // resident memory while it ran.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -103,39 +102,49 @@ struct Device {
 
 void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// Beside its time, each of the two reports its ratio to the plain insert measured in the same
-// run (x_plain) and the process's peak resident memory while it ran (peak_MB).
-void reportAgainstPlain(benchmark::State& state, qint64 rows, double seconds, double peakMb)
+// Beside its time, each of the two reports its ratio to a plain insert of the same rows run right
+// after it, in wall time (x_plain) and in the process's CPU time (x_plain_cpu, which a busy
+// machine disturbs less), and the process's peak resident memory while it ran (peak_MB; with the
+// resident size when it started, rss_before_MB).
+void reportAgainstPlain(benchmark::State& state, qint64 rows, Seconds spent, double peakMb, double rssBeforeMb)
 {
     state.counters["rows"] = double(rows);
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
-    const double plain = PlainInsert::seconds(shape());
-    state.counters["plain_s"] = plain;
-    state.counters["x_plain"] = seconds / double(state.iterations()) / plain;
+    const Seconds plain = PlainInsert::run(shape());
+    const double n = double(state.iterations());
+    state.counters["plain_s"] = plain.wall;
+    state.counters["plain_cpu_s"] = plain.cpu;
+    state.counters["cpu_s"] = spent.cpu / n;
+    state.counters["x_plain"] = spent.wall / n / plain.wall;
+    state.counters["x_plain_cpu"] = spent.cpu / n / plain.cpu;
     state.counters["peak_MB"] = peakMb;
+    state.counters["rss_before_MB"] = rssBeforeMb;
 }
 
 void BM_SyncPush50kBills(benchmark::State& state)
 {
     qint64 rows = 0;
-    double seconds = 0, peak = 0;
+    Seconds spent;
+    double peak = 0, before = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<Device>();
         rows = device->rows;
+        before = ProcessMemory::residentMb();
         ProcessMemory::resetPeak();
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch stopwatch;
         state.ResumeTiming();
         await(device->sync->syncAllUpImmediate());
         state.PauseTiming();
-        seconds += timer.nsecsElapsed() / 1e9;
+        const Seconds run = stopwatch.elapsed();
+        spent.wall += run.wall;
+        spent.cpu += run.cpu;
         peak = std::max(peak, ProcessMemory::peakMb());
         if (!device->db->getUnsyncedTransactions().isEmpty()) state.SkipWithError("bills left unsynced");
         device.reset();
         state.ResumeTiming();
     }
-    reportAgainstPlain(state, rows, seconds, peak);
+    reportAgainstPlain(state, rows, spent, peak, before);
 }
 BENCHMARK(BM_SyncPush50kBills)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -153,16 +162,19 @@ void BM_SyncRestore50kBills(benchmark::State& state)
     auto device = std::make_unique<Device>();
     await(device->sync->syncAllUpImmediate());
     const qint64 rows = device->rows;
-    double seconds = 0, peak = 0;
+    Seconds spent;
+    double peak = 0, before = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        before = ProcessMemory::residentMb();
         ProcessMemory::resetPeak();
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch stopwatch;
         state.ResumeTiming();
         await(device->sync->restoreDataDown());
         state.PauseTiming();
-        seconds += timer.nsecsElapsed() / 1e9;
+        const Seconds run = stopwatch.elapsed();
+        spent.wall += run.wall;
+        spent.cpu += run.cpu;
         peak = std::max(peak, ProcessMemory::peakMb());
         qint64 restored = 0;
         for (const QString& table : kTables)
@@ -170,7 +182,7 @@ void BM_SyncRestore50kBills(benchmark::State& state)
         if (restored != rows) state.SkipWithError("restore lost rows");
         state.ResumeTiming();
     }
-    reportAgainstPlain(state, rows, seconds, peak);
+    reportAgainstPlain(state, rows, spent, peak, before);
 }
 BENCHMARK(BM_SyncRestore50kBills)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
@@ -179,19 +191,21 @@ BENCHMARK(BM_SyncRestore50kBills)->Unit(benchmark::kSecond)->Iterations(2)->UseR
 void BM_PlainSqliteInsertSameRows(benchmark::State& state)
 {
     qint64 rows = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        Seconds seconds;
         try {
             seconds = PlainInsert::run(shape(), &rows);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
         }
-        state.SetIterationTime(seconds);
+        cpu += seconds.cpu;
+        state.SetIterationTime(seconds.wall);
     }
     state.counters["rows"] = double(rows);
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["plain_s"] = PlainInsert::seconds(shape());
+    state.counters["cpu_s"] = cpu / double(state.iterations());
 }
 BENCHMARK(BM_PlainSqliteInsertSameRows)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
 

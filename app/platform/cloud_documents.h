@@ -56,6 +56,8 @@ public:
     using DoneCallback = std::function<void(CloudError error)>;
     using DocumentCallback = std::function<void(CloudError error, CloudDocument document)>;
     using ListCallback = std::function<void(CloudError error, QList<CloudDocument> documents)>;
+    // One page of a paged read; next asks for the following page and is empty after the last.
+    using PageCallback = std::function<void(CloudError error, QList<CloudDocument> page, std::function<void()> next)>;
 
     static QVariant serverTimestamp() { return QVariant::fromValue(CloudServerTimestamp{}); }
     static bool isServerTimestamp(const QVariant& v) { return v.metaType() == QMetaType::fromType<CloudServerTimestamp>(); }
@@ -69,6 +71,17 @@ public:
     virtual void remove(const QString& documentPath, DoneCallback done) = 0;
     // Every document of a collection, ordered by document id.
     virtual void list(const QString& collectionPath, ListCallback done) = 0;
+    // The same documents handed over a page of at most pageSize at a time, so a reader of a large
+    // collection holds one page. Each page comes with a next that reads the following one; the
+    // read goes on only when next is called, and a reader that stops calling it ends the read. An
+    // error ends the read. A backend that cannot page answers the whole collection as one page.
+    virtual void listPages(const QString& collectionPath, int pageSize, PageCallback onPage)
+    {
+        Q_UNUSED(pageSize);
+        list(collectionPath, [onPage = std::move(onPage)](CloudError error, QList<CloudDocument> documents) {
+            onPage(error, std::move(documents), {});
+        });
+    }
     // The documents of a collection whose top-level field equals value, ordered by document id.
     virtual void query(const QString& collectionPath, const QString& field, const QVariant& value,
                        ListCallback done) = 0;

@@ -21,6 +21,9 @@ struct SyncService::Push {
     QString account;    // effective account when the push started
     QString businessId; // active business when the push started
     bool stopped = false;
+    // Bills whose documents are written and that are still to be marked synced: marked some
+    // slices at a time and when the bills step ends, so the store syncs to disk once for many.
+    QList<DatabaseHelper::SyncedBill> unmarked;
 };
 
 // One document write of a step, with what to log and what to do once it is written.
@@ -38,12 +41,6 @@ struct SyncService::PendingWrite {
     bool markSynced = false;
     std::optional<QString> syncedUrl;
     qint64 changeMark = 0;
-};
-
-// The unsynced bills of a push with their lines, by bill id.
-struct SyncService::Bills {
-    QList<QVariantMap> rows;
-    QHash<QString, QList<QVariantMap>> lines;
 };
 
 struct SyncService::TableStep {
@@ -277,40 +274,28 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
 void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done)
 {
     if (!_stillCurrent(*push)) return done(nullptr);
-    const QList<QVariantMap> rows = (_db.*step.query)();
+    QList<QVariantMap> rows = (_db.*step.query)();
     const QString collection = cloud_layout::businessCollection(push->account, push->businessId, step.collection);
     auto writes = std::make_shared<QList<PendingWrite>>();
     writes->reserve(rows.size());
-    for (const QVariantMap& row : rows) {
-        const QString id = text(row.value(QStringLiteral("id")));
-        QVariantMap document = row;
-        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+    for (QVariantMap& row : rows) {
         PendingWrite write;
-        write.write = CloudWrite::set(collection + QLatin1Char('/') + id, document);
         write.kind = step.kind;
-        write.id = id;
+        write.id = text(row.value(QStringLiteral("id")));
         write.doneLine = step.doneLine + text(row.value(step.labelKey));
+        // The row becomes the document: it is ours alone, so it changes in place.
+        row.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+        write.write = {CloudWrite::Kind::Set, collection + QLatin1Char('/') + write.id, std::move(row)};
         writes->append(std::move(write));
     }
+    rows.clear();
     _writeSlices(push, writes, 0, [done] { done(nullptr); });
 }
 
 void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
 {
     if (!_stillCurrent(*push)) return done(nullptr);
-    _deleteRemovedBills(push, [this, push, done] {
-        if (!_stillCurrent(*push)) return done(nullptr);
-        try {
-            // Taken before the read: a bill saved again after this mark is not marked synced.
-            const qint64 mark = _db.changeMark();
-            auto bills = std::make_shared<Bills>();
-            bills->rows = _db.getUnsyncedTransactions();
-            bills->lines = _db.getUnsyncedTransactionItems();
-            _writeBills(push, bills, 0, mark, done);
-        } catch (...) {
-            done(std::current_exception());
-        }
-    });
+    _deleteRemovedBills(push, [this, push, done] { _writeBills(push, QVariant(), done); });
 }
 
 void SyncService::_deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next)
@@ -352,44 +337,63 @@ void SyncService::_deleteRemovedBills(std::shared_ptr<Push> push, std::function<
     _writeSlices(push, writes, 0, std::move(next));
 }
 
-void SyncService::_writeBills(std::shared_ptr<Push> push, std::shared_ptr<Bills> bills, qsizetype from, qint64 mark,
-                              Done done)
+void SyncService::_writeBills(std::shared_ptr<Push> push, QVariant after, Done done)
 {
-    if (from >= bills->rows.size() || !_stillCurrent(*push)) return done(nullptr);
-    const qsizetype end = std::min<qsizetype>(bills->rows.size(), from + CloudDocuments::kMaxWritesPerCommit);
+    // The unsynced bills go a slice at a time (one commit each), read just before they are
+    // written, so a push holds one slice of bills.
+    const auto end = [this, push, done](std::exception_ptr error) {
+        _flushSyncedMarks(*push);
+        done(error);
+    };
+    if (!_stillCurrent(*push)) return end(nullptr);
+    QList<DatabaseHelper::UnsyncedBill> bills;
+    QVariant next;
+    qint64 mark = 0;
+    try {
+        // Taken before the read: a bill saved again after this mark is not marked synced.
+        mark = _db.changeMark();
+        bills = _db.getUnsyncedBills(after, CloudDocuments::kMaxWritesPerCommit, &next);
+    } catch (...) {
+        return end(std::current_exception());
+    }
+    if (bills.isEmpty()) return end(nullptr);
     const QString collection =
         cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions"));
+    const QString businessKey = QStringLiteral("business_id");
     auto slice = std::make_shared<QList<PendingWrite>>();
-    for (qsizetype i = from; i < end; ++i) {
-        const QVariantMap& row = bills->rows.at(i);
-        const QString id = text(row.value(QStringLiteral("id")));
-        QVariantList lines;
-        for (QVariantMap line : bills->lines.take(id)) {
-            line.insert(QStringLiteral("business_id"), push->businessId);
-            lines.append(line);
-        }
-        QVariantMap document = row;
-        document.remove(QStringLiteral("is_synced"));
-        document.insert(QStringLiteral("items"), lines);
-        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
-        const QString url = text(row.value(QStringLiteral("attachment_url")));
-        document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
-
+    slice->reserve(bills.size());
+    for (DatabaseHelper::UnsyncedBill& bill : bills) {
+        // The row and its lines become the document in place: they are ours alone.
+        QVariantMap& document = bill.row;
+        const QString id = text(document.value(QStringLiteral("id")));
+        const QString url = text(document.value(QStringLiteral("attachment_url")));
         PendingWrite write;
-        write.write = CloudWrite::merge(collection + QLatin1Char('/') + id, document);
         write.kind = QStringLiteral("transaction");
         write.id = id;
-        write.doneLine = QStringLiteral("Synced transaction to Firestore: ") + text(row.value(QStringLiteral("bill_number")));
+        write.doneLine = QStringLiteral("Synced transaction to Firestore: ") + text(document.value(QStringLiteral("bill_number")));
         write.changeMark = mark;
         write.markSynced = true;
         if (url.isEmpty())
-            write.uploadPath = text(row.value(QStringLiteral("attachment_path")));
+            write.uploadPath = text(document.value(QStringLiteral("attachment_path")));
         else
             write.syncedUrl = url;
+        QVariantList lines;
+        lines.reserve(bill.lines.size());
+        for (QVariantMap& line : bill.lines) {
+            line.insert(businessKey, push->businessId);
+            lines.append(QVariant(std::move(line)));
+        }
+        bill.lines.clear();
+        document.remove(QStringLiteral("is_synced"));
+        document.insert(QStringLiteral("items"), std::move(lines));
+        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+        document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
+        write.write = {CloudWrite::Kind::Merge, collection + QLatin1Char('/') + id, std::move(document)};
         slice->append(std::move(write));
     }
-    _uploadSliceAttachments(push, slice, 0, [this, push, slice, bills, end, mark, done] {
-        _writeSlices(push, slice, 0, [this, push, bills, end, mark, done] { _writeBills(push, bills, end, mark, done); });
+    bills.clear();
+    _uploadSliceAttachments(push, slice, 0, [this, push, slice, next, done] {
+        _writeSlices(push, slice, 0, [this, push, next, done] { _writeBills(push, next, done); });
     });
 }
 
@@ -457,7 +461,7 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     for (const PendingWrite& w : *slice) writes.append(w.write);
     _documents()->commit(writes, [this, push, slice, next = std::move(next)](CloudError error) mutable {
         if (!error) {
-            _markBillsSynced(*slice);
+            _markBillsSynced(*push, *slice);
             for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.doneLine, w.afterWrite);
             return next();
         }
@@ -473,17 +477,22 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     });
 }
 
-void SyncService::_markBillsSynced(const QList<PendingWrite>& written)
+void SyncService::_markBillsSynced(Push& push, const QList<PendingWrite>& written)
 {
-    QList<std::pair<QString, std::optional<QString>>> bills;
     for (const PendingWrite& w : written)
-        if (w.markSynced) bills.append({w.id, w.syncedUrl});
+        if (w.markSynced) push.unmarked.append({w.id, w.syncedUrl, w.changeMark});
+    if (push.unmarked.size() >= kSyncedMarksAtOnce) _flushSyncedMarks(push);
+}
+
+void SyncService::_flushSyncedMarks(Push& push)
+{
+    const QList<DatabaseHelper::SyncedBill> bills = std::exchange(push.unmarked, {});
     if (bills.isEmpty()) return;
     try {
-        _db.markAllAsSynced(bills, written.first().changeMark);
+        _db.markAllAsSynced(bills);
     } catch (const AppException& e) {
-        for (const auto& bill : bills)
-            qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.first, LogText::kDefaultLength) +
+        for (const DatabaseHelper::SyncedBill& bill : bills)
+            qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
                                       " to Firestore: " + LogText::excerpt(e.message());
     }
 }

@@ -21,15 +21,17 @@
 //       payments, expenses; a failure on one record is logged and the step goes on;
 //   (3) a bill is marked synced only when its document was written, it has not changed since it
 //       was read, and its attachment (when the file exists) went up; otherwise it goes again with
-//       the next push;
+//       the next push. Marks are written for many bills at once (and always when the bills step
+//       ends), so a push cut short by the end of the process may write some bills again next time;
 //   (4) bills deleted on the device since the last push have their documents, and those of the
 //       payments recorded with them, deleted before the unsynced bills are written.
 // Records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit is
 // refused, its records are written one by one, so one bad record fails alone.
 //
 // The restore reads the account document of the current user (role, assigned businesses), every
-// business the user may see with its six collections, each read within its time limit, downloads
-// missing attachments, and replaces the local store in one call of insertCloudData. Its state:
+// business the user may see with its six collections, each read a page at a time within its time
+// limit and staged as it comes (CloudRestoreStage), downloads missing attachments, and replaces the
+// local store in one call of DatabaseHelper::replaceWithCloudStage. Its state:
 //   idle -> reading (cloud) -> downloading (per business) -> replacing -> done
 //                  \______________ failed (store untouched) ______________/ \-> discarded
 // A restore whose caller gave up waiting (RestoreTicket::abandon) is discarded when the store was
@@ -75,6 +77,8 @@ public:
     ~SyncService() override;
 
     const TimeLimits& timeLimits() const { return _limits; }
+    // The restore reads each collection in pages of this many documents.
+    static constexpr int kRestorePageSize = 500;
 
     // --- Push --------------------------------------------------------------------------------
     // The whole active business, now; completes when the push has ended.
@@ -127,7 +131,7 @@ private:
     struct Restore;
     struct TableStep;
     struct PendingWrite;
-    struct Bills;
+    struct BillAttachment;
     enum class Upload { None, Uploaded, Failed };
 
     // Push
@@ -143,14 +147,17 @@ private:
     void _pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done);
     void _pushBills(std::shared_ptr<Push> push, Done done);
     void _deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next);
-    void _writeBills(std::shared_ptr<Push> push, std::shared_ptr<Bills> bills, qsizetype from, qint64 mark, Done done);
+    void _writeBills(std::shared_ptr<Push> push, QVariant after, Done done);
     void _uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                                  qsizetype index, std::function<void()> next);
     void _writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> writes, qsizetype from,
                       std::function<void()> next);
     void _writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                      std::function<void()> next);
-    void _markBillsSynced(const QList<PendingWrite>& written);
+    // Bills written are marked synced kSyncedMarksAtOnce at a time and when the bills step ends.
+    static constexpr int kSyncedMarksAtOnce = 10 * 500;
+    void _markBillsSynced(Push& push, const QList<PendingWrite>& written);
+    void _flushSyncedMarks(Push& push);
     void _writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice, qsizetype index,
                         std::function<void()> next);
     void _uploadForPush(const QString& account, const QString& businessId, const QString& localPath,
@@ -162,13 +169,18 @@ private:
     void _restoreBusiness(std::shared_ptr<Restore> restore, qsizetype index);
     void _restoreCollection(std::shared_ptr<Restore> restore, const QString& businessId, qsizetype collection,
                             std::function<void()> next);
-    void _downloadBillAttachments(std::shared_ptr<Restore> restore, std::shared_ptr<QList<QVariantMap>> bills,
-                                  std::function<void()> next);
+    void _downloadBillAttachments(std::shared_ptr<Restore> restore, std::shared_ptr<QList<BillAttachment>> bills,
+                                  std::function<void(std::exception_ptr)> next);
     void _replaceStore(std::shared_ptr<Restore> restore);
     void _failRestore(std::shared_ptr<Restore> restore, std::exception_ptr error);
     // A list read that fails with message when it has not answered within limit.
     void _listWithin(const QString& collectionPath, std::chrono::milliseconds limit, const QString& timeoutMessage,
                      std::function<void(std::exception_ptr, QList<CloudDocument>)> done);
+    // A collection read a page at a time: onPage (which may throw) takes each page, and done ends
+    // the read, with the first failure or when the cloud's waits together passed limit.
+    void _readPagesWithin(const QString& collectionPath, std::chrono::milliseconds limit, const QString& timeoutMessage,
+                          std::function<void(const QList<CloudDocument>&)> onPage,
+                          std::function<void(std::exception_ptr)> done);
     bool _mayFetch(const QUrl& url) const;
 
     static CloudDocuments* _documents();

@@ -1,10 +1,13 @@
 // SyncService: the restore of the whole account, and the download of attachments by URL (see
 // sync_service.h for the states of a restore).
 //
-// Nothing is written to the local store before the one call of insertCloudData at the end, so a
-// restore that fails on the way leaves the store as it found it; only attachment files may have
-// been downloaded by then.
+// The collections are read a page at a time and each page is staged at once in a
+// CloudRestoreStage (a temporary file), so the restore's memory holds one page, not the account.
+// Nothing is written to the local store before the one replace at the end, so a restore that
+// fails on the way leaves the store as it found it; only attachment files may have been
+// downloaded by then.
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
@@ -13,6 +16,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "core/database/cloud_restore_stage.h"
 #include "core/database/database_helper.h"
 #include "core/database/restore_ticket.h"
 #include "core/services/attachment_service.h"
@@ -35,7 +39,15 @@ struct SyncService::Restore {
     QList<CloudDocument> businessDocuments;
     // Bills (and their payments) deleted here and not yet deleted in the cloud, by business.
     QHash<QString, QSet<QString>> deletedRecords;
-    DatabaseHelper::CloudData data;
+    // What has been read so far; let go as soon as the restore ends, however it ends.
+    std::unique_ptr<CloudRestoreStage> stage;
+};
+
+// A staged bill whose attachment is to be downloaded.
+struct SyncService::BillAttachment {
+    qint64 stagedBill;
+    QString url;
+    std::optional<QString> localPath;
 };
 
 namespace {
@@ -80,15 +92,14 @@ void within(QObject* context, std::chrono::milliseconds limit, const QString& ti
     start(finish);
 }
 
-QList<QVariantMap>* listFor(DatabaseHelper::CloudData& data, const QString& collection)
+CloudRestoreStage::Kind kindOf(const QString& collection)
 {
-    if (collection == QLatin1String("inventory")) return &data.items;
-    if (collection == QLatin1String("parties")) return &data.parties;
-    if (collection == kTransactions) return &data.transactions;
-    if (collection == QLatin1String("payments")) return &data.payments;
-    if (collection == QLatin1String("expenses")) return &data.expenses;
-    if (collection == QLatin1String("categories")) return &data.categories;
-    return nullptr;
+    if (collection == QLatin1String("inventory")) return CloudRestoreStage::Kind::Items;
+    if (collection == QLatin1String("parties")) return CloudRestoreStage::Kind::Parties;
+    if (collection == kTransactions) return CloudRestoreStage::Kind::Transactions;
+    if (collection == QLatin1String("payments")) return CloudRestoreStage::Kind::Payments;
+    if (collection == QLatin1String("expenses")) return CloudRestoreStage::Kind::Expenses;
+    return CloudRestoreStage::Kind::Categories;
 }
 
 } // namespace
@@ -109,6 +120,7 @@ QFuture<void> SyncService::restoreDataDown(bool downloadAttachments, std::shared
     restore->downloadAttachments = downloadAttachments;
     try {
         restore->ticket = ticket ? std::move(ticket) : _db.beginRestore();
+        restore->stage = _db.beginCloudStage();
         _restoreAccount(restore);
     } catch (...) {
         _failRestore(restore, std::current_exception());
@@ -118,6 +130,7 @@ QFuture<void> SyncService::restoreDataDown(bool downloadAttachments, std::shared
 
 void SyncService::_failRestore(std::shared_ptr<Restore> restore, std::exception_ptr error)
 {
+    restore->stage.reset();
     qDebug().noquote() << "Error during restoreDataDown: " + LogText::excerpt(describe(error));
     restore->promise.setException(error);
     restore->promise.finish();
@@ -183,9 +196,7 @@ void SyncService::_restoreBusiness(std::shared_ptr<Restore> restore, qsizetype i
         return _restoreBusiness(restore, index + 1);
     }
     qDebug().noquote() << "RESTORE: Syncing business " + LogText::excerpt(id, LogText::kDefaultLength);
-    QVariantMap entry = document.data;
-    entry.insert(QStringLiteral("id"), id);
-    restore->data.businesses.append(entry);
+    restore->stage->addBusiness(document.data, id);
     _restoreCollection(restore, id, 0, [this, restore, index] { _restoreBusiness(restore, index + 1); });
 }
 
@@ -196,49 +207,55 @@ void SyncService::_restoreCollection(std::shared_ptr<Restore> restore, const QSt
     const QString name = cloud_layout::kBusinessCollections.at(collection);
     qDebug().noquote() << "RESTORE: Fetching " + name + " for " + LogText::excerpt(businessId, LogText::kDefaultLength);
     const std::chrono::milliseconds limit = name == kTransactions ? _limits.transactions : _limits.otherCollections;
-    _listWithin(cloud_layout::businessCollection(restore->account, businessId, name), limit,
-                QStringLiteral("Cloud restoration timed out fetching %1.").arg(name),
-                [this, restore, businessId, collection, name, next = std::move(next)](
-                    std::exception_ptr error, QList<CloudDocument> documents) mutable {
-        if (error) return _failRestore(restore, error);
-        const QSet<QString> deleted = restore->deletedRecords.value(businessId);
-        auto entries = std::make_shared<QList<QVariantMap>>();
-        entries->reserve(documents.size());
-        for (const CloudDocument& document : documents) {
+    const CloudRestoreStage::Kind kind = kindOf(name);
+    const bool withAttachments = name == kTransactions && restore->downloadAttachments;
+    auto attachments = std::make_shared<QList<BillAttachment>>();
+    auto stagePage = [restore, businessId, name, kind, withAttachments, attachments,
+                      deleted = restore->deletedRecords.value(businessId)](const QList<CloudDocument>& page) {
+        for (const CloudDocument& document : page) {
+            const QString id = document.id();
             // A bill deleted here since the last push stays deleted; the next push removes it.
-            if (!deleted.isEmpty() && deleted.contains(name + QLatin1Char('/') + document.id())) continue;
-            QVariantMap entry = document.data;
-            entry.insert(QStringLiteral("id"), document.id());
-            entry.insert(QStringLiteral("business_id"), businessId);
-            entries->append(std::move(entry));
+            if (!deleted.isEmpty() && deleted.contains(name + QLatin1Char('/') + id)) continue;
+            const qint64 staged = restore->stage->add(kind, document.data, id, businessId);
+            if (!withAttachments) continue;
+            const QVariant url = document.data.value(QStringLiteral("attachment_url"));
+            if (!url.isValid() || url.isNull() || url.toString().isEmpty()) continue;
+            const QVariant path = document.data.value(QStringLiteral("attachment_path"));
+            attachments->append({staged, url.toString(), path.isNull() ? std::nullopt : std::optional<QString>(path.toString())});
         }
-        auto append = [this, restore, businessId, collection, name, entries, next = std::move(next)]() mutable {
-            listFor(restore->data, name)->append(*entries);
+    };
+    _readPagesWithin(cloud_layout::businessCollection(restore->account, businessId, name), limit,
+                     QStringLiteral("Cloud restoration timed out fetching %1.").arg(name), std::move(stagePage),
+                     [this, restore, businessId, collection, attachments, next = std::move(next)](std::exception_ptr error) mutable {
+        if (error) return _failRestore(restore, error);
+        auto goOn = [this, restore, businessId, collection, next = std::move(next)](std::exception_ptr error) mutable {
+            if (error) return _failRestore(restore, error);
             _restoreCollection(restore, businessId, collection + 1, std::move(next));
         };
-        if (name == kTransactions && restore->downloadAttachments)
-            _downloadBillAttachments(restore, entries, std::move(append));
-        else
-            append();
+        if (attachments->isEmpty()) return goOn(nullptr);
+        _downloadBillAttachments(restore, attachments, std::move(goOn));
     });
 }
 
-void SyncService::_downloadBillAttachments(std::shared_ptr<Restore> restore, std::shared_ptr<QList<QVariantMap>> bills,
-                                           std::function<void()> next)
+void SyncService::_downloadBillAttachments(std::shared_ptr<Restore> restore, std::shared_ptr<QList<BillAttachment>> bills,
+                                           std::function<void(std::exception_ptr)> next)
 {
-    Q_UNUSED(restore);
+    // All downloads of a business run together; each bill's path is set as its download ends.
     auto pending = std::make_shared<qsizetype>(1); // one for the loop below, so next runs once
-    auto finishOne = [pending, next = std::move(next)] {
-        if (--*pending == 0) next();
+    auto failed = std::make_shared<std::exception_ptr>();
+    auto finishOne = [pending, failed, next = std::move(next)] {
+        if (--*pending == 0) next(*failed);
     };
-    for (qsizetype i = 0; i < bills->size(); ++i) {
-        const QVariant url = bills->at(i).value(QStringLiteral("attachment_url"));
-        if (!url.isValid() || url.isNull() || url.toString().isEmpty()) continue;
-        const QVariant path = bills->at(i).value(QStringLiteral("attachment_path"));
+    for (const BillAttachment& bill : *bills) {
         ++*pending;
-        _downloadAttachment(url.toString(), path.isNull() ? std::nullopt : std::optional<QString>(path.toString()))
-            .then(this, [bills, i, finishOne](std::optional<QString> local) {
-                (*bills)[i].insert(QStringLiteral("attachment_path"), local ? QVariant(*local) : QVariant());
+        _downloadAttachment(bill.url, bill.localPath)
+            .then(this, [restore, failed, staged = bill.stagedBill, finishOne](std::optional<QString> local) {
+                try {
+                    if (restore->stage && !*failed)
+                        restore->stage->setAttachmentPath(staged, local ? QVariant(*local) : QVariant());
+                } catch (...) {
+                    *failed = std::current_exception();
+                }
                 finishOne();
             });
     }
@@ -250,13 +267,16 @@ void SyncService::_replaceStore(std::shared_ptr<Restore> restore)
     // One account's businesses never land in another's store: a restore that outlived a sign-out,
     // a sign-in as someone else or a change of acting-as is dropped, like a late one.
     if (_getEffectiveUid() != restore->account || AuthService::getCurrentUserId() != restore->signedIn) {
+        restore->stage.reset();
         qDebug().noquote() << "RESTORE: discarded: the account changed while it ran";
         restore->promise.finish();
         return;
     }
     qDebug().noquote() << "RESTORE: Inserting data into local SQLite...";
     try {
-        if (!_db.insertCloudData(restore->data, restore->ticket)) {
+        const bool replaced = _db.replaceWithCloudStage(*restore->stage, restore->ticket);
+        restore->stage.reset();
+        if (!replaced) {
             qDebug().noquote() << "RESTORE: discarded: its caller stopped waiting and local data changed since it began";
         } else {
             qDebug().noquote() << "Successfully restored ALL businesses from Firestore";
@@ -265,6 +285,58 @@ void SyncService::_replaceStore(std::shared_ptr<Restore> restore)
         return _failRestore(restore, std::current_exception());
     }
     restore->promise.finish();
+}
+
+void SyncService::_readPagesWithin(const QString& collectionPath, std::chrono::milliseconds limit,
+                                   const QString& timeoutMessage, std::function<void(const QList<CloudDocument>&)> onPage,
+                                   std::function<void(std::exception_ptr)> done)
+{
+    // The time limit counts the waits for the cloud, not the staging of the pages between them.
+    // The timer's slot keeps the read alive while the cloud has not answered (a cloud that never
+    // answers holds nothing); when the read ends, the timer goes, and with it that hold.
+    struct Read {
+        QTimer* timer = nullptr;
+        QElapsedTimer waiting;
+        std::chrono::milliseconds left;
+        std::function<void(std::exception_ptr)> done;
+        void finish(std::exception_ptr error)
+        {
+            if (!done) return;
+            timer->stop();
+            timer->deleteLater();
+            const auto end = std::exchange(done, nullptr);
+            end(error);
+        }
+        void wait()
+        {
+            waiting.start();
+            timer->start(std::max(left, std::chrono::milliseconds(0)));
+        }
+    };
+    auto read = std::make_shared<Read>();
+    read->left = limit;
+    read->done = std::move(done);
+    read->timer = new QTimer(this);
+    read->timer->setSingleShot(true);
+    QObject::connect(read->timer, &QTimer::timeout, this, [read, timeoutMessage] { read->finish(failure(timeoutMessage)); });
+    read->wait();
+    _documents()->listPages(collectionPath, kRestorePageSize,
+                            [read, onPage = std::move(onPage)](CloudError error, QList<CloudDocument> page,
+                                                               std::function<void()> next) {
+        if (!read->done) return; // the time limit passed before this answer
+        read->timer->stop();
+        read->left -= std::chrono::milliseconds(read->waiting.elapsed());
+        if (error) return read->finish(failure(error.toString()));
+        try {
+            onPage(page);
+        } catch (...) {
+            return read->finish(std::current_exception());
+        }
+        page.clear(); // this page is staged: let it go before the next one comes
+        if (!next) return read->finish(nullptr);
+        read->wait();
+        next();
+    });
 }
 
 void SyncService::_listWithin(const QString& collectionPath, std::chrono::milliseconds limit,

@@ -1,14 +1,12 @@
 #include "plain_insert.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <sqlite3.h>
 
-#include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 #include "core/database/database_helper.h"
@@ -20,7 +18,32 @@ const QStringList kTables = {"business_profile", "parties", "items", "transactio
 
 } // namespace
 
-double PlainInsert::run(const ScaleShape& shape, qint64* rowCount)
+namespace {
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+qint64 wallNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+Stopwatch::Stopwatch() : _wallStartNs(wallNs()), _cpuStart(cpuSeconds()) {}
+
+Seconds Stopwatch::elapsed() const
+{
+    return {double(wallNs() - _wallStartNs) / 1e9, cpuSeconds() - _cpuStart};
+}
+
+Seconds PlainInsert::run(const ScaleShape& shape, qint64* rowCount)
 {
     const QString source = ScaleStore::ensure(shape);
     QTemporaryDir dir;
@@ -64,8 +87,7 @@ double PlainInsert::run(const ScaleShape& shape, qint64* rowCount)
         statements << s;
     }
 
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch;
     QString error;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const QList<QVariant>& row : data) {
@@ -84,23 +106,11 @@ double PlainInsert::run(const ScaleShape& shape, qint64* rowCount)
         sqlite3_reset(s);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Seconds seconds = stopwatch.elapsed();
 
     for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
     sqlite3_close(db);
     if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
     if (rowCount) *rowCount = data.size();
     return seconds;
-}
-
-double PlainInsert::seconds(const ScaleShape& shape)
-{
-    static QHash<QString, double> measured;
-    const QString key = ScaleStore::ensure(shape);
-    auto it = measured.constFind(key);
-    if (it != measured.constEnd()) return *it;
-    QList<double> runs;
-    for (int i = 0; i < 3; ++i) runs << run(shape);
-    std::sort(runs.begin(), runs.end());
-    return measured.insert(key, runs.at(1)).value();
 }

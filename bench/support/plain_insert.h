@@ -3,18 +3,34 @@
 // the rows read into memory first so that only the inserts are timed. Push and restore both end
 // in SQLite writes of these rows, so neither can be faster than this.
 //
-// seconds() measures once per process and shape (the median of three runs) and keeps the figure,
-// so every benchmark of one run is set against the same measurement, whichever runs first.
+// Times are wall seconds and the process's CPU seconds: on a busy machine the wall time of a
+// run depends on what else runs, its CPU time much less, so a benchmark reports its ratio to the
+// plain insert in both, against a plain insert run right after it.
 #pragma once
 
 #include <QtGlobal>
 
 #include "scale_store.h"
 
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Wall and CPU seconds of what runs between its making and elapsed().
+class Stopwatch {
+public:
+    Stopwatch();
+    Seconds elapsed() const;
+
+private:
+    qint64 _wallStartNs;
+    double _cpuStart;
+};
+
 class PlainInsert {
 public:
     // One timed run; the number of rows inserted goes to *rows. Throws std::runtime_error when
     // an insert fails.
-    static double run(const ScaleShape& shape, qint64* rows = nullptr);
-    static double seconds(const ScaleShape& shape);
+    static Seconds run(const ScaleShape& shape, qint64* rows = nullptr);
 };

@@ -12,6 +12,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRole = QStringLiteral("role");
@@ -529,7 +531,8 @@ CloudError LocalCloudBackend::get(const QString& path, CloudDocument* document)
 }
 
 CloudError LocalCloudBackend::readCollection(const Caller& caller, const QString& collectionPath, const QString& field,
-                                             const QVariant* value, QList<CloudDocument>* documents)
+                                             const QVariant* value, QList<CloudDocument>* documents, const QString& after,
+                                             int limit, QString* nextAfter)
 {
     const QStringList s = segmentsOf(collectionPath);
     if (s.isEmpty() || s.size() % 2 != 1) return badPath(collectionPath);
@@ -556,10 +559,17 @@ CloudError LocalCloudBackend::readCollection(const Caller& caller, const QString
     }
 
     QList<LocalSqlite::Row> rows;
-    if (!_db.exec(QStringLiteral("SELECT path, data FROM documents WHERE parent = ? ORDER BY path"), {collectionPath}, &rows))
+    const QString prefix = collectionPath + QLatin1Char('/');
+    // One row more than the page is read, to tell whether another page follows.
+    if (!_db.exec(QStringLiteral("SELECT path, data FROM documents WHERE parent = ? AND path > ? ORDER BY path LIMIT ?"),
+                  {collectionPath, after.isEmpty() ? prefix : after, limit > 0 ? limit + 1 : -1}, &rows))
         return storageError(QStringLiteral("Read failed"), _db.lastError());
+    const bool more = limit > 0 && rows.size() > limit;
+    if (more) rows.removeLast();
+    if (nextAfter) *nextAfter = more ? rows.last()[0].toString() : QString();
     const QStringList assigned = caller.record.assigned.value_or(QStringList());
     const bool accounts = s.size() == 1 && s.value(0) == kUsers;
+    documents->reserve(documents->size() + rows.size());
     for (const LocalSqlite::Row& row : rows) {
         CloudDocument d{row[0].toString(), decode(row[1].toByteArray()), true};
         // Account documents are matched and answered as they are read: with their records.
@@ -580,6 +590,16 @@ CloudError LocalCloudBackend::list(const QString& collectionPath, QList<CloudDoc
     return readCollection(caller, collectionPath, {}, nullptr, documents);
 }
 
+CloudError LocalCloudBackend::listPage(const QString& collectionPath, const QString& after, int limit,
+                                       QList<CloudDocument>* documents, QString* nextAfter)
+{
+    Caller caller;
+    if (auto e = callerOrError(&caller)) return e;
+    // A page starts only after a document of this collection.
+    if (!after.isEmpty() && parentOf(after) != collectionPath) return badPath(after);
+    return readCollection(caller, collectionPath, {}, nullptr, documents, after, std::max(limit, 1), nextAfter);
+}
+
 CloudError LocalCloudBackend::query(const QString& collectionPath, const QString& field, const QVariant& value,
                                     QList<CloudDocument>* documents)
 {
@@ -589,18 +609,40 @@ CloudError LocalCloudBackend::query(const QString& collectionPath, const QString
     return readCollection(caller, collectionPath, field, &value, documents);
 }
 
+namespace {
+
+bool holdsServerTimestamp(const QVariant& value)
+{
+    if (CloudDocuments::isServerTimestamp(value)) return true;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        for (const QVariant& v : *static_cast<const QVariantMap*>(value.constData()))
+            if (holdsServerTimestamp(v)) return true;
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& v : *static_cast<const QVariantList*>(value.constData()))
+            if (holdsServerTimestamp(v)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QVariant LocalCloudBackend::resolveServerTimestamps(const QVariant& value, const QDateTime& now) const
 {
+    // Only a map or list that holds a marker is copied; everything else is shared as it is.
     if (CloudDocuments::isServerTimestamp(value)) return now;
     if (value.typeId() == QMetaType::QVariantMap) {
-        QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it) it.value() = resolveServerTimestamps(it.value(), now);
-        return map;
+        const QVariantMap& in = *static_cast<const QVariantMap*>(value.constData());
+        QVariantMap out = in;
+        for (auto it = in.cbegin(); it != in.cend(); ++it)
+            if (holdsServerTimestamp(it.value())) out.insert(it.key(), resolveServerTimestamps(it.value(), now));
+        return out;
     }
     if (value.typeId() == QMetaType::QVariantList) {
-        QVariantList list = value.toList();
-        for (QVariant& v : list) v = resolveServerTimestamps(v, now);
-        return list;
+        const QVariantList& in = *static_cast<const QVariantList*>(value.constData());
+        QVariantList out = in;
+        for (qsizetype i = 0; i < in.size(); ++i)
+            if (holdsServerTimestamp(in.at(i))) out[i] = resolveServerTimestamps(in.at(i), now);
+        return out;
     }
     return value;
 }
@@ -642,10 +684,14 @@ CloudError LocalCloudBackend::commit(const QList<CloudWrite>& writes)
                 return fail(CloudError::documents(QStringLiteral("not-found"), QStringLiteral("No document to update: ") + w.path));
             [[fallthrough]];
         case CloudWrite::Kind::Merge: {
-            QVariantMap merged = before.value_or(QVariantMap());
             const QVariantMap fields = resolveServerTimestamps(w.data, now).toMap();
-            for (auto it = fields.begin(); it != fields.end(); ++it) merged.insert(it.key(), it.value());
-            after = merged;
+            if (!before) {
+                after = fields;
+                break;
+            }
+            QVariantMap merged = *before;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it) merged.insert(it.key(), it.value());
+            after = std::move(merged);
             break;
         }
         case CloudWrite::Kind::Delete:

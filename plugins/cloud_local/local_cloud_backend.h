@@ -84,6 +84,11 @@ public:
     // Documents (as the default instance's user)
     CloudError get(const QString& path, CloudDocument* document);
     CloudError list(const QString& collectionPath, QList<CloudDocument>* documents);
+    // The documents of a collection whose ids come after `after` (all when empty), at most limit
+    // of them read; *nextAfter is where the next page starts, empty when the collection has no
+    // more. Each page is read with the caller's rights at that moment.
+    CloudError listPage(const QString& collectionPath, const QString& after, int limit, QList<CloudDocument>* documents,
+                        QString* nextAfter);
     CloudError query(const QString& collectionPath, const QString& field, const QVariant& value,
                      QList<CloudDocument>* documents);
     CloudError commit(const QList<CloudWrite>& writes);
@@ -147,8 +152,11 @@ private:
     bool mayReadDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account) const;
     bool mayWriteDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account,
                           const std::optional<QVariantMap>& after) const;
+    // Reads documents after the path `after` (empty: from the start), at most limit (0: all);
+    // nextAfter, when given, gets the path of the last document read when more follow.
     CloudError readCollection(const Caller& caller, const QString& collectionPath, const QString& field,
-                              const QVariant* value, QList<CloudDocument>* documents);
+                              const QVariant* value, QList<CloudDocument>* documents, const QString& after = {},
+                              int limit = 0, QString* nextAfter = nullptr);
     bool mayUseFile(const Caller& caller, const QStringList& segments) const;
     QVariant resolveServerTimestamps(const QVariant& value, const QDateTime& now) const;
     void scheduleWatch(int watchId);

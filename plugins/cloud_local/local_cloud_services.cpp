@@ -82,6 +82,26 @@ void LocalCloudDocuments::list(const QString& collectionPath, ListCallback done)
     _backend->post([done = std::move(done), e, documents] { done(e, documents); });
 }
 
+void LocalCloudDocuments::listPages(const QString& collectionPath, int pageSize, PageCallback onPage)
+{
+    // Each page is read when it is asked for; next holds the reader, which holds itself only
+    // weakly, so a read that its caller stops is let go.
+    auto readFrom = std::make_shared<std::function<void(const QString&)>>();
+    std::weak_ptr<std::function<void(const QString&)>> self = readFrom;
+    *readFrom = [backend = _backend, collectionPath, pageSize, onPage = std::move(onPage), self](const QString& after) {
+        QList<CloudDocument> page;
+        QString nextAfter;
+        const CloudError e = backend->listPage(collectionPath, after, pageSize, &page, &nextAfter);
+        std::function<void()> next;
+        if (!e && !nextAfter.isEmpty())
+            next = [reader = self.lock(), nextAfter] { (*reader)(nextAfter); };
+        backend->post([onPage, e, page = std::move(page), next = std::move(next)]() mutable {
+            onPage(e, std::move(page), std::move(next));
+        });
+    };
+    (*readFrom)(QString());
+}
+
 void LocalCloudDocuments::query(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback done)
 {
     QList<CloudDocument> documents;

@@ -41,6 +41,7 @@ public:
     void update(const QString& documentPath, const QVariantMap& fields, DoneCallback done) override;
     void remove(const QString& documentPath, DoneCallback done) override;
     void list(const QString& collectionPath, ListCallback done) override;
+    void listPages(const QString& collectionPath, int pageSize, PageCallback onPage) override;
     void query(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback done) override;
     int watch(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback onChange) override;
     void unwatch(int watchId) override { _backend->unwatch(watchId); }

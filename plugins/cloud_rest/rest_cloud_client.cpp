@@ -7,11 +7,15 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 #include "rest_values.h"
 
 namespace {
 
 const QString kSessionKey = QStringLiteral("cloud_session");
+// The most documents one page of a collection read asks for.
+constexpr int kListPageSize = 300;
 
 QByteArray enc(const QString& s) { return QUrl::toPercentEncoding(s); }
 
@@ -398,29 +402,43 @@ void RestCloudClient::write(const CloudWrite& w, CloudDocuments::DoneCallback do
 void RestCloudClient::list(const QString& collectionPath, CloudDocuments::ListCallback done)
 {
     auto all = std::make_shared<QList<CloudDocument>>();
-    auto page = std::make_shared<std::function<void(QString)>>();
-    QPointer<RestCloudClient> self(this);
-    *page = [self, collectionPath, all, page, done](QString pageToken) {
-        if (!self) return;
-        QUrl url = self->documentUrl(collectionPath);
+    listPages(collectionPath, kListPageSize,
+              [all, done = std::move(done)](CloudError e, QList<CloudDocument> page, std::function<void()> next) {
+        if (e) return done(e, {});
+        all->append(std::move(page));
+        if (next) return next();
+        done({}, std::move(*all));
+    });
+}
+
+void RestCloudClient::listPages(const QString& collectionPath, int pageSize, CloudDocuments::PageCallback onPage)
+{
+    // Each page is asked for only when the reader calls next; next holds the page reader, which
+    // holds itself only weakly, so a read that its caller stops is let go.
+    auto readPage = std::make_shared<std::function<void(const QString&)>>();
+    std::weak_ptr<std::function<void(const QString&)>> self = readPage;
+    QPointer<RestCloudClient> client(this);
+    const int size = std::clamp(pageSize, 1, kListPageSize);
+    *readPage = [client, collectionPath, size, onPage = std::move(onPage), self](const QString& pageToken) {
+        if (!client) return;
+        QUrl url = client->documentUrl(collectionPath);
         QUrlQuery query;
-        query.addQueryItem(QStringLiteral("pageSize"), QStringLiteral("300"));
+        query.addQueryItem(QStringLiteral("pageSize"), QString::number(size));
         if (!pageToken.isEmpty()) query.addQueryItem(QStringLiteral("pageToken"), pageToken);
         url.setQuery(query);
-        self->authed("GET", url, {}, {}, CloudError::Domain::Documents, [all, page, done](CloudError e, int, QByteArray body) {
-            if (e) {
-                *page = nullptr; // ends the cycle of the page function holding itself
-                return done(e, {});
-            }
+        client->authed("GET", url, {}, {}, CloudError::Domain::Documents,
+                       [onPage, reader = self.lock()](CloudError e, int, QByteArray body) {
+            if (e) return onPage(e, {}, {});
             const QJsonObject json = rest_values::parse(body).object();
-            for (const QJsonValue& d : json.value(QStringLiteral("documents")).toArray()) all->append(documentFrom(d.toObject()));
-            const QString next = json.value(QStringLiteral("nextPageToken")).toString();
-            if (!next.isEmpty()) return (*page)(next);
-            *page = nullptr;
-            done({}, *all);
+            QList<CloudDocument> page;
+            for (const QJsonValue& d : json.value(QStringLiteral("documents")).toArray()) page.append(documentFrom(d.toObject()));
+            const QString token = json.value(QStringLiteral("nextPageToken")).toString();
+            std::function<void()> next;
+            if (!token.isEmpty()) next = [reader, token] { (*reader)(token); };
+            onPage({}, std::move(page), std::move(next));
         });
     };
-    (*page)(QString());
+    (*readPage)(QString());
 }
 
 void RestCloudClient::query(const QString& collectionPath, const QString& field, const QVariant& value,

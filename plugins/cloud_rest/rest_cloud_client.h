@@ -54,6 +54,7 @@ public:
     void get(const QString& path, CloudDocuments::DocumentCallback done);
     void write(const CloudWrite& write, CloudDocuments::DoneCallback done);
     void list(const QString& collectionPath, CloudDocuments::ListCallback done);
+    void listPages(const QString& collectionPath, int pageSize, CloudDocuments::PageCallback onPage);
     void query(const QString& collectionPath, const QString& field, const QVariant& value, CloudDocuments::ListCallback done);
     int watch(const QString& collectionPath, const QString& field, const QVariant& value, CloudDocuments::ListCallback onChange);
     void unwatch(int watchId);

@@ -61,6 +61,10 @@ public:
     }
     void remove(const QString& path, DoneCallback done) override { _client->write(CloudWrite::remove(path), std::move(done)); }
     void list(const QString& collectionPath, ListCallback done) override { _client->list(collectionPath, std::move(done)); }
+    void listPages(const QString& collectionPath, int pageSize, PageCallback onPage) override
+    {
+        _client->listPages(collectionPath, pageSize, std::move(onPage));
+    }
     void query(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback done) override
     {
         _client->query(collectionPath, field, value, std::move(done));

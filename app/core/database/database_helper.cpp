@@ -163,6 +163,7 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
         qWarning().noquote() << QStringLiteral("Write-ahead logging not available: ") + e.message();
     }
     _fileColumns.clear();
+    _columnRules.clear();
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
     _createIndexes(db);
 }

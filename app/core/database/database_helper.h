@@ -25,6 +25,8 @@
 #include <optional>
 
 #include "account_context.h"
+#include "cloud_restore_stage.h"
+#include "table_writer.h"
 #include "restore_ticket.h"
 #include "sqlite_connection.h"
 
@@ -133,12 +135,22 @@ public:
     QList<DeletedBill> getDeletedBills();    // active business, oldest deletion first
     QList<DeletedBill> getAllDeletedBills(); // every business on the device
     void forgetDeletedBill(const QString& id); // in the active business
-    // The lines of every unsynced bill of the active business, by bill id, each bill's lines in
-    // stored order: what getTransactionItems gives for each of them, read in one pass.
-    QHash<QString, QList<QVariantMap>> getUnsyncedTransactionItems();
-    // markAsSynced for each bill, all in one transaction (one disk sync for a slice of bills).
-    // Returns the ids that were marked.
-    QStringList markAllAsSynced(const QList<std::pair<QString, std::optional<QString>>>& bills, qint64 readMark);
+    // A slice of the unsynced bills of the active business, for the push: at most `limit` bills in
+    // the order of their ids, after the id `after` (invalid: from the first), each with its lines
+    // as getTransactionItems gives them, read in two statements. *next gets the id to go on from.
+    struct UnsyncedBill {
+        QVariantMap row;
+        QList<QVariantMap> lines;
+    };
+    QList<UnsyncedBill> getUnsyncedBills(const QVariant& after, int limit, QVariant* next);
+    // markAsSynced for each bill with its own read mark, all in one transaction (one disk sync
+    // for many bills). Returns the ids that were marked.
+    struct SyncedBill {
+        QString id;
+        std::optional<QString> attachmentUrl;
+        qint64 readMark = 0;
+    };
+    QStringList markAllAsSynced(const QList<SyncedBill>& bills);
     // The bills never pushed, counted per business across every business on the device, with
     // the account its profile belongs to (empty when the business has no profile here). Sign-in
     // asks before anything replaces the store.
@@ -258,9 +270,14 @@ public:
     };
     // Starts a restore: the ticket remembers the store's write count now.
     std::shared_ptr<RestoreTicket> beginRestore() { return std::make_shared<RestoreTicket>(_writeSerial); }
-    // Replaces every business table (not the audit log) with the data in one transaction, foreign
-    // keys off meanwhile; every restored bill is marked synced. With a ticket that was abandoned
-    // and a local write since it began, nothing is touched and false is returned.
+    // A place for a restore's records while it reads them (see cloud_restore_stage.h).
+    std::unique_ptr<CloudRestoreStage> beginCloudStage();
+    // Replaces every business table (not the audit log) with the staged records in one
+    // transaction, foreign keys off meanwhile; every restored bill is marked synced. With a ticket
+    // that was abandoned and a local write since it began, nothing is touched and false is
+    // returned. The stage takes no more records afterwards.
+    bool replaceWithCloudStage(CloudRestoreStage& stage, const std::shared_ptr<RestoreTicket>& ticket = {});
+    // The same for data held in memory: stages the lists and replaces.
     bool insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {});
     // Writes base64 text as a business logo of the databases folder; its path, or nothing on
     // failure. The name must be a logo's, "logo_" + a plain identifier + ".png" (logoFileName),
@@ -280,6 +297,11 @@ private:
     void _createIndexes(SqliteConnection& db);
 
     QString _ensureActiveBusinessId();
+    // The restore's parts: whether a ticket's restore is to be discarded, what the file says of
+    // each table's columns (defaults, NOT NULL), and the businesses' rows with their logos.
+    bool _discarded(const std::shared_ptr<RestoreTicket>& ticket) const;
+    const QHash<QString, TableWriter::FileColumns>& _fileColumnRules();
+    void _insertCloudBusinesses(SqliteConnection& db, const QList<QVariantMap>& businesses);
     // Copies the row with the active business id (failing without one), writes it and counts
     // the write.
     qint64 _writeToActiveBusiness(const QString& table, const QVariantMap& row, bool upsert);
@@ -325,6 +347,7 @@ private:
     QHash<QString, QStringList> _fileColumns; // columns each table has in this file
     bool _reader = false;
     std::unique_ptr<AccountContext> _pinnedAccount; // reader only
+    QHash<QString, TableWriter::FileColumns> _columnRules; // their defaults and NOT NULLs, on first need
     qint64 _writeSerial = 0;                  // counts committed local writes in this process
     QHash<QString, qint64> _billChangedAt;    // bill id -> serial of its latest change
 };

@@ -1,7 +1,9 @@
 // DatabaseHelper: replacing the store with the account's data from the cloud, and wiping it.
 //
-// A restore replaces every business table except the audit log in one transaction, with
-// foreign-key checks off meanwhile and always switched on again afterwards. What arrives is
+// A restore stages what it reads in a CloudRestoreStage (a temporary file) and then replaces
+// every business table except the audit log in one transaction, copying the staged rows over with
+// one INSERT ... SELECT per table, with foreign-key checks off meanwhile and always switched on
+// again afterwards. Until that transaction commits the store is as it was. What arrives is
 // outside input: field names become column names only when they are columns of their table
 // (others are dropped with a log line), a business id names the logo file only when it is a plain
 // identifier, and file paths of another device (a logo path without logo data, an attachment
@@ -15,39 +17,16 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "core/services/attachment_service.h"
+#include "cloud_restore_stage.h"
 #include "core/utils/app_exception.h"
-#include "core/utils/date_codec.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
+#include "database_schema.h"
 #include "platform/preferences.h"
 #include "sqlite_transaction.h"
+#include "table_writer.h"
 
 namespace {
-
-bool absent(const QVariantMap& row, const QString& key)
-{
-    const QVariant v = row.value(key);
-    return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
-}
-
-void setWhenAbsent(QVariantMap& row, const QString& key, const QVariant& value)
-{
-    if (absent(row, key)) row.insert(key, value);
-}
-
-void removeKeys(QVariantMap& row, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) row.remove(QString::fromLatin1(key));
-}
-
-// Names the record a failure of the restore came from, so the error says which one.
-AppException ofRecord(const char* kind, const QVariantMap& row, const AppException& e)
-{
-    return AppException(QStringLiteral("%1 %2: %3")
-                            .arg(QLatin1String(kind), LogText::quoted(row.value(QStringLiteral("id")).toString()), e.message()),
-                        e.sqliteCode());
-}
 
 // Foreign-key checks off for the life of the guard, and on again however it ends.
 class ForeignKeysOff {
@@ -68,52 +47,144 @@ private:
     SqliteConnection& _db;
 };
 
+// The stage's file attached to the store's connection for the life of the guard.
+class StageAttached {
+public:
+    static constexpr const char* kSchema = "cloud_stage";
+    StageAttached(SqliteConnection& db, const QString& path) : _db(db)
+    {
+        _db.execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(kSchema)), {path});
+    }
+    ~StageAttached()
+    {
+        try {
+            _db.execute(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(kSchema)));
+        } catch (...) {
+            qWarning() << "Could not detach the restore's staged data";
+        }
+    }
+    StageAttached(const StageAttached&) = delete;
+    StageAttached& operator=(const StageAttached&) = delete;
+
+private:
+    SqliteConnection& _db;
+};
+
 } // namespace
+
+std::unique_ptr<CloudRestoreStage> DatabaseHelper::beginCloudStage()
+{
+    return std::unique_ptr<CloudRestoreStage>(new CloudRestoreStage(databasesFolder(), _fileColumnRules(), now()));
+}
+
+const QHash<QString, TableWriter::FileColumns>& DatabaseHelper::_fileColumnRules()
+{
+    SqliteConnection& db = database();
+    if (!_columnRules.isEmpty()) return _columnRules;
+    for (const QString& table : DatabaseSchema::tables()) {
+        TableWriter::FileColumns& rules = _columnRules[table];
+        for (const QVariantMap& column :
+             db.query(QStringLiteral("SELECT name, dflt_value, \"notnull\" FROM pragma_table_info(?)"), {table})) {
+            const QString name = column.value(QStringLiteral("name")).toString();
+            const QVariant expression = column.value(QStringLiteral("dflt_value"));
+            if (!expression.isNull()) {
+                // The default is a constant expression of the file's own schema (never outside
+                // input); SQLite works out its value as an insert would.
+                rules.defaults.insert(name, db.scalar(QStringLiteral("SELECT ") + expression.toString()));
+            } else if (column.value(QStringLiteral("notnull")).toInt() != 0) {
+                rules.required.insert(name);
+            }
+        }
+    }
+    return _columnRules;
+}
 
 bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket)
 {
+    if (_discarded(ticket)) return false;
+    std::unique_ptr<CloudRestoreStage> stage = beginCloudStage();
+    for (const QVariantMap& row : data.businesses) stage->addBusiness(row);
+    const std::pair<CloudRestoreStage::Kind, const QList<QVariantMap>*> lists[] = {
+        {CloudRestoreStage::Kind::Categories, &data.categories}, {CloudRestoreStage::Kind::Parties, &data.parties},
+        {CloudRestoreStage::Kind::Items, &data.items},           {CloudRestoreStage::Kind::Transactions, &data.transactions},
+        {CloudRestoreStage::Kind::Payments, &data.payments},     {CloudRestoreStage::Kind::Expenses, &data.expenses},
+    };
+    for (const auto& [kind, rows] : lists)
+        for (const QVariantMap& row : *rows) stage->add(kind, row);
+    return replaceWithCloudStage(*stage, ticket);
+}
+
+bool DatabaseHelper::_discarded(const std::shared_ptr<RestoreTicket>& ticket) const
+{
     if (ticket && ticket->abandoned() && _writeSerial > ticket->startedAtWrite()) {
         qDebug() << "Discarded a restore that arrived after its caller stopped waiting and local data changed";
-        return false;
+        return true;
     }
+    return false;
+}
+
+bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::shared_ptr<RestoreTicket>& ticket)
+{
+    if (_discarded(ticket)) return false;
+    stage.finish();
     SqliteConnection& db = database();
     std::optional<QString> fallback = getActiveBusinessId();
-    if (!fallback && !data.businesses.isEmpty()) {
-        const QVariant first = data.businesses.first().value(QStringLiteral("id"));
+    if (!fallback && !stage.businesses().isEmpty()) {
+        const QVariant first = stage.businesses().first().value(QStringLiteral("id"));
         if (!first.isNull() && first.isValid()) fallback = first.toString();
     }
     const QVariant fallbackId = fallback ? QVariant(*fallback) : QVariant();
-    const QVariant userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
-    const QString businessKey = QStringLiteral("business_id");
 
-    // Every row goes in through here, so a refused one names its record.
-    const auto restore = [this, &db](const char* kind, const QString& table, const QVariantMap& row) {
-        try {
-            _insert(db, table, row, true);
-        } catch (const AppException& e) {
-            throw ofRecord(kind, row, e);
+    StageAttached attached(db, stage.path());
+    // Without a fallback business id a record without one cannot be stored; say which.
+    if (!fallback) {
+        for (const QString& table : CloudRestoreStage::tables()) {
+            if (table == QLatin1String("categories")) continue; // skipped instead
+            const QVariant id = db.scalar(QStringLiteral("SELECT id FROM %1.%2 WHERE business_id IS NULL ORDER BY rowid LIMIT 1")
+                                              .arg(QLatin1String(StageAttached::kSchema), table));
+            if (id.isValid())
+                throw CloudRestoreStage::ofRecord(CloudRestoreStage::recordKind(table), id,
+                                                  AppException(QStringLiteral("NOT NULL constraint failed: %1.business_id").arg(table)));
         }
-    };
-
+    }
     ForeignKeysOff foreignKeysOff(db);
     SqliteTransaction tx(db);
     for (const char* table : {"transaction_items", "transactions", "payments", "expenses", "items", "parties", "categories",
                               "business_profile"})
-        db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-
-    for (QVariantMap row : data.categories) {
-        removeKeys(row, {"created_at", "updated_at"});
-        setWhenAbsent(row, businessKey, fallbackId);
-        if (absent(row, businessKey)) continue; // a category of no business is skipped
-        restore("category", QStringLiteral("categories"), row);
+        db.execute(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(table)));
+    // In the order of the lists: categories, businesses, parties, items, bills and their lines,
+    // payments, expenses; each table's rows in the order they were staged.
+    for (const QString& table : CloudRestoreStage::tables()) {
+        if (table == QLatin1String("parties")) _insertCloudBusinesses(db, stage.businesses());
+        const QStringList columns = DatabaseSchema::columns(table);
+        QStringList values = columns;
+        values.replace(values.indexOf(QStringLiteral("business_id")), QStringLiteral("COALESCE(business_id, ?1)"));
+        // A category of no business is skipped.
+        const QString where =
+            table == QLatin1String("categories") ? QStringLiteral(" WHERE COALESCE(business_id, ?1) IS NOT NULL") : QString();
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO main.%1 (%2) SELECT %3 FROM %4.%1%5 ORDER BY rowid")
+                       .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                            QLatin1String(StageAttached::kSchema), where),
+                   {fallbackId});
     }
-    for (QVariantMap row : data.businesses) {
-        removeKeys(row, {"created_at", "updated_at"});
-        row.insert(QStringLiteral("user_id"), userId);
-        setWhenAbsent(row, QStringLiteral("is_gst_enabled"), 1);
+    tx.commit();
+    _billChangedAt.clear(); // every bill is synced now
+    return true;
+}
+
+void DatabaseHelper::_insertCloudBusinesses(SqliteConnection& db, const QList<QVariantMap>& businesses)
+{
+    TableWriter w(db, QStringLiteral("business_profile"), QStringLiteral("main.business_profile"),
+                  _fileColumnRules().value(QStringLiteral("business_profile")), true,
+                  {QStringLiteral("created_at"), QStringLiteral("updated_at"), QStringLiteral("logo_data_base64")});
+    const QVariant userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
+    for (const QVariantMap& row : businesses) {
+        w.begin(row);
+        w.set(w.column(QStringLiteral("user_id")), userId);
+        w.setWhenAbsent(w.column(QStringLiteral("is_gst_enabled")), 1);
         // A logo path names a file of the device that pushed it; only a logo written here is kept.
         QVariant logoPath;
-        const QVariant logo = row.take(QStringLiteral("logo_data_base64"));
+        const QVariant logo = row.value(QStringLiteral("logo_data_base64"));
         if (logo.typeId() == QMetaType::QString) {
             const QString id = row.value(QStringLiteral("id")).toString();
             if (const std::optional<QString> name = logoFileName(id)) {
@@ -122,71 +193,13 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
                 qWarning().noquote() << QStringLiteral("Skipped the logo of business %1: not a plain identifier").arg(LogText::quoted(id));
             }
         }
-        row.insert(QStringLiteral("logo_path"), logoPath);
-        restore("business", QStringLiteral("business_profile"), row);
-    }
-    for (QVariantMap row : data.parties) {
-        removeKeys(row, {"created_at", "updated_at"});
-        setWhenAbsent(row, QStringLiteral("outstanding_balance"), 0.0);
-        setWhenAbsent(row, businessKey, fallbackId);
-        restore("party", QStringLiteral("parties"), row);
-    }
-    for (QVariantMap row : data.items) {
-        removeKeys(row, {"created_at", "updated_at"});
-        setWhenAbsent(row, QStringLiteral("default_rate"), 0.0);
-        setWhenAbsent(row, QStringLiteral("current_stock"), 0.0);
-        setWhenAbsent(row, QStringLiteral("tax_rate_percent"), 0.0);
-        setWhenAbsent(row, QStringLiteral("unit"), QStringLiteral("pcs"));
-        setWhenAbsent(row, QStringLiteral("category"), QStringLiteral("Uncategorized"));
-        setWhenAbsent(row, QStringLiteral("min_stock"), 5.0);
-        setWhenAbsent(row, QStringLiteral("category_id"), QVariant());
-        setWhenAbsent(row, businessKey, fallbackId);
-        restore("item", QStringLiteral("items"), row);
-    }
-    // Lines that come without an id get the restore's time in microseconds and a running
-    // number, so no two of one restore collide.
-    const QString lineIdStem = QString::number(now().toMSecsSinceEpoch() * 1000) + QLatin1Char('-');
-    qint64 lineNumber = 0;
-    for (QVariantMap row : data.transactions) {
-        removeKeys(row, {"user_id", "created_at", "updated_at"});
-        const QVariant lines = row.take(QStringLiteral("items"));
-        row.insert(QStringLiteral("is_synced"), 1);
-        setWhenAbsent(row, QStringLiteral("date"), DateCodec::encode(now()));
-        setWhenAbsent(row, QStringLiteral("discount_amount"), 0.0);
-        setWhenAbsent(row, businessKey, fallbackId);
-        const QVariant attachment = row.value(QStringLiteral("attachment_path"));
-        if (!absent(row, QStringLiteral("attachment_path")) && !AttachmentService::isPersistent(attachment.toString()))
-            row.insert(QStringLiteral("attachment_path"), QVariant());
-        restore("bill", QStringLiteral("transactions"), row);
-
-        if (!lines.isValid() || lines.isNull()) continue;
-        if (lines.typeId() != QMetaType::QVariantList)
-            throw AppException(QStringLiteral("The lines of bill %1 are not a list").arg(LogText::quoted(row.value(QStringLiteral("id")).toString())));
-        for (const QVariant& value : lines.toList()) {
-            if (value.typeId() != QMetaType::QVariantMap)
-                throw AppException(QStringLiteral("A line of bill %1 is not a map").arg(LogText::quoted(row.value(QStringLiteral("id")).toString())));
-            QVariantMap line = value.toMap();
-            removeKeys(line, {"created_at", "updated_at"});
-            setWhenAbsent(line, QStringLiteral("transaction_id"), row.value(QStringLiteral("id")));
-            setWhenAbsent(line, QStringLiteral("id"), lineIdStem + QString::number(++lineNumber));
-            setWhenAbsent(line, QStringLiteral("discount_amount"), 0.0);
-            setWhenAbsent(line, businessKey, fallbackId);
-            restore("bill line", QStringLiteral("transaction_items"), line);
+        w.set(w.column(QStringLiteral("logo_path")), logoPath);
+        try {
+            w.write();
+        } catch (const AppException& e) {
+            throw CloudRestoreStage::ofRecord("business", row.value(QStringLiteral("id")), e);
         }
     }
-    for (QVariantMap row : data.payments) {
-        removeKeys(row, {"user_id", "created_at", "updated_at"});
-        setWhenAbsent(row, businessKey, fallbackId);
-        restore("payment", QStringLiteral("payments"), row);
-    }
-    for (QVariantMap row : data.expenses) {
-        removeKeys(row, {"user_id", "created_at", "updated_at"});
-        setWhenAbsent(row, businessKey, fallbackId);
-        restore("expense", QStringLiteral("expenses"), row);
-    }
-    tx.commit();
-    _billChangedAt.clear(); // every bill is synced now
-    return true;
 }
 
 std::optional<QString> DatabaseHelper::logoFileName(const QString& businessId)

@@ -1,16 +1,28 @@
 // DatabaseHelper: the dashboard's summaries and recent activity of the active business. Sales
 // are net of sale returns and purchases net of purchase returns, whatever the payment status;
-// the period filters are prefix matches on the stored local ISO-8601 date text. Today comes from
-// the platform clock.
+// a period is the dates whose stored local ISO-8601 text starts with the period's prefix
+// ("2026-03-" for a month, "2026-03-02" for a day), filtered as a range of text so the date
+// indexes serve it. Today comes from the platform clock.
 #include "core/utils/date_codec.h"
 #include "database_helper.h"
 #include "platform/preferences.h"
 
 namespace {
 
+// The dates of a period as a range of text: [prefix, prefix with its last character raised by
+// one). It holds exactly the texts that start with the prefix, as "LIKE 'prefix%'" did, whatever
+// follows the prefix in a stored date.
+std::pair<QString, QString> prefixRange(const QString& prefix)
+{
+    QString after = prefix;
+    after[after.size() - 1] = QChar(after.at(after.size() - 1).unicode() + 1);
+    return {prefix, after};
+}
+
 // The four sums of bill totals, as sales and purchases net of returns; `period` is an extra
-// condition on the date ("" for all time) whose pattern is bound after each business id.
-QVariantMap billSummary(SqliteConnection& db, const QVariant& businessId, const QString& period, const QVariant& pattern)
+// condition on the date ("" for all time) whose bounds are bound after each business id.
+QVariantMap billSummary(SqliteConnection& db, const QVariant& businessId, const QString& period,
+                        const std::pair<QString, QString>& bounds)
 {
     const QString sum = QStringLiteral("(SELECT IFNULL(SUM(total_amount), 0) FROM transactions WHERE transaction_type = '%1' "
                                        "AND business_id = ?%2)");
@@ -20,7 +32,7 @@ QVariantMap billSummary(SqliteConnection& db, const QVariant& businessId, const 
     QVariantList args;
     for (int i = 0; i < 4; ++i) {
         args << businessId;
-        if (!period.isEmpty()) args << pattern;
+        if (!period.isEmpty()) args << bounds.first << bounds.second;
     }
     const std::optional<QVariantMap> row = db.queryFirst(sql, args);
     return {{QStringLiteral("sales"), row ? row->value(QStringLiteral("sales")).toDouble() : 0.0},
@@ -32,24 +44,26 @@ QVariantMap billSummary(SqliteConnection& db, const QVariant& businessId, const 
 QVariantMap DatabaseHelper::getTodayPaymentSummary()
 {
     const QVariant businessId = _activeIdOrNull();
-    const QString pattern = today().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%');
+    const auto [from, to] = prefixRange(today().toString(QStringLiteral("yyyy-MM-dd")));
     const std::optional<QVariantMap> row = database().queryFirst(
-        QStringLiteral("SELECT (SELECT IFNULL(SUM(amount), 0) FROM payments WHERE payment_type = 'in' AND business_id = ? AND date LIKE ?) AS totalIn, "
-                       "(SELECT IFNULL(SUM(amount), 0) FROM payments WHERE payment_type = 'out' AND business_id = ? AND date LIKE ?) AS totalOut"),
-        {businessId, pattern, businessId, pattern});
+        QStringLiteral("SELECT (SELECT IFNULL(SUM(amount), 0) FROM payments WHERE payment_type = 'in' AND business_id = ? "
+                       "AND date >= ? AND date < ?) AS totalIn, "
+                       "(SELECT IFNULL(SUM(amount), 0) FROM payments WHERE payment_type = 'out' AND business_id = ? "
+                       "AND date >= ? AND date < ?) AS totalOut"),
+        {businessId, from, to, businessId, from, to});
     return {{QStringLiteral("in"), row ? row->value(QStringLiteral("totalIn")).toDouble() : 0.0},
             {QStringLiteral("out"), row ? row->value(QStringLiteral("totalOut")).toDouble() : 0.0}};
 }
 
 QVariantMap DatabaseHelper::getTotalSummary()
 {
-    return billSummary(database(), _activeIdOrNull(), QString(), QVariant());
+    return billSummary(database(), _activeIdOrNull(), QString(), {});
 }
 
 QVariantMap DatabaseHelper::getMonthlySummary()
 {
-    const QString pattern = today().toString(QStringLiteral("yyyy-MM")) + QStringLiteral("-%");
-    return billSummary(database(), _activeIdOrNull(), QStringLiteral(" AND date LIKE ?"), pattern);
+    return billSummary(database(), _activeIdOrNull(), QStringLiteral(" AND date >= ? AND date < ?"),
+                       prefixRange(today().toString(QStringLiteral("yyyy-MM-"))));
 }
 
 QList<QVariantMap> DatabaseHelper::getRecentTransactions(const QString& kind)

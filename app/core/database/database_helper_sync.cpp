@@ -1,7 +1,7 @@
 // DatabaseHelper: what the cloud push needs of the local store beside the record queries: the
-// lines of the unsynced bills in one pass, the bills deleted on this device since the last push,
-// and the count of bills never pushed per business, which sign-in reads before it lets anything
-// replace the store.
+// unsynced bills with their lines a slice at a time, the bills deleted on this device since the
+// last push, and the count of bills never pushed per business, which sign-in reads before it lets
+// anything replace the store.
 //
 // The push writes records and, on its own, never deletes, so a bill deleted here would come back
 // with the next restore. deleteTransaction therefore notes the bill and the payments recorded with
@@ -89,28 +89,55 @@ void DatabaseHelper::forgetDeletedBill(const QString& id)
     db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
 }
 
-QHash<QString, QList<QVariantMap>> DatabaseHelper::getUnsyncedTransactionItems()
+QList<DatabaseHelper::UnsyncedBill> DatabaseHelper::getUnsyncedBills(const QVariant& after, int limit, QVariant* next)
 {
-    QHash<QString, QList<QVariantMap>> lines;
+    QList<UnsyncedBill> bills;
+    *next = after;
     const std::optional<QString> businessId = getActiveBusinessId();
-    if (!businessId) return lines;
-    // One scan of the lines joined to their bills by primary key, instead of one lookup per bill.
-    const QList<QVariantMap> rows = database().query(
-        QStringLiteral("SELECT transaction_items.* FROM transaction_items JOIN transactions "
-                       "ON transactions.id = transaction_items.transaction_id "
-                       "WHERE transactions.business_id = ? AND transactions.is_synced = 0 ORDER BY transaction_items.rowid"),
-        {*businessId});
-    for (const QVariantMap& row : rows) lines[row.value(QStringLiteral("transaction_id")).toString()].append(row);
-    return lines;
+    if (!businessId) return bills;
+    SqliteConnection& db = database();
+    // Both statements walk the bills in id order through the key's index from where the last
+    // slice ended ("+business_id" keeps the planner off the business's date index, through which
+    // every slice would read and sort all the business's bills). In id order, the documents of
+    // one slice lie side by side in the cloud's index of paths.
+    const bool first = !after.isValid();
+    const QString from = first ? QString() : QStringLiteral("AND id > ? ");
+    QVariantList args{*businessId};
+    if (!first) args << after;
+    args << limit;
+    QHash<QString, qsizetype> position; // bill id -> index in bills
+    for (QVariantMap& row : db.query(QStringLiteral("SELECT * FROM transactions WHERE +business_id = ? AND is_synced = 0 %1"
+                                                    "ORDER BY id LIMIT ?").arg(from),
+                                     args)) {
+        *next = row.value(QStringLiteral("id"));
+        position.insert(next->toString(), bills.size());
+        bills.append({std::move(row), {}});
+    }
+    if (bills.isEmpty()) return bills;
+    // The slice's lines, found from its bills through the lines' index on their bill.
+    args = {*businessId};
+    if (!first) args << after;
+    args << *next;
+    for (QVariantMap& line : db.query(
+             QStringLiteral("SELECT transaction_items.* FROM transactions CROSS JOIN transaction_items "
+                            "ON transaction_items.transaction_id = transactions.id "
+                            "WHERE +transactions.business_id = ? AND transactions.is_synced = 0 %1"
+                            "AND transactions.id <= ? ORDER BY transaction_items.rowid")
+                 .arg(first ? QString() : QStringLiteral("AND transactions.id > ? ")),
+             args)) {
+        const auto found = position.constFind(line.value(QStringLiteral("transaction_id")).toString());
+        if (found != position.constEnd()) bills[*found].lines.append(std::move(line));
+    }
+    return bills;
 }
 
-QStringList DatabaseHelper::markAllAsSynced(const QList<std::pair<QString, std::optional<QString>>>& bills, qint64 readMark)
+QStringList DatabaseHelper::markAllAsSynced(const QList<SyncedBill>& bills)
 {
     QStringList marked;
     if (bills.isEmpty()) return marked;
     SqliteTransaction tx(database());
-    for (const auto& [id, url] : bills)
-        if (markAsSynced(id, url, readMark)) marked << id;
+    for (const SyncedBill& bill : bills)
+        if (markAsSynced(bill.id, bill.attachmentUrl, bill.readMark)) marked << bill.id;
     tx.commit();
     return marked;
 }

@@ -75,13 +75,26 @@ QString textProblem(const QString& column, const QVariant& value)
 
 QString RowCheck::problem(const QString& table, const QString& column, const QVariant& value)
 {
-    if (value.isNull()) return {};
+    return RowCheck::column(table, column).problem(value);
+}
+
+RowCheck::Column RowCheck::column(const QString& table, const QString& column)
+{
+    Column out;
+    out._name = column;
     const auto columns = kinds().constFind(table);
-    if (columns == kinds().constEnd()) return {};
+    if (columns == kinds().constEnd()) return out;
     const auto kind = columns->constFind(column);
-    if (kind == columns->constEnd()) return {};
+    if (kind != columns->constEnd()) out._kind = int(*kind);
+    return out;
+}
+
+QString RowCheck::Column::problem(const QVariant& value) const
+{
+    if (_kind < 0 || value.isNull()) return {};
+    const QString& column = _name;
     const int type = value.typeId();
-    switch (*kind) {
+    switch (Kind(_kind)) {
     case Kind::Text:
         return textProblem(column, value);
     case Kind::Date: {

@@ -24,4 +24,17 @@ public:
 
     // Why the value cannot stand in the column; empty when it can (or the column is unknown).
     static QString problem(const QString& table, const QString& column, const QVariant& value);
+
+    // The check of one column, looked up once by a writer of many rows; problem() answers as
+    // RowCheck::problem does for that column.
+    class Column {
+    public:
+        QString problem(const QVariant& value) const;
+
+    private:
+        friend class RowCheck;
+        QString _name;
+        int _kind = -1; // none: the column is unknown and any value passes
+    };
+    static Column column(const QString& table, const QString& column);
 };

@@ -2,11 +2,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <numeric>
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
@@ -103,45 +103,55 @@ void SqliteConnection::bindAll(sqlite3_stmt* stmt, const QVariantList& args)
                                .arg(args.size())
                                .arg(sqlite3_bind_parameter_count(stmt)),
                            SQLITE_RANGE);
-    for (int i = 0; i < args.size(); ++i) {
-        const QVariant& v = args.at(i);
-        const int index = i + 1;
-        int rc = SQLITE_OK;
-        const int type = v.typeId();
-        if (!v.isValid() || type == QMetaType::Nullptr) {
-            rc = sqlite3_bind_null(stmt, index);
-        } else if (type == QMetaType::Bool) {
-            rc = sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
-        } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
-                   type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::UShort ||
-                   type == QMetaType::Long || type == QMetaType::ULong || type == QMetaType::Char ||
-                   type == QMetaType::SChar || type == QMetaType::UChar) {
-            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-        } else if (type == QMetaType::Double || type == QMetaType::Float) {
-            rc = sqlite3_bind_double(stmt, index, v.toDouble());
-        } else if (type == QMetaType::QByteArray) {
-            const QByteArray bytes = v.toByteArray();
-            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-        } else if (type == QMetaType::QDateTime) {
-            const QByteArray text = DateCodec::encode(v.toDateTime()).toUtf8();
-            rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
-        } else if (type == QMetaType::QDate) {
-            const QByteArray text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-            rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
-        } else if (type == QMetaType::QString || v.canConvert<QString>()) {
-            // An empty text is stored as '' (never as NULL), so NOT NULL text columns accept it.
-            const QByteArray text = v.toString().toUtf8();
-            static const char empty[] = "";
-            rc = sqlite3_bind_text64(stmt, index, text.isEmpty() ? empty : text.constData(),
-                                     sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        } else {
-            throw AppException(QStringLiteral("cannot store a value of type %1").arg(QString::fromLatin1(v.typeName())),
-                               SQLITE_MISMATCH);
-        }
-        if (rc != SQLITE_OK) throwError(rc);
+    for (int i = 0; i < args.size(); ++i) bind(stmt, i + 1, args.at(i));
+}
+
+void SqliteConnection::bind(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    const int type = v.typeId();
+    if (!v.isValid() || type == QMetaType::Nullptr) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else if (type == QMetaType::QString) {
+        // An empty text is stored as '' (never as NULL), so NOT NULL text columns accept it.
+        const QByteArray text = static_cast<const QString*>(v.constData())->toUtf8();
+        static const char empty[] = "";
+        rc = sqlite3_bind_text64(stmt, index, text.isEmpty() ? empty : text.constData(), sqlite3_uint64(text.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (type == QMetaType::Double) {
+        rc = sqlite3_bind_double(stmt, index, *static_cast<const double*>(v.constData()));
+    } else if (type == QMetaType::LongLong) {
+        rc = sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(v.constData()));
+    } else if (type == QMetaType::Bool) {
+        rc = sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+    } else if (type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::ULongLong ||
+               type == QMetaType::Short || type == QMetaType::UShort || type == QMetaType::Long ||
+               type == QMetaType::ULong || type == QMetaType::Char || type == QMetaType::SChar ||
+               type == QMetaType::UChar) {
+        rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+    } else if (type == QMetaType::Float) {
+        rc = sqlite3_bind_double(stmt, index, v.toDouble());
+    } else if (type == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    } else if (type == QMetaType::QDateTime) {
+        const QByteArray text = DateCodec::encode(v.toDateTime()).toUtf8();
+        rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+    } else if (type == QMetaType::QDate) {
+        const QByteArray text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+    } else if (v.canConvert<QString>()) {
+        const QByteArray text = v.toString().toUtf8();
+        static const char empty[] = "";
+        rc = sqlite3_bind_text64(stmt, index, text.isEmpty() ? empty : text.constData(), sqlite3_uint64(text.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        throw AppException(QStringLiteral("cannot store a value of type %1").arg(QString::fromLatin1(v.typeName())),
+                           SQLITE_MISMATCH);
     }
+    if (rc != SQLITE_OK) throwError(rc);
 }
 
 namespace {
@@ -168,25 +178,38 @@ int SqliteConnection::execute(const QString& sql, const QVariantList& args)
     return sqlite3_changes(_db);
 }
 
+void SqliteConnection::run(sqlite3_stmt* stmt)
+{
+    StatementReset reset{stmt};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throwError(rc);
+}
+
 QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantList& args)
 {
     sqlite3_stmt* stmt = prepare(sql);
     StatementReset reset{stmt};
     bindAll(stmt, args);
+    // Every row map starts as a copy of one map holding the columns' names, and its values are
+    // then set in key order: building a row compares no keys and looks nothing up. Of two result
+    // columns with the same name the later one is kept.
     const int count = sqlite3_column_count(stmt);
-    QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i) names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    // Columns in key order, so each row map is built by appending at its end instead of searching
-    // for every key; of two columns with one name the later comes later and wins.
-    QList<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
+    QMap<QString, int> byName; // column name -> index of its last column
+    for (int i = 0; i < count; ++i) byName.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), i);
+    QVariantMap prototype;
+    QList<int> indexes; // in key order
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        prototype.insert(prototype.cend(), it.key(), QVariant());
+        indexes.append(it.value());
+    }
     QList<QVariantMap> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantMap row;
-        for (int i : order) row.insert(row.cend(), names.at(i), columnValue(stmt, i));
+        QVariantMap row = prototype;
+        auto index = indexes.cbegin();
+        for (auto it = row.begin(); it != row.end(); ++it, ++index) it.value() = columnValue(stmt, *index);
         rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) throwError(rc);

@@ -60,6 +60,13 @@ public:
     // The first column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& args = {});
 
+    // Bulk writes: a cached statement run once per row, each value bound straight from the
+    // caller's QVariant (no list of values is built). bind() takes placeholders from 1; run()
+    // steps the statement to its end and resets it, also when it fails.
+    sqlite3_stmt* prepareCached(const QString& sql) { return prepare(sql); }
+    void bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+    void run(sqlite3_stmt* stmt);
+
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
 

@@ -259,6 +259,58 @@ TEST_F(LocalCloud, CollectionsListTheirOwnDocumentsInIdOrder)
     EXPECT_EQ(docs[0].id(), "b");
 }
 
+// A paged read hands over a page only when the reader asks for it, each read with the reader's
+// rights at that moment: documents written between two pages show up in a later page, and a
+// reader that signs out in mid-read gets a refusal instead of the next page.
+TEST_F(LocalCloud, PagedReadsReadEachPageWhenAskedWithTheRightsOfThatMoment)
+{
+    const QString uid = signUp("ravi@shop.in");
+    const QString items = "users/" + uid + "/businesses/b1/inventory";
+    QList<CloudWrite> writes;
+    for (const char* id : {"e", "a", "c", "b", "d"}) writes << CloudWrite::set(items + "/" + id, {{"name", id}});
+    writes << CloudWrite::set(items + "/a/history/h1", {{"name", "not in the collection"}});
+    ASSERT_FALSE(backend->commit(writes));
+
+    LocalCloudDocuments documents(backend);
+    struct Page {
+        CloudError error;
+        QStringList ids;
+        std::function<void()> next;
+    };
+    QList<Page> pages;
+    const auto readAll = [&](const std::function<void(int)>& betweenPages) {
+        pages.clear();
+        documents.listPages(items, 2, [&](CloudError e, QList<CloudDocument> page, std::function<void()> next) {
+            QStringList ids;
+            for (const CloudDocument& d : page) ids << d.id();
+            pages.append({e, ids, next});
+        });
+        for (int answered = 0; TestEnv::waitUntil([&] { return pages.size() > answered; }, 2000); ++answered) {
+            if (!pages.last().next) break;
+            betweenPages(answered);
+            pages.last().next();
+        }
+    };
+
+    readAll([&](int page) {
+        if (page == 0) ASSERT_FALSE(write(CloudWrite::set(items + "/bb", {{"name", "added between pages"}})));
+    });
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].ids, (QStringList{"a", "b"}));
+    EXPECT_EQ(pages[1].ids, (QStringList{"bb", "c"}));
+    EXPECT_EQ(pages[2].ids, (QStringList{"d", "e"}));
+    EXPECT_FALSE(pages[2].next) << "a full last page still ends the read once nothing follows";
+
+    readAll([&](int page) {
+        if (page == 1) ASSERT_FALSE(backend->signOut({}));
+    });
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_FALSE(pages[1].error);
+    EXPECT_EQ(pages[2].error.code, "permission-denied");
+    EXPECT_TRUE(pages[2].ids.isEmpty());
+    EXPECT_FALSE(pages[2].next);
+}
+
 TEST_F(LocalCloud, ABatchCommitsWholeOrNotAtAll)
 {
     const QString uid = signUp("ravi@shop.in");

@@ -56,6 +56,13 @@ protected:
     }
 };
 
+// The same on a new file and on one upgraded from version 12.
+class CloudFileTest : public CloudTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool upgraded() const override { return GetParam(); }
+};
+INSTANTIATE_ON_NEW_AND_UPGRADED_FILES(CloudFileTest);
+
 TEST_F(CloudTest, ARestoreReplacesTheStoreExactly)
 {
     db->clearAllData();
@@ -117,6 +124,45 @@ TEST_F(CloudTest, ARestoreThatFailsHalfWayLeavesTheStoreAsItWas)
         EXPECT_EQ(snapshot() + ids("business_profile").join(',') + ids("audit_logs").join(','), before);
         EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
     }
+}
+
+// Each restored row is stored as an INSERT naming only its present keys would store it: a missing
+// key takes the column's default, a key holding null stays NULL, values take their column's kind,
+// and keys that are no column are left out.
+TEST_P(CloudFileTest, RowsKeepDefaultsNullsAndColumnKinds)
+{
+    DatabaseHelper::CloudData data = twoBusinesses();
+    QVariantMap& bill = data.transactions[1];
+    bill.insert("tax_amount", QVariant());  // null: stays NULL
+    bill.insert("cases", 3);                // whole number in an INTEGER column
+    bill.insert("total_amount", 40);        // whole number in a REAL column
+    bill.insert("gross_weight", 12);        // whole number in a REAL column
+    bill.insert("shipping_zone", "north");  // no such column
+    data.parties[0].insert("credit_days", QVariant());
+    ASSERT_TRUE(db->insertCloudData(data));
+
+    SqliteConnection& c = db->database();
+    const struct {
+        const char* sql;
+        QString expected;
+    } cases[] = {
+        // missing keys: the file's defaults
+        {"SELECT currency_code || '/' || exchange_rate || '/' || discount_type FROM transactions WHERE id = 'tb'", "INR/1.0/flat"},
+        {"SELECT typeof(pending_amount) || ' ' || pending_amount FROM transactions WHERE id = 'tb'", "real 0.0"},
+        {"SELECT payment_mode FROM payments WHERE id = 'ya'", "Cash"},
+        {"SELECT industry FROM business_profile WHERE id = 'b-A'", "Other"},
+        {"SELECT typeof(credit_days) FROM parties WHERE id = 'pb'", "integer"},
+        // explicit nulls
+        {"SELECT typeof(tax_amount) FROM transactions WHERE id = 'tb'", "null"},
+        {"SELECT typeof(credit_days) FROM parties WHERE id = 'pa'", "null"},
+        // kinds by column
+        {"SELECT typeof(cases) || ' ' || cases FROM transactions WHERE id = 'tb'", "integer 3"},
+        {"SELECT typeof(total_amount) || ' ' || total_amount FROM transactions WHERE id = 'tb'", "real 40.0"},
+        {"SELECT typeof(gross_weight) || ' ' || gross_weight FROM transactions WHERE id = 'tb'", "real 12.0"},
+        {"SELECT typeof(quantity) FROM transaction_items WHERE transaction_id = 'ta' LIMIT 1", "real"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(c.scalar(k.sql).toString(), k.expected) << k.sql;
+    EXPECT_FALSE(c.tableColumns("transactions").contains("shipping_zone"));
 }
 
 TEST_F(CloudTest, ALogoIsWrittenOnlyUnderAPlainBusinessId)

@@ -53,6 +53,22 @@ TEST_F(ConnectionTest, ValuesKeepTheirKindAcrossARoundTrip)
     }
 }
 
+// Each row map holds every result column once, under its name, with that row's own value; of two
+// columns with the same name the later one wins (as "SELECT p.*, <expr> AS x" relies on).
+TEST_F(ConnectionTest, RowMapsHoldEveryColumnOnceWithTheLaterOfTwoNamesWinning)
+{
+    db.execute("CREATE TABLE p (id TEXT, b REAL, a TEXT, x INTEGER)");
+    db.execute("INSERT INTO p VALUES ('1', 1.5, 'one', 10), ('2', NULL, 'two', 20)");
+    const QList<QVariantMap> rows = db.query("SELECT p.*, x * 2 AS x, 'late' AS a FROM p ORDER BY id");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantMap{{"id", "1"}, {"b", 1.5}, {"a", "late"}, {"x", qint64(20)}}));
+    EXPECT_EQ(rows[1].keys(), (QStringList{"a", "b", "id", "x"}));
+    EXPECT_EQ(rows[1].value("x"), QVariant(qint64(40)));
+    EXPECT_FALSE(rows[1].value("b").isValid());
+    // The same statement again: a row never carries another row's value.
+    EXPECT_EQ(db.query("SELECT p.*, x * 2 AS x, 'late' AS a FROM p ORDER BY id"), rows);
+}
+
 TEST_F(ConnectionTest, WrongPlaceholderCountAndSqlErrorsCarrySQLitesCode)
 {
     try {

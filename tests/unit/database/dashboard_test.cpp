@@ -101,3 +101,58 @@ TEST_F(DashboardTest, WithoutAnActiveBusinessEverythingIsZeroOrEmpty)
     EXPECT_TRUE(db->getRecentTransactions("sale").isEmpty());
     EXPECT_TRUE(db->getRecentTransactions("expense_income").isEmpty());
 }
+
+// The month and day are ranges of date text. At the edges of days, months and years, and for
+// stored dates of other shapes, the sums hold exactly the dates that start with the period's
+// prefix, as a LIKE prefix match over the same rows finds them.
+TEST_F(DashboardTest, PeriodsHoldExactlyTheDatesOfTheirPrefixAtEveryEdge)
+{
+    const QStringList dates = {
+        "2025-12-31T23:59:59.999", "2026-01-01T00:00:00.000", "2026-02-28T23:59:59.999", "2026-03-01T00:00:00.000",
+        "2026-03-09T23:59:59.999", "2026-03-10T00:00:00.000", "2026-03-15",              "2026-03-15T23:59:59.999",
+        "2026-03-16T00:00:00.000", "2026-03-31T23:59:59.999", "2026-04-01T00:00:00.000", "2026-03",
+        "2026-03-",                "2026-03-0:",              "2026-12-31T12:00:00.000", "2027-01-01T00:00:00.000",
+    };
+    // Amounts are powers of two, so every sum tells which rows it holds.
+    for (int i = 0; i < dates.size(); ++i) {
+        const double amount = double(1 << i);
+        db->database().execute("INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, "
+                               "total_amount, payment_status) VALUES (?, 'biz-1', 'sale', 'cust', ?, ?, ?, 'paid')",
+                               {QStringLiteral("s%1").arg(i), QStringLiteral("B%1").arg(i), dates.at(i), amount});
+        db->database().execute("INSERT INTO payments (id, business_id, party_id, amount, payment_type, date) "
+                               "VALUES (?, 'biz-1', 'cust', ?, 'in', ?)",
+                               {QStringLiteral("y%1").arg(i), amount, dates.at(i)});
+    }
+    const auto like = [&](const QString& sql, const QString& pattern) {
+        return db->database().scalar(sql, {pattern}).toDouble();
+    };
+    // March 2026: from 03-01 to 03-31, and "2026-03-" and "2026-03-0:", but not "2026-03".
+    const double march = 8 + 16 + 32 + 64 + 128 + 256 + 512 + 4096 + 8192;
+    const struct {
+        QDateTime now;
+        double month, today;
+    } cases[] = {
+        {QDateTime(QDate(2026, 3, 15), QTime(10, 30)), march, 64 + 128},
+        {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), march, 16},
+        {QDateTime(QDate(2026, 3, 31), QTime(23, 59)), march, 512},
+        {QDateTime(QDate(2025, 12, 31), QTime(23, 59)), 1, 1},
+        {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 2, 2},
+        {QDateTime(QDate(2026, 12, 31), QTime(8, 0)), 16384, 16384},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 32768, 32768},
+        {QDateTime(QDate(2026, 4, 30), QTime(9, 0)), 1024, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        clock.at = c.now;
+        const double month = db->getMonthlySummary().value("sales").toDouble();
+        const double today = db->getTodayPaymentSummary().value("in").toDouble();
+        EXPECT_DOUBLE_EQ(month, c.month);
+        EXPECT_DOUBLE_EQ(today, c.today);
+        EXPECT_DOUBLE_EQ(month, like("SELECT IFNULL(SUM(total_amount), 0) FROM transactions WHERE business_id = 'biz-1' "
+                                    "AND transaction_type = 'sale' AND date LIKE ?",
+                                    c.now.toString("yyyy-MM-") + "%"));
+        EXPECT_DOUBLE_EQ(today, like("SELECT IFNULL(SUM(amount), 0) FROM payments WHERE business_id = 'biz-1' "
+                                    "AND payment_type = 'in' AND date LIKE ?",
+                                    c.now.toString("yyyy-MM-dd") + "%"));
+    }
+}

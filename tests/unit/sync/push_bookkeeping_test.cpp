@@ -1,4 +1,4 @@
-// What the store keeps and reads for the push: the lines of the unsynced bills in one read, and
+// What the store keeps and reads for the push: the unsynced bills with their lines, and
 // the memory of bills deleted since the last push (what deleteTransaction notes, that a refused
 // delete notes nothing, and that it is kept per business).
 #include "../database/business_fixture.h"
@@ -57,23 +57,46 @@ TEST_F(DeletedBills, KeptPerBusinessAndSurviveARestart)
     EXPECT_EQ(all.first().id, "b1");
 }
 
-TEST_F(DeletedBills, UnsyncedBillLinesAreThoseOfEachBillInStoredOrder)
+// The push reads the unsynced bills a slice at a time: every unsynced bill of the active business
+// once, in id order, each with the lines getTransactionItems gives for it in stored order.
+TEST_F(DeletedBills, UnsyncedBillsComeInSlicesWithTheirLinesInStoredOrder)
 {
     db->saveTransaction(bill("b1", TransactionType::sale, "cust", 100),
                         {line("l-z", "b1", "soap", 1, 50), line("l-a", "b1", "rice", 1, 50)});
     db->saveTransaction(bill("b2", TransactionType::sale, "cust", 30), {line("l-m", "b2", "rice", 1, 30)});
     db->saveTransaction(bill("b3", TransactionType::sale, "cust", 30), {line("l-s", "b3", "rice", 1, 30)});
+    db->saveTransaction(bill("b4", TransactionType::sale, "cust", 0), {});
+    db->saveTransaction(bill("b5", TransactionType::sale, "cust", 30), {line("l-t", "b5", "soap", 1, 30)});
     db->markAsSynced("b3", std::nullopt, db->changeMark());
     db->setActiveBusinessId("biz-2");
     db->saveTransaction(bill("o1", TransactionType::sale, "other-party", 10), {line("l-o", "o1", "other-item", 1, 10)});
     db->setActiveBusinessId("biz-1");
 
-    const QHash<QString, QList<QVariantMap>> lines = db->getUnsyncedTransactionItems();
-    EXPECT_EQ(lines.keys().size(), 2);
-    for (const QString& id : {QStringLiteral("b1"), QStringLiteral("b2")})
-        EXPECT_EQ(lines.value(id), db->getTransactionItems(id)) << id.toStdString();
-    ASSERT_EQ(lines.value("b1").size(), 2);
-    EXPECT_EQ(lines.value("b1").first().value("id").toString(), "l-z");
+    for (const int slice : {1, 2, 500}) {
+        SCOPED_TRACE(slice);
+        QStringList order;
+        QVariant position;
+        for (int reads = 0; reads < 10; ++reads) {
+            QVariant next;
+            const QList<DatabaseHelper::UnsyncedBill> bills = db->getUnsyncedBills(position, slice, &next);
+            if (bills.isEmpty()) break;
+            EXPECT_LE(bills.size(), slice);
+            EXPECT_EQ(next, bills.last().row.value("id"));
+            position = next;
+            for (const DatabaseHelper::UnsyncedBill& b : bills) {
+                const QString id = b.row.value("id").toString();
+                order << id;
+                EXPECT_EQ(b.row, *db->getTransactionById(id)) << id.toStdString();
+                EXPECT_EQ(b.lines, db->getTransactionItems(id)) << id.toStdString();
+            }
+        }
+        EXPECT_EQ(order, (QStringList{"b1", "b2", "b4", "b5"}));
+    }
+    QVariant next;
+    const QList<DatabaseHelper::UnsyncedBill> first = db->getUnsyncedBills(QVariant(), 1, &next);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(first.first().lines.size(), 2);
+    EXPECT_EQ(first.first().lines.first().value("id").toString(), "l-z");
 }
 
 } // namespace

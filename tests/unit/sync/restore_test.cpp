@@ -172,6 +172,68 @@ TEST_F(RestoreWithShortLimits, EachReadHasItsTimeLimitAndAFailureLeavesTheStoreA
     }
 }
 
+// The collections are read a page at a time and each page is staged in a temporary file; the
+// store changes only once everything has been read. A collection of three pages comes back whole,
+// and a failure anywhere (the last collection of the last business, a page in mid-collection, a
+// record that cannot be staged) leaves the store as it was, with no staged file left behind.
+TEST_F(Restore, PagedReadsComeBackWholeAndAFailureAnywhereChangesNothing)
+{
+    pushBusinesses({"biz-2", "biz-1"});
+    const int bulk = 2 * SyncService::kRestorePageSize + 3;
+    QList<CloudWrite> writes;
+    for (int i = 0; i < bulk; ++i) {
+        writes << CloudWrite::set(tree(owner, "biz-1", "expenses") + QStringLiteral("/bulk-%1").arg(i, 4, 10, QChar('0')),
+                                  {{"description", "Bulk"}, {"amount", double(i)}, {"date", "2026-03-05T09:00:00.000"},
+                                   {"category", "Rent"}, {"updated_at", CloudDocuments::serverTimestamp()}});
+        if (writes.size() == CloudDocuments::kMaxWritesPerCommit || i == bulk - 1) {
+            ASSERT_FALSE(backend->commit(writes));
+            writes.clear();
+        }
+    }
+    const auto stagedFiles = [&] { return QDir(dir.path()).entryList({"*.stage"}, QDir::Files); };
+
+    ASSERT_EQ(await(sync->restoreDataDown(false)), "");
+    EXPECT_EQ(rows("expenses").size(), bulk + 4);
+    EXPECT_EQ(row("expenses", "bulk-1002").value("amount").toDouble(), 1002.0);
+    EXPECT_EQ(documents->pages, 2 * 6 + 2) << "the bulk expenses came in three pages";
+    EXPECT_TRUE(stagedFiles().isEmpty());
+
+    // What the device holds now, with an entry made after that restore.
+    db->setActiveBusinessId("biz-1");
+    db->insertExpense({{"id", "typed-here"}, {"description", "Tea"}, {"amount", 20.0}, {"date", "2026-03-09T09:00:00.000"}});
+    const QHash<QString, QStringList> before = snapshot();
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString error;
+    };
+    const QString unavailable = "[unavailable] The service is currently unavailable.";
+    const QList<Case> cases = {
+        {"the last collection of the last business fails",
+         [&] { documents->failingPage = {{tree(owner, "biz-2", "categories"), 0}}; }, unavailable},
+        {"the third page of a collection fails", [&] { documents->failingPage = {{tree(owner, "biz-1", "expenses"), 2}}; },
+         unavailable},
+        {"a bill of the last business cannot be staged",
+         [&] {
+             ASSERT_FALSE(backend->commit({CloudWrite::merge(tree(owner, "biz-2", "transactions") + "/biz-2-sale-1",
+                                                             {{"items", "not a list"}})}));
+         },
+         "The lines of bill \"biz-2-sale-1\" are not a list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents->failingPage.clear();
+        c.arrange();
+        LogCapture log;
+        EXPECT_EQ(await(sync->restoreDataDown(false)), c.error);
+        EXPECT_TRUE(log.has("Error during restoreDataDown: " + c.error));
+        EXPECT_FALSE(log.has("RESTORE: Inserting data into local SQLite..."));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(stagedFiles().isEmpty()) << stagedFiles().join(',').toStdString();
+    }
+}
+
 TEST_F(Restore, AReadRefusedFailsTheRestore)
 {
     pushBusinesses({"biz-1"});

@@ -80,6 +80,23 @@ public:
         if (held.contains(c)) return waiting.append([this, c, done] { _inner->list(c, done); });
         _inner->list(c, std::move(done));
     }
+    // Paged reads of these collections fail at the page of this number (0 is the first).
+    QHash<QString, int> failingPage;
+    int pages = 0; // pages answered by paged reads
+    void listPages(const QString& c, int pageSize, PageCallback onPage) override
+    {
+        ++reads;
+        if (silent.contains(c)) return;
+        if (held.contains(c)) return waiting.append([this, c, pageSize, onPage] { listPages(c, pageSize, onPage); });
+        auto page = std::make_shared<int>(0);
+        _inner->listPages(c, pageSize, [this, failAt = failingPage.value(c, -1), page, onPage](
+                                           CloudError e, QList<CloudDocument> documents, std::function<void()> next) {
+            if (!e && (*page)++ == failAt)
+                return onPage(CloudError::documents("unavailable", "The service is currently unavailable."), {}, {});
+            ++pages;
+            onPage(e, std::move(documents), std::move(next));
+        });
+    }
     void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { _inner->query(c, f, v, std::move(done)); }
     int watch(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { return _inner->watch(c, f, v, std::move(done)); }
     void unwatch(int id) override { _inner->unwatch(id); }
