@@ -1,6 +1,8 @@
 #include "cloud_restore_stage.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "core/services/attachment_service.h"
 #include "core/utils/app_exception.h"
@@ -78,6 +80,7 @@ CloudRestoreStage::CloudRestoreStage(const QString& folder, const QHash<QString,
     : _file(QDir(folder).filePath(QStringLiteral("restore-XXXXXX.stage"))), _now(now)
 {
     QDir().mkpath(folder);
+    removeAbandoned(folder);
     if (!_file.open()) throw AppException(QStringLiteral("Cannot make the restore's temporary file: ") + _file.errorString());
     _file.close(); // SQLite opens it by name; the object still removes it
     _db.open(_file.fileName());
@@ -98,6 +101,15 @@ CloudRestoreStage::CloudRestoreStage(const QString& folder, const QHash<QString,
     // Lines that come without an id get the restore's time in microseconds and a running number,
     // so no two of one restore collide.
     _lineIdStem = QString::number(now.toMSecsSinceEpoch() * 1000) + QLatin1Char('-');
+}
+
+void CloudRestoreStage::removeAbandoned(const QString& folder)
+{
+    // A stage outlives its restore only when the process ended in mid-restore; a restore writes
+    // its stage as it reads, so one untouched for an hour is nobody's.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("restore-*.stage")}, QDir::Files))
+        if (file.lastModified().toUTC() < before) QFile::remove(file.absoluteFilePath());
 }
 
 CloudRestoreStage::~CloudRestoreStage()

@@ -4,7 +4,8 @@
 // stage over in one transaction, and a restore that fails or is discarded before that leaves the
 // store as it was.
 //
-// The stage is a temporary SQLite file in the store's folder, removed with this object. Its
+// The stage is a temporary SQLite file in the store's folder, removed with this object (and, when
+// a process ended in mid-restore, by the next restore once it is an hour old). Its
 // tables have the store's columns and no constraints; each record is staged as the replace will
 // store it (fields that only the cloud has dropped, absent values defaulted, bills marked
 // synced, a bill's lines taken out of it), except for what only the replace can know: a business
@@ -68,6 +69,8 @@ private:
     CloudRestoreStage(const QString& folder, const QHash<QString, TableWriter::FileColumns>& file, const QDateTime& now);
     // Ends the staging: the file is complete and closed, so the store's connection can read it.
     void finish();
+    // Removes the stage files of restores that a process ended without finishing.
+    static void removeAbandoned(const QString& folder);
     QString path() const { return _file.fileName(); }
     const QList<QVariantMap>& businesses() const { return _businesses; }
 

@@ -1,4 +1,5 @@
 // Replacing the store with the account's cloud data, late restores, and the local wipe.
+#include <QDir>
 #include <QFile>
 
 #include "business_fixture.h"
@@ -163,6 +164,30 @@ TEST_P(CloudFileTest, RowsKeepDefaultsNullsAndColumnKinds)
     };
     for (const auto& k : cases) EXPECT_EQ(c.scalar(k.sql).toString(), k.expected) << k.sql;
     EXPECT_FALSE(c.tableColumns("transactions").contains("shipping_zone"));
+}
+
+// A restore stages its data in a file beside the store and removes it when it ends, however it
+// ends; a stage file left by a process that ended in mid-restore goes with the next restore once
+// it is an hour old (one still being written is newer).
+TEST_F(CloudTest, StageFilesDoNotOutliveTheirRestore)
+{
+    const auto stageFiles = [&] { return QDir(folder()).entryList({"*.stage"}, QDir::Files); };
+    const auto makeStage = [&](const QString& name, int ageSeconds) {
+        QFile f(QDir(folder()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left over");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    makeStage("restore-Abandn.stage", 2 * 3600);
+    makeStage("restore-Recent.stage", 60);
+
+    DatabaseHelper::CloudData bad = twoBusinesses();
+    bad.expenses[0].remove("description");
+    EXPECT_EQ(errorOf([&] { db->insertCloudData(bad); }), "expense \"ea\": NOT NULL constraint failed: expenses.description");
+    EXPECT_EQ(stageFiles(), QStringList{"restore-Recent.stage"});
+    ASSERT_TRUE(db->insertCloudData(twoBusinesses()));
+    EXPECT_EQ(stageFiles(), QStringList{"restore-Recent.stage"});
 }
 
 TEST_F(CloudTest, ALogoIsWrittenOnlyUnderAPlainBusinessId)

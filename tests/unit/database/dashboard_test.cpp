@@ -1,5 +1,6 @@
 // The dashboard's summaries and recent lists. The fixed clock reads 2026-03-15 10:30.
 #include "business_fixture.h"
+#include "core/database/sqlite_transaction.h"
 
 using DashboardTest = BusinessTest;
 
@@ -114,6 +115,7 @@ TEST_F(DashboardTest, PeriodsHoldExactlyTheDatesOfTheirPrefixAtEveryEdge)
         "2026-03-",                "2026-03-0:",              "2026-12-31T12:00:00.000", "2027-01-01T00:00:00.000",
     };
     // Amounts are powers of two, so every sum tells which rows it holds.
+    SqliteTransaction tx(db->database());
     for (int i = 0; i < dates.size(); ++i) {
         const double amount = double(1 << i);
         db->database().execute("INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, "
@@ -123,6 +125,7 @@ TEST_F(DashboardTest, PeriodsHoldExactlyTheDatesOfTheirPrefixAtEveryEdge)
                                "VALUES (?, 'biz-1', 'cust', ?, 'in', ?)",
                                {QStringLiteral("y%1").arg(i), amount, dates.at(i)});
     }
+    tx.commit();
     const auto like = [&](const QString& sql, const QString& pattern) {
         return db->database().scalar(sql, {pattern}).toDouble();
     };
