@@ -88,9 +88,8 @@ BENCHMARK(BM_DashboardRead)->Unit(benchmark::kMillisecond)->DenseRange(0, 4);
 // The two period summaries on a month full of bills (about 8,000 of the 200k).
 static void BM_DashboardReadBusyMonth(benchmark::State& state)
 {
-    OpenStore store(ScaleStore::workingCopy(bigStore(), "dashboard-busy"));
     MonthClock clock(kBusyMonth);
-    PlatformServices::instance().clock = &clock;
+    OpenStore store(ScaleStore::workingCopy(bigStore(), "dashboard-busy"), &clock);
     const bool today = state.range(0) == 0;
     for (auto _ : state) {
         if (today)
@@ -98,7 +97,6 @@ static void BM_DashboardReadBusyMonth(benchmark::State& state)
         else
             benchmark::DoNotOptimize(store.helper.getMonthlySummary());
     }
-    PlatformServices::instance().clock = &store.clock;
     state.SetLabel(today ? "today payments, busy day" : "monthly summary, busy month");
 }
 BENCHMARK(BM_DashboardReadBusyMonth)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
