@@ -9,7 +9,7 @@
 #include "dialog_title.h"
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& message,
-                             const QString& confirmText, const QString& cancelText, bool destructive)
+                             const QString& confirmText, const QString& cancelText, bool destructive, Focus focus)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("confirmDialog"));
@@ -33,14 +33,21 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_confirm, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::finished, this, [this](int result) { _answer.resolve(result == QDialog::Accepted); });
-    _confirm->setFocus();
+    if (focus == Focus::Cancel) {
+        _confirm->setDefault(false);
+        _confirm->setAutoDefault(false);
+        _cancel->setDefault(true);
+        _cancel->setFocus();
+    } else {
+        _confirm->setFocus();
+    }
 }
 
 QFuture<bool> ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& message,
-                                 const QString& confirmText, const QString& cancelText, bool destructive)
+                                 const QString& confirmText, const QString& cancelText, bool destructive, Focus focus)
 {
     auto* dialog = new ConfirmDialog(parent ? parent->window() : nullptr, title, message, confirmText, cancelText,
-                                     destructive);
+                                     destructive, focus);
     QFuture<bool> answer = dialog->_answer.future();
     dialog->open();
     return answer;

@@ -1,7 +1,7 @@
 // The screens of start-up and accounts, by route. "/" is the first screen the root shows: the
 // splash, which hands over to the sign-in check, which opens the home screen (registered by the
-// home area). The business set-up that sign-up opens belongs to another area; it stands here as a
-// placeholder until that area registers the real screen.
+// home area) or the business set-up (registered by the business area, with "isAddingBusiness"
+// false and, after a sign-up, "initialName" and "initialEmail").
 #include "core/widgets/route_registry.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
@@ -17,8 +17,5 @@ const RouteRegistration routes([](RouteRegistry& r) {
         [](AppScope& scope, const QVariantMap&) -> QWidget* { return new LoginScreen(scope); });
     r.add(QStringLiteral("ManageTeamScreen"),
         [](AppScope& scope, const QVariantMap&) -> QWidget* { return new ManageTeamScreen(scope); });
-
-    // Arguments: "isAddingBusiness" (false here), "initialName" and "initialEmail" (after a sign-up).
-    r.addPlaceholder(QStringLiteral("BusinessSetupScreen"), QStringLiteral("BusinessSetupScreen"));
 });
 } // namespace

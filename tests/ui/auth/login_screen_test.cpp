@@ -14,9 +14,9 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/business/screens/business_setup_screen.h"
 
 namespace {
 
@@ -85,11 +85,11 @@ TEST_F(LoginScreenTest, ANewUserSignsUpFromTheKeyboardAndReachesTheSetUp)
     w.h.type("emailField", "ravi@shop.in");
     w.h.type("passwordField", "secret-pass");
     w.h.key("passwordFieldInput", Qt::Key_Return);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
-    auto* setup = qobject_cast<PlaceholderScreen*>(w.h.top());
-    EXPECT_EQ(setup->screenName(), "BusinessSetupScreen");
-    EXPECT_EQ(setup->arguments(),
-        (QVariantMap{{"isAddingBusiness", false}, {"initialName", "Ravi Stores"}, {"initialEmail", "ravi@shop.in"}}));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
+    auto* setup = qobject_cast<BusinessSetupScreen*>(w.h.top());
+    EXPECT_FALSE(setup->controller().isAddingBusiness());
+    EXPECT_EQ(setup->values().name, "Ravi Stores") << "the name typed at sign-up";
+    EXPECT_EQ(setup->values().email, "ravi@shop.in");
     EXPECT_EQ(w.h.navigator().depth(), 1);
     EXPECT_EQ(w.h.snack(), "Restoring your workspace...");
     EXPECT_EQ(snackKind(), "info") << "a plain note";
@@ -145,8 +145,7 @@ TEST_F(LoginScreenTest, TheBiometricButtonFollowsTheSwitchAndSignsIn)
     w.h.secureStore.values.insert("biometric_email", "ravi@shop.in");
     w.h.secureStore.values.insert("biometric_password", "secret-pass");
     w.h.click("biometricButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
-    EXPECT_EQ(qobject_cast<PlaceholderScreen*>(w.h.top())->screenName(), "BusinessSetupScreen");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
 }
 
 TEST_F(LoginScreenTest, OtherAccountsUnsentBillsAreDeletedOnlyAfterAYes)
@@ -177,7 +176,7 @@ TEST_F(LoginScreenTest, OtherAccountsUnsentBillsAreDeletedOnlyAfterAYes)
     w.h.click("submitButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
     w.h.click("confirmButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
     EXPECT_TRUE(w.h.db().countUnsyncedBills().isEmpty());
 }
 

@@ -12,11 +12,11 @@
 
 #include "cloud_world.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
 #include "features/auth/screens/store_error_screen.h"
+#include "features/business/screens/business_setup_screen.h"
 #include "features/home/screens/home_screen.h"
 #include "my_app.h"
 
@@ -83,10 +83,11 @@ TEST(StartUp, TheCheckShowsTheRestoreNoteThenTheSetUp)
     ASSERT_TRUE(TestEnv::waitUntil(
         [&] { return w.h.find<QLabel>("restoringText") && w.h.find<QLabel>("restoringText")->isVisible(); }));
     EXPECT_EQ(w.h.find<QLabel>("restoringText")->text(), "Restoring your workspace...");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PlaceholderScreen*>(w.h.top()) != nullptr; }));
-    auto* setup = qobject_cast<PlaceholderScreen*>(w.h.top());
-    EXPECT_EQ(setup->screenName(), "BusinessSetupScreen");
-    EXPECT_EQ(setup->arguments(), (QVariantMap{{"isAddingBusiness", false}}));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
+    auto* setup = qobject_cast<BusinessSetupScreen*>(w.h.top());
+    EXPECT_FALSE(setup->controller().isAddingBusiness());
+    EXPECT_EQ(setup->values().name, "") << "no prefill from the check";
+    EXPECT_EQ(setup->values().email, "ravi@shop.in") << "the signed-in account's e-mail";
     EXPECT_EQ(w.h.navigator().depth(), 1) << "the set-up replaced the whole stack";
 }
 

@@ -1,0 +1,206 @@
+#include "business_profile_controller.h"
+
+#include <QUuid>
+
+#include "business_form_checks.h"
+#include "core/database/database_helper.h"
+#include "generated/app_localizations.h"
+#include "picked_image.h"
+#include "providers/business_provider.h"
+#include "services/auth_service.h"
+#include "services/sync_service.h"
+
+BusinessProfileController::BusinessProfileController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+{
+}
+
+void BusinessProfileController::load()
+{
+    _role = AuthService::getUserRole();
+    const std::optional<BusinessProfile>& active = scope().businessProvider().activeBusiness();
+    if (!active) {
+        _categories = CategoryChoice(true);
+    } else {
+        const BusinessProfile& p = *active;
+        _profileId = p.id;
+        _loaded.name = p.name;
+        _loaded.address = p.address;
+        _loaded.phone = p.phone;
+        _loaded.email = p.email;
+        _loaded.gstin = p.gstin;
+        _loaded.state = p.state;
+        _loaded.accountName = p.accountName.value_or(QString());
+        _loaded.accountNo = p.accountNo.value_or(QString());
+        _loaded.ifsc = p.ifsc.value_or(QString());
+        _loaded.bankName = p.bankName.value_or(QString());
+        _loaded.upiId = p.upiId.value_or(QString());
+        _loaded.terms = p.termsAndConditions.value_or(QString());
+        _loaded.branch = p.branch.value_or(QString());
+        _categories.setIndustryOnly(p.industry);
+        _logoPath = p.logoPath;
+        _signaturePath = p.signaturePath;
+        _gstEnabled = p.isGstEnabled;
+        _taxInclusive = p.isTaxInclusive;
+        _taxModeEditable = false;
+    }
+    _setLoading(false);
+}
+
+void BusinessProfileController::chooseIndustry(const QString& name)
+{
+    _categories.chooseIndustry(name);
+    emit changed();
+}
+
+void BusinessProfileController::setCategoryChosen(const QString& name, bool on)
+{
+    _categories.setChosen(name, on);
+    emit changed();
+}
+
+void BusinessProfileController::pickLogo()
+{
+    PickedImage::pick(
+        scope(), this, QStringLiteral("Select Logo"),
+        [this](const QString& path) {
+            _logoPath = path;
+            emit changed();
+        },
+        [this](const QString& problem) { emit failed(problem); });
+}
+
+void BusinessProfileController::pickSignature()
+{
+    PickedImage::pick(
+        scope(), this, QStringLiteral("Select Signature/Stamp"),
+        [this](const QString& path) {
+            _signaturePath = path;
+            emit changed();
+        },
+        [this](const QString& problem) { emit failed(problem); });
+}
+
+void BusinessProfileController::setGstEnabled(bool on)
+{
+    _gstEnabled = on;
+    emit changed();
+}
+
+void BusinessProfileController::setPricesIncludeTax(bool on)
+{
+    if (!_taxModeEditable) return;
+    _taxInclusive = on;
+    emit changed();
+}
+
+bool BusinessProfileController::isValid(const BusinessProfileValues& v) const
+{
+    using namespace BusinessFormChecks;
+    if (!required(v.name).isEmpty() || !required(v.address).isEmpty() || !required(v.phone).isEmpty()) return false;
+    return !_gstEnabled || gstin(v.gstin).isEmpty();
+}
+
+BusinessProfile BusinessProfileController::build(const BusinessProfileValues& v, const QString& id) const
+{
+    using BusinessFormChecks::noneIfEmpty;
+    BusinessProfile p;
+    p.id = id;
+    p.name = v.name.trimmed();
+    p.address = v.address.trimmed();
+    p.phone = v.phone.trimmed();
+    p.email = v.email.trimmed();
+    p.gstin = v.gstin.trimmed();
+    p.industry = _categories.industry();
+    p.logoPath = _logoPath;
+    p.signaturePath = _signaturePath;
+    p.state = v.state;
+    p.defaultCreditDays = 0;
+    p.isGstEnabled = _gstEnabled;
+    p.isTaxInclusive = _taxInclusive;
+    p.accountName = noneIfEmpty(v.accountName);
+    p.accountNo = noneIfEmpty(v.accountNo);
+    p.ifsc = noneIfEmpty(v.ifsc);
+    p.bankName = noneIfEmpty(v.bankName);
+    p.upiId = noneIfEmpty(v.upiId);
+    p.termsAndConditions = noneIfEmpty(v.terms);
+    p.branch = noneIfEmpty(v.branch);
+    return p;
+}
+
+void BusinessProfileController::save(const BusinessProfileValues& values)
+{
+    if (_loading || !isOwner() || !isValid(values)) return;
+    _setLoading(true);
+    const bool isNew = !_profileId;
+    const BusinessProfile profile = build(values, _profileId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QFuture<void> push;
+    const bool stored = run(
+        "Save business profile", [&] {
+            scope().businessProvider().addBusiness(profile);
+            if (isNew) {
+                // The categories go to the business active now; a new one was made active by the
+                // provider's reload only when the device had none.
+                if (scope().db().getActiveBusinessId() != profile.id)
+                    throw AppException(QStringLiteral("The new business is not the active one; no category was created."));
+                _categories.createIn(scope().db());
+            }
+            _profileId = profile.id;
+            push = scope().syncService().syncAllUpImmediate();
+        },
+        QStringLiteral("Error: "));
+    if (!stored) return _setLoading(false);
+    onSettled(
+        push, this,
+        [this] {
+            emit notice(scope().l10n().businessProfileSaved());
+            emit saved();
+        },
+        [this](const AppError& error) {
+            report("Push the business profile", error, QStringLiteral("Error: "));
+            _setLoading(false);
+        });
+}
+
+void BusinessProfileController::wipeLocalData()
+{
+    if (!isOwner() || _loading) return;
+    const bool done = run(
+        "Wipe local data", [&] {
+            scope().db().clearAllData();
+            BusinessProvider& provider = scope().businessProvider();
+            provider.clear();
+            provider.loadBusinesses();
+        },
+        QStringLiteral("Error: "));
+    if (!done) return;
+    emit notice(scope().l10n().allDataWiped());
+    emit wiped();
+}
+
+void BusinessProfileController::deleteAccount()
+{
+    if (!isOwner() || _loading) return;
+    _setLoading(true);
+    onSettled(
+        AuthService::deleteAccount(), this,
+        [this](const QVariantMap& result) {
+            if (result.value(QStringLiteral("success")).toBool()) {
+                scope().businessProvider().clear();
+                emit accountDeleted();
+                return;
+            }
+            _setLoading(false);
+            emit failed(QStringLiteral("Failed: ") + result.value(QStringLiteral("error")).toString());
+        },
+        [this](const AppError& error) {
+            _setLoading(false);
+            report("Delete the account", error, QStringLiteral("Failed: "));
+        });
+}
+
+void BusinessProfileController::_setLoading(bool on)
+{
+    _loading = on;
+    _setBusy(on);
+    emit changed();
+}

@@ -1,0 +1,84 @@
+// The rules of the business profile: the settings page of the business active when it opens (or a
+// new business when none is), saved only by an owner, and the owner's account management.
+//
+// States: loading -> editing -> saving -> closed (saved)
+//                        |  \-> wiping -> replaced by the home screen
+//                        |  \-> deleting -> replaced by the sign-in screen
+//                        \<------ any failure: back to editing with its message
+// A save stores the profile, creates the chosen categories only for a new business, then waits
+// for the cloud push; a failure at any step reports "Error: " with the reason and leaves what was
+// stored. The tax-inclusive switch may change only for a new business: once bills exist their
+// amounts depend on it. Wiping empties the device's store (the cloud copy stays); deleting the
+// account goes through the account service, which deletes in the cloud first.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "category_choice.h"
+#include "core/screen_controller.h"
+#include "models/business_profile.h"
+
+struct BusinessProfileValues {
+    QString name, address, phone, email, gstin; // as typed
+    std::optional<QString> state;
+    QString accountName, accountNo, ifsc, bankName, upiId, terms, branch;
+};
+
+class BusinessProfileController : public ScreenController {
+    Q_OBJECT
+public:
+    explicit BusinessProfileController(AppScope& scope, QObject* parent = nullptr);
+
+    // Reads the role and the active business; emits changed().
+    void load();
+
+    bool isLoading() const { return _loading; }
+    bool isOwner() const { return _role == QLatin1String("admin"); }
+    const std::optional<QString>& profileId() const { return _profileId; }
+    // The form's opening values (the loaded profile's, or empty ones).
+    const BusinessProfileValues& loadedValues() const { return _loaded; }
+
+    const CategoryChoice& categories() const { return _categories; }
+    void chooseIndustry(const QString& name);
+    void setCategoryChosen(const QString& name, bool on);
+    const std::optional<QString>& logoPath() const { return _logoPath; }
+    const std::optional<QString>& signaturePath() const { return _signaturePath; }
+    void pickLogo();
+    void pickSignature();
+    bool isGstEnabled() const { return _gstEnabled; }
+    void setGstEnabled(bool on);
+    bool pricesIncludeTax() const { return _taxInclusive; }
+    bool isTaxModeEditable() const { return _taxModeEditable; }
+    void setPricesIncludeTax(bool on);
+
+    bool isValid(const BusinessProfileValues& values) const;
+    BusinessProfile build(const BusinessProfileValues& values, const QString& id) const;
+    // Checks and saves; the outcome arrives as saved() or failed().
+    void save(const BusinessProfileValues& values);
+
+    // Owner only (the view asks twice first).
+    void wipeLocalData();
+    void deleteAccount();
+
+signals:
+    void saved();          // the view closes
+    void wiped();          // the view puts the home screen in place of every screen
+    void accountDeleted(); // the view puts the sign-in screen in place of every screen
+
+private:
+    void _setLoading(bool on);
+    void _fail(const QString& message);
+
+    QString _role = QStringLiteral("team");
+    std::optional<QString> _profileId;
+    BusinessProfileValues _loaded;
+    CategoryChoice _categories{false};
+    std::optional<QString> _logoPath;
+    std::optional<QString> _signaturePath;
+    bool _gstEnabled = true;
+    bool _taxInclusive = false;
+    bool _taxModeEditable = true;
+    bool _loading = true;
+};

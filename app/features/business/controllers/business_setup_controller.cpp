@@ -1,0 +1,135 @@
+#include "business_setup_controller.h"
+
+#include <QUuid>
+
+#include "business_form_checks.h"
+#include "core/database/database_helper.h"
+#include "features/parties/controllers/live_push.h"
+#include "picked_image.h"
+#include "platform/cloud_account.h"
+#include "platform/platform_services.h"
+#include "providers/business_provider.h"
+#include "services/auth_service.h"
+
+namespace {
+std::optional<QString> textArgument(const QVariantMap& map, const char* key)
+{
+    const QVariant value = map.value(QLatin1String(key));
+    return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+} // namespace
+
+BusinessSetupController::Arguments BusinessSetupController::Arguments::fromMap(const QVariantMap& map)
+{
+    Arguments a;
+    a.isAddingBusiness = map.value(QStringLiteral("isAddingBusiness")).toBool();
+    a.initialName = textArgument(map, "initialName");
+    a.initialEmail = textArgument(map, "initialEmail");
+    return a;
+}
+
+BusinessSetupController::BusinessSetupController(AppScope& scope, Arguments arguments, QObject* parent)
+    : ScreenController(scope, parent), _arguments(std::move(arguments))
+{
+}
+
+QString BusinessSetupController::initialName() const
+{
+    return _arguments.initialName.value_or(QString());
+}
+
+QString BusinessSetupController::initialEmail() const
+{
+    if (_arguments.initialEmail) return *_arguments.initialEmail;
+    const CloudAccount* account = scope().platform ? scope().platform->cloudAccount : nullptr;
+    const std::optional<CloudUser> user = account ? account->currentUser() : std::nullopt;
+    return user ? user->email : QString();
+}
+
+void BusinessSetupController::chooseIndustry(const QString& name)
+{
+    _categories.chooseIndustry(name);
+    emit changed();
+}
+
+void BusinessSetupController::setCategoryChosen(const QString& name, bool on)
+{
+    _categories.setChosen(name, on);
+    emit changed();
+}
+
+void BusinessSetupController::pickLogo()
+{
+    PickedImage::pick(
+        scope(), this, QStringLiteral("Select Logo"),
+        [this](const QString& path) {
+            _logoPath = path;
+            emit changed();
+        },
+        [this](const QString& problem) { emit failed(problem); });
+}
+
+void BusinessSetupController::setGstEnabled(bool on)
+{
+    _gstEnabled = on;
+    emit changed();
+}
+
+bool BusinessSetupController::isValid(const BusinessSetupValues& v) const
+{
+    using namespace BusinessFormChecks;
+    if (!required(v.name).isEmpty() || !required(v.address).isEmpty() || !required(v.phone).isEmpty()) return false;
+    return !_gstEnabled || (gstin(v.gstin).isEmpty() && state(v.state).isEmpty());
+}
+
+BusinessProfile BusinessSetupController::build(const BusinessSetupValues& v, const QString& id) const
+{
+    BusinessProfile p;
+    p.id = id;
+    p.name = v.name.trimmed();
+    p.address = v.address.trimmed();
+    p.phone = v.phone.trimmed();
+    p.email = v.email.trimmed();
+    p.gstin = v.gstin.trimmed(); // kept when GST billing is off: the field only hides
+    p.industry = _categories.industry();
+    p.logoPath = _logoPath;
+    p.state = v.state;
+    p.defaultCreditDays = 0;
+    p.isGstEnabled = _gstEnabled;
+    p.isTaxInclusive = false;
+    p.userId = AuthService::getCurrentUserId();
+    return p;
+}
+
+bool BusinessSetupController::save(const BusinessSetupValues& values)
+{
+    if (_saving || !isValid(values)) return false;
+    _setSaving(true);
+    const BusinessProfile profile = build(values, _storedId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const bool stored = run(
+        "Save business", [&] {
+            BusinessProvider& provider = scope().businessProvider();
+            provider.addBusiness(profile);
+            _storedId = profile.id;
+            provider.switchBusiness(profile.id);
+            if (scope().db().getActiveBusinessId() != profile.id)
+                throw AppException(QStringLiteral("The new business could not be made active."));
+            _categories.createIn(scope().db());
+        },
+        QStringLiteral("Error: "));
+    if (!stored) {
+        _setSaving(false);
+        return false;
+    }
+    LivePush::start(scope());
+    emit notice(QStringLiteral("Business Created Successfully!"));
+    emit done(_arguments.isAddingBusiness);
+    return true;
+}
+
+void BusinessSetupController::_setSaving(bool on)
+{
+    _saving = on;
+    _setBusy(on);
+    emit changed();
+}

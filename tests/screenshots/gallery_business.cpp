@@ -1,0 +1,58 @@
+// The business area's screens for the screenshot tool: the set-up of a first business, the
+// profile of a business with bank details filled in, and the list of three businesses.
+#include "core/database/database_helper.h"
+#include "features/business/screens/business_list_screen.h"
+#include "features/business/screens/business_profile_screen.h"
+#include "features/business/screens/business_setup_screen.h"
+#include "gallery.h"
+#include "providers/business_provider.h"
+#include "record_builder.h"
+#include "screen_harness.h"
+
+namespace {
+
+const GalleryRegistration setup({
+    QStringLiteral("business_setup"),
+    [](ScreenHarness& h) -> QWidget* {
+        BusinessSetupController::Arguments arguments;
+        arguments.initialName = QStringLiteral("Sharma General Store");
+        arguments.initialEmail = QStringLiteral("ravi@sharmastores.in");
+        return new BusinessSetupScreen(h.scope(), arguments);
+    },
+    {},
+});
+
+const GalleryRegistration profile({
+    QStringLiteral("business_profile"),
+    [](ScreenHarness& h) -> QWidget* {
+        QVariantMap row = h.db().getBusinessProfile().value_or(QVariantMap());
+        row.insert(QStringLiteral("gstin"), QStringLiteral("27AAACR4837R1ZP"));
+        row.insert(QStringLiteral("account_name"), QStringLiteral("Ravi Sharma"));
+        row.insert(QStringLiteral("account_no"), QStringLiteral("50100012345678"));
+        row.insert(QStringLiteral("ifsc"), QStringLiteral("HDFC0001234"));
+        row.insert(QStringLiteral("bank_name"), QStringLiteral("HDFC Bank"));
+        row.insert(QStringLiteral("branch"), QStringLiteral("Karol Bagh"));
+        row.insert(QStringLiteral("upi_id"), QStringLiteral("sharmastores@okhdfc"));
+        h.db().saveBusinessProfile(row);
+        h.scope().businessProvider().loadBusinesses();
+        return new BusinessProfileScreen(h.scope());
+    },
+    {},
+});
+
+const GalleryRegistration list({
+    QStringLiteral("business_list"),
+    [](ScreenHarness& h) -> QWidget* {
+        QVariantMap hardware = Records::business(QStringLiteral("biz-2"), QStringLiteral("Sharma Hardware & Sanitary Fittings"));
+        hardware.insert(QStringLiteral("industry"), QStringLiteral("Hardware & Tools"));
+        h.db().saveBusinessProfile(hardware);
+        QVariantMap cafe = Records::business(QStringLiteral("biz-3"), QStringLiteral("chai point"));
+        cafe.insert(QStringLiteral("industry"), QStringLiteral("Restaurant & Cafe"));
+        h.db().saveBusinessProfile(cafe);
+        h.scope().businessProvider().loadBusinesses();
+        return new BusinessListScreen(h.scope());
+    },
+    {},
+});
+
+} // namespace

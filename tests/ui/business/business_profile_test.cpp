@@ -1,0 +1,247 @@
+// The business profile on the embedded cloud: an existing business (locked tax mode, no chip
+// selected), a save that waits for the push and reads back after the providers start again, a
+// save that fails, a new business when none is active, a team member's view, the logo and
+// signature checks, and the owner's wipe and account deletion, each cancelled at both steps
+// before it is confirmed.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include "business_world.h"
+#include "core/widgets/navigator.h"
+#include "features/auth/screens/login_screen.h"
+#include "features/business/screens/business_profile_screen.h"
+#include "features/business/widgets/category_chips.h"
+#include "features/business/widgets/picture_box.h"
+#include "features/home/screens/home_screen.h"
+#include "features/home/widgets/toggle_switch.h"
+#include "features/settings/widgets/link_tile.h"
+#include "services/auth_service.h"
+#include "services/cloud_layout.h"
+
+namespace {
+
+class BusinessProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uid = w.signUpOwner("Ravi", "ravi@shop.in");
+        w.addLocalBusiness("b1", "Ravi Stores");
+        w.h.scope().businessProvider().init();
+    }
+    BusinessProfileScreen* openProfile()
+    {
+        w.open<HomeScreen>("HomeScreen");
+        return w.pushed<BusinessProfileScreen>("BusinessProfileScreen");
+    }
+    QStringList selectedChips()
+    {
+        QStringList on;
+        for (CategoryChip* chip : w.h.find<CategoryChips>("categoryChips")->chips())
+            if (chip->isChecked()) on << chip->text();
+        return on;
+    }
+    bool editing() { return w.h.find<QWidget>("saveProfileButton") && w.h.find<QLabel>("companyHeading")->isVisible(); }
+
+    BusinessWorld w;
+    QString uid;
+};
+
+} // namespace
+
+TEST_F(BusinessProfileTest, AnExistingBusinessIsSavedAfterThePushAndReadsBackAfterARestart)
+{
+    BusinessProfileScreen* s = openProfile();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(w.edit("businessNameField")->text(), "Ravi Stores");
+    auto* tax = w.h.find<ToggleSwitch>("taxInclusiveSwitch");
+    EXPECT_FALSE(tax->isEnabled()) << "the tax mode is locked once a business exists";
+    EXPECT_EQ(w.h.find<QLabel>("taxModeSubtitle")->text(),
+        "Locked: Cannot change tax mode after setup to prevent data corruption.");
+    EXPECT_TRUE(selectedChips().isEmpty());
+    EXPECT_FALSE(w.h.find<QPushButton>("changeLogoButton")->isVisible());
+
+    w.h.type("accountNameField", "Ravi Kumar");
+    w.h.type("accountNoField", "50100012345678");
+    w.h.type("ifscField", "hdfc0001234");
+    EXPECT_EQ(w.edit("ifscField")->text(), "HDFC0001234");
+    w.h.type("bankNameField", "   "); // blanks are stored as none
+    w.h.type("upiField", "ravi@okhdfc");
+    w.area("termsField")->setPlainText("1. No returns after 7 days.");
+    w.h.type("emailField", "");
+    w.chooseIndustry("Grocery & Fruits");
+    EXPECT_EQ(selectedChips().size(), 7);
+    const QString signature = w.pictureFile("sign.png");
+    w.picker.answer = signature;
+    w.h.click("signaturePicture");
+    EXPECT_TRUE(w.h.find<PictureBox>("signaturePicture")->showsPicture());
+    EXPECT_TRUE(w.h.find<QPushButton>("changeSignatureButton")->isVisible());
+
+    w.h.click("saveProfileButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.snack(), "Business Profile Saved!");
+    // The push had ended by then: the cloud holds the new details.
+    const CloudDocument doc = w.cloudDocument(cloud_layout::businessesCollection(uid) + "/b1");
+    ASSERT_TRUE(doc.exists);
+    EXPECT_EQ(doc.data.value("upi_id").toString(), "ravi@okhdfc");
+    EXPECT_TRUE(w.categoryRows("b1").isEmpty()) << "no category for an existing business";
+
+    // The providers start again on the same store.
+    w.h.scope().businessProvider().clear();
+    w.h.scope().businessProvider().init();
+    const BusinessProfile saved = *w.h.scope().businessProvider().activeBusiness();
+    EXPECT_EQ(saved.accountName, QString("Ravi Kumar"));
+    EXPECT_EQ(saved.accountNo, QString("50100012345678"));
+    EXPECT_EQ(saved.ifsc, QString("HDFC0001234"));
+    EXPECT_FALSE(saved.bankName);
+    EXPECT_FALSE(saved.branch);
+    EXPECT_EQ(saved.termsAndConditions, QString("1. No returns after 7 days."));
+    EXPECT_EQ(saved.email, "") << "an empty e-mail is empty text, not none";
+    EXPECT_EQ(saved.industry, "Grocery & Fruits");
+    EXPECT_EQ(saved.signaturePath, signature);
+    EXPECT_EQ(saved.defaultCreditDays, 0);
+
+    openProfile();
+    EXPECT_EQ(w.edit("upiField")->text(), "ravi@okhdfc");
+    EXPECT_EQ(w.area("termsField")->toPlainText(), "1. No returns after 7 days.");
+    EXPECT_TRUE(w.h.find<PictureBox>("signaturePicture")->showsPicture());
+}
+
+TEST_F(BusinessProfileTest, AFailedSaveSaysWhyAndReturnsToTheForm)
+{
+    openProfile();
+    w.h.type("upiField", "ravi@okhdfc");
+    w.refuseWrites("business_profile", "UPDATE");
+    w.refuseWrites("business_profile", "INSERT");
+    w.h.click("saveProfileButton");
+    EXPECT_EQ(w.h.snack(), "Error: disk is full");
+    EXPECT_TRUE(editing()) << "the form again, not a spinner without a way back";
+    EXPECT_TRUE(w.button("saveProfileButton")->isEnabled());
+    EXPECT_EQ(w.edit("upiField")->text(), "ravi@okhdfc");
+    EXPECT_TRUE(qobject_cast<BusinessProfileScreen*>(w.h.top()));
+    EXPECT_FALSE(w.h.scope().businessProvider().activeBusiness()->upiId);
+
+    w.h.type("businessNameField", "");
+    w.h.click("saveProfileButton");
+    EXPECT_EQ(w.error("businessNameField"), "Required");
+}
+
+TEST_F(BusinessProfileTest, WithNoActiveBusinessTheSaveMakesOneWithItsCategories)
+{
+    w.h.db().clearAllData();
+    w.h.scope().businessProvider().clear();
+    w.h.scope().businessProvider().loadBusinesses();
+    openProfile();
+    EXPECT_EQ(selectedChips().size(), 7) << "all of the default industry's";
+    auto* tax = w.h.find<ToggleSwitch>("taxInclusiveSwitch");
+    ASSERT_TRUE(tax->isEnabled());
+    EXPECT_EQ(w.h.find<QLabel>("taxModeSubtitle")->text(), "Turn on if your item rates already include GST.");
+    tax->click();
+    w.h.type("businessNameField", "Ravi Textiles");
+    w.area("addressField")->setPlainText("7 Cloth Market");
+    w.h.type("phoneField", "9822000000");
+    w.h.click("categoryChip_Saree");
+    w.h.click("saveProfileButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    const std::optional<BusinessProfile>& active = w.h.scope().businessProvider().activeBusiness();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->name, "Ravi Textiles");
+    EXPECT_TRUE(active->isTaxInclusive);
+    EXPECT_EQ(w.categoryRows(active->id).size(), 6);
+}
+
+TEST_F(BusinessProfileTest, ATeamMemberSeesTheFieldsButCannotSaveOrManageTheAccount)
+{
+    w.h.prefs.setValue(AuthService::kUserRoleKey, "team");
+    openProfile();
+    EXPECT_TRUE(w.edit("businessNameField")->isEnabled());
+    EXPECT_FALSE(w.h.find<QPushButton>("saveProfileButton")->isVisible());
+    EXPECT_FALSE(w.h.find<LinkTile>("wipeDataTile")->isVisible());
+    EXPECT_FALSE(w.h.find<LinkTile>("deleteAccountTile")->isVisible());
+}
+
+TEST_F(BusinessProfileTest, PicturesThatAreNotImagesAreRefused)
+{
+    openProfile();
+    w.picker.answer = w.textFile("stamp.jpg");
+    w.h.click("signaturePicture");
+    EXPECT_EQ(w.h.snack(), "This file is not an image. Please choose a PNG or JPEG picture.");
+    EXPECT_FALSE(w.h.find<QPushButton>("changeSignatureButton")->isVisible());
+    w.h.click("logoPicture");
+    EXPECT_FALSE(w.h.find<PictureBox>("logoPicture")->showsPicture());
+}
+
+TEST_F(BusinessProfileTest, WipingAsksTwiceAndEitherCancelLeavesEverything)
+{
+    openProfile();
+    w.h.click("wipeDataTile");
+    EXPECT_EQ(w.confirmationTitle(), "Wipe All Local Data?");
+    EXPECT_EQ(w.confirmation()->confirmButton()->text(), "Wipe Data");
+    w.answer(false);
+    EXPECT_EQ(w.confirmation(), nullptr);
+
+    w.h.click("wipeDataTile");
+    w.answer(true);
+    ASSERT_EQ(w.confirmationTitle(), "Final Confirmation");
+    EXPECT_EQ(w.confirmation()->confirmButton()->text(), "Yes, Wipe Everything");
+    EXPECT_TRUE(w.confirmation()->cancelButton()->hasFocus() || w.confirmation()->cancelButton()->isDefault())
+        << "the last step starts on Cancel";
+    EXPECT_TRUE(w.confirmation()->cancelButton()->isDefault());
+    w.answer(false);
+    EXPECT_EQ(w.h.db().getAllBusinessProfiles().size(), 1);
+    EXPECT_TRUE(qobject_cast<BusinessProfileScreen*>(w.h.top()));
+
+    w.h.click("wipeDataTile");
+    w.answer(true);
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.navigator().depth(), 1);
+    EXPECT_EQ(w.h.snack(), "All local data wiped.");
+    EXPECT_TRUE(w.h.db().getAllBusinessProfiles().isEmpty());
+    EXPECT_FALSE(w.activeId());
+    EXPECT_FALSE(w.h.scope().businessProvider().activeBusiness()) << "the home screen shows no business";
+    EXPECT_TRUE(w.h.db().database().query("SELECT id FROM parties").isEmpty());
+    EXPECT_TRUE(AuthService::getRealUserId()) << "the account stays signed in";
+}
+
+TEST_F(BusinessProfileTest, DeletingTheAccountAsksTwiceThenDeletesItInTheCloudAndSignsIn)
+{
+    w.push();
+    const QString profileDoc = cloud_layout::businessesCollection(uid) + "/b1";
+    ASSERT_TRUE(w.cloudDocument(profileDoc).exists);
+    openProfile();
+    w.h.click("deleteAccountTile");
+    EXPECT_EQ(w.confirmationTitle(), "Delete Your Account?");
+    EXPECT_EQ(w.confirmation()->confirmButton()->text(), "DELETE PERMANENTLY");
+    w.answer(false);
+    w.h.click("deleteAccountTile");
+    w.answer(true);
+    ASSERT_EQ(w.confirmationTitle(), "Final Security Check");
+    EXPECT_EQ(w.confirmation()->confirmButton()->text(), "Yes, Delete Account Forever");
+    w.answer(false);
+    EXPECT_TRUE(w.cloudDocument(profileDoc).exists);
+    EXPECT_TRUE(AuthService::getRealUserId());
+
+    w.h.click("deleteAccountTile");
+    w.answer(true);
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<LoginScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.navigator().depth(), 1);
+    EXPECT_FALSE(w.cloudDocument(profileDoc).exists);
+    EXPECT_FALSE(w.cloudDocument(cloud_layout::accountDocument(uid)).exists);
+    EXPECT_FALSE(AuthService::getRealUserId());
+    EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 0) << "wiped last";
+}
+
+TEST_F(BusinessProfileTest, AFailedDeletionReturnsToTheFormWithTheReason)
+{
+    openProfile();
+    w.signOut(); // the cloud no longer knows the user
+    w.h.click("deleteAccountTile");
+    w.answer(true);
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.snack().startsWith("Failed: "); }));
+    EXPECT_EQ(w.h.snack(), "Failed: No user found");
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 1) << "nothing wiped";
+}
