@@ -132,7 +132,8 @@ TEST_F(BusinessSetupTest, ChipsFollowTheIndustryAndNoneSelectedMakesNoCategory)
     EXPECT_EQ(chips().at(1), "Kurta*") << "another industry drops the earlier changes";
 
     w.chooseIndustry("Electronics & Mobiles");
-    for (const QString& name : industryPreset("Electronics & Mobiles")->categories) w.h.click("categoryChip_" + name);
+    const Industry electronics = *industryPreset("Electronics & Mobiles");
+    for (const QString& name : electronics.categories) w.h.click("categoryChip_" + name);
     EXPECT_EQ(chips(), QStringList({"Mobiles", "Laptops", "Accessories", "Tablets", "Headphones", "Cameras"}));
     w.fillSetup("Volt Mobiles");
     w.h.click("finishSetupButton");
