@@ -1,9 +1,19 @@
 #include "navigator.h"
 
+#include <QApplication>
 #include <QShortcut>
 
 #include "core/app_scope.h"
 #include "route_registry.h"
+
+namespace {
+// The screen shown takes the focus unless it already gave it to one of its own widgets (its
+// default focus, given as it is shown).
+void focusInto(QWidget* screen)
+{
+    if (!screen->isAncestorOf(QApplication::focusWidget())) screen->setFocus();
+}
+} // namespace
 
 Navigator::Navigator(AppScope& scope, QWidget* parent) : QStackedWidget(parent), _scope(scope)
 {
@@ -46,7 +56,7 @@ void Navigator::pop(const QVariant& result)
     _remove(_stack.takeLast(), result);
     if (QWidget* now = top()) {
         setCurrentWidget(now);
-        now->setFocus();
+        focusInto(now);
     }
     emit stackChanged();
 }
@@ -89,7 +99,7 @@ void Navigator::_show(QWidget* screen)
 {
     addWidget(screen);
     setCurrentWidget(screen);
-    screen->setFocus();
+    focusInto(screen);
 }
 
 void Navigator::_remove(Entry entry, const QVariant& result)

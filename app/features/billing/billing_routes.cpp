@@ -1,8 +1,10 @@
-// The screens of the billing area, by route. The item form, the party form and the choice of the
-// bill a return refers to are built elsewhere; until they are, their routes show placeholders.
+// The screens of the billing area, by route: the checkout and the return bill picker (argument
+// "isPurchase"). The item form is built elsewhere; until it is, its route shows a placeholder. The
+// party form is the parties area's.
 #include "core/widgets/route_registry.h"
 #include "features/billing/bill_delivery.h"
 #include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/select_transaction_screen.h"
 
 namespace {
 const RouteRegistration routes([](RouteRegistry& r) {
@@ -10,7 +12,8 @@ const RouteRegistration routes([](RouteRegistry& r) {
         return new CheckoutScreen(scope, CheckoutArgs::fromMap(args), BillDelivery::forScope(scope));
     });
     r.addPlaceholder(QStringLiteral("/add_item"), QStringLiteral("AddItemScreen"));
-    r.addPlaceholder(QStringLiteral("AddPartyScreen"), QStringLiteral("AddPartyScreen"));
-    r.addPlaceholder(QStringLiteral("SelectTransactionScreen"), QStringLiteral("SelectTransactionScreen"));
+    r.add(QStringLiteral("SelectTransactionScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
+        return new SelectTransactionScreen(scope, args.value(QStringLiteral("isPurchase")).toBool());
+    });
 });
 } // namespace

@@ -24,6 +24,7 @@
 #include "features/billing/screens/quantity_dialog.h"
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/billing/widgets/date_picker_dialog.h"
+#include "features/parties/screens/add_party_screen.h"
 #include "record_builder.h"
 #include "screen_harness.h"
 
@@ -102,8 +103,8 @@ protected:
 
 } // namespace
 
-// The screen's own route falls back on a placeholder nowhere: the checkout is real; what it opens
-// and what opens it from elsewhere are placeholders until built.
+// The screen's own route falls back on a placeholder nowhere: the checkout, the party form it opens
+// and the return bill picker that opens it are real; the item form is a placeholder until built.
 TEST_F(CheckoutScreenTest, RoutesOfTheBillingArea)
 {
     RouteRegistry& routes = RouteRegistry::global();
@@ -112,6 +113,8 @@ TEST_F(CheckoutScreenTest, RoutesOfTheBillingArea)
     for (const char* route : {"/add_item", "AddPartyScreen", "SelectTransactionScreen"}) {
         EXPECT_TRUE(routes.contains(route)) << route;
     }
+    EXPECT_FALSE(routes.isPlaceholder("AddPartyScreen"));
+    EXPECT_FALSE(routes.isPlaceholder("SelectTransactionScreen"));
     CheckoutArgs args;
     args.isPurchase = true;
     args.transactionType = TransactionType::purchaseReturn;
@@ -335,23 +338,41 @@ TEST_F(CheckoutScreenTest, QuickAddedPartyIsChosen)
     args.isPurchase = true;
     CheckoutScreen* screen = open(args);
     h.click("addPartyButton");
-    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->screenName(), "AddPartyScreen");
-    EXPECT_EQ(placeholder->arguments().value("isSupplier"), true);
-    QVariantMap party = Records::party(QStringLiteral("zeta"), QStringLiteral("Zeta Wholesale"), PartyType::supplier);
-    h.db().insertParty(party);
-    h.navigator().pop(party);
+    auto* form = qobject_cast<AddPartyScreen*>(h.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->controller().isSupplier());
+    h.type("partyNameField", "Zeta Wholesale");
+    h.click("savePartyButton");
     waitLoaded([](CheckoutController& c) { return c.parties().size() == 2; });
-    EXPECT_EQ(screen->controller().selectedParty()->id, "zeta");
+    EXPECT_EQ(h.top(), screen);
+    EXPECT_EQ(screen->controller().selectedParty()->name, "Zeta Wholesale");
     EXPECT_EQ(h.find<QComboBox>("partyCombo")->currentText(), "Zeta Wholesale");
     EXPECT_EQ(h.find<QComboBox>("partyCombo")->count(), 2);
 
     // Left without a party: nothing changes.
     h.click("addPartyButton");
+    ASSERT_NE(qobject_cast<AddPartyScreen*>(h.top()), nullptr);
     h.navigator().pop();
     h.settle();
-    EXPECT_EQ(screen->controller().selectedParty()->id, "zeta");
+    EXPECT_EQ(screen->controller().selectedParty()->name, "Zeta Wholesale");
+    EXPECT_EQ(h.db().queryAllParties().size(), 4);
+}
+
+TEST_F(CheckoutScreenTest, AQuickAddedCustomerSetsTheDueDateFromItsCreditDays)
+{
+    CheckoutScreen* screen = open();
+    h.click("addPartyButton");
+    auto* form = qobject_cast<AddPartyScreen*>(h.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->controller().isSupplier());
+    h.type("partyNameField", "Neha Boutique");
+    h.type("creditDaysField", "10");
+    h.click("savePartyButton");
+    waitLoaded([](CheckoutController& c) { return c.parties().size() == 3; });
+    ASSERT_TRUE(screen->controller().selectedParty());
+    EXPECT_EQ(screen->controller().selectedParty()->name, "Neha Boutique");
+    ASSERT_TRUE(screen->controller().dueDate());
+    EXPECT_EQ(screen->controller().billDate().daysTo(*screen->controller().dueDate()), 10);
 }
 
 TEST_F(CheckoutScreenTest, DemoDataFromTheEmptyCart)

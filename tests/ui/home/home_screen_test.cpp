@@ -18,6 +18,7 @@
 #include "core/widgets/row_list_model.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/select_transaction_screen.h"
 #include "features/home/screens/busy_dialog.h"
 #include "features/home/screens/home_screen.h"
 #include "features/home/screens/language_dialog.h"
@@ -63,8 +64,8 @@ protected:
     // The checkout is a real screen: it says the arguments it was opened with.
     CheckoutScreen* checkout() const { return qobject_cast<CheckoutScreen*>(h.top()); }
     // Clicks and says which screen opened with which arguments (none: ""). A screen already built
-    // is named by its class; the checkout's and the transaction history's arguments are read back
-    // from them, other built screens are opened without arguments.
+    // is named by its class; the checkout's, the return bill picker's and the transaction history's
+    // arguments are read back from them, other built screens are opened without arguments.
     std::pair<QString, QVariantMap> opens(const QString& control)
     {
         QWidget* before = h.top();
@@ -75,6 +76,8 @@ protected:
             seen = {p->screenName(), p->arguments()};
         } else if (CheckoutScreen* c = checkout()) {
             seen.second = c->controller().args().toMap();
+        } else if (auto* picker = qobject_cast<SelectTransactionScreen*>(h.top())) {
+            seen.second.insert("isPurchase", picker->controller().isPurchase());
         } else if (auto* history = qobject_cast<TransactionsListScreen*>(h.top())) {
             const TransactionsListController& c = history->controller();
             if (c.filter() != QLatin1String("all")) seen.second.insert("initialType", c.filter());
@@ -325,7 +328,7 @@ TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPicker
 {
     HomeScreen* screen = open();
     h.click("returnsButton");
-    ASSERT_NE(placeholder(), nullptr);
+    ASSERT_NE(qobject_cast<SelectTransactionScreen*>(h.top()), nullptr);
     h.db().saveTransaction(
         ShopFixture::bill("s-new", TransactionType::sale, "cust-asha", 100, "2026-03-15T10:00:00.000", "SH/2526/3"),
         {});
