@@ -1,6 +1,6 @@
 // The screens of the billing area, by route: the checkout and the return bill picker (argument
-// "isPurchase"). The item form is built elsewhere; until it is, its route shows a placeholder. The
-// party form is the parties area's.
+// "isPurchase"). The item form ("/add_item") is the inventory area's and the party form the
+// parties area's.
 #include "core/widgets/route_registry.h"
 #include "features/billing/bill_delivery.h"
 #include "features/billing/screens/checkout_screen.h"
@@ -11,7 +11,6 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QLatin1String(CheckoutArgs::kRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return new CheckoutScreen(scope, CheckoutArgs::fromMap(args), BillDelivery::forScope(scope));
     });
-    r.addPlaceholder(QStringLiteral("/add_item"), QStringLiteral("AddItemScreen"));
     r.add(QStringLiteral("SelectTransactionScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return new SelectTransactionScreen(scope, args.value(QStringLiteral("isPurchase")).toBool());
     });

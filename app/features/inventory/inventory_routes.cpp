@@ -1,6 +1,8 @@
 // The screens of the inventory area, by route. "ItemsTab" is what the home screen embeds as its
-// items tab. The item form ("/add_item") is built elsewhere; until it is, a placeholder stands in.
+// items tab; "/add_item" is the item form, which the items tab, the checkout's quick add and the
+// review of a supplier bill push (its arguments and result are described in add_item_screen.h).
 #include "core/widgets/route_registry.h"
+#include "features/inventory/screens/add_item_screen.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
 
@@ -12,6 +14,8 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("ItemLedgerScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return new ItemLedgerScreen(scope, Item::fromMap(args.value(QStringLiteral("item")).toMap()));
     });
-    r.addPlaceholder(QStringLiteral("/add_item"), QStringLiteral("AddItemScreen"));
+    r.add(QLatin1String(AddItemScreen::kRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
+        return AddItemScreen::fromArguments(scope, args);
+    });
 });
 } // namespace

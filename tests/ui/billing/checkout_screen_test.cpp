@@ -17,6 +17,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/placeholder_screen.h"
+#include "features/inventory/screens/add_item_screen.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/row_list_model.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
@@ -288,11 +289,10 @@ TEST_F(CheckoutScreenTest, BrowsingTheCategories)
     EXPECT_FALSE(shown("categoryList"));
 
     h.click("quickAddCategoryItemButton");
-    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->screenName(), "AddItemScreen");
-    EXPECT_EQ(placeholder->arguments().value("initialCategoryName"), "Wear");
-    EXPECT_EQ(placeholder->arguments().value("initialCategoryId"), "wear");
+    auto* form = qobject_cast<AddItemScreen*>(h.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->controller().selectedCategoryId(), "wear") << "the category being shown is preselected";
+    EXPECT_EQ(form->controller().categoryPathText(), "Wear");
     h.navigator().pop();
     h.settle();
 
@@ -314,13 +314,15 @@ TEST_F(CheckoutScreenTest, QuickAddedItemIsOfferedForTheCart)
 {
     CheckoutScreen* screen = open();
     h.click("newItemButton");
-    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->screenName(), "AddItemScreen");
-    EXPECT_TRUE(placeholder->arguments().isEmpty()) << "no category at the top level";
-    QVariantMap cap = Records::item(QStringLiteral("cap"), QStringLiteral("Cotton Cap"), 10, 149, 18);
-    h.db().insertItem(cap);
-    h.navigator().pop(cap);
+    auto* form = qobject_cast<AddItemScreen*>(h.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->controller().selectedCategoryId(), std::nullopt) << "no category at the top level";
+    h.type(QStringLiteral("itemNameField"), QStringLiteral("Cotton Cap"));
+    h.type(QStringLiteral("sellingRateField"), QStringLiteral("149"));
+    h.type(QStringLiteral("openingStockField"), QStringLiteral("10"));
+    h.type(QStringLiteral("taxRateField"), QStringLiteral("18"));
+    h.type(QStringLiteral("hsnCodeField"), QStringLiteral("6505"));
+    h.click(QStringLiteral("saveItemButton"));
     waitLoaded([](CheckoutController& c) { return c.items().size() == 3; });
     EXPECT_EQ(h.top(), screen);
     ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
@@ -329,7 +331,8 @@ TEST_F(CheckoutScreenTest, QuickAddedItemIsOfferedForTheCart)
     EXPECT_EQ(h.find<QListView>("searchResultsList")->model()->rowCount(), 1);
     h.click("addToCartButton");
     ASSERT_EQ(screen->controller().cart().size(), 1);
-    EXPECT_EQ(screen->controller().cart()[0].item.id, "cap");
+    EXPECT_EQ(screen->controller().cart()[0].item.name, "Cotton Cap");
+    EXPECT_EQ(screen->controller().cart()[0].item.taxRatePercent, 18);
 }
 
 TEST_F(CheckoutScreenTest, QuickAddedPartyIsChosen)

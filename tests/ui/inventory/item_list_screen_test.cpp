@@ -11,9 +11,9 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/state_view.h"
+#include "features/inventory/screens/add_item_screen.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
 #include "row_clicks.h"
@@ -128,10 +128,10 @@ TEST_F(ItemListScreenTest, TheItemFormOpensForNewAndEditedItemsAndOnlyASavedItem
     ItemListScreen* s = open();
     CardListView* list = s->list();
     ASSERT_TRUE(RowClicks::clickAction(list, 2)) << "the admin has edit buttons";
-    auto* form = qobject_cast<PlaceholderScreen*>(h.top());
+    auto* form = qobject_cast<AddItemScreen*>(h.top());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->screenName(), "AddItemScreen");
-    EXPECT_EQ(Item::fromMap(form->arguments().value("item").toMap()).id, "sugar");
+    ASSERT_TRUE(form->controller().isEdit());
+    EXPECT_EQ(form->controller().editing()->id, "sugar");
     // Left without saving: nothing is read again.
     h.db().insertItem(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
     h.navigator().pop();
@@ -139,13 +139,17 @@ TEST_F(ItemListScreenTest, TheItemFormOpensForNewAndEditedItemsAndOnlyASavedItem
     EXPECT_EQ(s->controller().shownCount(), 3);
 
     h.click("newItemButton");
-    form = qobject_cast<PlaceholderScreen*>(h.top());
+    form = qobject_cast<AddItemScreen*>(h.top());
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->arguments().isEmpty());
-    EXPECT_EQ(h.find<QPushButton>("newItemButton")->text(), "NEW ITEM");
-    h.navigator().pop(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
+    EXPECT_FALSE(form->controller().isEdit());
+    h.type("itemNameField", "Jaggery");
+    h.type("taxRateField", "");
+    h.click("saveItemButton");
     ready(s);
-    EXPECT_EQ(names(s), QStringList({"Mustard Oil", "Pen", "Salt", "Sugar"})) << "a saved item shows at once";
+    EXPECT_EQ(h.top(), s);
+    EXPECT_EQ(h.find<QPushButton>("newItemButton")->text(), "NEW ITEM");
+    EXPECT_EQ(names(s), QStringList({"Jaggery", "Mustard Oil", "Pen", "Salt", "Sugar"}))
+        << "a saved item shows at once";
 }
 
 TEST_F(ItemListScreenTest, ATeamMemberHasNoEditButtons)
@@ -238,7 +242,7 @@ TEST_F(ItemListScreenTest, TextsArePlainAndFollowTheLanguage)
     EXPECT_EQ(h.find<QPushButton>("clearFilterButton")->text(), h.scope().l10n().clear());
 }
 
-TEST(InventoryRoutes, TheHomeScreenFindsTheTabAndTheFormStandsInAsAPlaceholder)
+TEST(InventoryRoutes, TheHomeScreenFindsTheTabAndTheForm)
 {
     ScreenHarness h;
     for (const char* route : {"ItemsTab", "ItemListScreen"}) {

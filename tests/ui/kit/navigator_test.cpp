@@ -1,7 +1,11 @@
 // The navigator: results come back to the caller that pushed, going back gives an empty result, a
 // replace of the whole stack settles every waiting caller and removes the old screens, the root
-// is never popped, and routes build registered screens or placeholders that keep their arguments.
+// is never popped, a screen shown keeps the focus it gave one of its fields, and routes build
+// registered screens or placeholders that keep their arguments.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -18,6 +22,20 @@ namespace {
 class ResultScreen : public Screen {
 public:
     using Screen::Screen;
+};
+
+// A screen whose field has the focus when it is shown.
+class FieldScreen : public Screen {
+public:
+    explicit FieldScreen(AppScope& scope) : Screen(scope)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QPushButton(QStringLiteral("Before")));
+        field = new QLineEdit;
+        layout->addWidget(field);
+        setDefaultFocus(field);
+    }
+    QLineEdit* field = nullptr;
 };
 
 const RouteRegistration testRoutes([](RouteRegistry& r) {
@@ -107,4 +125,22 @@ TEST(Navigator, RoutesBuildRegisteredScreensAndPlaceholdersKeepTheirArguments)
 
     EXPECT_THROW(h.navigator().pushNamed("/no_such_route"), AppException);
     EXPECT_EQ(h.top(), placeholder) << "an unknown route changes nothing";
+}
+
+TEST(Navigator, AScreenShownKeepsTheFocusItGaveItsField)
+{
+    ScreenHarness h;
+    auto* root = new FieldScreen(h.scope());
+    h.show(root);
+    h.settle();
+    auto* top = new FieldScreen(h.scope());
+    h.push(top);
+    h.settle();
+    EXPECT_EQ(QApplication::focusWidget(), top->field);
+    h.navigator().pop();
+    h.settle();
+    EXPECT_TRUE(root->isAncestorOf(QApplication::focusWidget())) << "back on the screen below";
+    auto* plain = new QLabel(QStringLiteral("no focus of its own"));
+    h.push(plain);
+    EXPECT_EQ(QApplication::focusWidget(), plain) << "a screen without one takes the focus itself";
 }

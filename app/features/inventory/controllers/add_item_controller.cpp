@@ -1,0 +1,251 @@
+#include "add_item_controller.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include "core/database/database_helper.h"
+#include "core/utils/display_text.h"
+#include "core/utils/number_parser.h"
+#include "features/parties/controllers/live_push.h"
+#include "providers/business_provider.h"
+
+namespace {
+
+const QString kUncategorized = QStringLiteral("Uncategorized");
+const QString kPathSeparator = QStringLiteral(" > ");
+
+std::optional<QString> noneIfBlank(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+// The name of the chosen category: what follows the path's last separator.
+QString lastName(const QString& path)
+{
+    const qsizetype at = path.lastIndexOf(kPathSeparator);
+    return at < 0 ? path : path.mid(at + kPathSeparator.size());
+}
+
+} // namespace
+
+AddItemController::AddItemController(AppScope& scope, std::optional<Item> item,
+    std::optional<QString> initialCategoryName, std::optional<QString> initialCategoryId, QObject* parent)
+    : ScreenController(scope, parent), _editing(std::move(item)), _initialCategoryName(std::move(initialCategoryName)),
+      _initialCategoryId(std::move(initialCategoryId))
+{
+    if (_editing) {
+        _selectedId = _editing->categoryId;
+        _pathText = _editing->category;
+    }
+}
+
+const QList<GstUnit>& AddItemController::units()
+{
+    static const QList<GstUnit> table = [] {
+        const char* const rows[][2] = {{"NOS", "NUMBERS"}, {"PCS", "PIECES"}, {"KGS", "KILOGRAMS"},
+            {"GMS", "GRAMMES"}, {"MLT", "MILLI LITRE"}, {"LTR", "LITRE"}, {"MET", "METERS"}, {"UNT", "UNITS"},
+            {"BAG", "BAGS"}, {"BOX", "BOX"}, {"BTL", "BOTTLES"}, {"BDL", "BUNDLES"}, {"CAN", "CANS"}, {"CAS", "CASE"},
+            {"CBM", "CUBIC METERS"}, {"CCM", "CENTIMETERS"}, {"CTN", "CARTONS"}, {"DOZ", "DOZENS"}, {"DRM", "DRUMS"},
+            {"KLR", "KILOLITRE"}, {"PAC", "PACKS"}, {"PRS", "PAIRS"}, {"QTL", "QUINTAL"}, {"ROL", "ROLLS"},
+            {"SET", "SETS"}, {"SQM", "SQUARE METERS"}, {"TBS", "TABLETS"}, {"TGM", "TEN GROSS"}, {"THD", "THOUSANDS"},
+            {"TON", "TONNES"}, {"TUB", "TUBES"}, {"UGS", "US GALLONS"}, {"YDS", "YARDS"}, {"OTH", "OTHERS"}};
+        QList<GstUnit> list;
+        for (const auto& row : rows)
+            list.append({QLatin1String(row[0]), QLatin1String(row[1])});
+        return list;
+    }();
+    return table;
+}
+
+QString AddItemController::unitCodeFor(const QString& storedUnit)
+{
+    const QString upper = storedUnit.toUpper();
+    for (const GstUnit& unit : units())
+        if (unit.code == upper) return upper;
+    static const QHash<QString, QString> spellings = {{QStringLiteral("KG"), QStringLiteral("KGS")},
+        {QStringLiteral("G"), QStringLiteral("GMS")}, {QStringLiteral("ML"), QStringLiteral("MLT")},
+        {QStringLiteral("METER"), QStringLiteral("MET")}};
+    return spellings.value(upper, QStringLiteral("NOS"));
+}
+
+ItemFormValues AddItemController::initialValues() const
+{
+    ItemFormValues v;
+    if (!_editing) return v;
+    const Item& item = *_editing;
+    v.name = item.name;
+    v.barcode = item.barcode.value_or(QString());
+    v.sellingRate = DisplayText::shortestDecimal(item.defaultRate);
+    v.openingStock = DisplayText::shortestDecimal(item.currentStock);
+    v.minStock = DisplayText::shortestDecimal(item.minStock);
+    v.taxRate = DisplayText::shortestDecimal(item.taxRatePercent);
+    v.hsnCode = item.hsnCode.value_or(QString());
+    v.unit = unitCodeFor(item.unit);
+    return v;
+}
+
+bool AddItemController::isGstOn() const
+{
+    const std::optional<BusinessProfile>& profile = scope().businessProvider().activeBusiness();
+    return !profile || profile->isGstEnabled;
+}
+
+void AddItemController::_setLoading(bool loading)
+{
+    if (_loading == loading) return;
+    _loading = loading;
+    emit changed();
+}
+
+void AddItemController::loadCategories()
+{
+    run(
+        "Load categories",
+        [&] {
+            if (_initialCategoryId) {
+                _pathText = getCategoryPath(_initialCategoryId);
+                _selectedId = _initialCategoryId;
+            } else if (_editing && _editing->categoryId) {
+                _pathText = getCategoryPath(_editing->categoryId);
+            } else if (_initialCategoryName) {
+                for (const QVariantMap& row : scope().db().queryAllCategories()) {
+                    const Category category = Category::fromMap(row);
+                    if (category.name != *_initialCategoryName) continue;
+                    _pathText = getCategoryPath(category.id);
+                    _selectedId = category.id;
+                    break;
+                }
+            }
+        },
+        QStringLiteral("Error: "));
+    _loading = false;
+    emit changed();
+}
+
+QString AddItemController::getCategoryPath(const std::optional<QString>& id) const
+{
+    QList<Category> all;
+    for (const QVariantMap& row : scope().db().queryAllCategories())
+        all.append(Category::fromMap(row));
+    return categoryPath(all, id);
+}
+
+QString AddItemController::categoryPath(const QList<Category>& all, const std::optional<QString>& id)
+{
+    QHash<QString, const Category*> byId;
+    for (const Category& category : all)
+        byId.insert(category.id, &category);
+    QStringList names;
+    std::optional<QString> current = id;
+    while (current && names.size() < kMaxPathNames) {
+        const Category* category = byId.value(*current);
+        if (!category) break;
+        names.prepend(category->name);
+        current = category->parentId;
+    }
+    return names.isEmpty() ? kUncategorized : names.join(kPathSeparator);
+}
+
+QList<Category> AddItemController::categoriesUnder(const std::optional<QString>& parentId)
+{
+    QList<Category> level;
+    for (const QVariantMap& row : scope().db().queryCategoriesByParent(parentId))
+        level.append(Category::fromMap(row));
+    return level;
+}
+
+void AddItemController::selectCategory(const QString& id)
+{
+    _pathText = getCategoryPath(id);
+    _selectedId = id;
+    emit changed();
+}
+
+std::optional<Category> AddItemController::quickCreateCategory(const std::optional<QString>& parentId, const QString& name)
+{
+    if (name.trimmed().isEmpty()) return std::nullopt;
+    Category category;
+    category.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    category.name = name.trimmed();
+    category.parentId = parentId;
+    if (!run("Add category", [&] { scope().db().insertCategory(category.toMap()); }, QStringLiteral("Error: ")))
+        return std::nullopt;
+    LivePush::start(scope());
+    return category;
+}
+
+QString AddItemController::taxRateError(const QString& taxRate, const QString& hsnCode)
+{
+    const QString rate = taxRate.trimmed();
+    if (rate.isEmpty() || NumberParser::parse(rate) == 0.0 || !hsnCode.trimmed().isEmpty()) return {};
+    return QStringLiteral("HSN is compulsory if tax rate is provided");
+}
+
+QString AddItemController::hsnCodeError(const QString& taxRate, const QString& hsnCode)
+{
+    if (hsnCode.trimmed().isEmpty() || NumberParser::parse(taxRate)) return {};
+    return QStringLiteral("Tax rate is compulsory if HSN is provided");
+}
+
+ItemFormCheck AddItemController::check(const ItemFormValues& v) const
+{
+    ItemFormCheck result;
+    if (v.name.trimmed().isEmpty()) result.name = scope().l10n().nameRequired();
+    // The rate and HSN fields are shown, and so checked, only while the business charges GST.
+    if (!isGstOn()) return result;
+    result.taxRate = taxRateError(v.taxRate, v.hsnCode);
+    result.hsnCode = hsnCodeError(v.taxRate, v.hsnCode);
+    if (!result.passed()) return result;
+    // Left through by the field checks only for a rate of 0 without HSN code.
+    if (!v.taxRate.trimmed().isEmpty() && v.hsnCode.trimmed().isEmpty()) result.snack = scope().l10n().hsnTaxRequired();
+    return result;
+}
+
+Item AddItemController::build(const ItemFormValues& v, const QString& businessId) const
+{
+    Item item;
+    item.id = _editing ? _editing->id : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    item.businessId = businessId;
+    item.name = v.name.trimmed();
+    item.defaultRate = NumberParser::parse(v.sellingRate).value_or(0.0);
+    item.currentStock = NumberParser::parse(v.openingStock).value_or(0.0);
+    item.minStock = NumberParser::parse(v.minStock).value_or(5.0);
+    if (isGstOn()) {
+        item.taxRatePercent = v.taxRate.trimmed().isEmpty() ? 5.0 : NumberParser::parse(v.taxRate).value_or(5.0);
+        item.hsnCode = noneIfBlank(v.hsnCode);
+    } else if (_editing) {
+        item.taxRatePercent = _editing->taxRatePercent;
+        item.hsnCode = _editing->hsnCode;
+    } else {
+        item.taxRatePercent = 0;
+        item.hsnCode = std::nullopt;
+    }
+    item.unit = v.unit;
+    item.category = lastName(_pathText);
+    item.categoryId = _selectedId;
+    item.barcode = noneIfBlank(v.barcode);
+    item.lastPurchaseRate = _editing ? _editing->lastPurchaseRate : 0.0;
+    return item;
+}
+
+bool AddItemController::save(const ItemFormValues& values)
+{
+    _lastCheck = check(values);
+    if (!_lastCheck.passed()) return false;
+    _setLoading(true);
+    Item written;
+    const bool ok = run(
+        "Save item",
+        [&] {
+            DatabaseHelper& db = scope().db();
+            written = build(values, db.getActiveBusinessId().value_or(QString()));
+            db.insertItem(written.toMap());
+        },
+        QStringLiteral("Error: "));
+    _setLoading(false);
+    if (!ok) return false;
+    LivePush::start(scope());
+    emit saved(written);
+    return true;
+}
