@@ -147,7 +147,9 @@ QString AppTheme::styleSheet() const
     s += QStringLiteral("QLabel#snackBar[kind=\"error\"] { background-color: #B3261E; color: white; }\n");
     s += QStringLiteral("QLabel[role=\"error\"] { color: %1; }\n").arg(css(errorColor()));
     s += QStringLiteral("QWidget#actionBar { background-color: %1; border-top: 1px solid %2; }\n").arg(css(_card), muted);
-    s += QStringLiteral("QPushButton[destructive=\"true\"] { background-color: %1; }\n").arg(css(errorColor()));
+    // The dark theme's error tone is light, so its buttons take dark text.
+    s += QStringLiteral("QPushButton[destructive=\"true\"] { background-color: %1; color: %2; }\n")
+             .arg(css(errorColor()), css(_isDark ? QColor(0x60, 0x14, 0x10) : QColor(Qt::white)));
     return s;
 }
 

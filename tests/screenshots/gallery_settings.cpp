@@ -1,5 +1,7 @@
 // The settings area's screens for the screenshot tool: about, support, the audit log with entries
-// of each kind, the spreadsheet import and the super administrator's dashboard.
+// of each kind, the spreadsheet import, the super administrator's dashboard and the WhatsApp
+// linking screen (not linked, with a QR code and a pairing code; linked) against a fake companion
+// server.
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -10,6 +12,8 @@
 #include "features/settings/screens/data_import_screen.h"
 #include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/support_screen.h"
+#include "features/settings/screens/whatsapp_sync_screen.h"
+#include "fake_companion_server.h"
 #include "gallery.h"
 #include "screen_harness.h"
 
@@ -149,6 +153,55 @@ const GalleryRegistration dashboard({
         auto* screen = qobject_cast<SuperAdminDashboardScreen*>(h.top());
         return screen && !screen->controller().isSearching();
     },
+});
+
+// A companion server that answers the status and the pairing code as `linked` says.
+struct GalleryCompanion {
+    static GalleryCompanion& get()
+    {
+        static GalleryCompanion companion;
+        return companion;
+    }
+    GalleryCompanion()
+    {
+        server.answer = [this](const FakeCompanionServer::Request& r) {
+            if (r.path.endsWith("/request-pairing-code")) return FakeCompanionServer::Answer::json(200, R"({"code":"K7QM-4T2X"})");
+            if (linked) return FakeCompanionServer::Answer::json(200, R"({"whatsapp":"ready","email":"configured"})");
+            return FakeCompanionServer::Answer::json(
+                200, R"({"whatsapp":"qr","qrCode":"2@Xk3v9QmPq7R+/aZ0bLw==,hV8sYt1uQ2nB4=,k9Pz/Lr5mE3aXw==,Jt6oWq0=","email":"unconfigured"})");
+        };
+    }
+    FakeCompanionServer server;
+    bool linked = false;
+};
+
+bool whatsAppReady(ScreenHarness& h, bool withCode)
+{
+    auto* screen = qobject_cast<WhatsAppSyncScreen*>(h.top());
+    return screen && screen->controller().hasStatus() && (!withCode || screen->controller().pairingCode());
+}
+
+const GalleryRegistration whatsAppLink({
+    QStringLiteral("settings_whatsapp_link"),
+    [](ScreenHarness& h) -> QWidget* {
+        GalleryCompanion::get().linked = false;
+        h.settings.companionBaseUrl = GalleryCompanion::get().server.baseUrl().toString();
+        auto* screen = new WhatsAppSyncScreen(h.scope());
+        screen->findChild<QLineEdit*>(QStringLiteral("phoneFieldInput"))->setText(QStringLiteral("919876543210"));
+        screen->controller().requestPairingCode(QStringLiteral("919876543210"));
+        return screen;
+    },
+    [](ScreenHarness& h) { return whatsAppReady(h, true); },
+});
+
+const GalleryRegistration whatsAppLinked({
+    QStringLiteral("settings_whatsapp_linked"),
+    [](ScreenHarness& h) -> QWidget* {
+        GalleryCompanion::get().linked = true;
+        h.settings.companionBaseUrl = GalleryCompanion::get().server.baseUrl().toString();
+        return new WhatsAppSyncScreen(h.scope());
+    },
+    [](ScreenHarness& h) { return whatsAppReady(h, false); },
 });
 
 } // namespace

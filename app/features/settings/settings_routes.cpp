@@ -1,11 +1,13 @@
 // The screens of the settings area, by route: the about and support screens, the audit log
-// viewer, the spreadsheet import and the super administrator's dashboard. None takes arguments.
+// viewer, the spreadsheet import, the super administrator's dashboard and the WhatsApp linking
+// screen. None takes arguments.
 #include "core/widgets/route_registry.h"
 #include "features/settings/screens/about_app_screen.h"
 #include "features/settings/screens/audit_logs_screen.h"
 #include "features/settings/screens/data_import_screen.h"
 #include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/support_screen.h"
+#include "features/settings/screens/whatsapp_sync_screen.h"
 
 namespace {
 const RouteRegistration routes([](RouteRegistry& r) {
@@ -15,5 +17,7 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("SuperAdminDashboardScreen"),
           [](AppScope& scope, const QVariantMap&) -> QWidget* { return new SuperAdminDashboardScreen(scope); });
     r.add(QStringLiteral("AuditLogsScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new AuditLogsScreen(scope); });
+    r.add(QStringLiteral("WhatsAppSyncScreen"),
+          [](AppScope& scope, const QVariantMap&) -> QWidget* { return new WhatsAppSyncScreen(scope); });
 });
 } // namespace
