@@ -13,7 +13,7 @@
 
 #include "../../unit/report_screens/report_world.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
+#include "features/inventory/screens/pending_inwards_screen.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/screens/aging_dialog.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
@@ -95,10 +95,7 @@ TEST_F(HubScreenTest, SalesmanModeGreysTheAuditCardAndItsTapDoesNothing)
     h.settle();
     EXPECT_EQ(h.top(), hub);
     h.click("pendingInwardsCard");
-    auto* pending = qobject_cast<PlaceholderScreen*>(h.top());
-    ASSERT_NE(pending, nullptr);
-    EXPECT_EQ(pending->screenName(), "PendingInwardsScreen");
-    EXPECT_TRUE(pending->arguments().isEmpty());
+    EXPECT_NE(qobject_cast<PendingInwardsScreen*>(h.top()), nullptr);
 }
 
 TEST_F(HubScreenTest, EachReportCardOpensItsScreen)

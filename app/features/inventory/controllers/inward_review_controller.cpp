@@ -1,0 +1,279 @@
+#include "inward_review_controller.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <algorithm>
+
+#include "core/async/guarded.h"
+#include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
+#include "models/party.h"
+#include "platform/clock.h"
+#include "services/sync_service.h"
+
+const QString InwardReviewController::kMapAllFirst = QStringLiteral("Please map all items before accepting");
+const QString InwardReviewController::kAcceptedNotice = QStringLiteral("Bill accepted and added to Purchases");
+
+namespace {
+
+const QString kFailedPrefix = QStringLiteral("Failed to accept bill: ");
+
+struct Loaded {
+    QList<QVariantMap> items;
+    bool showsGstin = true;
+};
+
+} // namespace
+
+InwardReviewController::InwardReviewController(AppScope& scope, QString inwardId, B2BService::TimeLimits limits,
+                                               QObject* parent)
+    : ScreenController(scope, parent), _exchange(scope, this, limits), _inwardId(std::move(inwardId))
+{
+}
+
+void InwardReviewController::_setPhase(Phase phase)
+{
+    _phase = phase;
+    _setBusy(isLoading());
+    emit changed();
+}
+
+// --- Loading -------------------------------------------------------------------------------------
+
+void InwardReviewController::load()
+{
+    _error.clear();
+    _setPhase(Phase::Loading);
+    const auto fail = [this](const AppError& error) {
+        if (error.isCancellation()) return;
+        qWarning().noquote() << QStringLiteral("Load inward bill: ") + error.logText();
+        _error = QStringLiteral("Error: ") + error.message();
+        _setPhase(Phase::Failed);
+    };
+    if (_inwardId.isEmpty()) return fail(AppError(QStringLiteral("The supplier bill has no id")));
+    const QFuture<Loaded> local = scope().storeReader().read<Loaded>([](DatabaseHelper& store) {
+        Loaded loaded;
+        loaded.items = store.queryAllItems();
+        const std::optional<QVariantMap> profile = store.getBusinessProfile();
+        loaded.showsGstin = !profile || profile->value(QStringLiteral("is_gst_enabled")).toInt() == 1;
+        return loaded;
+    });
+    onSettled(
+        local, this,
+        [this, fail](const Loaded& loaded) {
+            QList<Item> items;
+            try {
+                for (const QVariantMap& row : loaded.items) items.append(Item::fromMap(row));
+            } catch (...) {
+                return fail(AppError::current());
+            }
+            onSettled(
+                _exchange.service().fetchInwardDetails(_inwardId), this,
+                [this, fail, items, showsGstin = loaded.showsGstin](const QVariantMap& document) {
+                    try {
+                        _bill = SupplierInward::fromDocument(document);
+                    } catch (...) {
+                        return fail(AppError::current());
+                    }
+                    _items = items;
+                    _showsGstin = showsGstin;
+                    _autoMapItems();
+                    _setPhase(Phase::Mapping);
+                },
+                fail);
+        },
+        fail);
+}
+
+void InwardReviewController::_autoMapItems()
+{
+    for (int i = 0; i < lineCount(); ++i) {
+        if (_mapping.contains(i)) continue; // mappings are only added
+        const SupplierInwardLine& line = _bill->items.at(i);
+        const auto match = std::find_if(_items.begin(), _items.end(), [&](const Item& item) {
+            // A line with a barcode is matched by it alone; its name is not tried.
+            if (line.barcode) return item.barcode && *item.barcode == *line.barcode;
+            return item.name.toLower() == line.itemName.toLower();
+        });
+        if (match != _items.end()) _mapping.insert(i, match->id);
+    }
+}
+
+// --- Mapping -------------------------------------------------------------------------------------
+
+std::optional<Item> InwardReviewController::mappedItem(int line) const
+{
+    const auto id = _mapping.constFind(line);
+    if (id == _mapping.constEnd()) return std::nullopt;
+    for (const Item& item : _items)
+        if (item.id == *id) return item;
+    return std::nullopt;
+}
+
+void InwardReviewController::mapLine(int line, const QString& itemId)
+{
+    if (!canChangeMapping() || line < 0 || line >= lineCount()) return;
+    _mapping.insert(line, itemId);
+    emit changed();
+}
+
+void InwardReviewController::itemCreated(int line, const Item& item)
+{
+    const auto known = std::find_if(_items.begin(), _items.end(), [&](const Item& i) { return i.id == item.id; });
+    if (known == _items.end())
+        _items.append(item);
+    else
+        *known = item;
+    mapLine(line, item.id);
+    emit changed();
+}
+
+// --- Accepting -----------------------------------------------------------------------------------
+
+void InwardReviewController::accept()
+{
+    if (_phase == Phase::Unbooked) return _book();
+    if (_phase != Phase::Mapping) return;
+    if (!allMapped()) {
+        emit warned(kMapAllFirst);
+        return;
+    }
+    _setPhase(Phase::Accepting);
+    try {
+        _checkBeforeServer();
+        _partyId = _supplierParty();
+        _prepareBooking();
+    } catch (...) {
+        return _failAcceptance(AppError::current());
+    }
+    onSettled(
+        _exchange.service().acceptInward(_inwardId, _mapping, _partyId), this, [this] { _book(); },
+        [this](const AppError& error) {
+            if (!error.isCancellation()) _failAcceptance(error);
+        });
+}
+
+void InwardReviewController::_failAcceptance(const AppError& error)
+{
+    qWarning().noquote() << QStringLiteral("Accept inward bill: ") + error.logText();
+    _setPhase(Phase::Mapping);
+    emit failed(kFailedPrefix + error.message());
+}
+
+void InwardReviewController::_checkBeforeServer()
+{
+    DatabaseHelper& db = scope().db();
+    if (!db.getActiveBusinessId()) throw AppException(DatabaseHelper::kNoActiveBusinessMessage);
+    if (!_bill->salesBillNumber || _bill->salesBillNumber->trimmed().isEmpty())
+        throw AppException(QStringLiteral("The supplier bill has no bill number"));
+    QSet<QString> present;
+    for (const QVariantMap& row : db.queryAllItems()) present.insert(row.value(QStringLiteral("id")).toString());
+    for (auto it = _mapping.cbegin(); it != _mapping.cend(); ++it)
+        if (!present.contains(it.value()))
+            throw AppException(QStringLiteral("The item linked to line %1 (%2) is no longer in this business")
+                                   .arg(it.key() + 1)
+                                   .arg(_bill->items.at(it.key()).itemName));
+}
+
+QString InwardReviewController::_supplierParty()
+{
+    DatabaseHelper& db = scope().db();
+    const QList<QVariantMap> parties = db.queryAllParties();
+    const auto has = [&](const auto& test) {
+        const auto found = std::find_if(parties.begin(), parties.end(), test);
+        return found == parties.end() ? QString() : found->value(QStringLiteral("id")).toString();
+    };
+    if (!_createdPartyId.isEmpty()) {
+        const QString again = has([&](const QVariantMap& p) { return p.value(QStringLiteral("id")).toString() == _createdPartyId; });
+        if (!again.isEmpty()) return again;
+    }
+    const std::optional<QString>& gstin = _bill->supplierGstin;
+    if (gstin && !gstin->trimmed().isEmpty()) {
+        const QString found = has([&](const QVariantMap& p) {
+            const QVariant g = p.value(QStringLiteral("gstin"));
+            return !g.isNull() && g.toString() == *gstin;
+        });
+        if (!found.isEmpty()) return found;
+    }
+    qint64 stamp = scope().clockRef().now().toMSecsSinceEpoch();
+    const auto taken = [&](const QString& id) {
+        return !has([&](const QVariantMap& p) { return p.value(QStringLiteral("id")).toString() == id; }).isEmpty();
+    };
+    while (taken(QStringLiteral("PARTY-B2B-%1").arg(stamp))) ++stamp;
+    Party party;
+    party.id = QStringLiteral("PARTY-B2B-%1").arg(stamp);
+    party.businessId = db.getActiveBusinessId().value_or(QString());
+    party.partyType = PartyType::supplier;
+    party.name = _bill->supplierName;
+    party.gstin = gstin;
+    party.openingBalance = 0;
+    party.outstandingBalance = 0;
+    party.creditDays = 0;
+    db.insertParty(party.toMap());
+    _createdPartyId = party.id;
+    return party.id;
+}
+
+void InwardReviewController::_prepareBooking()
+{
+    DatabaseHelper& db = scope().db();
+    _acceptedAt = scope().clockRef().now();
+    _stamp = _acceptedAt.toMSecsSinceEpoch();
+    while (db.getTransactionById(QStringLiteral("PUR-%1").arg(_stamp))) ++_stamp;
+    _billId = QStringLiteral("PUR-%1").arg(_stamp);
+}
+
+void InwardReviewController::_book()
+{
+    _setPhase(Phase::Accepting);
+    try {
+        DatabaseHelper& db = scope().db();
+        const bool bookedBefore = db.getTransactionById(_billId).has_value(); // (4)
+        const QVariantMap header{
+            {QStringLiteral("id"), _billId},
+            {QStringLiteral("transaction_type"), QStringLiteral("purchase")},
+            {QStringLiteral("party_id"), _partyId},
+            {QStringLiteral("bill_number"), *_bill->salesBillNumber},
+            {QStringLiteral("date"), DateCodec::encode(_acceptedAt)},
+            {QStringLiteral("total_amount"), _bill->totalAmount},
+            {QStringLiteral("discount_amount"), 0.0},
+            {QStringLiteral("payment_status"), QStringLiteral("pending")},
+            {QStringLiteral("pending_amount"), _bill->totalAmount},
+        };
+        QList<QVariantMap> lines;
+        for (int i = 0; i < lineCount(); ++i) {
+            const SupplierInwardLine& line = _bill->items.at(i);
+            lines.append({
+                {QStringLiteral("id"), QStringLiteral("PUR-ITEM-%1-%2").arg(_stamp).arg(i)},
+                {QStringLiteral("transaction_id"), _billId},
+                {QStringLiteral("item_id"), _mapping.value(i)},
+                {QStringLiteral("quantity"), line.quantity},
+                {QStringLiteral("rate_applied"), line.rate},
+                {QStringLiteral("discount_amount"), 0.0},
+            });
+        }
+        if (!bookedBefore) db.saveTransaction(header, lines);
+    } catch (...) {
+        // (2) The server holds the bill as accepted: from here only the booking is tried again.
+        const AppError error = AppError::current();
+        qWarning().noquote() << QStringLiteral("Book accepted inward bill: ") + error.logText();
+        _error = error.message();
+        _setPhase(Phase::Unbooked);
+        emit failed(kFailedPrefix + error.message());
+        return;
+    }
+    try {
+        SyncService& sync = scope().syncService();
+        sync.syncTransactions();
+        sync.syncParties();
+        sync.syncItems();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
+    }
+    _setPhase(Phase::Accepted);
+    emit notice(kAcceptedNotice);
+    emit accepted();
+}

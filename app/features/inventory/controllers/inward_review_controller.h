@@ -1,0 +1,116 @@
+// The rules of the review of one supplier bill: reading it from the companion server with the
+// local items, linking each of its lines to a local item (by barcode, by name, by hand, or to an
+// item made on the spot), and accepting it: the server is told which items and which supplier
+// party the bill went to, and the bill is booked as a local purchase (stock in, the supplier's
+// payable up) and pushed to the cloud.
+//
+// States (one place changes them: _setPhase):
+//
+//   loading --bill and items--> mapping --accept--> accepting --server and store--> accepted
+//          \--failure--> failed (final: only back)    |   ^          |
+//                                                     |   '----------'  checks, party or server failed:
+//                                                     |                 back to mapping with the message
+//                                                     '--server accepted, store failed--> unbooked
+//   unbooked --accept (retry)--> accepted, or unbooked again with the new error
+//
+// What holds:
+//   (1) Everything the local booking needs is checked before the server is called: an active
+//       business, a bill number, every line mapped to an item that is still an item of the active
+//       business (the total and the lines' numbers were checked when the document was read). A
+//       check that fails leaves the server uncalled and nothing written.
+//   (2) Once the server has accepted, the bill is no longer pending there: from then on the review
+//       only retries the local booking, with the same bill id, party id, date and lines, and never
+//       calls the server again; the mapping can no longer change.
+//   (3) A supplier party that this review made is reused by every later attempt of the review, so
+//       a retry never makes a second supplier of the same name.
+//   (4) The booking is one call of DatabaseHelper::saveTransaction, so it is whole or absent; a
+//       retry first looks for the bill and books it only when it is not there, so a bill is never
+//       booked twice.
+// A new bill or party id is "PUR-" / "PARTY-B2B-" with the epoch milliseconds of the clock, moved
+// on to the first one not taken in the active business.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+#include "core/screen_controller.h"
+#include "features/inventory/controllers/inward_exchange.h"
+#include "models/item.h"
+#include "models/supplier_inward.h"
+
+class InwardReviewController : public ScreenController {
+    Q_OBJECT
+public:
+    enum class Phase { Loading, Failed, Mapping, Accepting, Unbooked, Accepted };
+
+    InwardReviewController(AppScope& scope, QString inwardId, B2BService::TimeLimits limits = {}, QObject* parent = nullptr);
+
+    // Reads the local items, then the bill; runs the automatic mapping.
+    void load();
+    // Links the line to the item (one of items()); refused once the server has accepted.
+    void mapLine(int line, const QString& itemId);
+    // An item made from the review: added to the items and linked to the line.
+    void itemCreated(int line, const Item& item);
+    // "ACCEPT & SAVE": the whole acceptance, or in the unbooked state the local booking alone.
+    void accept();
+
+    Phase phase() const { return _phase; }
+    bool isLoading() const { return _phase == Phase::Loading || _phase == Phase::Accepting; }
+    const QString& inwardId() const { return _inwardId; }
+    // The failure of the load ("Error: " and the reason); while unbooked, that of the last booking.
+    const QString& error() const { return _error; }
+    const std::optional<SupplierInward>& bill() const { return _bill; }
+    int lineCount() const { return _bill ? int(_bill->items.size()) : 0; }
+    const QList<Item>& items() const { return _items; }
+    const QMap<int, QString>& mapping() const { return _mapping; }
+    int mappedCount() const { return int(_mapping.size()); }
+    bool allMapped() const { return mappedCount() == lineCount(); }
+    // The mapping may change (not after the server accepted).
+    bool canChangeMapping() const { return _phase == Phase::Mapping; }
+    // The item a line is linked to, none when it is not.
+    std::optional<Item> mappedItem(int line) const;
+    // Whether the header shows the supplier's GSTIN: the business charges GST, or has no profile.
+    bool showsGstin() const { return _showsGstin; }
+    // The party the bill is booked to, once the acceptance has chosen it.
+    const QString& partyId() const { return _partyId; }
+    // The local bill's id, once the server has accepted.
+    const QString& billId() const { return _billId; }
+
+    static const QString kMapAllFirst;    // "Please map all items before accepting"
+    static const QString kAcceptedNotice; // "Bill accepted and added to Purchases"
+
+signals:
+    // A refusal to show as a warning (orange), not as a failure.
+    void warned(const QString& message);
+    // The bill is booked: the view closes with true.
+    void accepted();
+
+private:
+    void _setPhase(Phase phase);
+    void _autoMapItems();
+    void _checkBeforeServer();
+    QString _supplierParty();
+    void _prepareBooking();
+    void _book();
+    void _failAcceptance(const AppError& error);
+
+    InwardExchange _exchange;
+    QString _inwardId;
+    Phase _phase = Phase::Loading;
+    QString _error;
+    std::optional<SupplierInward> _bill;
+    QList<Item> _items;
+    QMap<int, QString> _mapping;
+    bool _showsGstin = true;
+
+    // The acceptance, fixed when it first gets past the checks (2), (3).
+    QString _createdPartyId;
+    QString _partyId;
+    QString _billId;
+    qint64 _stamp = 0;
+    QDateTime _acceptedAt;
+};

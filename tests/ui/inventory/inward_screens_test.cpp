@@ -1,0 +1,247 @@
+// The supplier bills received, driven through their controls against the loopback companion
+// server: the pending list (cards, empty, error with "RETRY"), the review opened from it with lines
+// linked by barcode, by name and by hand through the item picker, "Create New Item" through the
+// item form's route and back, the acceptance closing the review and reloading the list, the
+// error view of a broken document, the "accepted on the server, not yet booked" state and its
+// retry, and the cloud push that follows an acceptance.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "cloud_world.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/empty_notice.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/route_registry.h"
+#include "core/widgets/state_view.h"
+#include "fake_companion_server.h"
+#include "features/inventory/screens/inward_item_picker.h"
+#include "features/inventory/screens/inward_review_screen.h"
+#include "features/inventory/screens/pending_inwards_screen.h"
+#include "inward_world.h"
+#include "row_clicks.h"
+#include "services/cloud_layout.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using Phase = InwardReviewController::Phase;
+
+class InwardScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override { w.seedStock(); }
+
+    PendingInwardsScreen* openList()
+    {
+        auto* list = new PendingInwardsScreen(w.h.scope());
+        w.h.show(list);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+        w.h.settle();
+        return list;
+    }
+    InwardReviewScreen* top() { return qobject_cast<InwardReviewScreen*>(w.h.top()); }
+    InwardReviewScreen* waitForReview()
+    {
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return top() && !top()->controller().isLoading(); }));
+        w.h.settle();
+        return top();
+    }
+    QString text(const char* name) { return w.h.find<QLabel>(name)->text(); }
+    bool shown(const char* name)
+    {
+        QWidget* widget = w.h.find<QWidget>(name);
+        return widget && widget->isVisibleTo(&w.h.window());
+    }
+
+    InwardWorld w;
+};
+
+} // namespace
+
+TEST_F(InwardScreensTest, TheListShowsItsCardsItsEmptyViewAndItsErrorWithRetry)
+{
+    EXPECT_FALSE(RouteRegistry::global().isPlaceholder("PendingInwardsScreen"));
+    w.pendingList = R"([{"id":12,"supplier_name":"Mehta Wholesale","sales_bill_number":"S/118","total_amount":3402.5},
+                        {"id":"in-2","supplier_name":"Asha Traders","total_amount":99}])";
+    PendingInwardsScreen* list = openList();
+    auto* view = w.h.find<CardListView>("pendingInwardsList");
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_EQ(view->model()->rowCount(), 2);
+
+    w.pendingList = "[]";
+    w.h.click("refreshButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_TRUE(shown("noPendingInwards"));
+    EXPECT_EQ(w.h.find<QLabel>("noPendingInwardsText")->text(),
+              "No pending B2B inwards found\nIncoming bills from suppliers will appear here.");
+
+    w.server.answer = [](const FakeCompanionServer::Request&) {
+        return FakeCompanionServer::Answer::json(500, R"({"error":"Server busy"})");
+    };
+    w.h.click("refreshButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(w.h.find<StateView>("stateView")->state(), StateView::State::Error);
+    EXPECT_EQ(w.h.find<QLabel>("stateErrorText")->text(), "Error: Server busy");
+    EXPECT_EQ(w.h.find<QPushButton>("retryButton")->text(), "RETRY");
+
+    w.server.answer = [](const FakeCompanionServer::Request&) {
+        return FakeCompanionServer::Answer::json(200, R"([{"id":"in-3","supplier_name":"Ravi","total_amount":1}])");
+    };
+    w.h.click("retryButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(view->model()->rowCount(), 1);
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAcceptsAndTheListReloads)
+{
+    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    PendingInwardsScreen* list = openList();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->controller().inwardId(), "in-1");
+
+    EXPECT_EQ(text("supplierName"), "Mehta Wholesale");
+    EXPECT_EQ(text("supplierGstin"), "GSTIN: 29ABCDE1234F1Z5");
+    EXPECT_EQ(text("billNumber"), "Bill #: S/2026/118");
+    EXPECT_EQ(text("billTotal"), "Total: ₹3402.50");
+    EXPECT_EQ(text("linkedCount"), "2 of 3 items linked");
+    EXPECT_FALSE(w.h.find<QPushButton>("acceptButton")->isEnabled());
+    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "ACCEPT & SAVE");
+    EXPECT_FALSE(w.h.find<QProgressBar>("linkedProgress")->property("complete").toBool());
+
+    // By hand: the sugar line goes to the oil instead.
+    RowClicks::clickRow(review->lines(), 1);
+    InwardItemPicker* picker = w.h.dialog<InwardItemPicker>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(w.h.find<QLabel>("itemPickerTitle")->text(), "Map to Local Item");
+    auto* items = w.h.find<CardListView>("itemPickerList");
+    ASSERT_EQ(items->model()->rowCount(), 3);
+    EXPECT_GE(picker->height(), w.h.window().height() * 7 / 10 - 1);
+    RowClicks::clickRow(items, 2); // "Sunflower Oil 1L"
+    w.h.settle();
+    EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr);
+    EXPECT_EQ(review->controller().mapping().value(1), "oil");
+
+    // A new item for the dal: the form is left once without saving, then saves.
+    RowClicks::clickRow(review->lines(), 2);
+    ASSERT_NE(w.h.dialog<InwardItemPicker>(), nullptr);
+    w.h.click("createNewItemButton");
+    w.h.settle();
+    ASSERT_NE(w.h.top(), review) << "the item form is on top";
+    EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "the sheet waits hidden";
+    w.h.navigator().pop();
+    w.h.settle();
+    ASSERT_EQ(w.h.top(), review);
+    ASSERT_NE(w.h.dialog<InwardItemPicker>(), nullptr) << "left without saving: the sheet is back";
+
+    w.h.click("createNewItemButton");
+    w.h.settle();
+    QVariantMap dal = Records::item("dal-new", "Toor Dal 1kg", 0, 95, 5);
+    w.h.db().insertItem(dal); // what the form does when it saves
+    w.h.navigator().pop(dal);
+    w.h.settle();
+    ASSERT_EQ(w.h.top(), review);
+    EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "a saved item closes the sheet";
+    EXPECT_EQ(review->controller().mapping().value(2), "dal-new");
+    EXPECT_EQ(review->controller().items().last().name, "Toor Dal 1kg");
+    EXPECT_EQ(text("linkedCount"), "3 of 3 items linked");
+    EXPECT_TRUE(w.h.find<QProgressBar>("linkedProgress")->property("complete").toBool());
+    ASSERT_TRUE(w.h.find<QPushButton>("acceptButton")->isEnabled());
+
+    const int listLoads = int(w.server.requests.size());
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
+    EXPECT_EQ(w.h.snack(), "Bill accepted and added to Purchases");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.server.requests.size() > listLoads + 1; })) << "the list loads again";
+    EXPECT_EQ(w.server.requests.last().path, "/api/pending-inwards");
+    EXPECT_EQ(InwardWorld::bodyOf(w.acceptances()[0]).value("items_mapping").toMap(),
+              (QVariantMap{{"0", "rice"}, {"1", "oil"}, {"2", "dal-new"}}));
+    EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'dal-new'").toDouble(), 12.5);
+}
+
+TEST_F(InwardScreensTest, ABrokenDocumentShowsTheKeyAndNoAcceptButton)
+{
+    w.documents["in-1"] = R"({"supplier_name":"Mehta","total_amount":10,"items":[{"item_name":"Sugar","rate":4}]})";
+    w.h.show(new InwardReviewScreen(w.h.scope(), "in-1"));
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(w.h.find<StateView>("stateView")->state(), StateView::State::Error);
+    EXPECT_EQ(text("stateErrorText"), R"(Error: Line 1 of the supplier bill: "quantity" is missing)");
+    EXPECT_FALSE(shown("acceptButton"));
+    EXPECT_FALSE(shown("retryButton")) << "the user can only go back";
+}
+
+TEST_F(InwardScreensTest, AcceptedOnTheServerButNotBookedShowsWhyAndTheButtonBooksIt)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.h.show(new QWidget); // the review goes on top of a root
+    QFuture<QVariant> closed = w.h.push(new InwardReviewScreen(w.h.scope(), "in-1"));
+    InwardReviewScreen* review = waitForReview();
+    review->controller().mapLine(2, "oil");
+    w.h.db().database().execute(
+        "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return review->controller().phase() == Phase::Unbooked; }));
+    w.h.settle();
+    EXPECT_TRUE(shown("unbookedBanner"));
+    EXPECT_TRUE(text("unbookedText").startsWith("Accepted on the server, not yet booked: ")) << text("unbookedText").toStdString();
+    EXPECT_TRUE(text("unbookedText").contains("disk I/O error"));
+    EXPECT_TRUE(w.h.snack().startsWith("Failed to accept bill: ")) << w.h.snack().toStdString();
+    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "RETRY SAVE");
+    RowClicks::clickRow(review->lines(), 0);
+    EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "the mapping is the server's now";
+
+    w.h.db().database().execute("DROP TRIGGER refuse_bills");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return closed.isFinished(); }));
+    EXPECT_EQ(closed.result(), QVariant(true));
+    EXPECT_EQ(w.acceptances().size(), 1);
+    EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt(), 1);
+}
+
+TEST(InwardPushTest, AnAcceptedBillGoesUpToTheCloudWithItsSupplier)
+{
+    CloudWorld cloud;
+    const QString uid = cloud.signUpOwner("Sharma", "owner@shop.in");
+    cloud.addLocalBusiness("b1", "Sharma General Store");
+    FakeCompanionServer server;
+    server.answer = [](const FakeCompanionServer::Request& r) {
+        if (r.method == "POST") return FakeCompanionServer::Answer::json(200, "{}");
+        return FakeCompanionServer::Answer::json(200, R"({"supplier_name":"Mehta Wholesale","sales_bill_number":"S/9",
+            "total_amount":100,"items":[{"item_name":"Soap","quantity":5,"rate":20}]})");
+    };
+    cloud.h.settings.companionBaseUrl = server.baseUrl().toString();
+    cloud.h.show(new QWidget);
+    QFuture<QVariant> closed = cloud.h.push(new InwardReviewScreen(cloud.h.scope(), "in-1"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* r = qobject_cast<InwardReviewScreen*>(cloud.h.top());
+        return r && r->controller().phase() == Phase::Mapping;
+    }));
+    auto* review = qobject_cast<InwardReviewScreen*>(cloud.h.top());
+    EXPECT_EQ(review->controller().mapping().value(0), "b1-soap");
+    ASSERT_TRUE(server.requests[0].header("Authorization").has_value()) << "the signed-in owner's token goes along";
+    cloud.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return closed.isFinished(); }));
+    const QVariantMap booked =
+        *cloud.h.db().database().queryFirst("SELECT id, party_id FROM transactions WHERE transaction_type = 'purchase'");
+    const QString bill = booked.value("id").toString();
+    const QString party = booked.value("party_id").toString();
+    const QString business = cloud_layout::businessCollection(uid, "b1", "transactions") + "/" + bill;
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return cloud.cloudDocument(business).exists; }, 10000));
+    EXPECT_EQ(cloud.cloudDocument(business).data.value("bill_number").toString(), "S/9");
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return cloud.cloudDocument(cloud_layout::businessCollection(uid, "b1", "parties") + "/" + party).exists; }, 10000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        return cloud.cloudDocument(cloud_layout::businessCollection(uid, "b1", "inventory") + "/b1-soap")
+                   .data.value("current_stock").toDouble() == 105;
+    }, 10000));
+}
