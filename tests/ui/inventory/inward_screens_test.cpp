@@ -115,7 +115,7 @@ TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAccep
     EXPECT_EQ(text("billTotal"), "Total: ₹3402.50");
     EXPECT_EQ(text("linkedCount"), "2 of 3 items linked");
     EXPECT_FALSE(w.h.find<QPushButton>("acceptButton")->isEnabled());
-    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "ACCEPT & SAVE");
+    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "ACCEPT && SAVE");
     EXPECT_FALSE(w.h.find<QProgressBar>("linkedProgress")->property("complete").toBool());
 
     // By hand: the sugar line goes to the oil instead.

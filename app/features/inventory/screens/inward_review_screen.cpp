@@ -40,8 +40,10 @@ InwardReviewScreen::InwardReviewScreen(AppScope& scope, const QString& inwardId,
     hint->setObjectName(QStringLiteral("mappingHint"));
     hint->setText(QStringLiteral("Map the supplier's items to your local stock items. Barcode matches are automated."));
     hint->setWordWrap(true);
-    hint->setContentsMargins(16, 10, 16, 4);
-    column->addWidget(hint);
+    auto* hintMargin = new QHBoxLayout;
+    hintMargin->setContentsMargins(16, 8, 16, 4);
+    hintMargin->addWidget(hint);
+    column->addLayout(hintMargin);
     _lines = new CardListView(QStringLiteral("inwardLinesList"), page);
     _lines->setUniformItemSizes(false);
     _lines->setModel(&_rows);
@@ -70,7 +72,13 @@ InwardReviewScreen::InwardReviewScreen(AppScope& scope, const QString& inwardId,
     column->addLayout(bannerMargin);
     column->addWidget(_buildFooter(page));
 
-    _state = new StateView(page, this);
+    // On a wide window the page keeps a readable width, centred.
+    page->setMaximumWidth(960);
+    auto* frame = new QWidget(this);
+    auto* centred = new QHBoxLayout(frame);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    _state = new StateView(frame, this);
     layout->addWidget(_state, 1);
 
     connect(_delegate, &InwardLineDelegate::pickRequested, this, &InwardReviewScreen::showItemPicker);
@@ -187,7 +195,8 @@ void InwardReviewScreen::_mirror()
     const bool unbooked = phase == Phase::Unbooked;
     _unbooked->setVisible(unbooked);
     _unbookedText->setText(QStringLiteral("Accepted on the server, not yet booked: ") + _controller.error());
-    _accept->setText(unbooked ? QStringLiteral("RETRY SAVE") : QStringLiteral("ACCEPT & SAVE"));
+    // "&&": a single "&" would make the next letter a shortcut and vanish.
+    _accept->setText(unbooked ? QStringLiteral("RETRY SAVE") : QStringLiteral("ACCEPT && SAVE"));
     _accept->setEnabled(unbooked || complete);
     _lines->viewport()->update();
     _state->showContent();

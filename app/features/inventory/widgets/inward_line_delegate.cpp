@@ -72,6 +72,15 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const bool isMapped = _controller.mapping().contains(position);
     const QPalette pal = QApplication::palette(option.widget);
     const QRect inner = option.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
+    // Laid out left to right, then mirrored for a right-to-left language.
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const auto place = [&](const QRect& r) { return QStyle::visualRect(option.direction, inner, r); };
+    const auto side = [&](Qt::Alignment a) {
+        if (!rtl) return a;
+        if (a & Qt::AlignLeft) return (a & ~Qt::AlignLeft) | Qt::AlignRight;
+        if (a & Qt::AlignRight) return (a & ~Qt::AlignRight) | Qt::AlignLeft;
+        return a;
+    };
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     QColor border = pal.color(QPalette::Text);
@@ -93,18 +102,18 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int figuresWidth = std::min(sm.horizontalAdvance(figures) + 2, (right - left) / 2);
     p->setFont(small);
     p->setPen(ToneColor::of(Tone::Muted, pal));
-    p->drawText(QRect(right - figuresWidth, y, figuresWidth, bm.height()), Qt::AlignRight | Qt::AlignVCenter,
+    p->drawText(place(QRect(right - figuresWidth, y, figuresWidth, bm.height())), side(Qt::AlignRight | Qt::AlignVCenter),
                 sm.elidedText(figures, Qt::ElideLeft, figuresWidth));
     p->setFont(bold);
     p->setPen(pal.color(QPalette::Text));
     const int nameWidth = right - left - figuresWidth - 12;
-    p->drawText(QRect(left, y, nameWidth, bm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(place(QRect(left, y, nameWidth, bm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
                 bm.elidedText(line.itemName, Qt::ElideRight, nameWidth));
     y += bm.height();
     if (line.barcode) {
         p->setFont(small);
         p->setPen(ToneColor::of(Tone::Muted, pal));
-        p->drawText(QRect(left, y + 2, right - left, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(place(QRect(left, y + 2, right - left, sm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
                     sm.elidedText(QStringLiteral("Barcode: ") + *line.barcode, Qt::ElideRight, right - left));
         y += sm.height() + 2;
     }
@@ -113,22 +122,23 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const QRect button = buttonRect(position, option.rect, option.font);
     const QColor tone = isMapped ? ToneColor::of(Tone::Positive, pal) : orange(pal);
     const QRect mark(left, button.center().y() - kMark / 2, kMark, kMark);
-    AppIcons::paint(*p, QRectF(mark), isMapped ? AppIcons::Name::Check : AppIcons::Name::Warning, tone);
+    AppIcons::paint(*p, QRectF(place(mark)), isMapped ? AppIcons::Name::Check : AppIcons::Name::Warning, tone);
     const QString status = isMapped ? QStringLiteral("Mapped to: ") + (mapped ? mapped->name : QString())
                                     : QStringLiteral("Not Mapped");
     const int statusLeft = mark.right() + 8;
     const int statusWidth = std::max(0, button.left() - 12 - statusLeft);
     p->setFont(scaled(option.font, 0.95, true));
     p->setPen(tone);
-    p->drawText(QRect(statusLeft, button.top(), statusWidth, button.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(place(QRect(statusLeft, button.top(), statusWidth, button.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
                 QFontMetrics(p->font()).elidedText(status, Qt::ElideRight, statusWidth));
     if (_controller.canChangeMapping()) {
         const QColor accent = ToneColor::of(Tone::Accent, pal);
         p->setPen(QPen(accent, 1.2));
         p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), button.height() / 2.0, button.height() / 2.0);
+        const QRect shownButton = place(button);
+        p->drawRoundedRect(QRectF(shownButton).adjusted(0.5, 0.5, -0.5, -0.5), button.height() / 2.0, button.height() / 2.0);
         p->setFont(bold);
-        p->drawText(button, Qt::AlignCenter, buttonText(position));
+        p->drawText(shownButton, Qt::AlignCenter, buttonText(position));
     }
     p->restore();
 }
