@@ -1,7 +1,7 @@
 // The supplier bills received, driven through their controls against the loopback companion
 // server: the pending list (cards, empty, error with "RETRY"), the review opened from it with lines
 // linked by barcode, by name and by hand through the item picker, "Create New Item" through the
-// item form's route and back, the acceptance closing the review and reloading the list, the
+// real item form and back, the acceptance closing the review and reloading the list, the
 // error view of a broken document, the "accepted on the server, not yet booked" state and its
 // retry, and the cloud push that follows an acceptance.
 #include <QLabel>
@@ -17,6 +17,8 @@
 #include "core/widgets/route_registry.h"
 #include "core/widgets/state_view.h"
 #include "fake_companion_server.h"
+#include "features/inventory/screens/add_item_screen.h"
+#include "features/inventory/screens/category_picker_sheet.h"
 #include "features/inventory/screens/inward_item_picker.h"
 #include "features/inventory/screens/inward_review_screen.h"
 #include "features/inventory/screens/pending_inwards_screen.h"
@@ -131,12 +133,14 @@ TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAccep
     EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr);
     EXPECT_EQ(review->controller().mapping().value(1), "oil");
 
-    // A new item for the dal: the form is left once without saving, then saves.
+    // A new item for the dal through the item form: left once without saving, then saved.
     RowClicks::clickRow(review->lines(), 2);
     ASSERT_NE(w.h.dialog<InwardItemPicker>(), nullptr);
     w.h.click("createNewItemButton");
     w.h.settle();
-    ASSERT_NE(w.h.top(), review) << "the item form is on top";
+    auto* form = qobject_cast<AddItemScreen*>(w.h.top());
+    ASSERT_NE(form, nullptr) << "the item form is on top";
+    EXPECT_FALSE(form->controller().isEdit());
     EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "the sheet waits hidden";
     w.h.navigator().pop();
     w.h.settle();
@@ -145,14 +149,27 @@ TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAccep
 
     w.h.click("createNewItemButton");
     w.h.settle();
-    QVariantMap dal = Records::item("dal-new", "Toor Dal 1kg", 0, 95, 5);
-    w.h.db().insertItem(dal); // what the form does when it saves
-    w.h.navigator().pop(dal);
+    form = qobject_cast<AddItemScreen*>(w.h.top());
+    ASSERT_NE(form, nullptr);
+    // Its category sheet comes and goes over the form, not over the review.
+    form->openCategoryPicker();
     w.h.settle();
-    ASSERT_EQ(w.h.top(), review);
+    ASSERT_FALSE(form->pickerSheets().isEmpty());
+    form->pickerSheets().first()->reject();
+    w.h.settle();
+    EXPECT_EQ(w.h.top(), form);
+    EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr);
+    w.h.type("itemNameField", "Toor Dal 1kg");
+    w.h.type("taxRateField", "5");
+    w.h.type("hsnCodeField", "0713");
+    w.h.click("saveItemButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == review; }));
+    w.h.settle();
     EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "a saved item closes the sheet";
-    EXPECT_EQ(review->controller().mapping().value(2), "dal-new");
+    const QString dal = review->controller().mapping().value(2);
+    EXPECT_EQ(review->controller().items().last().id, dal);
     EXPECT_EQ(review->controller().items().last().name, "Toor Dal 1kg");
+    EXPECT_EQ(w.h.db().database().scalar("SELECT name FROM items WHERE id = ?", {dal}).toString(), "Toor Dal 1kg");
     EXPECT_EQ(text("linkedCount"), "3 of 3 items linked");
     EXPECT_TRUE(w.h.find<QProgressBar>("linkedProgress")->property("complete").toBool());
     ASSERT_TRUE(w.h.find<QPushButton>("acceptButton")->isEnabled());
@@ -164,8 +181,8 @@ TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAccep
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.server.requests.size() > listLoads + 1; })) << "the list loads again";
     EXPECT_EQ(w.server.requests.last().path, "/api/pending-inwards");
     EXPECT_EQ(InwardWorld::bodyOf(w.acceptances()[0]).value("items_mapping").toMap(),
-              (QVariantMap{{"0", "rice"}, {"1", "oil"}, {"2", "dal-new"}}));
-    EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'dal-new'").toDouble(), 12.5);
+              (QVariantMap{{"0", "rice"}, {"1", "oil"}, {"2", dal}}));
+    EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = ?", {dal}).toDouble(), 12.5);
 }
 
 TEST_F(InwardScreensTest, ABrokenDocumentShowsTheKeyAndNoAcceptButton)
