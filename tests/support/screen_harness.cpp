@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/bottom_sheet.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "my_app.h"
@@ -164,12 +165,21 @@ QImage ScreenHarness::grab()
         for (; owner && owner != _window.get(); owner = owner->parentWidget()) ++depth;
         if (owner) dialogs.append({depth, dialog});
     }
-    std::sort(dialogs.begin(), dialogs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Among dialogs of one owner, the modal one on top (the newest) is drawn last.
+    QWidget* modal = QApplication::activeModalWidget();
+    std::stable_sort(dialogs.begin(), dialogs.end(), [modal](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : (a.second != modal && b.second == modal);
+    });
     QPainter painter(&image);
     for (const auto& [depth, dialog] : dialogs) {
         painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
         const QImage shown = dialog->grab().toImage();
-        painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
+        // A sheet that placed itself over the window (a bottom sheet) is drawn where it is.
+        const QRect placed = dialog->geometry().translated(-_window->geometry().topLeft());
+        const bool sheet = qobject_cast<BottomSheet*>(dialog) && image.rect().contains(placed);
+        painter.drawImage(sheet ? placed.topLeft()
+                                : QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2),
+            shown);
     }
     return image;
 }

@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form_field.h"
@@ -83,12 +87,11 @@ void AddItemScreen::_build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(scroll);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 12, 16, 16);
+    _page = new QHBoxLayout(page);
     auto* form = new QWidget(page);
-    form->setMaximumWidth(kFormMaxWidth);
-    centre->addWidget(form, 1, Qt::AlignTop | Qt::AlignHCenter);
+    _page->addWidget(form);
     scroll->setWidget(page);
+    _placeForm();
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -122,6 +125,13 @@ void AddItemScreen::_build()
     auto* category = new CategoryBox;
     category->onOpen = [this] { openCategoryPicker(); };
     _category = category;
+    // The drop-down mark at the field's end (the theme draws none for lists).
+    auto* mark = new QLabel(QStringLiteral("▾"), _category);
+    mark->setObjectName(QStringLiteral("categoryDropMark"));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setFixedWidth(28);
+    _category->installEventFilter(this);
     _categoryField = new FormField(QStringLiteral("categoryField"), QString(), _category, form);
     _save = new QPushButton(form);
     _save->setObjectName(QStringLiteral("saveItemButton"));
@@ -216,6 +226,28 @@ void AddItemScreen::_mirror()
     _category->clear();
     _category->addItem(_controller.categoryPathText());
     _category->setToolTip(_controller.categoryPathText());
+}
+
+// The form keeps at most its width, in the middle of a wide window.
+void AddItemScreen::_placeForm()
+{
+    const int side = std::max(16, (width() - kFormMaxWidth) / 2);
+    _page->setContentsMargins(side, 12, side, 16);
+}
+
+void AddItemScreen::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    _placeForm();
+}
+
+bool AddItemScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _category && event->type() == QEvent::Resize) {
+        if (auto* mark = _category->findChild<QLabel*>(QStringLiteral("categoryDropMark")))
+            mark->setGeometry(_category->width() - mark->width() - 6, 0, mark->width(), _category->height());
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 // --- Saving --------------------------------------------------------------------------------------

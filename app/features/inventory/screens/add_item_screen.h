@@ -27,6 +27,7 @@ class BarcodeScannerSheet;
 class CategoryPickerSheet;
 class FormField;
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 class QuickCategoryDialog;
 class StateView;
@@ -54,8 +55,13 @@ public:
     // The picker sheets open now, the top level first.
     QList<CategoryPickerSheet*> pickerSheets() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _build();
+    void _placeForm();
     void _fill(const ItemFormValues& values);
     void _mirror();
     void _showCategoryPicker(const std::optional<QString>& parentId, const QString& parentName);
@@ -65,6 +71,7 @@ private:
 
     AddItemController _controller;
     AppBar* _appBar = nullptr;
+    QHBoxLayout* _page = nullptr;
     StateView* _state = nullptr;
     TextField* _name = nullptr;
     TextField* _barcode = nullptr;

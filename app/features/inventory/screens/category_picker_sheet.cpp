@@ -38,6 +38,7 @@ CategoryPickerSheet::CategoryPickerSheet(QWidget* anywhere, AddItemController& c
     _list = new QListWidget(this);
     _list->setObjectName(QStringLiteral("categoryPickerList"));
     _list->setFrameShape(QFrame::NoFrame);
+    _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
     _list->setUniformItemSizes(true);
     connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { tapRow(_list->row(item)); });
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { tapRow(_list->row(item)); });
@@ -66,7 +67,6 @@ void CategoryPickerSheet::reload()
     }
     _list->setVisible(!_level.isEmpty());
     _empty->setVisible(_level.isEmpty());
-    if (!_level.isEmpty()) _list->setCurrentRow(0);
 }
 
 int CategoryPickerSheet::rowCount() const

@@ -9,6 +9,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
+#include "features/billing/screens/dialog_parts.h"
 #include "features/inventory/controllers/add_item_controller.h"
 
 QuickCategoryDialog* QuickCategoryDialog::open(
@@ -31,25 +32,12 @@ QuickCategoryDialog::QuickCategoryDialog(
     layout->addWidget(new DialogTitle(windowTitle(), this));
     _name = new TextField(QStringLiteral("categoryNameField"), QStringLiteral("Name"), this);
     layout->addWidget(_name);
-    _message = new QLabel(this);
-    _message->setObjectName(QStringLiteral("quickCategoryMessage"));
-    _message->setProperty("role", "error");
-    _message->setTextFormat(Qt::PlainText);
-    _message->setWordWrap(true);
-    _message->hide();
+    _message = DialogParts::errorLine(this, "quickCategoryMessage");
     layout->addWidget(_message);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setFlat(true);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    auto* add = new QPushButton(QStringLiteral("Add"), this);
-    add->setObjectName(QStringLiteral("addCategoryConfirmButton"));
-    add->setAutoDefault(false);
-    buttons->addWidget(add);
+    QPushButton* cancel = nullptr;
+    QPushButton* add = nullptr;
+    QHBoxLayout* buttons = DialogParts::buttons(
+        this, QStringLiteral("Cancel"), "cancelButton", &cancel, QStringLiteral("Add"), "addCategoryConfirmButton", &add);
     layout->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -65,7 +53,7 @@ QuickCategoryDialog::QuickCategoryDialog(
 
 void QuickCategoryDialog::_add()
 {
-    if (_name->lineEdit()->text().trimmed().isEmpty()) return;
+    if (result() == QDialog::Accepted || _name->lineEdit()->text().trimmed().isEmpty()) return;
     _message->hide();
     if (const std::optional<Category> category = _controller.quickCreateCategory(_parentId, _name->lineEdit()->text())) {
         emit added(*category);
