@@ -22,6 +22,7 @@
 #include "features/inventory/screens/inward_item_picker.h"
 #include "features/inventory/screens/inward_review_screen.h"
 #include "features/inventory/screens/pending_inwards_screen.h"
+#include "features/inventory/widgets/inward_line_delegate.h"
 #include "inward_world.h"
 #include "row_clicks.h"
 #include "services/cloud_layout.h"
@@ -99,6 +100,18 @@ TEST_F(InwardScreensTest, TheListShowsItsCardsItsEmptyViewAndItsErrorWithRetry)
     w.h.settle();
     EXPECT_EQ(view->model()->rowCount(), 1);
     EXPECT_TRUE(view->isVisible());
+
+    // A server that does not answer within the limit.
+    w.server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::hang(); };
+    B2BService::TimeLimits shortLimits;
+    shortLimits.fetchPendingInwards = std::chrono::milliseconds(250);
+    auto* slow = new PendingInwardsScreen(w.h.scope(), shortLimits);
+    w.h.show(slow);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !slow->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(w.h.find<QLabel>("stateErrorText")->text(),
+              "Error: TimeoutException after 250 ms: no reply from the companion server");
+    EXPECT_TRUE(shown("retryButton"));
 }
 
 TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAcceptsAndTheListReloads)
@@ -119,6 +132,10 @@ TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAccep
     EXPECT_FALSE(w.h.find<QPushButton>("acceptButton")->isEnabled());
     EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "ACCEPT && SAVE");
     EXPECT_FALSE(w.h.find<QProgressBar>("linkedProgress")->property("complete").toBool());
+    auto* lineCards = qobject_cast<InwardLineDelegate*>(review->lines()->itemDelegate());
+    ASSERT_NE(lineCards, nullptr);
+    EXPECT_EQ(lineCards->buttonText(0), "Change");
+    EXPECT_EQ(lineCards->buttonText(2), "Link Item");
 
     // By hand: the sugar line goes to the oil instead.
     RowClicks::clickRow(review->lines(), 1);

@@ -12,7 +12,7 @@
 #include "core/utils/date_codec.h"
 #include "models/party.h"
 #include "platform/clock.h"
-#include "services/sync_service.h"
+#include "features/parties/controllers/live_push.h"
 
 const QString InwardReviewController::kMapAllFirst = QStringLiteral("Please map all items before accepting");
 const QString InwardReviewController::kAcceptedNotice = QStringLiteral("Bill accepted and added to Purchases");
@@ -265,14 +265,7 @@ void InwardReviewController::_book()
         emit failed(kFailedPrefix + error.message());
         return;
     }
-    try {
-        SyncService& sync = scope().syncService();
-        sync.syncTransactions();
-        sync.syncParties();
-        sync.syncItems();
-    } catch (...) {
-        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
-    }
+    LivePush::startBillsPartiesItems(scope());
     _setPhase(Phase::Accepted);
     emit notice(kAcceptedNotice);
     emit accepted();

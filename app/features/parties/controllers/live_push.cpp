@@ -14,3 +14,15 @@ void LivePush::start(AppScope& scope)
         qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
     }
 }
+
+void LivePush::startBillsPartiesItems(AppScope& scope)
+{
+    try {
+        SyncService& sync = scope.syncService();
+        sync.syncTransactions();
+        sync.syncParties();
+        sync.syncItems();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
+    }
+}

@@ -7,6 +7,7 @@
 #include "core/database/store_reader.h"
 #include "core/utils/bill_number_util.h"
 #include "core/utils/date_codec.h"
+#include "features/parties/controllers/live_push.h"
 #include "models/business_profile.h"
 #include "models/item.h"
 #include "models/party.h"
@@ -16,7 +17,6 @@
 #include "platform/preferences.h"
 #include "services/auth_service.h"
 #include "services/pdf_service.h"
-#include "services/sync_service.h"
 
 namespace {
 
@@ -393,14 +393,7 @@ void TransactionsListController::processReturn(const HistoryRow& row, const QStr
         emit changed();
         return;
     }
-    try {
-        SyncService& sync = scope().syncService();
-        sync.syncTransactions();
-        sync.syncParties();
-        sync.syncItems();
-    } catch (...) {
-        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
-    }
+    LivePush::startBillsPartiesItems(scope());
     _reportDone(t.returnProcessedSuccess(asSale ? t.saleReturns() : t.purchaseReturns()),
                 _writeAudit(QStringLiteral("returnTx"), returnId, t.processReturnConfirm(row.billNumber)));
     load();
