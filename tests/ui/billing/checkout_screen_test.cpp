@@ -291,6 +291,7 @@ TEST_F(CheckoutScreenTest, BrowsingTheCategories)
     h.click("quickAddCategoryItemButton");
     auto* form = qobject_cast<AddItemScreen*>(h.top());
     ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !form->controller().isLoading(); }));
     EXPECT_EQ(form->controller().selectedCategoryId(), "wear") << "the category being shown is preselected";
     EXPECT_EQ(form->controller().categoryPathText(), "Wear");
     h.navigator().pop();
@@ -316,6 +317,7 @@ TEST_F(CheckoutScreenTest, QuickAddedItemIsOfferedForTheCart)
     h.click("newItemButton");
     auto* form = qobject_cast<AddItemScreen*>(h.top());
     ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !form->controller().isLoading(); }));
     EXPECT_EQ(form->controller().selectedCategoryId(), std::nullopt) << "no category at the top level";
     h.type(QStringLiteral("itemNameField"), QStringLiteral("Cotton Cap"));
     h.type(QStringLiteral("sellingRateField"), QStringLiteral("149"));

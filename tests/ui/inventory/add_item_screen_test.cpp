@@ -380,6 +380,37 @@ TEST(InventoryRoutesForm, TheItemFormIsRealAndTakesItsArguments)
     auto* editing = qobject_cast<AddItemScreen*>(edit.get());
     ASSERT_NE(editing, nullptr);
     ASSERT_TRUE(editing->controller().isEdit());
+    EXPECT_TRUE(editing->controller().isLoading()) << "until the category is resolved";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !editing->controller().isLoading(); }));
     EXPECT_EQ(editing->controller().editing()->toMap(), Item::fromMap(row).toMap());
     EXPECT_EQ(editing->controller().selectedCategoryId(), "grocery");
+}
+
+TEST_F(AddItemScreenTest, AFailedCategoryReadIsShownAndTheFormStaysUsable)
+{
+    seedTree();
+    h.db().database().execute(QStringLiteral("UPDATE categories SET icon_code = 'star' WHERE id = 'rice'"));
+    AddItemScreen* form = open({{"initialCategoryName", "Oil"}});
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(h.snack().startsWith("Error: ")) << h.snack().toStdString();
+    EXPECT_EQ(h.find<QComboBox>("categoryFieldInput")->currentText(), "Uncategorized");
+    h.type("itemNameField", "Sesame Oil");
+    h.type("taxRateField", "");
+    h.click("saveItemButton");
+    const std::optional<Item> saved = returned();
+    ASSERT_TRUE(saved) << "the item is saved without a category";
+    EXPECT_EQ(saved->categoryId, std::nullopt);
+}
+
+TEST_F(AddItemScreenTest, LabelsFollowTheLanguage)
+{
+    open();
+    h.setLanguage("hi");
+    const AppLocalizations t = h.scope().l10n();
+    EXPECT_NE(t.category(), "Category");
+    EXPECT_EQ(h.find<QLabel>("categoryFieldLabel")->text(), t.category());
+    EXPECT_EQ(h.find<QLabel>("itemNameFieldLabel")->text(), t.itemName());
+    EXPECT_EQ(h.find<QLabel>("sellingRateFieldLabel")->text(), t.sellingRate() + " (₹)");
+    EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), t.addNewItem());
+    EXPECT_EQ(h.find<QPushButton>("saveItemButton")->text(), "Save") << "shown as written in every language";
 }

@@ -70,7 +70,8 @@ AddItemScreen::AddItemScreen(AppScope& scope, std::optional<Item> item, std::opt
     connect(&_controller, &AddItemController::saved, this, [this](const Item& item) { finish(item.toMap()); });
     retranslate();
     _mirror();
-    _controller.loadCategories();
+    // Resolved once the form is on the navigator, so that a failed read can be shown there.
+    QMetaObject::invokeMethod(this, [this] { _controller.loadCategories(); }, Qt::QueuedConnection);
 }
 
 void AddItemScreen::_build()
