@@ -145,6 +145,10 @@ QString AppTheme::styleSheet() const
              .arg(css(_isDark ? QColor(0xE6, 0xE1, 0xE5) : QColor(0x32, 0x32, 0x32)),
                   css(_isDark ? QColor(0x1C, 0x1B, 0x1F) : QColor(Qt::white)));
     s += QStringLiteral("QLabel#snackBar[kind=\"error\"] { background-color: #B3261E; color: white; }\n");
+    s += QStringLiteral("QToolButton#snackBarAction { background: transparent; border: none; padding: 4px 8px; "
+                        "font-weight: bold; color: %1; }\n")
+             .arg(css(_isDark ? QColor(0x1C, 0x1B, 0x1F) : QColor(Qt::white)));
+    s += QStringLiteral("QLabel#snackBar[kind=\"error\"] QToolButton#snackBarAction { color: white; }\n");
     s += QStringLiteral("QLabel[role=\"error\"] { color: %1; }\n").arg(css(errorColor()));
     s += QStringLiteral("QWidget#actionBar { background-color: %1; border-top: 1px solid %2; }\n").arg(css(_card), muted);
     // The dark theme's error tone is light, so its buttons take dark text.

@@ -56,13 +56,17 @@ QHttpMultiPart* multipartOf(const QList<CompanionClient::FormPart>& parts)
     return multipart;
 }
 
-QString transportFailure(const QNetworkReply* reply)
+// Qt numbers the errors of the connection itself (and of a proxy) below 200.
+bool isConnectionFailure(const QNetworkReply* reply)
 {
     const QNetworkReply::NetworkError e = reply->error();
-    // Qt numbers the errors of the connection itself (and of a proxy) below 200.
-    const bool connection = e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
+    return e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
+}
+
+QString transportFailure(const QNetworkReply* reply)
+{
     const QUrl url = reply->url();
-    return (connection ? QStringLiteral("SocketException: ") : QStringLiteral("ClientException: ")) + reply->errorString()
+    return (isConnectionFailure(reply) ? QStringLiteral("SocketException: ") : QStringLiteral("ClientException: ")) + reply->errorString()
         + QStringLiteral(" (address %1, port %2)").arg(url.host()).arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
 }
 
@@ -237,6 +241,7 @@ void CompanionClient::transmit(const Request& request, const std::optional<QStri
             r.contentType = reply->rawHeader("Content-Type");
             r.body = reply->readAll();
         } else {
+            r.outcome = isConnectionFailure(reply) ? Reply::Outcome::unreachable : Reply::Outcome::failed;
             r.failure = transportFailure(reply);
         }
         (*callback)(r);

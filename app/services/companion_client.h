@@ -22,8 +22,9 @@
 //
 // Transport failures read "SocketException: " (no connection, connection broken) or
 // "ClientException: " (any other failure below HTTP) followed by the system's text, and a
-// passed time limit "TimeoutException after <n> s: no reply from the companion server"; callers
-// that show advice look for these words.
+// passed time limit "TimeoutException after <n> s: no reply from the companion server". Callers
+// that must tell the kinds apart read the reply's outcome (timedOut, unreachable, failed), never
+// these texts.
 #pragma once
 
 #include <QByteArray>
@@ -101,14 +102,15 @@ public:
     struct Reply {
         enum class Outcome {
             answered,   // the server answered with a status (any status)
-            timedOut,   // no answer within the time limit
-            failed,     // transport failure, or the request could not be sent
+            timedOut,    // no answer within the time limit
+            unreachable, // no connection could be made, or the connection broke
+            failed,      // any other transport failure, or the request could not be sent
         };
         Outcome outcome = Outcome::failed;
         int status = 0;
         QByteArray contentType;
         QByteArray body;
-        QString failure; // timedOut / failed: the text of the failure
+        QString failure; // timedOut / unreachable / failed: the text of the failure
     };
     using ReplyCallback = std::function<void(const Reply&)>;
 

@@ -19,9 +19,9 @@ QFuture<std::optional<QString>> MarketingService::generateAICaption(const QStrin
 {
     using Reply = CompanionClient::Reply;
     CompanionPromise<std::optional<QString>> promise;
-    auto fail = [promise](const AppException& e) {
+    auto fail = [promise](const Failure& e) {
         qDebug().noquote() << QStringLiteral("AI Generation failed: ") + e.toString();
-        promise.fail(e);
+        promise.reject(std::make_exception_ptr(e));
     };
     CompanionClient::Request request = CompanionClient::Request::to(
         "POST", _client->endpoint({QStringLiteral("generate-marketing-post")}), CompanionClient::Authorization::none,
@@ -35,18 +35,28 @@ QFuture<std::optional<QString>> MarketingService::generateAICaption(const QStrin
             {QStringLiteral("platform_target"), CompanionJson::string(platform)},
         });
     } catch (const AppException& e) {
-        fail(e);
+        fail(Failure(FailureKind::other, e.message()));
         return promise.future();
     }
     _client->send(request, [promise, fail](const Reply& reply) {
+        switch (reply.outcome) {
+        case Reply::Outcome::answered:
+            break;
+        case Reply::Outcome::timedOut:
+            return fail(Failure(FailureKind::timedOut, reply.failure));
+        case Reply::Outcome::unreachable:
+            return fail(Failure(FailureKind::unreachable, reply.failure));
+        case Reply::Outcome::failed:
+            return fail(Failure(FailureKind::other, reply.failure));
+        }
+        const FailureKind kind = reply.status == 200 ? FailureKind::other : FailureKind::serverError;
         try {
-            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
             const QJsonObject body = CompanionJson::parseObject(reply.body, reply.contentType);
             if (reply.status == 200) return promise.resolve(CompanionJson::optionalString(body, QStringLiteral("generated_caption")));
             const QJsonValue error = body.value(QStringLiteral("error"));
-            throw AppException(error.isString() ? error.toString() : QStringLiteral("AI Service Error"));
+            fail(Failure(kind, error.isString() ? error.toString() : QStringLiteral("AI Service Error")));
         } catch (const AppException& e) {
-            fail(e);
+            fail(Failure(kind, e.message()));
         }
     });
     return promise.future();

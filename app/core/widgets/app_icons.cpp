@@ -298,6 +298,7 @@ void draw(Glyph& g, Name name)
         g.circle(18, 19, 2.6);
         g.line(8.3, 10.7, 15.7, 6.3);
         g.line(8.3, 13.3, 15.7, 17.7);
+        break;
     case Name::Gavel:
         g.poly({{7.5, 3.5}, {14.5, 10.5}, {11.5, 13.5}, {4.5, 6.5}}, true);
         g.line(13, 12, 20.5, 19.5);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 SnackBar::SnackBar(QWidget* window) : QLabel(window)
 {
@@ -18,6 +19,19 @@ SnackBar::SnackBar(QWidget* window) : QLabel(window)
         hide();
         clear();
     });
+    _action = new QToolButton(this);
+    _action->setObjectName(QStringLiteral("snackBarAction"));
+    _action->setAutoRaise(true);
+    _action->setCursor(Qt::PointingHandCursor);
+    _action->hide();
+    connect(_action, &QToolButton::clicked, this, [this] {
+        std::function<void()> action = std::move(_onAction);
+        _onAction = nullptr;
+        _timer->stop();
+        hide();
+        clear();
+        if (action) action();
+    });
     window->installEventFilter(this);
     hide();
 }
@@ -31,16 +45,25 @@ SnackBar* SnackBar::_of(QWidget* window, bool create)
 
 void SnackBar::show(QWidget* anywhere, const QString& text, Kind kind)
 {
+    show(anywhere, text, kind, kShowMs, QString(), nullptr);
+}
+
+void SnackBar::show(QWidget* anywhere, const QString& text, Kind kind, int durationMs, const QString& actionLabel,
+                    std::function<void()> action)
+{
     if (!anywhere) return;
     SnackBar* bar = _of(anywhere->window(), true);
     bar->setText(text);
+    bar->_onAction = actionLabel.isEmpty() ? nullptr : std::move(action);
+    bar->_action->setText(actionLabel);
+    bar->_action->setVisible(!actionLabel.isEmpty());
     bar->setProperty("kind", kind == Kind::Error ? "error" : kind == Kind::Success ? "success" : "info");
     bar->style()->unpolish(bar);
     bar->style()->polish(bar);
     bar->_place();
     bar->QLabel::show();
     bar->raise();
-    bar->_timer->start(kShowMs);
+    bar->_timer->start(durationMs);
 }
 
 QString SnackBar::current(QWidget* anywhere)
@@ -61,6 +84,13 @@ void SnackBar::_place()
     const int margin = 16;
     const int width = std::min(window->width() - 2 * margin, 560);
     setFixedWidth(std::max(width, 100));
+    // The action stands at the end of the message, which wraps before it.
+    const int actionWidth = _action->isVisibleTo(this) ? _action->sizeHint().width() + 8 : 0;
+    setContentsMargins(0, 0, actionWidth, 0);
     adjustSize();
+    if (actionWidth > 0) {
+        const QSize hint = _action->sizeHint();
+        _action->setGeometry(this->width() - QLabel::margin() - hint.width(), (height() - hint.height()) / 2, hint.width(), hint.height());
+    }
     move((window->width() - this->width()) / 2, window->height() - height() - margin);
 }

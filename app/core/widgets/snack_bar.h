@@ -1,11 +1,16 @@
 // The snack bar: a short message along the bottom of the window for a few seconds, over whatever
-// screen is showing. One per window; a new message replaces the one showing. Text is plain.
+// screen is showing. One per window; a new message replaces the one showing. Text is plain. A
+// message may carry one action (a button "snackBarAction" at its end, "Retry" say): pressing it
+// hides the message and runs the action.
 #pragma once
 
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
+class QToolButton;
 
 class SnackBar : public QLabel {
     Q_OBJECT
@@ -15,6 +20,9 @@ public:
 
     // Shows the message in the window that holds `anywhere`.
     static void show(QWidget* anywhere, const QString& text, Kind kind = Kind::Info);
+    // The same for durationMs, with an action under that label (none when the label is empty).
+    static void show(QWidget* anywhere, const QString& text, Kind kind, int durationMs, const QString& actionLabel,
+                     std::function<void()> action);
     // The message showing in that window, empty when none.
     static QString current(QWidget* anywhere);
 
@@ -27,4 +35,6 @@ private:
     void _place();
 
     QTimer* _timer = nullptr;
+    QToolButton* _action = nullptr;
+    std::function<void()> _onAction;
 };

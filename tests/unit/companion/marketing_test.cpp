@@ -90,3 +90,40 @@ TEST_F(CompanionTest, APriceThatIsNoNumberFailsBeforeAnythingIsSent)
     EXPECT_TRUE(log.has("AI Generation failed: " + failure));
     EXPECT_TRUE(server.requests.isEmpty());
 }
+
+TEST_F(CompanionTest, EachCaptionFailureCarriesTheKindTheNetworkLayerReported)
+{
+    using Kind = MarketingService::FailureKind;
+    const struct {
+        const char* name;
+        Answer answer;
+        Kind kind;
+    } cases[] = {
+        {"server error", Answer::json(500, R"({"error":"SocketException: quoted by the server"})"), Kind::serverError},
+        {"server error page", Answer::json(502, "<html>Bad gateway</html>"), Kind::serverError},
+        {"no answer", Answer::hang(), Kind::timedOut},
+        {"dropped", Answer::drop(), Kind::unreachable},
+        {"caption not a text", Answer::json(200, R"({"generated_caption":42})"), Kind::other},
+    };
+    MarketingService marketing(client(), std::chrono::milliseconds(250));
+    for (const auto& c : cases) {
+        answerAll(c.answer);
+        QFuture<std::optional<QString>> future = marketing.generateAICaption("Tea", "Instagram", "Holi", "Shop", 10);
+        ASSERT_TRUE(settle(future)) << c.name;
+        try {
+            future.waitForFinished();
+            ADD_FAILURE() << c.name << " did not fail";
+        } catch (const MarketingService::Failure& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.message().toStdString();
+        }
+    }
+    server.stop();
+    QFuture<std::optional<QString>> refused = marketing.generateAICaption("Tea", "Instagram", "Holi", "Shop", 10);
+    ASSERT_TRUE(settle(refused));
+    try {
+        refused.waitForFinished();
+        ADD_FAILURE() << "a stopped server did not fail";
+    } catch (const MarketingService::Failure& e) {
+        EXPECT_EQ(e.kind(), Kind::unreachable) << e.message().toStdString();
+    }
+}

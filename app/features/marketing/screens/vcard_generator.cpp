@@ -1,0 +1,149 @@
+// See vcard_generator.h.
+#include "vcard_generator.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_icons.h"
+#include "core/widgets/snack_bar.h"
+#include "features/marketing/widgets/marketing_icons.h"
+#include "features/marketing/widgets/studio_image.h"
+#include "features/marketing/widgets/studio_page.h"
+#include "features/marketing/widgets/vcard_preview.h"
+#include "features/settings/widgets/settings_colors.h"
+#include "features/settings/widgets/settings_page.h"
+#include "providers/business_provider.h"
+
+namespace {
+
+QString tileStyle()
+{
+    const QColor teal = StudioPage::teal();
+    const QColor grey = StudioPage::grey();
+    return QStringLiteral("QToolButton { background-color: %1; border: 1px solid %2; border-radius: 12px; color: %3; "
+                          "font-size: 11px; padding: 6px 2px; }"
+                          "QToolButton:checked { background-color: %4; border: 2px solid %5; color: %5; font-weight: bold; }"
+                          "QToolButton:focus { border: 2px solid %6; }")
+        .arg(StudioPage::white().name(), SettingsColors::faint(grey, 0.5).name(QColor::HexArgb), grey.name(),
+             SettingsColors::faint(teal, 0.05).name(QColor::HexArgb), teal.name(), SettingsColors::faint(teal, 0.6).name(QColor::HexArgb));
+}
+
+} // namespace
+
+VCardGenerator::VCardGenerator(AppScope& scope, QWidget* parent) : QWidget(parent), _controller(scope)
+{
+    setObjectName(QStringLiteral("vCardGenerator"));
+    _pages = new QStackedLayout(this);
+
+    _noBusiness = new QLabel(QStringLiteral("Please set up your business profile first."), this);
+    _noBusiness->setObjectName(QStringLiteral("cardNoBusiness"));
+    _noBusiness->setAlignment(Qt::AlignCenter);
+    _noBusiness->setWordWrap(true);
+    _noBusiness->setTextFormat(Qt::PlainText);
+    _pages->addWidget(_noBusiness);
+
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(20, 20, 20, 24), &column);
+    scroll->setObjectName(QStringLiteral("cardScroll"));
+    QWidget* body = column->parentWidget();
+    column->setSpacing(0);
+    column->addWidget(StudioPage::heading(body, "cardHeading", QStringLiteral("Your Virtual Visiting Card"), 20), 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    column->addWidget(StudioPage::note(body, "cardNote", QStringLiteral("Choose a template and share your card with customers."),
+                                       Qt::AlignCenter));
+    column->addSpacing(20);
+    _preview = new VCardPreview(body);
+    _preview->setObjectName(QStringLiteral("cardPreview"));
+    column->addWidget(_preview);
+    column->addSpacing(28);
+    column->addWidget(StudioPage::heading(body, "templateHeading", QStringLiteral("Select Template Theme")));
+    column->addSpacing(10);
+    column->addWidget(_buildTemplateStrip(body));
+    column->addSpacing(24);
+    _share = StudioPage::actionButton(body, "shareCardButton", AppIcons::icon(AppIcons::Name::Share, Qt::white));
+    connect(_share, &QPushButton::clicked, this, &VCardGenerator::shareCard);
+    column->addWidget(_share);
+    column->addStretch(1);
+    _pages->addWidget(scroll);
+
+    connect(&_controller, &ScreenController::changed, this, &VCardGenerator::_mirror);
+    connect(&_controller, &ScreenController::busyChanged, this, &VCardGenerator::_mirror);
+    connect(&_controller, &ScreenController::failed, this,
+            [this](const QString& message) { SnackBar::show(this, message, SnackBar::Kind::Error); });
+    if (scope.business) connect(scope.business, &BusinessProvider::changed, this, &VCardGenerator::_mirror);
+    _mirror();
+}
+
+QWidget* VCardGenerator::_buildTemplateStrip(QWidget* parent)
+{
+    auto* strip = _strip = new QScrollArea(parent);
+    strip->setObjectName(QStringLiteral("templateStrip"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setFixedHeight(90 + strip->horizontalScrollBar()->sizeHint().height() + 4);
+    auto* row = new QWidget(strip);
+    row->setObjectName(QStringLiteral("templateRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(10);
+    _tiles = new QButtonGroup(this);
+    _tiles->setExclusive(true);
+    const QString style = tileStyle();
+    for (const VCardTemplate& t : VCardTemplate::all()) {
+        auto* tile = new QToolButton(row);
+        tile->setObjectName(QStringLiteral("templateTile%1").arg(VCardTemplate::position(t.style)));
+        tile->setText(t.label);
+        tile->setToolTip(t.label);
+        tile->setAccessibleName(t.label);
+        tile->setCheckable(true);
+        tile->setFixedSize(80, 90);
+        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tile->setIcon(MarketingIcons::icon(t.icon, StudioPage::grey(), StudioPage::teal()));
+        tile->setIconSize(QSize(28, 28));
+        tile->setStyleSheet(style);
+        tile->setCursor(Qt::PointingHandCursor);
+        _tiles->addButton(tile, VCardTemplate::position(t.style));
+        layout->addWidget(tile);
+    }
+    layout->addStretch(1);
+    connect(_tiles, &QButtonGroup::idClicked, this, [this](int id) { _controller.select(static_cast<VCardStyle>(id)); });
+    strip->setWidget(row);
+    return strip;
+}
+
+void VCardGenerator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once laid out, the strip scrolls to the selected tile.
+    QTimer::singleShot(0, this, [this] {
+        if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle())))
+            _strip->ensureWidgetVisible(tile, 12, 0);
+    });
+}
+
+void VCardGenerator::shareCard()
+{
+    _controller.shareCard([this] { return StudioImage::png(_preview->capture(3.0)); });
+}
+
+void VCardGenerator::_mirror()
+{
+    const std::optional<BusinessProfile> business = _controller.activeBusiness();
+    _pages->setCurrentIndex(business ? 1 : 0);
+    if (business) _preview->setCard(*business, _controller.selectedTemplate());
+    if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle()))) {
+        tile->setChecked(true);
+        _strip->ensureWidgetVisible(tile, 12, 0);
+    }
+    const bool busy = _controller.isBusy();
+    _share->setText(busy ? QStringLiteral("Generating...") : QStringLiteral("SHARE BUSINESS CARD"));
+    _share->setEnabled(!busy);
+}

@@ -1,0 +1,69 @@
+// See studio_page.h.
+#include "studio_page.h"
+
+#include "features/settings/widgets/settings_colors.h"
+
+namespace StudioPage {
+
+QColor teal()
+{
+    return SettingsColors::teal();
+}
+
+QColor grey()
+{
+    return SettingsColors::grey();
+}
+
+QColor white()
+{
+    return SettingsColors::dark() ? SettingsColors::card() : QColor(Qt::white);
+}
+
+QLabel* heading(QWidget* parent, const char* objectName, const QString& text, double pixelSize)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(int(pixelSize));
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* note(QWidget* parent, const char* objectName, const QString& text, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(alignment);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(grey().name()));
+    return label;
+}
+
+QPushButton* actionButton(QWidget* parent, const char* objectName, const QIcon& icon)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void colourButton(QPushButton* button, const QColor& background, const QColor& text)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }"
+                                         "QPushButton:disabled { background-color: %3; color: %4; }")
+                              .arg(background.name(), text.name(), SettingsColors::faint(background, 0.45).name(QColor::HexArgb),
+                                   SettingsColors::faint(text, 0.8).name(QColor::HexArgb)));
+}
+
+} // namespace StudioPage

@@ -1,0 +1,24 @@
+// What the studio's three tabs share in their look: bold headings, small grey notes, the teal of
+// selection and the full-width action button whose label turns to "Generating..." while busy.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+namespace StudioPage {
+
+QColor teal();
+QColor grey();
+QColor white(); // the face of an unselected tile: white, or the card colour in the dark theme
+
+// A plain-text label: bold (a heading) or small and grey (a note); word-wrapped.
+QLabel* heading(QWidget* parent, const char* objectName, const QString& text, double pixelSize = 16);
+QLabel* note(QWidget* parent, const char* objectName, const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
+
+// A full-width button with an icon; its colours from the style sheet unless given.
+QPushButton* actionButton(QWidget* parent, const char* objectName, const QIcon& icon);
+void colourButton(QPushButton* button, const QColor& background, const QColor& text);
+
+} // namespace StudioPage
