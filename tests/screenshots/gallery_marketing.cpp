@@ -31,7 +31,7 @@ MarketingCornerScreen* studio(ScreenHarness& h, int tab)
     h.db().insertItem(Records::item("dal", "Toor Dal Premium", 60, 99.5));
     h.scope().businessProvider().loadBusinesses();
     auto* screen = new MarketingCornerScreen(h.scope());
-    screen->tabs()->setCurrentIndex(tab);
+    screen->showTab(tab);
     return screen;
 }
 

@@ -45,7 +45,7 @@ protected:
     {
         auto* screen = new MarketingCornerScreen(h.scope(), limit);
         h.show(screen);
-        screen->tabs()->setCurrentIndex(2);
+        screen->showTab(2);
         h.settle();
         tab = screen->aiTab();
         return tab;

@@ -106,7 +106,7 @@ protected:
         }
         auto* screen = new MarketingCornerScreen(h.scope());
         h.show(screen);
-        screen->tabs()->setCurrentIndex(1);
+        screen->showTab(1);
         tab = screen->postTab();
         EXPECT_TRUE(TestEnv::waitUntil([&] { return tab->controller().isLoaded(); }));
         h.settle();

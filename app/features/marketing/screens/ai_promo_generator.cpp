@@ -2,6 +2,7 @@
 #include "ai_promo_generator.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -161,6 +162,7 @@ AIPromoGenerator::AIPromoGenerator(AppScope& scope, std::chrono::milliseconds ti
         _controller.setCaption(_caption->toPlainText());
         _fitCaption();
     });
+    _caption->installEventFilter(this);
     draft->addWidget(_caption);
     _share = StudioPage::actionButton(_draft, "shareCaptionButton", AppIcons::icon(AppIcons::Name::Share, Qt::white));
     _share->setText(QStringLiteral("Share to Platform"));
@@ -226,11 +228,20 @@ void AIPromoGenerator::_mirrorBusy(bool busy)
     }
 }
 
+bool AIPromoGenerator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _caption && event->type() == QEvent::Resize) QTimer::singleShot(0, this, &AIPromoGenerator::_fitCaption);
+    return QWidget::eventFilter(watched, event);
+}
+
 void AIPromoGenerator::_fitCaption()
 {
-    // The box grows with its text: the document's height at the box's width, and the margins.
-    const QSizeF document = _caption->document()->size();
-    const int lines = std::max(3, int(document.height()));
-    const int height = lines * _caption->fontMetrics().lineSpacing() + 2 * int(_caption->document()->documentMargin()) + 24;
+    // The box grows with its text: the text wrapped at the box's width, three lines at least, and
+    // the margins around it.
+    const QFontMetrics metrics = _caption->fontMetrics();
+    const int margin = int(2 * _caption->document()->documentMargin());
+    const int width = std::max(80, _caption->viewport()->width() - margin);
+    const int text = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, _caption->toPlainText() + QStringLiteral(" ")).height();
+    const int height = std::max(text, 3 * metrics.lineSpacing()) + margin + (_caption->height() - _caption->viewport()->height()) + 4;
     if (_caption->height() != height) _caption->setFixedHeight(height);
 }

@@ -28,6 +28,9 @@ public:
     AIPromoController& controller() { return _controller; }
     void showItemPicker();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _mirror();
     void _mirrorBusy(bool busy);

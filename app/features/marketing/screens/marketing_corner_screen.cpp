@@ -2,7 +2,9 @@
 #include "marketing_corner_screen.h"
 
 #include <QStackedWidget>
-#include <QTabBar>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/widgets/app_bar.h"
@@ -25,22 +27,42 @@ MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milli
     _appBar = new AppBar(QStringLiteral("Marketing Corner"), this);
     layout->addWidget(_appBar);
 
+    // The tabs: icon over label, the selected one teal with a teal line under it, the others grey.
     const QColor teal = StudioPage::teal();
     const QColor grey = StudioPage::grey();
-    _tabs = new QTabBar(this);
-    _tabs->setObjectName(QStringLiteral("studioTabs"));
-    _tabs->setExpanding(true);
-    _tabs->setDocumentMode(true);
-    _tabs->setDrawBase(false);
-    _tabs->setIconSize(QSize(20, 20));
-    _tabs->setStyleSheet(QStringLiteral("QTabBar::tab { background: transparent; color: %1; border: none; border-bottom: 2px solid %3; "
-                                        "border-radius: 0; padding: 10px 12px; }"
-                                        "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; font-weight: bold; }")
-                             .arg(grey.name(), teal.name(), SettingsColors::divider().name()));
-    _tabs->addTab(MarketingIcons::icon(MarketingIcon::Badge, grey, teal), QStringLiteral("Business Card"));
-    _tabs->addTab(MarketingIcons::icon(MarketingIcon::Sparkles, grey, teal), QStringLiteral("Promo Posts"));
-    _tabs->addTab(MarketingIcons::icon(MarketingIcon::Bolt, grey, teal), QStringLiteral("AI Post"));
-    layout->addWidget(_tabs);
+    auto* tabRow = new QWidget(this);
+    tabRow->setObjectName(QStringLiteral("studioTabs"));
+    tabRow->setAttribute(Qt::WA_StyledBackground);
+    tabRow->setStyleSheet(QStringLiteral("QWidget#studioTabs { border-bottom: 1px solid %1; }"
+                                         "QToolButton { background: transparent; color: %2; border: none; "
+                                         "border-bottom: 2px solid transparent; padding: 6px 4px; }"
+                                         "QToolButton:checked { color: %3; border-bottom: 2px solid %3; font-weight: bold; }"
+                                         "QToolButton:focus { background-color: %4; }")
+                              .arg(SettingsColors::divider().name(), grey.name(), teal.name(),
+                                   SettingsColors::faint(teal, 0.08).name(QColor::HexArgb)));
+    auto* tabLayout = new QHBoxLayout(tabRow);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    _tabs = new QButtonGroup(this);
+    _tabs->setExclusive(true);
+    const struct {
+        MarketingIcon icon;
+        const char* label;
+    } tabs[] = {{MarketingIcon::Badge, "Business Card"}, {MarketingIcon::Sparkles, "Promo Posts"}, {MarketingIcon::Bolt, "AI Post"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* tab = new QToolButton(tabRow);
+        tab->setObjectName(QStringLiteral("studioTab%1").arg(i));
+        tab->setText(QLatin1String(tabs[i].label));
+        tab->setIcon(MarketingIcons::icon(tabs[i].icon, grey, teal));
+        tab->setIconSize(QSize(22, 22));
+        tab->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tab->setCheckable(true);
+        tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tab->setCursor(Qt::PointingHandCursor);
+        _tabs->addButton(tab, i);
+        tabLayout->addWidget(tab, 1);
+    }
+    layout->addWidget(tabRow);
 
     _pages = new QStackedWidget(this);
     _pages->setObjectName(QStringLiteral("studioPages"));
@@ -51,10 +73,22 @@ MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milli
     _pages->addWidget(_post);
     _pages->addWidget(_ai);
     layout->addWidget(_pages, 1);
-    connect(_tabs, &QTabBar::currentChanged, _pages, &QStackedWidget::setCurrentIndex);
-    _tabs->setCurrentIndex(0);
-    setDefaultFocus(_tabs);
+    connect(_tabs, &QButtonGroup::idClicked, this, &MarketingCornerScreen::showTab);
+    showTab(0);
+    setDefaultFocus(_tabs->button(0));
     retranslate();
+}
+
+int MarketingCornerScreen::currentTab() const
+{
+    return _pages->currentIndex();
+}
+
+void MarketingCornerScreen::showTab(int index)
+{
+    if (index < 0 || index >= _pages->count()) return;
+    _tabs->button(index)->setChecked(true);
+    _pages->setCurrentIndex(index);
 }
 
 void MarketingCornerScreen::retranslate()

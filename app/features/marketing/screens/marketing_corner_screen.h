@@ -11,7 +11,7 @@ class AIPromoGenerator;
 class AppBar;
 class PromoPostGenerator;
 class QStackedWidget;
-class QTabBar;
+class QButtonGroup;
 class VCardGenerator;
 
 class MarketingCornerScreen : public Screen {
@@ -21,7 +21,9 @@ public:
     explicit MarketingCornerScreen(AppScope& scope, std::chrono::milliseconds captionTimeLimit = std::chrono::seconds(90),
                                    QWidget* parent = nullptr);
 
-    QTabBar* tabs() const { return _tabs; }
+    // The tab shown: 0 business card, 1 promotional posts, 2 AI captions.
+    int currentTab() const;
+    void showTab(int index);
     VCardGenerator* cardTab() const { return _card; }
     PromoPostGenerator* postTab() const { return _post; }
     AIPromoGenerator* aiTab() const { return _ai; }
@@ -29,7 +31,7 @@ public:
 
 private:
     AppBar* _appBar = nullptr;
-    QTabBar* _tabs = nullptr;
+    QButtonGroup* _tabs = nullptr;
     QStackedWidget* _pages = nullptr;
     VCardGenerator* _card = nullptr;
     PromoPostGenerator* _post = nullptr;

@@ -53,7 +53,9 @@ VCardGenerator::VCardGenerator(AppScope& scope, QWidget* parent) : QWidget(paren
     scroll->setObjectName(QStringLiteral("cardScroll"));
     QWidget* body = column->parentWidget();
     column->setSpacing(0);
-    column->addWidget(StudioPage::heading(body, "cardHeading", QStringLiteral("Your Virtual Visiting Card"), 20), 0, Qt::AlignHCenter);
+    QLabel* heading = StudioPage::heading(body, "cardHeading", QStringLiteral("Your Virtual Visiting Card"), 20);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
     column->addSpacing(4);
     column->addWidget(StudioPage::note(body, "cardNote", QStringLiteral("Choose a template and share your card with customers."),
                                        Qt::AlignCenter));
