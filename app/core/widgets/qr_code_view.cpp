@@ -6,13 +6,15 @@
 
 #include <memory>
 
-std::optional<QrCode> QrCode::encode(const QByteArray& bytes)
+std::optional<QrCode> QrCode::encode(const QByteArray& bytes, Level level)
 {
     if (bytes.isEmpty()) return std::nullopt;
+    const QRecLevel recLevel = level == Level::L ? QR_ECLEVEL_L : level == Level::Q ? QR_ECLEVEL_Q
+                             : level == Level::H ? QR_ECLEVEL_H : QR_ECLEVEL_M;
     // Byte mode with an explicit length: the text is taken as it is (a NUL included), never
     // re-read as digits, kanji or upper-case letters.
     std::unique_ptr<QRcode, decltype(&QRcode_free)> raw(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M),
+        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, recLevel),
         &QRcode_free);
     if (!raw) return std::nullopt;
     QrCode code;

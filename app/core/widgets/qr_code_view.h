@@ -1,5 +1,6 @@
 // QR codes drawn from a text: the text's UTF-8 bytes encoded in byte mode at the medium error
-// correction level (libqrencode picks the smallest version that holds them), drawn black on white
+// correction level unless asked for another (libqrencode picks the smallest version that holds
+// them), drawn black on white
 // with the four-module quiet zone that scanners need, in a light and a dark theme alike.
 //
 // QrCode is the encoding alone; QrCodeView is a fixed-size square that draws one. A text too long
@@ -23,9 +24,12 @@ struct QrCode {
 
     bool isDark(int x, int y) const { return dark[y * width + x]; }
 
-    // None when the bytes do not fit in a QR code.
-    static std::optional<QrCode> encode(const QByteArray& bytes);
-    static std::optional<QrCode> encode(const QString& text) { return encode(text.toUtf8()); }
+    // Error correction: about 7, 15, 25 or 30 % of the code may be lost and still read.
+    enum class Level { L, M, Q, H };
+
+    // None when the bytes do not fit in a QR code at that level.
+    static std::optional<QrCode> encode(const QByteArray& bytes, Level level = Level::M);
+    static std::optional<QrCode> encode(const QString& text, Level level = Level::M) { return encode(text.toUtf8(), level); }
 
     // The code with its quiet zone drawn into a side × side image (modules scaled to fill it).
     QImage image(int side) const;

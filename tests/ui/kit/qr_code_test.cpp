@@ -65,3 +65,16 @@ TEST(QrCode, ATextTooLongForAnyCodeGivesABlankSquare)
     view.setText(QString());
     EXPECT_FALSE(view.isEncoded());
 }
+
+TEST(QrCodeLevel, TheLevelAskedForSetsTheSizeAndTheCodeStillReads)
+{
+    const QString text = QStringLiteral("https://wa.me/919876543210?text=Hello%20Shree%20Traders");
+    const std::optional<QrCode> low = QrCode::encode(text, QrCode::Level::L);
+    const std::optional<QrCode> medium = QrCode::encode(text);
+    const std::optional<QrCode> high = QrCode::encode(text, QrCode::Level::H);
+    ASSERT_TRUE(low && medium && high);
+    EXPECT_EQ(medium->width, QrCode::encode(text, QrCode::Level::M)->width) << "medium unless asked";
+    EXPECT_LT(low->width, high->width) << "more correction takes more modules";
+    EXPECT_LE(low->width, medium->width);
+    for (const QrCode& code : {*low, *high}) EXPECT_EQ(qrText(code.image(400)), text);
+}

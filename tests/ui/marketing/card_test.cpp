@@ -2,8 +2,6 @@
 // points, the card's size at the share's pixel ratio, the contact lines, the logo and its
 // stand-ins, the QR code decoded back to its exact chat address, and the tab's share with its
 // busy guard, its text and its failure.
-#define ZX_USE_UTF8 1
-
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -11,18 +9,17 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <ReadBarcode.h>
-
 #include <memory>
 
 #include "features/marketing/controllers/vcard_controller.h"
 #include "features/marketing/screens/marketing_corner_screen.h"
 #include "features/marketing/screens/vcard_generator.h"
-#include "features/marketing/widgets/qr_code.h"
+#include "features/marketing/widgets/card_qr.h"
 #include "features/marketing/widgets/studio_text.h"
 #include "features/marketing/widgets/texture_painters.h"
 #include "features/marketing/widgets/vcard_preview.h"
 #include "marketing_fixture.h"
+#include "qr_text.h"
 
 using namespace MarketingFixture;
 
@@ -53,12 +50,7 @@ QString decodeQr(const QImage& card)
     QImage source = card;
     source.setDevicePixelRatio(1);
     QPainter(&framed).drawImage(QPoint(40, 40), source, box);
-    const QImage grey = framed.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result =
-        ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())), hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    return qrText(framed).value_or(QString());
 }
 
 struct Mark {
@@ -263,10 +255,10 @@ TEST(VCardQr, TheChatAddressKeepsTheWholeGreetingAndDecodesBackExactly)
 TEST(VCardQr, ATextTooLongForAnyVersionGivesTheErrorMarkInstead)
 {
     ScreenHarness h;
-    EXPECT_TRUE(QrCode::encode(QStringLiteral("https://wa.me/1?text=Hello%20x")).has_value());
+    EXPECT_TRUE(CardQr::encode(QStringLiteral("https://wa.me/1?text=Hello%20x")).has_value());
     BusinessProfile p = shreeTraders();
     p.name = QString(3000, QLatin1Char('x'));
-    EXPECT_FALSE(QrCode::encode(VCardController::qrAddress(p)).has_value());
+    EXPECT_FALSE(CardQr::encode(VCardController::qrAddress(p)).has_value());
     const QImage card = VCardPreview::render(p, VCardTemplate::of(VCardStyle::minimalistSlate), kW, 3);
     EXPECT_TRUE(decodeQr(card).isEmpty());
     // The error mark is drawn in red in the middle of the white QR box (its top at 24 + 50 + 12).

@@ -15,7 +15,7 @@
 #include "core/widgets/app_icons.h"
 #include "features/marketing/controllers/vcard_controller.h"
 #include "marketing_icons.h"
-#include "qr_code.h"
+#include "card_qr.h"
 #include "studio_text.h"
 #include "texture_painters.h"
 
@@ -120,8 +120,8 @@ double paintLogoColumn(QPainter& p, const QPointF& topRight, const BusinessProfi
     p.drawRoundedRect(qrBox, 4, 4);
     p.restore();
     const QRectF qrArea(qrBox.center().x() - 22, qrBox.center().y() - 22, 44, 44);
-    if (const std::optional<QrCode> code = QrCode::encode(VCardController::qrAddress(profile)))
-        code->paint(p, qrArea, Qt::black);
+    if (const std::optional<QrCode> code = CardQr::encode(VCardController::qrAddress(profile)))
+        CardQr::paint(p, qrArea, *code, Qt::black);
     else
         AppIcons::paint(p, QRectF(qrBox.center().x() - 10, qrBox.center().y() - 10, 20, 20), AppIcons::Name::Error, QColor(0xD3, 0x2F, 0x2F));
     return width;

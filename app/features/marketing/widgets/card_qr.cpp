@@ -1,10 +1,8 @@
-// See qr_code.h.
-#include "qr_code.h"
+// See card_qr.h.
+#include "card_qr.h"
 
 #include <QPainter>
 #include <QPainterPath>
-
-#include <qrencode.h>
 
 namespace {
 
@@ -20,30 +18,24 @@ bool inFinder(int x, int y, int size)
 
 } // namespace
 
-std::optional<QrCode> QrCode::encode(const QString& text)
+namespace CardQr {
+
+std::optional<QrCode> encode(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    QRcode* code = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_L);
-    if (!code) return std::nullopt;
-    QrCode out;
-    out._size = code->width;
-    out._modules.resize(code->width * code->width);
-    for (int i = 0; i < code->width * code->width; ++i) out._modules[i] = (code->data[i] & 1) != 0;
-    QRcode_free(code);
-    return out;
+    return QrCode::encode(text, QrCode::Level::L);
 }
 
-void QrCode::paint(QPainter& p, const QRectF& rect, const QColor& color) const
+void paint(QPainter& p, const QRectF& rect, const QrCode& code, const QColor& color)
 {
+    const int size = code.width;
     const double side = std::min(rect.width(), rect.height());
-    const double cell = side / _size;
+    const double cell = side / size;
     const QPointF origin(rect.center().x() - side / 2, rect.center().y() - side / 2);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(color);
-    // The finder patterns are drawn whole, so a reader finds them however the gaps fall; the data
-    // modules stand apart.
-    for (const QPoint& corner : {QPoint(0, 0), QPoint(_size - 7, 0), QPoint(0, _size - 7)}) {
+    // The finder patterns are drawn whole, so a reader finds them however the gaps fall.
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(size - 7, 0), QPoint(0, size - 7)}) {
         const QRectF outer(origin.x() + corner.x() * cell, origin.y() + corner.y() * cell, 7 * cell, 7 * cell);
         QPainterPath ring;
         ring.addRect(outer);
@@ -52,9 +44,11 @@ void QrCode::paint(QPainter& p, const QRectF& rect, const QColor& color) const
         p.drawRect(outer.adjusted(2 * cell, 2 * cell, -2 * cell, -2 * cell));
     }
     const double inset = std::min(kGap, cell / 4) / 2;
-    for (int y = 0; y < _size; ++y)
-        for (int x = 0; x < _size; ++x)
-            if (isDark(x, y) && !inFinder(x, y, _size))
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (code.isDark(x, y) && !inFinder(x, y, size))
                 p.drawRect(QRectF(origin.x() + x * cell + inset, origin.y() + y * cell + inset, cell - 2 * inset, cell - 2 * inset));
     p.restore();
 }
+
+} // namespace CardQr
