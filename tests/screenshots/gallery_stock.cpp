@@ -10,6 +10,7 @@
 #include "features/parties/screens/cashbook_entry_dialog.h"
 #include "features/parties/screens/ledger_screen.h"
 #include "features/parties/screens/party_dialog.h"
+#include "features/parties/controllers/party_ledger_export_controller.h"
 #include "features/parties/screens/party_ledger_screen.h"
 #include "features/parties/screens/party_list_screen.h"
 #include "gallery.h"
@@ -111,6 +112,25 @@ const GalleryRegistration partyLedger({
     [](ScreenHarness& h) {
         auto* s = topAs<PartyLedgerScreen>(h);
         return s && !s->view()->controller().isLoading();
+    },
+});
+
+// The same page while its statement waits for the print dialog: the ring in the export
+// button's place.
+const GalleryRegistration partyLedgerExporting({
+    QStringLiteral("party_ledger_exporting"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        Party ravi;
+        for (const QVariantMap& row : h.db().queryAllParties())
+            if (row.value("id") == "c-ravi") ravi = Party::fromMap(row);
+        auto* page = new PartyLedgerScreen(h.scope(), ravi);
+        page->exporter().exportLedger(QStringLiteral("pdf"));
+        return page;
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyLedgerScreen>(h);
+        return s && !s->view()->controller().isLoading() && !h.printing.jobs.isEmpty();
     },
 });
 
