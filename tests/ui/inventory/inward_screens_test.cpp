@@ -214,6 +214,30 @@ TEST_F(InwardScreensTest, ABrokenDocumentShowsTheKeyAndNoAcceptButton)
     EXPECT_FALSE(shown("retryButton")) << "the user can only go back";
 }
 
+TEST_F(InwardScreensTest, TheHeaderShowsTheGstinOnlyWhileTheBusinessChargesGst)
+{
+    w.documents["in-1"] = R"({"supplier_name":"Mehta","total_amount":10.005,"items":[]})";
+    w.h.show(new InwardReviewScreen(w.h.scope(), "in-1"));
+    waitForReview();
+    EXPECT_EQ(text("supplierGstin"), "GSTIN: N/A");
+    EXPECT_TRUE(shown("supplierGstin"));
+    EXPECT_EQ(text("billNumber"), "Bill #: ");
+    EXPECT_EQ(text("billTotal"), "Total: ₹10.01");
+    EXPECT_EQ(text("linkedCount"), "0 of 0 items linked");
+    EXPECT_TRUE(w.h.find<QPushButton>("acceptButton")->isEnabled());
+
+    const struct {
+        const char* stored;
+        bool shown;
+    } cases[] = {{"0", false}, {"NULL", true}, {"1", true}};
+    for (const auto& c : cases) {
+        w.h.db().database().execute(QStringLiteral("UPDATE business_profile SET is_gst_enabled = %1").arg(c.stored));
+        w.h.show(new InwardReviewScreen(w.h.scope(), "in-1"));
+        waitForReview();
+        EXPECT_EQ(shown("supplierGstin"), c.shown) << c.stored;
+    }
+}
+
 TEST_F(InwardScreensTest, AcceptedOnTheServerButNotBookedShowsWhyAndTheButtonBooksIt)
 {
     w.documents["in-1"] = InwardWorld::threeLineBill();

@@ -11,6 +11,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "models/party.h"
+#include "models/row_reader.h"
 #include "platform/clock.h"
 #include "features/parties/controllers/live_push.h"
 
@@ -58,7 +59,7 @@ void InwardReviewController::load()
         Loaded loaded;
         loaded.items = store.queryAllItems();
         const std::optional<QVariantMap> profile = store.getBusinessProfile();
-        loaded.showsGstin = !profile || profile->value(QStringLiteral("is_gst_enabled")).toInt() == 1;
+        loaded.showsGstin = !profile || RowReader(*profile, "BusinessProfile").flag(QStringLiteral("is_gst_enabled"), true);
         return loaded;
     });
     onSettled(
