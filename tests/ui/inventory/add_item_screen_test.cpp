@@ -4,6 +4,7 @@
 // failed write, the category picker down the tree with categories made on the way, and the barcode
 // scan fed with camera frames of a drawn barcode, and without a camera.
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -413,4 +414,21 @@ TEST_F(AddItemScreenTest, LabelsFollowTheLanguage)
     EXPECT_EQ(h.find<QLabel>("sellingRateFieldLabel")->text(), t.sellingRate() + " (₹)");
     EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), t.addNewItem());
     EXPECT_EQ(h.find<QPushButton>("saveItemButton")->text(), "Save") << "shown as written in every language";
+}
+
+TEST_F(AddItemScreenTest, TheSheetsGoWithTheForm)
+{
+    seedTree();
+    AddItemScreen* form = open();
+    form->openCategoryPicker();
+    topSheet(form)->tapRow(0);
+    h.settle();
+    QPointer<CategoryPickerSheet> first = form->pickerSheets().first();
+    QPointer<CategoryPickerSheet> second = form->pickerSheets().last();
+    QPointer<AddItemScreen> gone(form);
+    h.navigator().replaceAll(new QWidget); // the stack goes, the form with it
+    h.settle();
+    ASSERT_TRUE(gone.isNull());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
 }

@@ -74,6 +74,13 @@ AddItemScreen::AddItemScreen(AppScope& scope, std::optional<Item> item, std::opt
     QMetaObject::invokeMethod(this, [this] { _controller.loadCategories(); }, Qt::QueuedConnection);
 }
 
+AddItemScreen::~AddItemScreen()
+{
+    delete _quickDialog.data();
+    for (const QPointer<CategoryPickerSheet>& sheet : _sheets)
+        delete sheet.data();
+}
+
 void AddItemScreen::_build()
 {
     auto* layout = new QVBoxLayout(this);

@@ -43,6 +43,8 @@ public:
         QWidget* parent = nullptr);
     // From the route's arguments (see above).
     static AddItemScreen* fromArguments(AppScope& scope, const QVariantMap& arguments);
+    // Closes the picker sheets and the quick category dialog, which work on this form's rules.
+    ~AddItemScreen() override;
 
     AddItemController& controller() { return _controller; }
     ItemFormValues values() const;
