@@ -21,7 +21,6 @@
 #include "features/marketing/widgets/marketing_icons.h"
 #include "features/marketing/widgets/studio_page.h"
 #include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
 
 namespace {
 
@@ -61,11 +60,8 @@ AIPromoGenerator::AIPromoGenerator(AppScope& scope, std::chrono::milliseconds ti
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(20, 20, 20, 24), &column);
-    scroll->setObjectName(QStringLiteral("aiScroll"));
-    outer->addWidget(scroll);
+    outer->addWidget(StudioPage::scrollingPage(this, "aiScroll", &column));
     QWidget* body = column->parentWidget();
-    column->setSpacing(0);
 
     column->addWidget(StudioPage::heading(body, "aiHeading", QStringLiteral("Create AI-Powered Posts 🪄"), 20));
     column->addSpacing(4);

@@ -1,6 +1,8 @@
 // See marketing_corner_screen.h. Its texts read in English in every language.
 #include "marketing_corner_screen.h"
 
+#include <algorithm>
+
 #include <QStackedWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -57,6 +59,7 @@ MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milli
         tab->setIconSize(QSize(22, 22));
         tab->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tab->setCheckable(true);
+        tab->setFocusPolicy(Qt::StrongFocus);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tab->setCursor(Qt::PointingHandCursor);
         _tabs->addButton(tab, i);
@@ -87,7 +90,11 @@ int MarketingCornerScreen::currentTab() const
 void MarketingCornerScreen::showTab(int index)
 {
     if (index < 0 || index >= _pages->count()) return;
-    _tabs->button(index)->setChecked(true);
+    QAbstractButton* tab = _tabs->button(index);
+    // The focus, when it is on the tabs, follows the tab shown.
+    const bool tabsFocused = std::any_of(_tabs->buttons().cbegin(), _tabs->buttons().cend(), [](QAbstractButton* b) { return b->hasFocus(); });
+    tab->setChecked(true);
+    if (tabsFocused) tab->setFocus();
     _pages->setCurrentIndex(index);
 }
 

@@ -14,7 +14,6 @@
 #include "features/marketing/widgets/studio_image.h"
 #include "features/marketing/widgets/studio_page.h"
 #include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
 #include "providers/business_provider.h"
 
 namespace {
@@ -42,11 +41,8 @@ PromoPostGenerator::PromoPostGenerator(AppScope& scope, QWidget* parent) : QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(20, 20, 20, 24), &column);
-    scroll->setObjectName(QStringLiteral("postScroll"));
-    outer->addWidget(scroll);
+    outer->addWidget(StudioPage::scrollingPage(this, "postScroll", &column));
     QWidget* body = column->parentWidget();
-    column->setSpacing(0);
 
     column->addWidget(StudioPage::heading(body, "selectProductHeading", QStringLiteral("1. Select Product")));
     column->addSpacing(10);

@@ -17,7 +17,6 @@
 #include "features/marketing/widgets/studio_page.h"
 #include "features/marketing/widgets/vcard_preview.h"
 #include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
 #include "providers/business_provider.h"
 
 namespace {
@@ -27,7 +26,7 @@ QString tileStyle()
     const QColor teal = StudioPage::teal();
     const QColor grey = StudioPage::grey();
     return QStringLiteral("QToolButton { background-color: %1; border: 1px solid %2; border-radius: 12px; color: %3; "
-                          "font-size: 11px; padding: 6px 2px; }"
+                          "font-size: 10px; padding: 6px 0; }"
                           "QToolButton:checked { background-color: %4; border: 2px solid %5; color: %5; font-weight: bold; }"
                           "QToolButton:focus { border: 2px solid %6; }")
         .arg(StudioPage::white().name(), SettingsColors::faint(grey, 0.5).name(QColor::HexArgb), grey.name(),
@@ -49,10 +48,8 @@ VCardGenerator::VCardGenerator(AppScope& scope, QWidget* parent) : QWidget(paren
     _pages->addWidget(_noBusiness);
 
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(20, 20, 20, 24), &column);
-    scroll->setObjectName(QStringLiteral("cardScroll"));
+    QScrollArea* scroll = StudioPage::scrollingPage(this, "cardScroll", &column);
     QWidget* body = column->parentWidget();
-    column->setSpacing(0);
     QLabel* heading = StudioPage::heading(body, "cardHeading", QStringLiteral("Your Virtual Visiting Card"), 20);
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);

@@ -69,13 +69,20 @@ void draw(Glyph& g, MarketingIcon icon)
     case I::Star:
         g.path(star(12, 12.5, 10, 4.2), true);
         break;
-    case I::Flower:
+    case I::Flower: {
+        // Six petals as one shape, so where they overlap the mark is no darker.
+        QPainterPath petals;
         for (int i = 0; i < 6; ++i) {
             const double a = qDegreesToRadians(60.0 * i);
-            g.circle(12 + 5.5 * qCos(a), 12 + 5.5 * qSin(a), 4, true);
+            QPainterPath petal;
+            petal.addEllipse(QPointF(12 + 5.5 * qCos(a), 12 + 5.5 * qSin(a)), 4, 4);
+            petals = petals.united(petal);
         }
-        g.circle(12, 12, 3);
+        QPainterPath heart;
+        heart.addEllipse(QPointF(12, 12), 2.2, 2.2);
+        g.path(petals.subtracted(heart), true);
         break;
+    }
     case I::DashboardCustomize:
         g.rect(3, 3, 8, 8, 1);
         g.rect(13, 3, 8, 8, 1);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "core/widgets/app_icons.h"
+#include "studio_image.h"
 #include "studio_text.h"
 
 namespace {
@@ -49,13 +50,7 @@ QImage PromoPostPreview::capture(double ratio) const
 QImage PromoPostPreview::render(const Item& item, const PromoTemplate& postTemplate, const std::optional<BusinessProfile>& profile,
                                 double ratio)
 {
-    const int side = int(std::lround(kSide * ratio));
-    QImage image(QSize(side, side), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    paintPost(p, item, postTemplate, profile);
-    return image;
+    return StudioImage::draw(QSizeF(kSide, kSide), ratio, [&](QPainter& p) { paintPost(p, item, postTemplate, profile); });
 }
 
 void PromoPostPreview::paintPost(QPainter& p, const Item& item, const PromoTemplate& t, const std::optional<BusinessProfile>& profile)

@@ -1,7 +1,11 @@
 // See studio_page.h.
 #include "studio_page.h"
 
+#include <QScrollArea>
+#include <QVBoxLayout>
+
 #include "features/settings/widgets/settings_colors.h"
+#include "features/settings/widgets/settings_page.h"
 
 namespace StudioPage {
 
@@ -18,6 +22,14 @@ QColor grey()
 QColor white()
 {
     return SettingsColors::dark() ? SettingsColors::card() : QColor(Qt::white);
+}
+
+QScrollArea* scrollingPage(QWidget* parent, const char* objectName, QVBoxLayout** column)
+{
+    QScrollArea* scroll = SettingsPage::scrollingColumn(parent, 640, QMargins(20, 20, 20, 24), column);
+    scroll->setObjectName(QLatin1String(objectName));
+    (*column)->setSpacing(0);
+    return scroll;
 }
 
 QLabel* heading(QWidget* parent, const char* objectName, const QString& text, double pixelSize)

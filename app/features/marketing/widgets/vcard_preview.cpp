@@ -14,8 +14,9 @@
 
 #include "core/widgets/app_icons.h"
 #include "features/marketing/controllers/vcard_controller.h"
-#include "marketing_icons.h"
 #include "card_qr.h"
+#include "marketing_icons.h"
+#include "studio_image.h"
 #include "studio_text.h"
 #include "texture_painters.h"
 
@@ -167,22 +168,16 @@ void VCardPreview::paintEvent(QPaintEvent*)
 QImage VCardPreview::capture(double ratio) const
 {
     if (!_profile) return {};
-    QImage image(QSize(int(std::lround(width() * ratio)), int(std::lround(kHeight * ratio))), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    paintCard(p, QSizeF(width(), kHeight), *_profile, VCardTemplate::of(_style), _logo);
-    return image;
+    const double width = this->width();
+    return StudioImage::draw(QSizeF(width, kHeight), ratio,
+                             [&](QPainter& p) { paintCard(p, QSizeF(width, kHeight), *_profile, VCardTemplate::of(_style), _logo); });
 }
 
 QImage VCardPreview::render(const BusinessProfile& profile, const VCardTemplate& cardTemplate, double width, double ratio)
 {
-    QImage image(QSize(int(std::lround(width * ratio)), int(std::lround(kHeight * ratio))), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    paintCard(p, QSizeF(width, kHeight), profile, cardTemplate, loadLogo(profile.logoPath));
-    return image;
+    const QImage logo = loadLogo(profile.logoPath);
+    return StudioImage::draw(QSizeF(width, kHeight), ratio,
+                             [&](QPainter& p) { paintCard(p, QSizeF(width, kHeight), profile, cardTemplate, logo); });
 }
 
 void VCardPreview::paintTextureLayer(QPainter& p, const QSizeF& size, const VCardTemplate& t)
