@@ -193,36 +193,53 @@ const QList<Line>& PdfBlock::Node::layoutLines(const PdfCanvas& canvas, double w
 
 QList<double> PdfBlock::Node::columnWidths(const PdfCanvas& canvas, double width) const
 {
-    QList<double> result(widths.size(), 0.0);
-    double fixed = 0, shares = 0, content = 0;
-    QList<double> naturals(widths.size(), 0.0);
-    for (int c = 0; c < widths.size(); ++c) {
-        switch (widths[c].kind) {
-        case ColumnWidth::Fixed:
+    return PdfBlock::columnWidths(canvas, widths, rows, width);
+}
+
+QList<double> PdfBlock::columnWidths(const PdfCanvas& canvas, const QList<ColumnWidth>& widths,
+                                     const QList<QList<PdfBlock>>& rows, double width)
+{
+    const qsizetype n = widths.size();
+    QList<double> result(n, 0.0);
+    QList<double> naturals(n, 0.0);
+    double fixed = 0;
+    for (int c = 0; c < n; ++c) {
+        if (widths[c].kind == ColumnWidth::Fixed) {
             result[c] = widths[c].value;
             fixed += widths[c].value;
-            break;
-        case ColumnWidth::Share:
-            shares += widths[c].value;
-            break;
-        case ColumnWidth::Content:
+        } else if (widths[c].kind == ColumnWidth::Content || widths[c].atLeastContent) {
             for (const auto& row : rows) {
                 if (c < row.size()) naturals[c] = std::max(naturals[c], row[c].naturalWidth(canvas));
             }
-            content += naturals[c];
-            break;
         }
     }
-    const double rest = std::max(0.0, width - fixed);
-    for (int c = 0; c < widths.size(); ++c) {
-        if (widths[c].kind == ColumnWidth::Share && shares > 0) {
-            result[c] = rest * widths[c].value / shares;
-        } else if (widths[c].kind == ColumnWidth::Content) {
-            // Content columns share what the fixed columns leave, in proportion to their content.
-            result[c] = shares > 0 ? naturals[c] : (content > 0 ? rest * naturals[c] / content : 0);
+    // Columns held at their content's width take it first; the rest is shared as before, and a
+    // column that comes out narrower than its floor is held too, until none does.
+    QList<bool> held(n, false);
+    for (;;) {
+        double rest = width - fixed, shares = 0, content = 0;
+        for (int c = 0; c < n; ++c) {
+            if (held[c]) rest -= naturals[c];
+            else if (widths[c].kind == ColumnWidth::Share) shares += widths[c].value;
+            else if (widths[c].kind == ColumnWidth::Content) content += naturals[c];
         }
+        rest = std::max(0.0, rest);
+        bool more = false;
+        for (int c = 0; c < n; ++c) {
+            if (held[c]) {
+                result[c] = naturals[c];
+                continue;
+            }
+            if (widths[c].kind == ColumnWidth::Share && shares > 0) {
+                result[c] = rest * widths[c].value / shares;
+            } else if (widths[c].kind == ColumnWidth::Content) {
+                // Content columns share what the fixed columns leave, in proportion to their content.
+                result[c] = shares > 0 ? naturals[c] : (content > 0 ? rest * naturals[c] / content : 0);
+            }
+            if (widths[c].atLeastContent && result[c] + 1e-6 < naturals[c]) held[c] = more = true;
+        }
+        if (!more) return result;
     }
-    return result;
 }
 
 QList<double> PdfBlock::Node::rowHeights(const PdfCanvas& canvas, const QList<double>& cols) const

@@ -60,9 +60,19 @@ public:
     struct ColumnWidth {
         enum Kind { Fixed, Share, Content } kind = Content;
         double value = 0;
+        // Never narrower than the widest cell's natural width (a column of amounts, whose
+        // figures must not be broken): when its share would be narrower, it takes that width
+        // and the other columns divide what is left.
+        bool atLeastContent = false;
         static ColumnWidth fixed(double pt) { return {Fixed, pt}; }
         static ColumnWidth share(double n) { return {Share, n}; }
         static ColumnWidth content() { return {Content, 0}; }
+        ColumnWidth noNarrowerThanContent() const
+        {
+            ColumnWidth w = *this;
+            w.atLeastContent = true;
+            return w;
+        }
     };
 
     struct TableStyle {
@@ -87,6 +97,12 @@ public:
     static PdfBlock rule(double band, double thickness, const QColor& color, double dash = 0);
     // `corner` painted over the top right corner of `base`; the height is the base's.
     static PdfBlock overlay(const PdfBlock& base, const PdfBlock& corner);
+
+    // The widths of a table's columns in `width`: fixed columns as given, shares of what is
+    // left, content columns by their widest cell (sharing the rest in proportion to it when no
+    // column has a share), and no column that must hold its content narrower than it.
+    static QList<double> columnWidths(const PdfCanvas& canvas, const QList<ColumnWidth>& widths,
+                                      const QList<QList<PdfBlock>>& rows, double width);
 
     double height(const PdfCanvas& canvas, double width) const;
     double naturalWidth(const PdfCanvas& canvas) const;

@@ -156,7 +156,9 @@ PdfStatement::Table PdfService::_buildTTable(const QStringList& headers, const S
                                              const QStringList& totals)
 {
     PdfStatement::Table table;
-    table.widths = {ColumnWidth::share(3), ColumnWidth::share(1), ColumnWidth::share(3), ColumnWidth::share(1)};
+    // Amounts are never broken: an amount column wider than its share takes the room it needs.
+    const ColumnWidth amounts = ColumnWidth::share(1).noNarrowerThanContent();
+    table.widths = {ColumnWidth::share(3), amounts, ColumnWidth::share(3), amounts};
     table.style = grid();
     const auto row = [](const QStringList& texts, const PdfTextStyle& style) {
         return QList<PdfBlock>{cell(texts.value(0), style), cell(texts.value(1), style, Align::Right),
@@ -178,7 +180,9 @@ QByteArray PdfService::_buildPartyLedger(const std::optional<BusinessProfile>& p
                                          const QString& partyName)
 {
     PdfStatement::Table table;
-    table.widths = QList<ColumnWidth>(6, ColumnWidth::content());
+    // Amounts are never broken: their columns hold their widest figure, the others give way.
+    const ColumnWidth amounts = ColumnWidth::content().noNarrowerThanContent();
+    table.widths = {ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content(), amounts, amounts, amounts};
     table.style = grid();
     QList<PdfBlock> header;
     for (const char* h : {"Date", "Type", "Ref/Bill"}) header << cell(QLatin1String(h), kCellBold);
@@ -323,7 +327,8 @@ QByteArray PdfService::_buildPLReport(const std::optional<BusinessProfile>& prof
 QByteArray PdfService::_buildTrialBalance(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows)
 {
     PdfStatement::Table table;
-    table.widths = {ColumnWidth::share(3), ColumnWidth::share(2), ColumnWidth::share(2), ColumnWidth::share(2)};
+    const ColumnWidth amounts = ColumnWidth::share(2).noNarrowerThanContent();
+    table.widths = {ColumnWidth::share(3), ColumnWidth::share(2), amounts, amounts};
     table.style = grid();
     table.rows << QList<PdfBlock>{cell(QStringLiteral("Account Name"), kCellBold), cell(QStringLiteral("Type"), kCellBold),
                                   cell(QStringLiteral("Debit (Rs)"), kCellBold, Align::Right),

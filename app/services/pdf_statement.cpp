@@ -20,35 +20,11 @@ constexpr double kFooterGap = 6; // between the content area and the footer
 
 using ColumnWidth = PdfBlock::ColumnWidth;
 
-// Rule 3: every column as a fixed width for the whole table, worked out as a table block would
-// (fixed columns as given, shares of what is left, content columns by their widest cell).
+// Rule 3: every column as a fixed width for the whole table, worked out as a table block would.
 QList<ColumnWidth> fixedWidths(const PdfCanvas& canvas, const PdfStatement::Table& table, double width)
 {
-    const qsizetype n = table.widths.size();
-    QList<double> natural(n, 0.0);
-    double fixed = 0, shares = 0, content = 0;
-    for (qsizetype c = 0; c < n; ++c) {
-        const ColumnWidth& w = table.widths[c];
-        if (w.kind == ColumnWidth::Fixed) {
-            fixed += w.value;
-        } else if (w.kind == ColumnWidth::Share) {
-            shares += w.value;
-        } else {
-            for (const auto& row : table.rows)
-                if (c < row.size()) natural[c] = std::max(natural[c], row[c].naturalWidth(canvas));
-            content += natural[c];
-        }
-    }
-    const double rest = std::max(0.0, width - fixed);
     QList<ColumnWidth> out;
-    for (qsizetype c = 0; c < n; ++c) {
-        const ColumnWidth& w = table.widths[c];
-        double value = w.value;
-        if (w.kind == ColumnWidth::Share) value = shares > 0 ? rest * w.value / shares : 0;
-        else if (w.kind == ColumnWidth::Content)
-            value = shares > 0 ? natural[c] : (content > 0 ? rest * natural[c] / content : rest / n);
-        out << ColumnWidth::fixed(value);
-    }
+    for (double w : PdfBlock::columnWidths(canvas, table.widths, table.rows, width)) out << ColumnWidth::fixed(w);
     return out;
 }
 

@@ -149,3 +149,41 @@ TEST(StatementPdfs, ProfitAndLossCarriesGrossAndNetResultsToTheirSides)
     missing.remove("indirect_expenses");
     EXPECT_THROW(PdfService::generatePLReport(shop(), missing).result(), AppException);
 }
+
+TEST(StatementPdfs, LargeAmountsAreNeverBrokenAcrossLines)
+{
+    // Crores of rupees beside long names: each figure stays one word on the page.
+    const QString big = "98765432109.99";
+    const QVariantMap sheet = {
+        {"assets", NamedAmounts{{"Cash in Hand", -123456789012.5}, {"Stock/Inventory", 98765432109.99}}.toVariant()},
+        {"liabilities", NamedAmounts{{"Accounts Payable (sundry creditors of every branch and godown)", 1240}}.toVariant()},
+        {"equity", NamedAmounts{{"Owner's Capital", 2400}}.toVariant()},
+        {"total_assets", 24691356902.51},
+        {"total_liabilities_equity", 3640.0}};
+    const QVariantMap pl{{"sales", 98765432109.99}, {"purchases", 1500.0}, {"direct_expenses", 0.0}, {"indirect_expenses", 0.0},
+                         {"gross_profit", 98765430609.99}, {"net_profit", 98765430609.99}};
+    const QList<QVariantMap> trial = {
+        {{"name", "Sundry Debtors - receivables of all customers of the Pune and Mumbai branches"}, {"type", "Asset"},
+         {"debit", 98765432109.99}, {"credit", 0.0}}};
+    QList<QVariantMap> ledger;
+    for (int i = 0; i < 3; ++i)
+        ledger << QVariantMap{{"ledger_type", "payment"}, {"payment_type", "out"}, {"amount", 98765432109.99},
+                              {"payment_mode", QString("Cheque No. 004512 drawn on State Bank of India, Kothrud branch, ").repeated(3)},
+                              {"date", "2026-03-05T10:00:00.000"}};
+    const struct {
+        const char* what;
+        QByteArray pdf;
+        QStringList figures;
+    } cases[] = {
+        {"balance sheet", PdfService::generateBalanceSheet(shop(), sheet).result(), {"-123456789012.50", big, "24691356902.51"}},
+        {"profit and loss", PdfService::generatePLReport(shop(), pl).result(), {big, "98765430609.99"}},
+        {"trial balance", PdfService::generateTrialBalance(shop(), trial).result(), {big}},
+        {"party ledger", PdfService::generatePartyLedger(shop(), ledger, "Asha").result(), {big, "296296296329.97"}},
+    };
+    for (const auto& c : cases) {
+        const PdfProbe probe(c.pdf);
+        for (const QString& figure : c.figures)
+            EXPECT_FALSE(probe.find(0, figure).isEmpty()) << c.what << ": " << figure.toStdString() << " in one piece\n"
+                                                          << flatText(c.pdf).toStdString();
+    }
+}
