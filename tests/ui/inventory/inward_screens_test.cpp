@@ -202,6 +202,26 @@ TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAccep
     EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = ?", {dal}).toDouble(), 12.5);
 }
 
+TEST_F(InwardScreensTest, TheKeyboardLinksALineAndAccepts)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.h.show(new QWidget);
+    QFuture<QVariant> closed = w.h.push(new InwardReviewScreen(w.h.scope(), "in-1"));
+    InwardReviewScreen* review = waitForReview();
+    review->lines()->setFocus();
+    review->lines()->setCurrentIndex(review->lines()->model()->index(2, 0));
+    w.h.key("inwardLinesList", Qt::Key_Return);
+    ASSERT_NE(w.h.dialog<InwardItemPicker>(), nullptr);
+    w.h.key("itemPickerList", Qt::Key_Down); // from "Basmati Rice 5kg" to "SUGAR 1KG"
+    w.h.key("itemPickerList", Qt::Key_Return);
+    w.h.settle();
+    EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr);
+    EXPECT_EQ(review->controller().mapping().value(2), "sugar");
+    w.h.key("acceptButton", Qt::Key_Space);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return closed.isFinished(); }));
+    EXPECT_EQ(closed.result(), QVariant(true));
+}
+
 TEST_F(InwardScreensTest, ABrokenDocumentShowsTheKeyAndNoAcceptButton)
 {
     w.documents["in-1"] = R"({"supplier_name":"Mehta","total_amount":10,"items":[{"item_name":"Sugar","rate":4}]})";

@@ -278,6 +278,22 @@ TEST_F(InwardReviewTest, WhenTheStoreFailsAfterTheServerAcceptedOnlyTheBookingIs
     EXPECT_DOUBLE_EQ(stockOf("rice"), 7);
 }
 
+TEST_F(InwardReviewTest, AReviewLeftUnbookedSaysInTheLogWhichBillTheServerHolds)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.h.db().database().execute(
+        "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    LogCapture log;
+    auto left = review("in-1");
+    left->mapLine(2, "oil");
+    accept(*left);
+    ASSERT_EQ(left->phase(), Phase::Unbooked);
+    EXPECT_FALSE(log.hasStarting("Supplier bill in-1"));
+    left.reset();
+    EXPECT_TRUE(log.hasStarting("Supplier bill in-1 (bill S/2026/118 of Mehta Wholesale) was accepted on the companion server "
+                                "but not booked: disk I/O error"));
+}
+
 TEST_F(InwardReviewTest, WhatTheBookingNeedsIsCheckedBeforeTheServerIsAsked)
 {
     const struct {

@@ -35,6 +35,14 @@ InwardReviewController::InwardReviewController(AppScope& scope, QString inwardId
 {
 }
 
+InwardReviewController::~InwardReviewController()
+{
+    if (_phase != Phase::Unbooked) return;
+    qWarning().noquote() << QStringLiteral("Supplier bill %1 (bill %2 of %3) was accepted on the companion server but not booked: %4")
+                                .arg(_inwardId, _bill->salesBillNumber.value_or(QString()), _bill->supplierName,
+                                     AppError(_error).logText());
+}
+
 void InwardReviewController::_setPhase(Phase phase)
 {
     _phase = phase;

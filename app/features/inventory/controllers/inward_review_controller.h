@@ -48,6 +48,9 @@ public:
     enum class Phase { Loading, Failed, Mapping, Accepting, Unbooked, Accepted };
 
     InwardReviewController(AppScope& scope, QString inwardId, B2BService::TimeLimits limits = {}, QObject* parent = nullptr);
+    // Leaving while unbooked leaves a log line naming the bill, the only trace of it besides the
+    // server's.
+    ~InwardReviewController() override;
 
     // Reads the local items, then the bill; runs the automatic mapping.
     void load();
