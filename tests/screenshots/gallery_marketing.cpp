@@ -94,4 +94,19 @@ const GalleryRegistration aiCaption({
     {},
 });
 
+// A caption asked of a companion server that is not there: the red message with "Retry".
+const GalleryRegistration aiError({
+    QStringLiteral("marketing_ai_error"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.settings.companionBaseUrl = QStringLiteral("http://127.0.0.1:1/api"); // nothing listens there
+        MarketingCornerScreen* screen = studio(h, 2);
+        AIPromoController& c = screen->aiTab()->controller();
+        c.selectItem(h.db().queryAllItems().value(0));
+        screen->aiTab()->findChild<QPlainTextEdit*>(QStringLiteral("occasionInput"))->setPlainText(QStringLiteral("Diwali Sale"));
+        c.generate();
+        return screen;
+    },
+    [](ScreenHarness& h) { return !h.snack().isEmpty(); },
+});
+
 } // namespace

@@ -58,8 +58,10 @@ void SnackBar::show(QWidget* anywhere, const QString& text, Kind kind, int durat
     bar->_action->setText(actionLabel);
     bar->_action->setVisible(!actionLabel.isEmpty());
     bar->setProperty("kind", kind == Kind::Error ? "error" : kind == Kind::Success ? "success" : "info");
-    bar->style()->unpolish(bar);
-    bar->style()->polish(bar);
+    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(bar->_action)}) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
     bar->_place();
     bar->QLabel::show();
     bar->raise();

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "fake_companion_server.h"
@@ -219,4 +220,32 @@ TEST(AIMessages, EachKindMapsToItsText)
               "Exception: Gemini API Key not configured")
         << "only the server's own error says the key is missing";
     EXPECT_EQ(AIPromoController::messageFor(Kind::other, "Exception: SocketException: nope"), "Exception: SocketException: nope");
+}
+
+TEST_F(AITabTest, ThePickerRisesTo70PercentDragsTo90AndEscKeepsTheChoice)
+{
+    open();
+    pick("Toor Dal");
+    h.click("itemCard");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ItemPickerSheet>() != nullptr; }));
+    ItemPickerSheet* sheet = h.dialog<ItemPickerSheet>();
+    h.settle();
+    const int window = h.window().height();
+    EXPECT_NEAR(sheet->height(), window * 0.7, 2);
+    EXPECT_EQ(sheet->list()->model()->rowCount(), 2);
+    EXPECT_EQ(sheet->list()->model()->index(0, 0).data().toString(), "Assam Tea 1kg") << "in the store's order, by name";
+
+    QWidget* handle = sheet->findChild<QWidget*>("itemPickerHandle");
+    ASSERT_TRUE(handle);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QMouseEvent up(QEvent::MouseMove, QPointF(grip) - QPointF(0, window), handle->mapToGlobal(QPointF(grip) - QPointF(0, window)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &up);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, window));
+    EXPECT_NEAR(sheet->height(), window * 0.9, 2) << "no taller than 90 %";
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    h.settle();
+    EXPECT_EQ(h.find<QLabel>("itemTitle")->text(), "Toor Dal") << "closing the sheet keeps the choice";
 }

@@ -1,7 +1,11 @@
 // See item_picker_sheet.h.
 #include "item_picker_sheet.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
 #include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
@@ -28,8 +32,24 @@ ItemPickerSheet::ItemPickerSheet(QWidget* parent, const QList<QVariantMap>& item
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QDialog#itemPickerSheet { border-top-left-radius: 20px; border-top-right-radius: 20px; }"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 20, 16, 12);
+    layout->setContentsMargins(16, 8, 16, 12);
     layout->setSpacing(12);
+    // The handle: a short bar to drag the sheet up or down.
+    _handle = new QWidget(this);
+    _handle->setObjectName(QStringLiteral("itemPickerHandle"));
+    _handle->setFixedHeight(16);
+    _handle->setCursor(Qt::SizeVerCursor);
+    auto* bar = new QWidget(_handle);
+    bar->setObjectName(QStringLiteral("itemPickerHandleBar"));
+    bar->setFixedSize(40, 4);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;").arg(StudioPage::grey().name()));
+    auto* handleRow = new QHBoxLayout(_handle);
+    handleRow->setContentsMargins(0, 6, 0, 6);
+    handleRow->addWidget(bar, 0, Qt::AlignHCenter);
+    _handle->installEventFilter(this);
+    layout->addWidget(_handle);
     layout->addWidget(StudioPage::heading(this, "itemPickerTitle", QStringLiteral("Select a Product"), 18));
 
     _model = new RowListModel(this);
@@ -66,12 +86,41 @@ void ItemPickerSheet::choose(int row)
     accept();
 }
 
+void ItemPickerSheet::setHeightShare(double share)
+{
+    _share = std::clamp(share, kHeightShare, kMaxHeightShare);
+    QWidget* host = parentWidget();
+    if (!host) return;
+    const QRect area = host->geometry();
+    const int height = int(area.height() * _share);
+    setGeometry(area.x(), area.y() + area.height() - height, area.width(), height);
+}
+
 void ItemPickerSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QWidget* host = parentWidget()) {
-        const QRect area = host->geometry();
-        const int height = int(area.height() * kHeightShare);
-        setGeometry(area.x(), area.y() + area.height() - height, area.width(), height);
+    setHeightShare(_share);
+}
+
+bool ItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != _handle || !parentWidget()) return QDialog::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        _dragFrom = int(mouse->globalPosition().y());
+        _dragShare = _share;
+        return true;
+    case QEvent::MouseMove:
+        if (_dragFrom < 0) break;
+        // Up makes the sheet taller.
+        setHeightShare(_dragShare + double(_dragFrom - mouse->globalPosition().y()) / parentWidget()->height());
+        return true;
+    case QEvent::MouseButtonRelease:
+        _dragFrom = -1;
+        return true;
+    default:
+        break;
     }
+    return QDialog::eventFilter(watched, event);
 }

@@ -78,7 +78,6 @@ MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milli
     layout->addWidget(_pages, 1);
     connect(_tabs, &QButtonGroup::idClicked, this, &MarketingCornerScreen::showTab);
     showTab(0);
-    setDefaultFocus(_tabs->button(0));
     retranslate();
 }
 
@@ -94,6 +93,7 @@ void MarketingCornerScreen::showTab(int index)
     // The focus, when it is on the tabs, follows the tab shown.
     const bool tabsFocused = std::any_of(_tabs->buttons().cbegin(), _tabs->buttons().cend(), [](QAbstractButton* b) { return b->hasFocus(); });
     tab->setChecked(true);
+    setDefaultFocus(tab);
     if (tabsFocused) tab->setFocus();
     _pages->setCurrentIndex(index);
 }
