@@ -1,5 +1,8 @@
 // The business area's screens for the screenshot tool: the set-up of a first business, the
 // profile of a business with bank details filled in, and the list of three businesses.
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "core/database/database_helper.h"
 #include "features/business/screens/business_list_screen.h"
 #include "features/business/screens/business_profile_screen.h"
@@ -11,34 +14,42 @@
 
 namespace {
 
-const GalleryRegistration setup({
-    QStringLiteral("business_setup"),
-    [](ScreenHarness& h) -> QWidget* {
-        BusinessSetupController::Arguments arguments;
-        arguments.initialName = QStringLiteral("Sharma General Store");
-        arguments.initialEmail = QStringLiteral("ravi@sharmastores.in");
-        return new BusinessSetupScreen(h.scope(), arguments);
-    },
-    {},
-});
+// Shows the end of the screen's scrolling form (the chips, the buttons), once it is laid out.
+bool scrolledToEnd(ScreenHarness& h)
+{
+    auto* scroll = h.top() ? h.top()->findChild<QScrollArea*>() : nullptr;
+    if (!scroll || scroll->verticalScrollBar()->maximum() == 0) return false;
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    return true;
+}
 
-const GalleryRegistration profile({
-    QStringLiteral("business_profile"),
-    [](ScreenHarness& h) -> QWidget* {
-        QVariantMap row = h.db().getBusinessProfile().value_or(QVariantMap());
-        row.insert(QStringLiteral("gstin"), QStringLiteral("27AAACR4837R1ZP"));
-        row.insert(QStringLiteral("account_name"), QStringLiteral("Ravi Sharma"));
-        row.insert(QStringLiteral("account_no"), QStringLiteral("50100012345678"));
-        row.insert(QStringLiteral("ifsc"), QStringLiteral("HDFC0001234"));
-        row.insert(QStringLiteral("bank_name"), QStringLiteral("HDFC Bank"));
-        row.insert(QStringLiteral("branch"), QStringLiteral("Karol Bagh"));
-        row.insert(QStringLiteral("upi_id"), QStringLiteral("sharmastores@okhdfc"));
-        h.db().saveBusinessProfile(row);
-        h.scope().businessProvider().loadBusinesses();
-        return new BusinessProfileScreen(h.scope());
-    },
-    {},
-});
+QWidget* firstBusinessSetup(ScreenHarness& h)
+{
+    BusinessSetupController::Arguments arguments;
+    arguments.initialName = QStringLiteral("Sharma General Store");
+    arguments.initialEmail = QStringLiteral("ravi@sharmastores.in");
+    return new BusinessSetupScreen(h.scope(), arguments);
+}
+
+QWidget* filledProfile(ScreenHarness& h)
+{
+    QVariantMap row = h.db().getBusinessProfile().value_or(QVariantMap());
+    row.insert(QStringLiteral("gstin"), QStringLiteral("27AAACR4837R1ZP"));
+    row.insert(QStringLiteral("account_name"), QStringLiteral("Ravi Sharma"));
+    row.insert(QStringLiteral("account_no"), QStringLiteral("50100012345678"));
+    row.insert(QStringLiteral("ifsc"), QStringLiteral("HDFC0001234"));
+    row.insert(QStringLiteral("bank_name"), QStringLiteral("HDFC Bank"));
+    row.insert(QStringLiteral("branch"), QStringLiteral("Karol Bagh"));
+    row.insert(QStringLiteral("upi_id"), QStringLiteral("sharmastores@okhdfc"));
+    h.db().saveBusinessProfile(row);
+    h.scope().businessProvider().loadBusinesses();
+    return new BusinessProfileScreen(h.scope());
+}
+
+const GalleryRegistration setup({QStringLiteral("business_setup"), firstBusinessSetup, {}});
+const GalleryRegistration setupEnd({QStringLiteral("business_setup_end"), firstBusinessSetup, scrolledToEnd});
+const GalleryRegistration profile({QStringLiteral("business_profile"), filledProfile, {}});
+const GalleryRegistration profileEnd({QStringLiteral("business_profile_end"), filledProfile, scrolledToEnd});
 
 const GalleryRegistration list({
     QStringLiteral("business_list"),

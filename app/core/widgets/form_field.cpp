@@ -7,6 +7,15 @@
 
 #include "core/utils/number_parser.h"
 
+namespace {
+// The label names its editor as buddy, which would take an "&" for a shortcut mark and hide it:
+// labels are shown as written.
+QString shownAsWritten(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+} // namespace
+
 FormField::FormField(const QString& objectName, const QString& label, QWidget* editor, QWidget* parent)
     : QWidget(parent), _editor(editor)
 {
@@ -14,7 +23,7 @@ FormField::FormField(const QString& objectName, const QString& label, QWidget* e
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    _label = new QLabel(label, this);
+    _label = new QLabel(shownAsWritten(label), this);
     _label->setObjectName(objectName + QStringLiteral("Label"));
     _label->setTextFormat(Qt::PlainText);
     _label->setBuddy(editor);
@@ -35,13 +44,13 @@ FormField::FormField(const QString& objectName, const QString& label, QWidget* e
 
 void FormField::setLabel(const QString& text)
 {
-    _label->setText(text);
+    _label->setText(shownAsWritten(text));
     _editor->setAccessibleName(text);
 }
 
 QString FormField::label() const
 {
-    return _label->text();
+    return QString(_label->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void FormField::setError(const QString& text)

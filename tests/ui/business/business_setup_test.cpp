@@ -173,7 +173,7 @@ TEST_F(BusinessSetupTest, ASaveTheStoreRefusesSaysWhyAndTheFormCanTryAgain)
     w.h.click("finishSetupButton");
     EXPECT_EQ(w.h.snack(), "Error: disk is full");
     EXPECT_TRUE(w.button("finishSetupButton")->isEnabled()) << "no one is left on a disabled button";
-    EXPECT_EQ(w.button("finishSetupButton")->text(), "Finish Setup & Dashboard");
+    EXPECT_EQ(w.button("finishSetupButton")->text(), "Finish Setup && Dashboard") << "shown with one ampersand";
     EXPECT_FALSE(w.activeId());
     EXPECT_TRUE(qobject_cast<BusinessSetupScreen*>(w.h.top()));
     EXPECT_EQ(w.edit("businessNameField")->text(), "Ravi Stores");

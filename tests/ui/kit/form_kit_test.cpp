@@ -151,3 +151,33 @@ TEST(FormKit, AConfirmationAnswersThroughItsFutureWithoutBlocking)
     h.key("confirmButton", Qt::Key_Return);
     EXPECT_TRUE(TestEnv::await(second));
 }
+
+TEST(FormKit, TheLastStepOfAnIrreversibleActionStartsOnCancel)
+{
+    ScreenHarness h;
+    h.show(new QWidget);
+    QFuture<bool> answer = ConfirmDialog::ask(&h.window(), "Final Confirmation", "Sure?", "Yes, Wipe Everything",
+        "Cancel", true, ConfirmDialog::Focus::Cancel);
+    auto* dialog = h.dialog<ConfirmDialog>();
+    ASSERT_NE(dialog, nullptr);
+    h.settle();
+    EXPECT_TRUE(dialog->cancelButton()->hasFocus());
+    EXPECT_TRUE(dialog->cancelButton()->isDefault());
+    EXPECT_FALSE(dialog->confirmButton()->isDefault());
+    h.key("", Qt::Key_Return);
+    EXPECT_FALSE(TestEnv::await(answer)) << "Enter answers no";
+}
+
+TEST(FormKit, AFieldLabelShowsAnAmpersandAsWritten)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    auto* field = new FormField("termsField", "Terms & Conditions", new QLineEdit, page);
+    new QVBoxLayout(page);
+    page->layout()->addWidget(field);
+    h.show(page);
+    EXPECT_EQ(field->label(), "Terms & Conditions");
+    EXPECT_EQ(field->findChild<QLabel*>("termsFieldLabel")->text(), "Terms && Conditions") << "no shortcut mark";
+    field->setLabel("Save & Continue");
+    EXPECT_EQ(field->label(), "Save & Continue");
+}

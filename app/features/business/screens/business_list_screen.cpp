@@ -15,6 +15,7 @@
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
+#include "features/business/widgets/business_fields.h"
 
 BusinessListScreen::BusinessListScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
 {
@@ -69,7 +70,7 @@ void BusinessListScreen::retranslate()
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.myBusinesses());
     _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
-    _add->setText(t.addBusiness());
+    _add->setText(BusinessFields::buttonText(t.addBusiness()));
     _mirror();
 }
 

@@ -288,7 +288,7 @@ void BusinessProfileScreen::retranslate()
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.businessProfile());
     _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
-    _changeLogo->setText(t.changeLogo());
+    _changeLogo->setText(BusinessFields::buttonText(t.changeLogo()));
     _logo->setToolTip(t.changeLogo());
     _companyHeading->setText(t.companyDetails());
     _companyNote->setText(t.appearanceInvoiceDesc());
@@ -313,9 +313,9 @@ void BusinessProfileScreen::retranslate()
     _signatureHeading->setText(t.digitalSignatureStamp());
     _signatureNote->setText(t.displayedOnBillsDesc());
     _signature->setPlaceholderText(t.uploadSignatureStamp());
-    _changeSignature->setText(t.changeSignature());
+    _changeSignature->setText(BusinessFields::buttonText(t.changeSignature()));
     _industry->setTexts(t.businessIndustry(), t.productCategories(), t.selectCategoriesSellDesc());
-    _save->setText(t.saveAndContinue());
+    _save->setText(BusinessFields::buttonText(t.saveAndContinue()));
     _managementHeading->setText(t.accountManagement());
     _wipe->setTitle(t.wipeLocalDataTitleHeader());
     _wipe->setSubtitle(t.wipeLocalDataDescFooter());

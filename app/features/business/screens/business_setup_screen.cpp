@@ -14,7 +14,6 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/themed_icon.h"
 #include "features/business/controllers/business_form_checks.h"
 #include "features/business/widgets/business_fields.h"
 #include "features/business/widgets/industry_section.h"
@@ -107,7 +106,7 @@ BusinessSetupScreen::BusinessSetupScreen(AppScope& scope, BusinessSetupControlle
     _finish->setObjectName(QStringLiteral("finishSetupButton"));
     _finish->setMinimumHeight(48);
     _finish->setAutoDefault(false);
-    ThemedIcon::follow(_finish, AppIcons::Name::Check, Tone::Normal);
+    _finish->setIcon(AppIcons::icon(AppIcons::Name::Check, Qt::white));
     column->addWidget(_finish);
     column->addStretch(1);
     connect(_finish, &QPushButton::clicked, _form, &Form::submit);
@@ -158,7 +157,7 @@ void BusinessSetupScreen::_mirror()
     _industry->mirror(_controller.categories());
     const bool saving = _controller.isSaving();
     _finish->setEnabled(!saving);
-    _finish->setText(saving ? QStringLiteral("Syncing...") : QStringLiteral("Finish Setup & Dashboard"));
+    _finish->setText(BusinessFields::buttonText(saving ? QStringLiteral("Syncing...") : QStringLiteral("Finish Setup & Dashboard")));
 }
 
 void BusinessSetupScreen::_leave(bool isAddingBusiness)

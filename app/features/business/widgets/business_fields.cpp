@@ -87,6 +87,11 @@ void BusinessFields::chooseState(QComboBox* box, const std::optional<QString>& s
     box->setCurrentIndex(state ? box->findText(*state) : -1);
 }
 
+QString BusinessFields::buttonText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QLabel* BusinessFields::heading(QWidget* parent, const char* objectName, double scale)
 {
     auto* label = new QLabel(parent);

@@ -26,6 +26,8 @@ void gstinEntry(TextField* field);
 QComboBox* stateBox(QWidget* parent);
 std::optional<QString> chosenState(const QComboBox* box);
 void chooseState(QComboBox* box, const std::optional<QString>& state);
+// A text for a button, shown as written: an "&" would otherwise mark a shortcut key and vanish.
+QString buttonText(const QString& text);
 QLabel* heading(QWidget* parent, const char* objectName, double scale = 1.15);
 QLabel* note(QWidget* parent, const char* objectName);
 
