@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -38,6 +39,13 @@ public:
     // Deletes the login account of the instance's signed-in user and signs it out. Fails with
     // "requires-recent-login" when that user signed in too long ago.
     virtual void deleteUser(DoneCallback done, const QString& appName = {}) = 0;
+    // Fails with "requires-recent-login" when deleteUser would, for the age of the sign-in (the
+    // backend's limit), so a caller can stop before it deletes anything else. A backend without
+    // such a limit answers without an error.
+    virtual void checkRecentSignIn(DoneCallback done, const QString& appName = {})
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done({}); });
+    }
     // The signed-in user's ID token: the cached one while it is fresh, a new one when it is about
     // to expire or forceRefresh is set.
     virtual void idToken(bool forceRefresh, TokenCallback done, const QString& appName = {}) = 0;

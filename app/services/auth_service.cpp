@@ -387,6 +387,37 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
     return result.future();
 }
 
+namespace {
+
+// What an account deletion has done so far, for when it stops half-way.
+struct DeletionState {
+    bool cloudTouched = false;                // some cloud data may have been deleted
+    std::optional<QVariantMap> accountDocument; // as read before anything was deleted
+};
+
+const QString kKeptNote = QStringLiteral(
+    " Part of your cloud copy was deleted; everything on this device is kept and will be uploaded again with the next sync.");
+
+// A deletion that stopped after deleting some of the cloud copy: the account document goes back
+// (when it was read) and every bill on the device is marked unpushed, so the next pushes rebuild
+// the cloud copy from the device. Failures here are logged; `done` runs in every case.
+void keepWhatIsLeft(const QString& uid, const DeletionState& state, std::function<void()> done)
+{
+    try {
+        if (gLocalStore) gLocalStore->markEveryBillUnsynced();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Could not mark the bills for the next push:" << LogText::excerpt(QString::fromUtf8(e.what()));
+    }
+    if (!state.accountDocument) return done();
+    services().cloudDocuments->set(cloud_layout::accountDocument(uid), *state.accountDocument, false,
+        [done = std::move(done)](CloudError e) {
+            if (e) qWarning().noquote() << "Could not write the account document back:" << LogText::excerpt(e.toString());
+            done();
+        });
+}
+
+} // namespace
+
 QFuture<QVariantMap> AuthService::deleteAccount()
 {
     ResultPromise result;
@@ -404,17 +435,30 @@ QFuture<QVariantMap> AuthService::deleteAccount()
         return result.future();
     }
     const QString uid = user->uid;
-    auto steps = Steps::make([result](CloudError e) {
+    auto state = std::make_shared<DeletionState>();
+    auto steps = Steps::make([result, uid, state](CloudError e) {
         if (!e) return result.answer(success({}));
+        QString text = textOf(e);
         if (e.isAccountError() && e.code == QLatin1String("requires-recent-login"))
-            return result.answer(failure(QStringLiteral("This action requires recent login. Please logout and login again.")));
-        if (e.isAccountError()) return result.answer(failure(e.message.isEmpty() ? QStringLiteral("Deletion failed") : e.message));
-        result.answer(failure(textOf(e)));
+            text = QStringLiteral("This action requires recent login. Please logout and login again.");
+        else if (e.isAccountError())
+            text = e.message.isEmpty() ? QStringLiteral("Deletion failed") : e.message;
+        if (!state->cloudTouched) return result.answer(failure(text));
+        const QString sentence = text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+        keepWhatIsLeft(uid, *state, [result, sentence] { result.answer(failure(sentence + kKeptNote)); });
     });
     auto* stepsRaw = steps.get();
+    // Nothing is deleted before the backend would take the last step, the login account's.
+    steps->then([](Steps::Next next) { services().cloudAccount->checkRecentSignIn(next); });
+    steps->then([uid, state](Steps::Next next) {
+        services().cloudDocuments->get(cloud_layout::accountDocument(uid), [state, next](CloudError e, CloudDocument d) {
+            if (!e && d.exists) state->accountDocument = d.data;
+            next(e);
+        });
+    });
     // The businesses with their records and files, each business document last.
-    steps->then([uid, stepsRaw](Steps::Next next) {
-        services().cloudDocuments->list(cloud_layout::businessesCollection(uid), [uid, stepsRaw, next](CloudError e,
+    steps->then([uid, stepsRaw, state](Steps::Next next) {
+        services().cloudDocuments->list(cloud_layout::businessesCollection(uid), [uid, stepsRaw, state, next](CloudError e,
                                                                                                     QList<CloudDocument> businesses) {
             if (e) return next(e);
             QList<Steps::Step> more;
@@ -428,6 +472,7 @@ QFuture<QVariantMap> AuthService::deleteAccount()
                     more << [uid, id](Steps::Next n) { deleteFiles(cloud_layout::attachmentsFolder(uid, id), n); };
                 more << [path = business.path](Steps::Next n) { services().cloudDocuments->remove(path, n); };
             }
+            state->cloudTouched = true;
             stepsRaw->thenFirst(more);
             next({});
         });

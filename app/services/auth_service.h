@@ -16,7 +16,10 @@
 //       document the cloud made for it;
 //   (5) account deletion deletes in the cloud first (the businesses with their records and files,
 //       then the account document, then the login account) and wipes the local data last; a failure
-//       stops it before the wipe;
+//       stops it before the wipe. It first asks the backend whether the sign-in is recent enough for
+//       the last step and deletes nothing when it is not; a failure after some cloud data was
+//       deleted writes the account document back, marks every bill on the device unpushed (the next
+//       pushes rebuild the cloud copy) and says so in its error;
 //   (6) no password, token or PIN is ever written to the log.
 // The local wipe is the local store's (DatabaseHelper::clearAllData).
 #pragma once

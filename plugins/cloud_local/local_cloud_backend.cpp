@@ -396,16 +396,25 @@ CloudError LocalCloudBackend::signOut(const QString& appName)
     return {};
 }
 
+CloudError LocalCloudBackend::checkRecentSignIn(const QString& appName) const
+{
+    if (auto e = requireApp(appName)) return e;
+    if (!_sessions.contains(appName))
+        return CloudError::account(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    if (_sessions.value(appName).signedInAt.secsTo(_config.now()) > _config.recentLoginSeconds)
+        return CloudError::account(QStringLiteral("requires-recent-login"),
+                                   QStringLiteral("This operation is sensitive and requires recent authentication. "
+                                                  "Log in again before retrying this request."));
+    return {};
+}
+
 CloudError LocalCloudBackend::deleteUser(const QString& appName)
 {
     if (auto e = requireApp(appName)) return e;
     if (!_sessions.contains(appName))
         return CloudError::account(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    if (auto e = checkRecentSignIn(appName)) return e;
     const Session session = _sessions.value(appName);
-    if (session.signedInAt.secsTo(_config.now()) > _config.recentLoginSeconds)
-        return CloudError::account(QStringLiteral("requires-recent-login"),
-                                   QStringLiteral("This operation is sensitive and requires recent authentication. "
-                                                  "Log in again before retrying this request."));
     const bool ok = _db.exec(QStringLiteral("BEGIN IMMEDIATE"))
         && _db.exec(QStringLiteral("DELETE FROM accounts WHERE uid = ?"), {session.uid})
         && _db.exec(QStringLiteral("DELETE FROM tokens WHERE uid = ?"), {session.uid})

@@ -77,6 +77,8 @@ public:
     CloudError signUp(const QString& email, const QString& password, const QString& appName, CloudUser* user);
     CloudError signOut(const QString& appName);
     CloudError deleteUser(const QString& appName);
+    // "requires-recent-login" when the session is older than recentLoginSeconds.
+    CloudError checkRecentSignIn(const QString& appName) const;
     CloudError idToken(const QString& appName, bool forceRefresh, QString* token);
     // The account id an unexpired token was issued to, or empty.
     QString verifyIdToken(const QString& token);

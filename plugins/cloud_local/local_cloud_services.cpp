@@ -46,6 +46,12 @@ void LocalCloudAccount::deleteUser(DoneCallback done, const QString& appName)
     _backend->post([done = std::move(done), e] { done(e); });
 }
 
+void LocalCloudAccount::checkRecentSignIn(DoneCallback done, const QString& appName)
+{
+    const CloudError e = _backend->checkRecentSignIn(appName);
+    _backend->post([done = std::move(done), e] { done(e); });
+}
+
 void LocalCloudAccount::idToken(bool forceRefresh, TokenCallback done, const QString& appName)
 {
     QString token;

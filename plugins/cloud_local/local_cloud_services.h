@@ -27,6 +27,7 @@ public:
     void signUp(const QString& email, const QString& password, UserCallback done, const QString& appName = {}) override;
     void signOut(DoneCallback done, const QString& appName = {}) override;
     void deleteUser(DoneCallback done, const QString& appName = {}) override;
+    void checkRecentSignIn(DoneCallback done, const QString& appName = {}) override;
     void idToken(bool forceRefresh, TokenCallback done, const QString& appName = {}) override;
 
 private:

@@ -225,7 +225,8 @@ void RestCloudClient::initializeApp(const QString& appName, const CloudOptions& 
             const QString uid = json.value(QStringLiteral("uid")).toString();
             const QString refresh = json.value(QStringLiteral("refresh_token")).toString();
             if (!uid.isEmpty() && !refresh.isEmpty())
-                self->_apps[QString()].session = Session{uid, json.value(QStringLiteral("email")).toString(), {}, refresh, {}};
+                self->_apps[QString()].session = Session{uid, json.value(QStringLiteral("email")).toString(), {}, refresh, {},
+                    QDateTime::fromString(json.value(QStringLiteral("signed_in_at")).toString(), Qt::ISODateWithMs)};
         }
         done({});
     });
@@ -267,7 +268,8 @@ void RestCloudClient::startSession(const QString& appName, const QJsonObject& an
     if (app == _apps.end()) return;
     app->session = Session{answer.value(QStringLiteral("localId")).toString(), answer.value(QStringLiteral("email")).toString(),
                            answer.value(QStringLiteral("idToken")).toString(), answer.value(QStringLiteral("refreshToken")).toString(),
-                           QDateTime::currentDateTimeUtc().addSecs(answer.value(QStringLiteral("expiresIn")).toVariant().toLongLong())};
+                           QDateTime::currentDateTimeUtc().addSecs(answer.value(QStringLiteral("expiresIn")).toVariant().toLongLong()),
+                           QDateTime::currentDateTimeUtc()};
     if (appName.isEmpty()) saveDefaultSession();
 }
 
@@ -281,7 +283,8 @@ void RestCloudClient::saveDefaultSession()
     }
     const QJsonObject kept{{QStringLiteral("uid"), app->session->uid},
                            {QStringLiteral("email"), app->session->email},
-                           {QStringLiteral("refresh_token"), app->session->refreshToken}};
+                           {QStringLiteral("refresh_token"), app->session->refreshToken},
+                           {QStringLiteral("signed_in_at"), app->session->signedInAt.toString(Qt::ISODateWithMs)}};
     _secureStore->write(kSessionKey, QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)), [](bool, QString) {});
 }
 
@@ -341,6 +344,20 @@ void RestCloudClient::deleteUser(const QString& appName, CloudAccount::DoneCallb
                               done({});
                           });
     });
+}
+
+void RestCloudClient::checkRecentSignIn(const QString& appName, CloudAccount::DoneCallback done)
+{
+    const auto app = _apps.find(appName);
+    if (app == _apps.end() || !app->session)
+        return later(this, [done] { done(CloudError::account(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."))); });
+    const QDateTime at = app->session->signedInAt;
+    if (!at.isValid() || at.secsTo(QDateTime::currentDateTimeUtc()) > kRecentSignInSeconds)
+        return later(this, [done] {
+            done(CloudError::account(QStringLiteral("requires-recent-login"),
+                QStringLiteral("This operation is sensitive and requires recent authentication. Log in again before retrying this request.")));
+        });
+    later(this, [done] { done({}); });
 }
 
 void RestCloudClient::idToken(const QString& appName, bool forceRefresh, CloudAccount::TokenCallback done)

@@ -48,6 +48,10 @@ public:
     void signUp(const QString& email, const QString& password, const QString& appName, CloudAccount::UserCallback done);
     void signOut(const QString& appName, CloudAccount::DoneCallback done);
     void deleteUser(const QString& appName, CloudAccount::DoneCallback done);
+    // The hosted service refuses to delete a login account whose password sign-in is older than
+    // this; a session kept from a run that did not record its sign-in time counts as too old.
+    static constexpr int kRecentSignInSeconds = 300;
+    void checkRecentSignIn(const QString& appName, CloudAccount::DoneCallback done);
     void idToken(const QString& appName, bool forceRefresh, CloudAccount::TokenCallback done);
 
     // Documents
@@ -73,6 +77,7 @@ private:
         QString idToken;
         QString refreshToken;
         QDateTime expiresAt;
+        QDateTime signedInAt; // the password sign-in (or sign-up) this session comes from
     };
     struct App {
         CloudOptions options;

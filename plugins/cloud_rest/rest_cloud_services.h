@@ -38,6 +38,10 @@ public:
     }
     void signOut(DoneCallback done, const QString& appName = {}) override { _client->signOut(appName, std::move(done)); }
     void deleteUser(DoneCallback done, const QString& appName = {}) override { _client->deleteUser(appName, std::move(done)); }
+    void checkRecentSignIn(DoneCallback done, const QString& appName = {}) override
+    {
+        _client->checkRecentSignIn(appName, std::move(done));
+    }
     void idToken(bool forceRefresh, TokenCallback done, const QString& appName = {}) override
     {
         _client->idToken(appName, forceRefresh, std::move(done));

@@ -160,6 +160,9 @@ public:
         int count = 0;
     };
     QList<UnsyncedBills> countUnsyncedBills();
+    // Marks every bill of every business on the device as never pushed (an account deletion that
+    // stopped after part of the cloud copy was deleted), so the next pushes write them all again.
+    int markEveryBillUnsynced();
 
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);

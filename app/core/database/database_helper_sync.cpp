@@ -142,6 +142,18 @@ QStringList DatabaseHelper::markAllAsSynced(const QList<SyncedBill>& bills)
     return marked;
 }
 
+int DatabaseHelper::markEveryBillUnsynced()
+{
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    const QList<QVariantMap> rows = db.query(QStringLiteral("SELECT id FROM transactions WHERE is_synced <> ?"), {0});
+    db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> ?"), {0});
+    tx.commit();
+    // A push running now must not mark them synced again from what it read before.
+    for (const QVariantMap& row : rows) _billChanged(row.value(QStringLiteral("id")).toString());
+    return int(rows.size());
+}
+
 QList<DatabaseHelper::UnsyncedBills> DatabaseHelper::countUnsyncedBills()
 {
     const QList<QVariantMap> rows = database().query(QStringLiteral(

@@ -397,7 +397,7 @@ TEST_F(AccountDeletion, RefusedForTeamMembersAndWithoutUser)
     EXPECT_EQ(documentsLeft(), 2 + 8 + 1 + 1) << "nothing deleted";
 }
 
-TEST_F(AccountDeletion, StaleSignInStopsBeforeTheLocalWipe)
+TEST_F(AccountDeletion, AStaleSignInDeletesNothingAnywhere)
 {
     now = now.addSecs(3600);
     const QVariantMap r = await(AuthService::deleteAccount());
@@ -405,16 +405,25 @@ TEST_F(AccountDeletion, StaleSignInStopsBeforeTheLocalWipe)
     EXPECT_TRUE(localDataPresent()) << "rule 5: local data stays when the cloud part failed";
     EXPECT_EQ(prefs->getString("user_role"), "admin");
     EXPECT_TRUE(await(AuthService::isLoggedIn()));
+    EXPECT_EQ(documentsLeft(), 2 + 8 + 1 + 1) << "the recent-login check comes before any deletion";
 }
 
-TEST_F(AccountDeletion, ACloudFailureStopsTheDeletionWhereItIs)
+TEST_F(AccountDeletion, ACloudFailureAfterDeletingStopsThereAndMarksTheDeviceForTheNextPush)
 {
+    store->insertParty({{"id", "cust"}, {"name", "Asha"}, {"party_type", "customer"}});
+    store->saveTransaction({{"id", "s1"}, {"transaction_type", "sale"}, {"party_id", "cust"}, {"bill_number", "INV/1"},
+                            {"date", "2026-03-02T10:00:00.000"}, {"total_amount", 100.0}, {"payment_status", "pending"}},
+                           {});
+    ASSERT_EQ(store->markAllAsSynced({{"s1", std::nullopt, store->changeMark()}}).size(), 1);
     documents->failRemove.insert("users/" + owner);
     const QVariantMap r = await(AuthService::deleteAccount());
-    EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
+    EXPECT_EQ(r, (QVariantMap{{"success", false},
+                     {"error", "[unavailable] The service is currently unavailable. Part of your cloud copy was deleted; "
+                               "everything on this device is kept and will be uploaded again with the next sync."}}));
     EXPECT_TRUE(localDataPresent());
     EXPECT_TRUE(login("ravi@shop.in").value("success").toBool()) << "the login account was not deleted";
     EXPECT_EQ(documentsLeft(), 1) << "only the account document, whose deletion failed, is left";
+    EXPECT_EQ(store->getUnsyncedTransactions().size(), 1) << "the bill goes up again with the next push";
 }
 
 namespace {
@@ -448,6 +457,14 @@ TEST_F(AccountDeletion, AccountRefusalsWithoutAMessageGetTheDefaultTexts)
     EXPECT_EQ(login("ravi@shop.in"), (QVariantMap{{"success", false}, {"error", "Login failed"}}));
     EXPECT_EQ(await(AuthService::registerAccount("Ravi", "new@shop.in", "secret-pass")),
               (QVariantMap{{"success", false}, {"error", "Registration failed"}}));
-    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Deletion failed"}}));
+    // Refused at the last step, after the cloud tree was deleted: the account document goes back.
+    EXPECT_EQ(await(AuthService::deleteAccount()),
+        (QVariantMap{{"success", false},
+            {"error", "Deletion failed. Part of your cloud copy was deleted; everything on this device is kept and will be "
+                      "uploaded again with the next sync."}}));
     EXPECT_TRUE(localDataPresent());
+    CloudDocument accountDocument;
+    ASSERT_FALSE(backend->get("users/" + owner, &accountDocument));
+    EXPECT_TRUE(accountDocument.exists) << "written back";
+    EXPECT_EQ(accountDocument.data.value("role").toString(), "admin");
 }

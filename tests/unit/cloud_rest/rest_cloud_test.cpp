@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -474,10 +475,46 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
               "The supplied auth credential is incorrect, malformed or has expired.");
 
     store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
-    server.requireRecentLogin = true;
+    store.setActiveBusinessId("b-local");
+    ASSERT_FALSE(wait([&](auto done) {
+        client->commit({CloudWrite::set("users/" + uid + "/businesses/b-local", {{"name", "Corner Shop"}})}, done);
+    }));
+
+    // A session kept from a sign-in an hour ago: the deletion stops before it deletes anything.
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return this->store.values.contains("cloud_session"); }));
+    QJsonObject kept = QJsonDocument::fromJson(this->store.values.value("cloud_session").toUtf8()).object();
+    ASSERT_TRUE(QDateTime::fromString(kept.value("signed_in_at").toString(), Qt::ISODateWithMs).isValid());
+    kept.insert("signed_in_at", QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODateWithMs));
+    this->store.values.insert("cloud_session", QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    std::shared_ptr<RestCloudClient> restarted;
+    start(restarted);
+    RestCloudAccount staleAccount(restarted);
+    RestCloudDocuments staleDocuments(restarted);
+    s.cloudAccount = &staleAccount;
+    s.cloudDocuments = &staleDocuments;
     EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
               "This action requires recent login. Please logout and login again.");
+    EXPECT_TRUE(server.documents.contains("users/" + uid + "/businesses/b-local")) << "nothing deleted in the cloud";
+    EXPECT_TRUE(server.documents.contains("users/" + uid));
+    s.cloudAccount = &account;
+    s.cloudDocuments = &documents;
+
+    // A fresh sign-in the service still refuses at the last step: the account document goes back
+    // and the device's bills are marked for the next push, which rebuilds the cloud copy.
+    store.insertParty({{"id", "cust"}, {"name", "Asha"}, {"party_type", "customer"}});
+    store.saveTransaction({{"id", "s1"}, {"transaction_type", "sale"}, {"party_id", "cust"}, {"bill_number", "INV/1"},
+                           {"date", "2026-03-02T10:00:00.000"}, {"total_amount", 100.0}, {"payment_status", "pending"}},
+                          {});
+    ASSERT_EQ(store.markAllAsSynced({{"s1", std::nullopt, store.changeMark()}}).size(), 1);
+    server.requireRecentLogin = true;
+    EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
+              "This action requires recent login. Please logout and login again. Part of your cloud copy was deleted; "
+              "everything on this device is kept and will be uploaded again with the next sync.");
     EXPECT_TRUE(store.getActiveBusinessId().has_value()) << "local data stays";
+    EXPECT_FALSE(server.documents.contains("users/" + uid + "/businesses/b-local"));
+    EXPECT_EQ(server.documents.value("users/" + uid).value("business_name").toObject().value("stringValue").toString(),
+              "Ravi's Business") << "the account document is back";
+    EXPECT_EQ(store.getUnsyncedTransactions().size(), 1) << "the bill goes up again";
 
     PlatformServices::instance() = PlatformServices();
     AuthService::setLocalStore(nullptr);

@@ -5,12 +5,12 @@
 #include "business_form_checks.h"
 #include "core/database/database_helper.h"
 #include "generated/app_localizations.h"
-#include "picked_image.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
 
-BusinessProfileController::BusinessProfileController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+BusinessProfileController::BusinessProfileController(AppScope& scope, QObject* parent)
+    : BusinessFormController(scope, CategoryChoice(false), parent)
 {
 }
 
@@ -46,44 +46,9 @@ void BusinessProfileController::load()
     _setLoading(false);
 }
 
-void BusinessProfileController::chooseIndustry(const QString& name)
-{
-    _categories.chooseIndustry(name);
-    emit changed();
-}
-
-void BusinessProfileController::setCategoryChosen(const QString& name, bool on)
-{
-    _categories.setChosen(name, on);
-    emit changed();
-}
-
-void BusinessProfileController::pickLogo()
-{
-    PickedImage::pick(
-        scope(), this, QStringLiteral("Select Logo"),
-        [this](const QString& path) {
-            _logoPath = path;
-            emit changed();
-        },
-        [this](const QString& problem) { emit failed(problem); });
-}
-
 void BusinessProfileController::pickSignature()
 {
-    PickedImage::pick(
-        scope(), this, QStringLiteral("Select Signature/Stamp"),
-        [this](const QString& path) {
-            _signaturePath = path;
-            emit changed();
-        },
-        [this](const QString& problem) { emit failed(problem); });
-}
-
-void BusinessProfileController::setGstEnabled(bool on)
-{
-    _gstEnabled = on;
-    emit changed();
+    _pickPicture(QStringLiteral("Select Signature/Stamp"), &_signaturePath);
 }
 
 void BusinessProfileController::setPricesIncludeTax(bool on)

@@ -16,8 +16,7 @@
 
 #include <optional>
 
-#include "category_choice.h"
-#include "core/screen_controller.h"
+#include "business_form_controller.h"
 #include "models/business_profile.h"
 
 struct BusinessProfileValues {
@@ -26,7 +25,7 @@ struct BusinessProfileValues {
     QString accountName, accountNo, ifsc, bankName, upiId, terms, branch;
 };
 
-class BusinessProfileController : public ScreenController {
+class BusinessProfileController : public BusinessFormController {
     Q_OBJECT
 public:
     explicit BusinessProfileController(AppScope& scope, QObject* parent = nullptr);
@@ -40,15 +39,8 @@ public:
     // The form's opening values (the loaded profile's, or empty ones).
     const BusinessProfileValues& loadedValues() const { return _loaded; }
 
-    const CategoryChoice& categories() const { return _categories; }
-    void chooseIndustry(const QString& name);
-    void setCategoryChosen(const QString& name, bool on);
-    const std::optional<QString>& logoPath() const { return _logoPath; }
     const std::optional<QString>& signaturePath() const { return _signaturePath; }
-    void pickLogo();
     void pickSignature();
-    bool isGstEnabled() const { return _gstEnabled; }
-    void setGstEnabled(bool on);
     bool pricesIncludeTax() const { return _taxInclusive; }
     bool isTaxModeEditable() const { return _taxModeEditable; }
     void setPricesIncludeTax(bool on);
@@ -74,10 +66,7 @@ private:
     QString _role = QStringLiteral("team");
     std::optional<QString> _profileId;
     BusinessProfileValues _loaded;
-    CategoryChoice _categories{false};
-    std::optional<QString> _logoPath;
     std::optional<QString> _signaturePath;
-    bool _gstEnabled = true;
     bool _taxInclusive = false;
     bool _taxModeEditable = true;
     bool _loading = true;

@@ -5,7 +5,6 @@
 #include "business_form_checks.h"
 #include "core/database/database_helper.h"
 #include "features/parties/controllers/live_push.h"
-#include "picked_image.h"
 #include "platform/cloud_account.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
@@ -29,7 +28,7 @@ BusinessSetupController::Arguments BusinessSetupController::Arguments::fromMap(c
 }
 
 BusinessSetupController::BusinessSetupController(AppScope& scope, Arguments arguments, QObject* parent)
-    : ScreenController(scope, parent), _arguments(std::move(arguments))
+    : BusinessFormController(scope, CategoryChoice(true), parent), _arguments(std::move(arguments))
 {
 }
 
@@ -44,35 +43,6 @@ QString BusinessSetupController::initialEmail() const
     const CloudAccount* account = scope().platform ? scope().platform->cloudAccount : nullptr;
     const std::optional<CloudUser> user = account ? account->currentUser() : std::nullopt;
     return user ? user->email : QString();
-}
-
-void BusinessSetupController::chooseIndustry(const QString& name)
-{
-    _categories.chooseIndustry(name);
-    emit changed();
-}
-
-void BusinessSetupController::setCategoryChosen(const QString& name, bool on)
-{
-    _categories.setChosen(name, on);
-    emit changed();
-}
-
-void BusinessSetupController::pickLogo()
-{
-    PickedImage::pick(
-        scope(), this, QStringLiteral("Select Logo"),
-        [this](const QString& path) {
-            _logoPath = path;
-            emit changed();
-        },
-        [this](const QString& problem) { emit failed(problem); });
-}
-
-void BusinessSetupController::setGstEnabled(bool on)
-{
-    _gstEnabled = on;
-    emit changed();
 }
 
 bool BusinessSetupController::isValid(const BusinessSetupValues& v) const

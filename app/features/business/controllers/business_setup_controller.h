@@ -14,8 +14,7 @@
 
 #include <optional>
 
-#include "category_choice.h"
-#include "core/screen_controller.h"
+#include "business_form_controller.h"
 #include "models/business_profile.h"
 
 struct BusinessSetupValues {
@@ -23,7 +22,7 @@ struct BusinessSetupValues {
     std::optional<QString> state;
 };
 
-class BusinessSetupController : public ScreenController {
+class BusinessSetupController : public BusinessFormController {
     Q_OBJECT
 public:
     struct Arguments {
@@ -41,13 +40,6 @@ public:
     QString initialName() const;
     QString initialEmail() const;
 
-    const CategoryChoice& categories() const { return _categories; }
-    void chooseIndustry(const QString& name);
-    void setCategoryChosen(const QString& name, bool on);
-    const std::optional<QString>& logoPath() const { return _logoPath; }
-    void pickLogo();
-    bool isGstEnabled() const { return _gstEnabled; }
-    void setGstEnabled(bool on);
     bool isSaving() const { return _saving; }
 
     // Every check at once (GSTIN and state only while GST billing is on).
@@ -65,9 +57,6 @@ private:
     void _setSaving(bool on);
 
     Arguments _arguments;
-    CategoryChoice _categories;
-    std::optional<QString> _logoPath;
     std::optional<QString> _storedId; // a business stored by a save that failed later: a retry completes it
-    bool _gstEnabled = true;
     bool _saving = false;
 };
