@@ -66,6 +66,7 @@ TEST_F(BusinessListTest, TheActiveCardIsMarkedAndATapSwitchesWithItsMessage)
     EXPECT_FALSE(cardOf("Ravi Hardware").selected);
     EXPECT_EQ(cardOf("Ravi Hardware").badge, "R");
     EXPECT_EQ(cardOf("Ravi Hardware").subtitle, QStringList({"Other"}));
+    EXPECT_NE(cardOf("Ravi Stores").trailing, cardOf("Ravi Hardware").trailing) << "a check against an empty circle";
 
     tap("Ravi Hardware");
     EXPECT_EQ(w.h.snack(), "Switched to Ravi Hardware");

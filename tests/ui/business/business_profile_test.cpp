@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "business_world.h"
+#include "core/widgets/app_bar.h"
 #include "core/widgets/navigator.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/business/screens/business_profile_screen.h"
@@ -244,4 +245,15 @@ TEST_F(BusinessProfileTest, AFailedDeletionReturnsToTheFormWithTheReason)
     EXPECT_EQ(w.h.snack(), "Failed: No user found");
     EXPECT_TRUE(editing());
     EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 1) << "nothing wiped";
+}
+
+TEST_F(BusinessProfileTest, ALanguageChangeRetranslatesTheTitleAndTheCatalogueTexts)
+{
+    openProfile();
+    w.h.setLanguage("hi");
+    const AppLocalizations hi = AppLocalizations::lookupAppLocalizations(QLocale("hi"));
+    EXPECT_EQ(w.h.top()->findChild<AppBar*>()->title(), hi.businessProfile());
+    EXPECT_NE(hi.businessProfile(), "Business Profile");
+    EXPECT_EQ(w.h.find<FormField>("upiField")->label(), hi.upiId());
+    EXPECT_EQ(w.h.find<FormField>("termsField")->label(), "Terms & Conditions") << "as written in every language";
 }

@@ -47,6 +47,9 @@ RowCard BusinessListController::card(const BusinessProfile& business) const
     c.titleBold = active;
     c.subtitle = {business.industry};
     c.selected = active;
+    // The mark at the end: a check for the active business, an empty circle for the others.
+    c.trailing = active ? QStringLiteral("\u2714") : QStringLiteral("\u25CB");
+    c.trailingTone = active ? Tone::Accent : Tone::Muted;
     return c;
 }
 
