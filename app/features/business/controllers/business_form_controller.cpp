@@ -35,3 +35,20 @@ void BusinessFormController::_pickPicture(const QString& title, std::optional<QS
         },
         [this](const QString& problem) { emit failed(problem); });
 }
+
+BusinessProfile BusinessFormController::_profile(const QString& id, const BusinessContactValues& v) const
+{
+    BusinessProfile p;
+    p.id = id;
+    p.name = v.name.trimmed();
+    p.address = v.address.trimmed();
+    p.phone = v.phone.trimmed();
+    p.email = v.email.trimmed();
+    p.gstin = v.gstin.trimmed();
+    p.state = v.state;
+    p.industry = _categories.industry();
+    p.logoPath = _logoPath;
+    p.isGstEnabled = _gstEnabled;
+    p.defaultCreditDays = 0;
+    return p;
+}

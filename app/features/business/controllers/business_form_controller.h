@@ -9,6 +9,13 @@
 
 #include "category_choice.h"
 #include "core/screen_controller.h"
+#include "models/business_profile.h"
+
+// The contact details both forms ask for, as typed.
+struct BusinessContactValues {
+    QString name, address, phone, email, gstin;
+    std::optional<QString> state;
+};
 
 class BusinessFormController : public ScreenController {
     Q_OBJECT
@@ -27,6 +34,9 @@ public:
     void setGstEnabled(bool on);
 
 protected:
+    // A profile with the id, the contact details (trimmed; the GSTIN and the state are kept when
+    // GST billing is off, as the fields only hide), the industry, the logo and the GST switch.
+    BusinessProfile _profile(const QString& id, const BusinessContactValues& contact) const;
     // Asks for a picture; one that decodes becomes *target.
     void _pickPicture(const QString& title, std::optional<QString>* target);
 

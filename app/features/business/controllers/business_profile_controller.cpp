@@ -68,19 +68,8 @@ bool BusinessProfileController::isValid(const BusinessProfileValues& v) const
 BusinessProfile BusinessProfileController::build(const BusinessProfileValues& v, const QString& id) const
 {
     using BusinessFormChecks::noneIfEmpty;
-    BusinessProfile p;
-    p.id = id;
-    p.name = v.name.trimmed();
-    p.address = v.address.trimmed();
-    p.phone = v.phone.trimmed();
-    p.email = v.email.trimmed();
-    p.gstin = v.gstin.trimmed();
-    p.industry = _categories.industry();
-    p.logoPath = _logoPath;
+    BusinessProfile p = _profile(id, v);
     p.signaturePath = _signaturePath;
-    p.state = v.state;
-    p.defaultCreditDays = 0;
-    p.isGstEnabled = _gstEnabled;
     p.isTaxInclusive = _taxInclusive;
     p.accountName = noneIfEmpty(v.accountName);
     p.accountNo = noneIfEmpty(v.accountNo);

@@ -19,9 +19,7 @@
 #include "business_form_controller.h"
 #include "models/business_profile.h"
 
-struct BusinessProfileValues {
-    QString name, address, phone, email, gstin; // as typed
-    std::optional<QString> state;
+struct BusinessProfileValues : BusinessContactValues {
     QString accountName, accountNo, ifsc, bankName, upiId, terms, branch;
 };
 

@@ -54,18 +54,7 @@ bool BusinessSetupController::isValid(const BusinessSetupValues& v) const
 
 BusinessProfile BusinessSetupController::build(const BusinessSetupValues& v, const QString& id) const
 {
-    BusinessProfile p;
-    p.id = id;
-    p.name = v.name.trimmed();
-    p.address = v.address.trimmed();
-    p.phone = v.phone.trimmed();
-    p.email = v.email.trimmed();
-    p.gstin = v.gstin.trimmed(); // kept when GST billing is off: the field only hides
-    p.industry = _categories.industry();
-    p.logoPath = _logoPath;
-    p.state = v.state;
-    p.defaultCreditDays = 0;
-    p.isGstEnabled = _gstEnabled;
+    BusinessProfile p = _profile(id, v);
     p.isTaxInclusive = false;
     p.userId = AuthService::getCurrentUserId();
     return p;

@@ -17,10 +17,7 @@
 #include "business_form_controller.h"
 #include "models/business_profile.h"
 
-struct BusinessSetupValues {
-    QString name, address, phone, email, gstin; // as typed
-    std::optional<QString> state;
-};
+using BusinessSetupValues = BusinessContactValues;
 
 class BusinessSetupController : public BusinessFormController {
     Q_OBJECT
