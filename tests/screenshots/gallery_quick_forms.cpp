@@ -1,12 +1,17 @@
-// The quick party form and the return bill picker for the screenshot tool: the customer form with
-// a GSTIN refused under its field, the supplier form as it opens, the sale bills to return against
-// with a search under way, and the purchase side with nothing to list.
+// The quick party form, the return bill picker and the checkout's despatch details for the
+// screenshot tool: the customer form with a GSTIN refused under its field, the supplier form as it
+// opens, the sale bills to return against with a search under way, the purchase side with nothing
+// to list, a purchase with its bill attached and the despatch section filled, and the sheet that
+// asks where the attachment comes from.
 #include <QLineEdit>
 
 #include "core/database/database_helper.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
+#include "features/billing/screens/attachment_source_sheet.h"
+#include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/select_transaction_screen.h"
+#include "features/billing/widgets/despatch_section.h"
 #include "features/parties/screens/add_party_screen.h"
 #include "gallery.h"
 #include "record_builder.h"
@@ -107,6 +112,66 @@ const GalleryRegistration purchaseBillsEmpty({
     QStringLiteral("select_purchase_bill_empty"),
     [](ScreenHarness& h) -> QWidget* { return new SelectTransactionScreen(h.scope(), true); },
     pickerLoaded,
+});
+
+} // namespace
+
+// A purchase with its supplier's bill attached and the despatch section open and filled.
+namespace {
+
+const GalleryRegistration despatch({
+    QStringLiteral("checkout_despatch"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.db().insertParty(Records::party(QStringLiteral("mill"), QStringLiteral("Mysore Cotton Mills"), PartyType::supplier));
+        h.db().insertItem(Records::item(QStringLiteral("yarn"), QStringLiteral("Cotton Yarn 40s"), 20, 310, 5));
+        CheckoutArgs args;
+        args.isPurchase = true;
+        return new CheckoutScreen(h.scope(), args);
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        if (!screen || screen->controller().loadState() != CheckoutController::LoadState::ready) return false;
+        CheckoutController& c = screen->controller();
+        if (!c.hasAttachment()) {
+            c.setAttachment(QStringLiteral("/documents/attachments/3f2b9c1e-7a41-4d0e-9b8a-52c1d7e0f6a4.pdf"), std::nullopt);
+            DespatchDetails& d = c.despatch();
+            d.ewayBillNo = QStringLiteral("3310 5521 7789");
+            d.ackNo = QStringLiteral("112610045521");
+            d.irn = QStringLiteral("a3f9c2e1d4b5a6978c0e1f2d3b4a5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f1a2b");
+            d.transportName = QStringLiteral("Kaveri Roadways");
+            d.vehicleNo = QStringLiteral("KA09 MH 4521");
+            d.carrier = QStringLiteral("Road");
+            d.lrNo = QStringLiteral("LR/2526/118");
+            d.cases = QStringLiteral("12");
+            d.pkgs = QStringLiteral("40");
+            d.grossWeight = QStringLiteral("612.5");
+            d.netWeight = QStringLiteral("598");
+            d.shipToName = QStringLiteral("Sharma General Store, Godown 2");
+            d.shipToAddress = QStringLiteral("14 Industrial Layout\nMysuru 570016");
+            d.shipToState = QStringLiteral("29");
+            c.setEwayBillDate(QDate(2026, 3, 14));
+            c.setAckDate(QDate(2026, 3, 14));
+            screen->findChild<DespatchSection*>()->setExpanded(true);
+            return false;
+        }
+        return true;
+    },
+});
+
+const GalleryRegistration attachmentSheet({
+    QStringLiteral("checkout_attachment_sheet"),
+    [](ScreenHarness& h) -> QWidget* {
+        CheckoutArgs args;
+        args.isPurchase = true;
+        return new CheckoutScreen(h.scope(), args);
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        if (!screen || screen->controller().loadState() != CheckoutController::LoadState::ready) return false;
+        if (h.dialog<AttachmentSourceSheet>()) return true;
+        h.click(QStringLiteral("attachButton"));
+        return false;
+    },
 });
 
 } // namespace

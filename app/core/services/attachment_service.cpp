@@ -27,22 +27,27 @@ QString AttachmentService::_attachmentDir()
     return dir;
 }
 
-std::optional<QString> AttachmentService::persistAttachment(const QString& sourcePath)
+QString AttachmentService::copyIn(const QString& sourcePath)
 {
     const QFileInfo source(sourcePath);
-    if (!source.isFile()) return std::nullopt;
+    if (!source.isFile()) throw AppException(QStringLiteral("No such file: ") + sourcePath);
+    const QString dir = _attachmentDir();
+    // The extension is taken from the file name only, so it can hold no folder part.
+    const QString fileName = source.fileName();
+    const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = point < 0 ? QString() : fileName.mid(point);
+    const QString target = QDir(dir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + extension);
+    QFile file(sourcePath);
+    if (!file.copy(target)) throw AppException(QStringLiteral("Cannot copy ") + fileName + QStringLiteral(": ") + file.errorString());
+    qDebug().noquote() << "Persisted attachment to:" << target;
+    return target;
+}
+
+std::optional<QString> AttachmentService::persistAttachment(const QString& sourcePath)
+{
+    if (!QFileInfo(sourcePath).isFile()) return std::nullopt;
     try {
-        const QString dir = _attachmentDir();
-        // The extension is taken from the file name only, so it can hold no folder part.
-        const QString fileName = source.fileName();
-        const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
-        const QString extension = point < 0 ? QString() : fileName.mid(point);
-        const QString target = QDir(dir).filePath(
-            QUuid::createUuid().toString(QUuid::WithoutBraces) + extension);
-        QFile file(sourcePath);
-        if (!file.copy(target)) throw AppException(file.errorString());
-        qDebug().noquote() << "Persisted attachment to:" << target;
-        return target;
+        return copyIn(sourcePath);
     } catch (const AppException& e) {
         qDebug().noquote() << "Error persisting attachment:" << e.message();
         return std::nullopt;

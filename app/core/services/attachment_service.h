@@ -15,6 +15,9 @@ public:
     // Nothing when the source is not an existing file or the copy fails (the failure goes to the
     // debug output); the caller then keeps the bill without a stored attachment.
     static std::optional<QString> persistAttachment(const QString& sourcePath);
+    // The same copy for a caller that tells the user why it failed: throws AppException with the
+    // reason (no such file, no attachments folder, the copy's own error).
+    static QString copyIn(const QString& sourcePath);
 
     // True when the path, made absolute and normalised, is the attachments folder itself or lies
     // below it: the folder's path must be followed by a separator, so a sibling folder such as

@@ -416,6 +416,33 @@ void draw(Glyph& g, Name name)
         g.line(10, 10, 10, 17);
         g.line(14, 10, 14, 17);
         break;
+    case Name::Truck:
+        g.rect(2, 6, 12, 10, 1);
+        g.poly({{14, 9}, {18.5, 9}, {22, 13}, {22, 16}, {14, 16}}, true);
+        g.circle(6.5, 18, 2);
+        g.circle(17.5, 18, 2);
+        break;
+    case Name::Calendar:
+        g.rect(3, 5, 18, 16, 2);
+        g.line(3, 10, 21, 10);
+        g.line(8, 3, 8, 7);
+        g.line(16, 3, 16, 7);
+        break;
+    case Name::Camera:
+        g.poly({{3, 8}, {7, 8}, {9, 5}, {15, 5}, {17, 8}, {21, 8}, {21, 19}, {3, 19}}, true);
+        g.circle(12, 13, 3.5);
+        break;
+    case Name::Image:
+        g.rect(3, 4, 18, 16, 2);
+        g.circle(8.5, 9, 1.6);
+        g.poly({{3, 17}, {9, 12}, {13, 15.5}, {16, 13}, {21, 17}});
+        break;
+    case Name::AddPhoto:
+        g.poly({{14, 5}, {3, 5}, {3, 20}, {19, 20}, {19, 11}});
+        g.poly({{3, 17}, {8, 12}, {12, 15.5}, {14.5, 13.5}, {19, 17}});
+        g.line(19, 2, 19, 8);
+        g.line(16, 5, 22, 5);
+        break;
     }
 }
 

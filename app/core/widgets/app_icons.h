@@ -87,6 +87,12 @@ public:
         ZoomIn,
         ZoomOut,
         Delete,
+        // The checkout's despatch details and the purchase bill's attachment
+        Truck,
+        Calendar,
+        Camera,
+        Image,
+        AddPhoto,
     };
 
     static QIcon icon(Name name, const QColor& color);

@@ -2,6 +2,7 @@
 #include "checkout_controller.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
 
@@ -9,6 +10,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
+#include "core/services/attachment_service.h"
 #include "core/settings/installation_settings.h"
 #include "core/utils/bill_number_util.h"
 #include "core/utils/date_codec.h"
@@ -1037,4 +1039,76 @@ void CheckoutController::setAttachment(const std::optional<QString>& path, const
     _attachmentPath = path;
     _attachmentUrl = url;
     emit changed();
+}
+
+QString CheckoutController::attachmentText() const
+{
+    const AppLocalizations texts = scope().l10n();
+    if (_attachmentPath) return texts.billAttached(QFileInfo(*_attachmentPath).fileName());
+    if (_attachmentUrl) return texts.billAttachedCloud();
+    return texts.uploadAttachVendorBill();
+}
+
+bool CheckoutController::attachFile(const QString& pickedPath)
+{
+    try {
+        const QString stored = AttachmentService::copyIn(pickedPath);
+        setAttachment(stored, std::nullopt); // a cloud copy of an earlier attachment no longer counts
+        return true;
+    } catch (...) {
+        attachmentPickFailed(AppError::current().message());
+        return false;
+    }
+}
+
+void CheckoutController::pickAttachmentFile(AttachmentSource source)
+{
+    if (source == AttachmentSource::camera) return;
+    FilePicker* picker = scope().platform ? scope().services().filePicker : nullptr;
+    if (!picker) {
+        attachmentPickFailed(QStringLiteral("No file dialog is available"));
+        return;
+    }
+    const QStringList extensions = source == AttachmentSource::gallery
+        ? QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")}
+        : QStringList{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")};
+    const AppLocalizations texts = scope().l10n();
+    const QString title = source == AttachmentSource::gallery ? texts.pickImageGallery() : texts.selectFilePdf();
+    QPointer<CheckoutController> self(this);
+    try {
+        picker->pickFile(title, extensions, [self](std::optional<QString> path) {
+            if (self && path) self->attachFile(*path);
+        });
+    } catch (...) {
+        attachmentPickFailed(AppError::current().message());
+    }
+}
+
+void CheckoutController::attachmentPickFailed(const QString& error)
+{
+    qWarning().noquote() << QStringLiteral("Error picking attachment: ") + error;
+    emit failed(scope().l10n().errorPickingAttachment(error));
+}
+
+// --- Despatch dates -------------------------------------------------------------------------------
+
+bool CheckoutController::setEwayBillDate(const QDate& day)
+{
+    if (!day.isValid() || day < earliestBillDate() || day > latestBillDate()) return false;
+    _despatch.ewayBillDate = QDateTime(day, QTime(0, 0));
+    emit changed();
+    return true;
+}
+
+bool CheckoutController::setAckDate(const QDate& day)
+{
+    if (!day.isValid() || day < earliestBillDate() || day > latestBillDate()) return false;
+    _despatch.ackDate = QDateTime(day, QTime(0, 0));
+    emit changed();
+    return true;
+}
+
+QString CheckoutController::despatchDateText(const std::optional<QDateTime>& date)
+{
+    return date ? date->toString(QStringLiteral("dd/MM")) : QStringLiteral("Date");
 }

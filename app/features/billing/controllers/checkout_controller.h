@@ -220,11 +220,37 @@ public:
     bool seedDemoData();
 
     // --- Despatch details and attachment (the despatch section fills these) --------------------
+    // The section's fields write their texts here as typed; a load of a stored bill replaces them.
     DespatchDetails& despatch() { return _despatch; }
     const DespatchDetails& despatch() const { return _despatch; }
+    // The e-way bill and acknowledgement dates: a day from 1 Jan 2000 to today, kept as its
+    // midnight; false (nothing changed) outside that range. A set date is never cleared.
+    bool setEwayBillDate(const QDate& day);
+    bool setAckDate(const QDate& day);
+    // What a date button reads: "Date" while unset, else day and month ("05/03").
+    static QString despatchDateText(const std::optional<QDateTime>& date);
+
     const std::optional<QString>& attachmentPath() const { return _attachmentPath; }
     const std::optional<QString>& attachmentUrl() const { return _attachmentUrl; }
+    bool hasAttachment() const { return _attachmentPath || _attachmentUrl; }
+    // The attachment tile's text: nothing attached, "Bill Attached: " and the local file's name,
+    // or the cloud copy only.
+    QString attachmentText() const;
     void setAttachment(const std::optional<QString>& path, const std::optional<QString>& url);
+    // The file picked for the purchase bill is copied into the attachment store and becomes the
+    // bill's attachment, dropping the cloud address of an earlier one. A file that cannot be
+    // copied changes nothing and fails with "Error picking attachment: " and the reason. True when
+    // attached.
+    bool attachFile(const QString& pickedPath);
+    // Where the attachment comes from: a photo taken now, a picture, or a document.
+    enum class AttachmentSource { camera, gallery, file };
+    // The file-open dialog for a picture (gallery: jpg, jpeg, png) or a document (file: pdf, jpg,
+    // jpeg, png); the chosen file goes to attachFile. Cancelled: nothing changes. The camera is
+    // the view's (it shows the camera's picture).
+    void pickAttachmentFile(AttachmentSource source);
+    // A failure of the sheet or a picker: logged and told by failed() as "Error picking
+    // attachment: " and the error.
+    void attachmentPickFailed(const QString& error);
 
 signals:
     void loaded(); // a load or refresh has been applied

@@ -2,11 +2,14 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -16,21 +19,27 @@
 #include <QVBoxLayout>
 
 #include "add_to_cart_dialog.h"
+#include "attachment_source_sheet.h"
 #include "bill_saved_dialog.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/responsive_layout.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
+#include "core/widgets/themed_icon.h"
+#include "core/widgets/tone.h"
 #include "features/billing/bill_delivery.h"
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/billing/widgets/date_picker_dialog.h"
+#include "features/billing/widgets/despatch_section.h"
 #include "features/billing/widgets/two_line_delegate.h"
 #include "payment_dialog.h"
+#include "photo_capture_sheet.h"
 #include "quantity_dialog.h"
 
 namespace {
@@ -212,8 +221,8 @@ QWidget* CheckoutScreen::_buildForm(QWidget* parent)
         [this](const QString& text) { _controller.setBillNumber(text); });
     layout->addWidget(_billNumber);
 
-    // The supplier bill's attachment tile comes after the bill number, the despatch details after
-    // the bill date.
+    layout->addWidget(_buildAttachmentTile(form));
+
     auto* billDateRow = new QHBoxLayout;
     _billDate = plainLabel(form, "billDateLabel");
     _billDateButton = new QPushButton(form);
@@ -223,6 +232,9 @@ QWidget* CheckoutScreen::_buildForm(QWidget* parent)
     billDateRow->addWidget(_billDate, 1);
     billDateRow->addWidget(_billDateButton);
     layout->addLayout(billDateRow);
+
+    _despatch = new DespatchSection(_controller, form);
+    layout->addWidget(_despatch);
 
     _dueDateRow = new QWidget(form);
     auto* dueRow = new QHBoxLayout(_dueDateRow);
@@ -236,6 +248,42 @@ QWidget* CheckoutScreen::_buildForm(QWidget* parent)
     dueRow->addWidget(_dueDateButton);
     layout->addWidget(_dueDateRow);
     return form;
+}
+
+QWidget* CheckoutScreen::_buildAttachmentTile(QWidget* parent)
+{
+    _attachmentTile = new QFrame(parent);
+    _attachmentTile->setObjectName(QStringLiteral("attachmentTile"));
+    auto* row = new QHBoxLayout(_attachmentTile);
+    row->setContentsMargins(4, 4, 4, 4);
+    // The whole tile but its remove button is one button, so the keyboard reaches it too.
+    _attachButton = new QToolButton(_attachmentTile);
+    _attachButton->setObjectName(QStringLiteral("attachButton"));
+    _attachButton->setAutoRaise(true);
+    _attachButton->setFocusPolicy(Qt::StrongFocus);
+    _attachButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* inside = new QHBoxLayout(_attachButton);
+    inside->setContentsMargins(8, 8, 8, 8);
+    inside->setSpacing(12);
+    _attachmentMark = new QLabel(_attachButton);
+    _attachmentMark->setObjectName(QStringLiteral("attachmentMark"));
+    _attachmentText = new ElidedLabel(_attachButton);
+    _attachmentText->setObjectName(QStringLiteral("attachmentText"));
+    for (QWidget* w : {static_cast<QWidget*>(_attachmentMark), static_cast<QWidget*>(_attachmentText)})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addWidget(_attachmentMark);
+    inside->addWidget(_attachmentText, 1);
+    _attachButton->setMinimumHeight(inside->sizeHint().height());
+    connect(_attachButton, &QToolButton::clicked, this, &CheckoutScreen::_pickAttachment);
+    row->addWidget(_attachButton, 1);
+    _removeAttachment = new QToolButton(_attachmentTile);
+    _removeAttachment->setObjectName(QStringLiteral("removeAttachmentButton"));
+    _removeAttachment->setAutoRaise(true);
+    ThemedIcon::follow(_removeAttachment, AppIcons::Name::Clear, Tone::Negative);
+    connect(_removeAttachment, &QToolButton::clicked, this,
+        [this] { _controller.setAttachment(std::nullopt, std::nullopt); });
+    row->addWidget(_removeAttachment);
+    return _attachmentTile;
 }
 
 QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
@@ -412,6 +460,8 @@ void CheckoutScreen::retranslate()
     _partyLabel->setText(side);
     tip(_addPartyButton, texts.addNew() + QLatin1Char(' ') + side);
     _billNumber->setLabel(args.isPurchase ? texts.supplierBillNoRequired() : texts.saleBillNo());
+    tip(_removeAttachment, texts.clear());
+    _despatch->retranslate();
     _searchMode->setText(texts.search());
     _browseMode->setText(texts.browseCategories());
     _search->setPlaceholderText(texts.searchItemsHint());
@@ -482,6 +532,7 @@ void CheckoutScreen::_mirror()
         _reference->setText(texts.referenceLinkedTo(*_controller.referenceBillNumber()));
     if (_billNumber->lineEdit()->text() != _controller.billNumber()) _billNumber->setText(_controller.billNumber());
 
+    _mirrorAttachment();
     _billDate->setText(texts.billDate(dayText(_controller.billDate())));
     _billDateButton->setText(texts.change());
     _dueDateRow->setVisible(_controller.showsDueDate());
@@ -493,10 +544,32 @@ void CheckoutScreen::_mirror()
         _dueDateButton->setText(texts.setDueDate());
     }
 
+    _despatch->mirror();
     _mirrorItemChoice();
     _mirrorCart();
     _total->setText(rupees(_controller.totalAmount()));
     _fitLists();
+}
+
+void CheckoutScreen::_mirrorAttachment()
+{
+    _attachmentTile->setVisible(_controller.isPurchase());
+    const bool attached = _controller.hasAttachment();
+    _attachmentText->setText(_controller.attachmentText());
+    _attachmentText->setToolTip(_attachmentText->text());
+    _attachButton->setAccessibleName(_attachmentText->text());
+    _removeAttachment->setVisible(attached);
+    if (_attachmentTile->property("attached").toBool() == attached && !_attachmentMark->pixmap().isNull()) return;
+    _attachmentTile->setProperty("attached", attached);
+    // Grey while nothing is attached; a paper clip in a highlighted border once something is.
+    const QColor accent = ToneColor::of(Tone::Accent, palette());
+    const QColor grey = ToneColor::of(Tone::Muted, palette());
+    _attachmentMark->setPixmap(
+        AppIcons::icon(attached ? AppIcons::Name::Attach : AppIcons::Name::AddPhoto, attached ? accent : grey)
+            .pixmap(24, 24));
+    _attachmentTile->setStyleSheet(QStringLiteral("QFrame#attachmentTile { border: %1px solid %2; border-radius: 10px; }")
+                                       .arg(attached ? 2 : 1)
+                                       .arg((attached ? accent : grey).name(QColor::HexArgb)));
 }
 
 void CheckoutScreen::_mirrorParties()
@@ -658,6 +731,29 @@ void CheckoutScreen::_askSeedDemoData()
         texts.cancel());
     onResultReady(answer, this, [this](bool seed) {
         if (seed) _controller.seedDemoData();
+    });
+}
+
+void CheckoutScreen::_pickAttachment()
+{
+    const AppLocalizations texts = l10n();
+    AttachmentSourceSheet* sheet = AttachmentSourceSheet::open(this, texts);
+    connect(sheet, &AttachmentSourceSheet::chosen, this, [this](CheckoutController::AttachmentSource source) {
+        if (source != CheckoutController::AttachmentSource::camera) {
+            _controller.pickAttachmentFile(source);
+            return;
+        }
+        const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+        if (cameras.isEmpty()) {
+            _controller.attachmentPickFailed(QStringLiteral("No camera was found on this device"));
+            return;
+        }
+        PhotoCaptureSheet* camera = PhotoCaptureSheet::open(this, cameras.first(), l10n());
+        connect(camera, &PhotoCaptureSheet::taken, this, [this](const QString& photo) {
+            _controller.attachFile(photo);
+            QFile::remove(photo); // the attachment store keeps its own copy
+        });
+        connect(camera, &PhotoCaptureSheet::failed, &_controller, &CheckoutController::attachmentPickFailed);
     });
 }
 

@@ -1,8 +1,9 @@
 // The checkout: the one screen where bills of the four kinds are made, and stored sales and
 // purchases edited. From top to bottom: the title bar (with the demo data action), the party row
 // with its quick-add button, the party's outstanding balance, the overdue warning, the bill a
-// return refers to, the bill number, the bill date, the due date (sales), the item choice (search
-// or browse the categories), the cart, and fixed below them the total with CONFIRM BILL. On a
+// return refers to, the bill number, the supplier bill's attachment (purchase side), the bill
+// date, the despatch details, the due date (sales), the item choice (search or browse the
+// categories), the cart, and fixed below them the total with CONFIRM BILL. On a
 // wide window the cart stands beside the rest. The rules are CheckoutController's; this view
 // mirrors them and forwards the user's input.
 #pragma once
@@ -17,6 +18,9 @@
 class AppBar;
 class BillDelivery;
 class CartDelegate;
+class DespatchSection;
+class ElidedLabel;
+class QFrame;
 class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
@@ -46,6 +50,7 @@ protected:
 
 private:
     QWidget* _buildForm(QWidget* parent);
+    QWidget* _buildAttachmentTile(QWidget* parent);
     QWidget* _buildItemChoice(QWidget* parent);
     QWidget* _buildCart(QWidget* parent);
     QWidget* _buildBottomBar();
@@ -63,6 +68,8 @@ private:
     void _pickBillDate();
     void _pickDueDate();
     void _askSeedDemoData();
+    void _pickAttachment();
+    void _mirrorAttachment();
     void _cartClicked(int row, int part);
     void _confirmBill();
 
@@ -81,6 +88,12 @@ private:
     QLabel* _partyGone = nullptr;
     QLabel* _reference = nullptr;
     TextField* _billNumber = nullptr;
+    QFrame* _attachmentTile = nullptr;
+    QToolButton* _attachButton = nullptr;
+    QLabel* _attachmentMark = nullptr;
+    ElidedLabel* _attachmentText = nullptr;
+    QToolButton* _removeAttachment = nullptr;
+    DespatchSection* _despatch = nullptr;
     QLabel* _billDate = nullptr;
     QPushButton* _billDateButton = nullptr;
     QWidget* _dueDateRow = nullptr;

@@ -1,0 +1,89 @@
+#include "photo_capture_sheet.h"
+
+#include <QCamera>
+#include <QDir>
+#include <QImageCapture>
+#include <QImageWriter>
+#include <QMediaCaptureSession>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include "core/utils/app_exception.h"
+#include "core/widgets/themed_icon.h"
+
+PhotoCaptureSheet* PhotoCaptureSheet::open(QWidget* anywhere, const QCameraDevice& camera, const AppLocalizations& texts)
+{
+    auto* sheet = new PhotoCaptureSheet(anywhere, camera, texts);
+    sheet->QDialog::open();
+    return sheet;
+}
+
+PhotoCaptureSheet::PhotoCaptureSheet(QWidget* anywhere, const QCameraDevice& camera, const AppLocalizations& texts)
+    : BottomSheet(anywhere, kHeightShare, texts.takePhotoCamera(), texts.close())
+{
+    setObjectName(QStringLiteral("photoCaptureSheet"));
+    auto* view = new QVideoWidget(this);
+    view->setObjectName(QStringLiteral("cameraView"));
+    view->setAspectRatioMode(Qt::KeepAspectRatio);
+    body()->addWidget(view, 1);
+    _shoot = new QPushButton(texts.takePhotoCamera(), this);
+    _shoot->setObjectName(QStringLiteral("takePhotoButton"));
+    _shoot->setMinimumHeight(44);
+    _shoot->setEnabled(false);
+    ThemedIcon::follow(_shoot, AppIcons::Name::Camera, Tone::Normal);
+    body()->addWidget(_shoot);
+
+    _camera = new QCamera(camera, this);
+    _capture = new QImageCapture(this);
+    _session = new QMediaCaptureSession(this);
+    _session->setCamera(_camera);
+    _session->setImageCapture(_capture);
+    _session->setVideoOutput(view);
+    connect(_capture, &QImageCapture::readyForCaptureChanged, _shoot, &QPushButton::setEnabled);
+    connect(_shoot, &QPushButton::clicked, this, [this] {
+        _shoot->setEnabled(false);
+        _capture->capture();
+    });
+    connect(_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage& photo) {
+        if (_done) return;
+        _done = true;
+        _camera->stop();
+        try {
+            const QString path = writePhoto(photo);
+            emit taken(path);
+            accept();
+        } catch (const AppException& e) {
+            emit failed(e.message());
+            reject();
+        }
+    });
+    connect(_capture, &QImageCapture::errorOccurred, this,
+        [this](int, QImageCapture::Error, const QString& text) { _fail(text); });
+    connect(_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
+        if (error != QCamera::NoError) _fail(text);
+    });
+    _camera->start();
+}
+
+QString PhotoCaptureSheet::writePhoto(const QImage& photo)
+{
+    const QString path = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("bill-photo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                 + QStringLiteral(".jpg"));
+    QImageWriter writer(path, "jpg");
+    writer.setQuality(kJpegQuality);
+    if (photo.isNull() || !writer.write(photo))
+        throw AppException(QStringLiteral("The photo could not be saved: ") + writer.errorString());
+    return path;
+}
+
+void PhotoCaptureSheet::_fail(const QString& error)
+{
+    if (_done) return;
+    _done = true;
+    if (_camera) _camera->stop();
+    emit failed(error);
+    reject();
+}
