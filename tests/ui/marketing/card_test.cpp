@@ -390,3 +390,21 @@ TEST(CardTab, TheShareTextWithoutABusinessAndTheTabWithoutOne)
     EXPECT_FALSE(empty.find<QPushButton>("shareCardButton")->isVisible());
 }
 
+
+TEST_F(CardTabTest, TheCardFollowsTheActiveBusiness)
+{
+    VCardGenerator* tab = open();
+    BusinessProfile other = shreeTraders();
+    other.id = QStringLiteral("biz-2");
+    other.name = QStringLiteral("Gupta Medicals");
+    other.phone = QStringLiteral("919000011111");
+    h.db().saveBusinessProfile(other.toMap());
+    h.scope().businessProvider().switchBusiness(other.id);
+    h.settle();
+    EXPECT_EQ(tab->preview()->capture(1), VCardPreview::render(other, VCardTemplate::of(VCardStyle::classicTeal), tab->preview()->width(), 1));
+    h.click("shareCardButton");
+    ASSERT_EQ(h.share.files.size(), 1);
+    EXPECT_EQ(h.share.files[0].text, "Check out our digital business card! - Gupta Medicals");
+    EXPECT_EQ(decodeQr(QImage::fromData(h.share.files[0].contents.value(0), "PNG")),
+              "https://wa.me/919000011111?text=Hello%20Gupta%20Medicals");
+}

@@ -182,3 +182,23 @@ TEST_F(PostTabTest, WithoutItemsOnlyTheHint)
     EXPECT_FALSE(tab->controller().sharePost([] { return QByteArray(); })) << "nothing to share without a product";
     EXPECT_TRUE(h.share.files.isEmpty());
 }
+
+TEST_F(PostTabTest, AnotherBusinessBringsItsOwnItemsAndLetsGoOfTheChosenOne)
+{
+    open();
+    choose("Assam Tea 1kg");
+    BusinessProfile other = shreeTraders();
+    other.id = QStringLiteral("biz-2");
+    other.name = QStringLiteral("Gupta Medicals");
+    h.db().saveBusinessProfile(other.toMap());
+    h.scope().businessProvider().switchBusiness(other.id);
+    h.db().insertItem(Records::item("crocin", "Crocin 500", 100, 30));
+    h.scope().businessProvider().switchBusiness(other.id); // read again now that it has an item
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return tab->controller().items().size() == 1; }));
+    h.settle();
+    auto* combo = h.find<QComboBox>("productSelector");
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0), "Crocin 500");
+    EXPECT_FALSE(tab->controller().selectedItem().has_value()) << "the other business's item is let go";
+    EXPECT_TRUE(h.find<QLabel>("postHint")->isVisible());
+}
