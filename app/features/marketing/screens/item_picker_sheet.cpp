@@ -105,16 +105,15 @@ void ItemPickerSheet::showEvent(QShowEvent* event)
 bool ItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != _handle || !parentWidget()) return QDialog::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        _dragFrom = int(mouse->globalPosition().y());
+        _dragFrom = int(static_cast<QMouseEvent*>(event)->globalPosition().y());
         _dragShare = _share;
         return true;
     case QEvent::MouseMove:
         if (_dragFrom < 0) break;
         // Up makes the sheet taller.
-        setHeightShare(_dragShare + double(_dragFrom - mouse->globalPosition().y()) / parentWidget()->height());
+        setHeightShare(_dragShare + double(_dragFrom - static_cast<QMouseEvent*>(event)->globalPosition().y()) / parentWidget()->height());
         return true;
     case QEvent::MouseButtonRelease:
         _dragFrom = -1;
