@@ -10,7 +10,7 @@
 class AttachmentSourceSheet : public BottomSheet {
     Q_OBJECT
 public:
-    static constexpr double kHeightShare = 0.42;
+    static constexpr double kHeightShare = 0.36;
 
     static AttachmentSourceSheet* open(QWidget* anywhere, const AppLocalizations& texts);
 

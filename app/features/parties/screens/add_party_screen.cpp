@@ -1,7 +1,6 @@
 #include "add_party_screen.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "core/widgets/state_view.h"
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
+#include "features/settings/widgets/settings_page.h"
 
 namespace {
 
@@ -89,22 +89,12 @@ AddPartyScreen::AddPartyScreen(AppScope& scope, bool isSupplier, QWidget* parent
     _appBar = new AppBar(QString(), this);
     layout->addWidget(_appBar);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("addPartyScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(16, 16, 16, 16);
     // As wide as the page up to a readable width, centred beyond it.
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(_buildForm(page), 100);
-    row->addStretch(1);
-    pageLayout->addLayout(row);
-    pageLayout->addStretch(1);
-    scroll->setWidget(page);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = SettingsPage::scrollingColumn(nullptr, kMaxFormWidth, QMargins(16, 16, 16, 16), &column);
+    scroll->setObjectName(QStringLiteral("addPartyScroll"));
+    column->addWidget(_buildForm(column->parentWidget()));
+    column->addStretch(1);
     _state = new StateView(scroll, this);
     layout->addWidget(_state, 1);
 
@@ -118,8 +108,6 @@ QWidget* AddPartyScreen::_buildForm(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("addPartyForm"));
-    box->setMaximumWidth(kMaxFormWidth);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
