@@ -3,6 +3,7 @@
 // the progress ring in its place while an export runs, "Export failed: " with the reason, and a
 // page closed mid-export that is left alone.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -166,4 +167,23 @@ TEST_F(PartyLedgerExportScreenTest, APageClosedWhileExportingLetsTheExportFinish
     h.printing.jobs.first().done(PlatformOutcome::failed("late failure")); // nothing left to tell
     h.settle();
     EXPECT_EQ(h.snack(), "");
+}
+
+TEST(PartyLedgerTitleBar, IsTealWithWhiteTextInBothThemes)
+{
+    const QColor teal(0x0D, 0x94, 0x88);
+    for (bool dark : {false, true}) {
+        ScreenHarness h{HarnessOptions{ScreenHarness::kPhone, dark}};
+        h.db().insertParty(party("asha", "Asha Stores", PartyType::customer, 0, QString()));
+        const Party asha = Party::fromMap(*h.db().database().queryFirst("SELECT * FROM parties WHERE id = ?", {"asha"}));
+        h.show(new QWidget);
+        h.push(new PartyLedgerScreen(h.scope(), asha));
+        h.settle();
+        auto* bar = h.find<AppBar>("appBar");
+        ASSERT_NE(bar, nullptr);
+        const QImage image = bar->grab().toImage();
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, 1)), teal) << (dark ? "dark" : "light");
+        auto* title = h.find<QLabel>("appBarTitle");
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::white)) << (dark ? "dark" : "light");
+    }
 }

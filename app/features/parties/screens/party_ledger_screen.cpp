@@ -14,6 +14,7 @@
 #include "features/parties/controllers/party_ledger_export_controller.h"
 #include "features/parties/widgets/party_ledger_view.h"
 #include "features/reports/widgets/report_marks.h"
+#include "providers/app_theme.h"
 
 namespace {
 // The ring's size and the room around it, in logical pixels.
@@ -28,9 +29,11 @@ PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     _appBar = new AppBar(party.name + QStringLiteral(" Ledger"), this);
-    // This page's bar is in the primary colour with white text.
-    _appBar->setStyleSheet(QStringLiteral("QWidget#appBar { background-color: palette(highlight); }"
-                                          " QLabel#appBarTitle { color: white; }"));
+    // This page's bar is teal with white text in both themes: the light theme's primary colour,
+    // not the palette's highlight, which the dark theme makes indigo.
+    const AppTheme brand = AppTheme::forMode(false);
+    _appBar->setStyleSheet(QStringLiteral("QWidget#appBar { background-color: %1; } QLabel#appBarTitle { color: %2; }")
+                               .arg(brand.primary().name(), brand.onPrimary().name()));
     layout->addWidget(_appBar);
 
     _exporter = new PartyLedgerExportController(scope.db(), scope.services(), party, this);
