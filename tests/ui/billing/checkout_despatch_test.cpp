@@ -2,7 +2,7 @@
 // controls: the section opened, filled and its dates picked, the bill saved and opened again for
 // an edit with every value back in its field; the attachment sheet's choices, the file copied into
 // the attachment store and shown on the tile, removed again, and the errors of a copy that fails,
-// of a missing camera and of a missing file dialog.
+// of a missing or unavailable camera and of a missing file dialog.
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +32,7 @@
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
+#include "features/billing/screens/photo_capture_sheet.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "features/billing/widgets/despatch_section.h"
 #include "record_builder.h"
@@ -349,4 +350,17 @@ TEST_F(CheckoutDespatchTest, WithoutACameraOrAFileDialogThePickerSaysSo)
     choose("selectFileChoice");
     EXPECT_EQ(h.snack(), "Error picking attachment: No file dialog is available");
     EXPECT_FALSE(screen->controller().hasAttachment());
+}
+
+TEST_F(CheckoutDespatchTest, ACameraThatIsNotAvailableClosesThePhotoSheetWithItsError)
+{
+    openPurchase();
+    QStringList failures;
+    PhotoCaptureSheet* sheet = PhotoCaptureSheet::open(h.top(), QCameraDevice(), h.scope().l10n());
+    EXPECT_EQ(sheet->title(), "Take Photo (Camera)");
+    QObject::connect(sheet, &PhotoCaptureSheet::failed, [&](const QString& e) { failures << e; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures, QStringList{"The camera is not available"});
+    h.settle();
+    EXPECT_EQ(h.dialog<PhotoCaptureSheet>(), nullptr) << "the sheet closed";
 }

@@ -64,6 +64,12 @@ PhotoCaptureSheet::PhotoCaptureSheet(QWidget* anywhere, const QCameraDevice& cam
     connect(_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
         if (error != QCamera::NoError) _fail(text);
     });
+    if (camera.isNull() || !_camera->isAvailable()) {
+        // Told once the caller has heard of the sheet, as a camera's own error would be.
+        QMetaObject::invokeMethod(
+            this, [this] { _fail(QStringLiteral("The camera is not available")); }, Qt::QueuedConnection);
+        return;
+    }
     _camera->start();
 }
 

@@ -1,8 +1,8 @@
 // The photo of a supplier's bill taken with the camera: a sheet titled "Take Photo (Camera)" with
 // the camera's live picture and a button that takes the photo. The photo is written as a JPEG of
 // quality 80 to a temporary file, whose path taken() gives; the caller copies it into the
-// attachment store and removes it. A camera or capture that fails closes the sheet with failed()
-// and the error. The camera is given by the caller (the checkout passes the first of
+// attachment store and removes it. A camera that is not available, or a camera or capture that
+// fails, closes the sheet with failed() and the error. The camera is given by the caller (the checkout passes the first of
 // QMediaDevices::videoInputs(), and says there is none without opening the sheet).
 #pragma once
 
