@@ -18,6 +18,8 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <functional>
+#include <vector>
 
 #include "core/utils/date_codec.h"
 #include "database_helper.h"
@@ -45,9 +47,7 @@ const QString kSaleReturn = QStringLiteral("saleReturn");
 const QString kPurchaseReturn = QStringLiteral("purchaseReturn");
 
 // What the item reports need of each item's lines: quantities by the kind of their bill and the
-// latest bill date. One pass over the lines of the business's bills (both carrying the business
-// id), summed here: grouping a million lines in the database means sorting them, which costs
-// several times the read itself.
+// latest bill date.
 struct ItemMoves {
     double sold = 0;    // sale lines
     double inward = 0;  // purchase and sale return lines
@@ -58,45 +58,159 @@ struct ItemMoves {
 // What a pass collects; each report asks only for what it shows, so the pass reads no more.
 enum class Collect { Sold, Moves, Latest };
 
-QHash<QByteArray, ItemMoves> itemMoves(SqliteConnection& db, const QVariant& business, Collect what)
-{
-    static const QString sql = QStringLiteral("SELECT ti.item_id, %1 FROM transactions t JOIN transaction_items ti ON ti.transaction_id = t.id "
-                                              "WHERE t.business_id = ? AND ti.business_id = ?%2");
-    QHash<QByteArray, ItemMoves> moves;
-    moves.reserve(4096);
-    const auto find = [&](const SqliteRow& row) {
-        const QByteArrayView id = row.text(0);
-        auto it = moves.find(QByteArray::fromRawData(id.data(), id.size()));
-        return it != moves.end() ? it : moves.insert(id.toByteArray(), {});
-    };
-    switch (what) {
-    case Collect::Sold:
-        db.forEachRow(sql.arg(QStringLiteral("ti.quantity"), QStringLiteral(" AND t.transaction_type = 'sale'")), {business, business},
-                      [&](const SqliteRow& row) { find(row)->sold += row.real(1); });
-        break;
-    case Collect::Moves:
-        db.forEachRow(sql.arg(QStringLiteral("t.transaction_type, ti.quantity"), QString()), {business, business},
-                      [&](const SqliteRow& row) {
-                          const QByteArrayView kind = row.text(1);
-                          if (kind == "sale" || kind == "purchaseReturn") find(row)->outward += row.real(2);
-                          else if (kind == "purchase" || kind == "saleReturn") find(row)->inward += row.real(2);
-                      });
-        break;
-    case Collect::Latest:
-        db.forEachRow(sql.arg(QStringLiteral("t.date"), QString()), {business, business}, [&](const SqliteRow& row) {
-            const QByteArrayView date = row.text(1);
-            const std::string_view text(date.data(), size_t(date.size()));
-            auto it = find(row);
-            if (text > it->latest) it->latest = text;
-        });
-        break;
-    }
-    return moves;
-}
+// The moves of every item of the business, keyed by the item id's stored text: a flat table
+// probed in place, so looking up the item of each of a million lines allocates nothing and
+// follows no pointers.
+class ItemMovesTable {
+public:
+    ItemMovesTable() : _slots(4096) {}
 
-ItemMoves movesOf(const QHash<QByteArray, ItemMoves>& moves, const QVariant& itemId)
+    ItemMoves& at(std::string_view id)
+    {
+        const size_t hash = std::hash<std::string_view>()(id);
+        for (size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
+            Slot& slot = _slots[i];
+            if (slot.entry == 0) {
+                _keys.emplace_back(id);
+                _moves.emplace_back();
+                slot = {hash, _moves.size()};
+                if (2 * _moves.size() > _slots.size()) grow();
+                return _moves.back();
+            }
+            if (slot.hash == hash && _keys[slot.entry - 1] == id) return _moves[slot.entry - 1];
+        }
+    }
+    ItemMoves value(const QVariant& id) const
+    {
+        const QByteArray text = id.toString().toUtf8();
+        const std::string_view key(text.constData(), size_t(text.size()));
+        const size_t hash = std::hash<std::string_view>()(key);
+        for (size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
+            const Slot& slot = _slots[i];
+            if (slot.entry == 0) return {};
+            if (slot.hash == hash && _keys[slot.entry - 1] == key) return _moves[slot.entry - 1];
+        }
+    }
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (size_t i = 0; i < _moves.size(); ++i) visit(std::string_view(_keys[i]), _moves[i]);
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t entry = 0; // 1 + the index in _keys and _moves; 0 for an empty slot
+    };
+    void grow()
+    {
+        std::vector<Slot> wider(_slots.size() * 2);
+        for (const Slot& slot : _slots) {
+            if (slot.entry == 0) continue;
+            size_t i = slot.hash & (wider.size() - 1);
+            while (wider[i].entry != 0) i = (i + 1) & (wider.size() - 1);
+            wider[i] = slot;
+        }
+        _slots = std::move(wider);
+    }
+
+    std::vector<Slot> _slots; // a power of two, at most half full
+    std::vector<std::string> _keys;
+    std::vector<ItemMoves> _moves;
+};
+
+// The bills of the business (of one kind, or all), sorted by id as SQLite sorts text: by its
+// bytes, as memcmp does.
+class BillsById {
+public:
+    enum Kind : char { Other, Inward, Outward };
+
+    BillsById(SqliteConnection& db, const QVariant& business, Collect what)
+    {
+        const QString sql = QStringLiteral("SELECT id, transaction_type, date FROM transactions WHERE business_id = ?%1")
+                                .arg(what == Collect::Sold ? QStringLiteral(" AND transaction_type = 'sale'") : QString());
+        db.forEachRow(sql, {business}, [&](const SqliteRow& row) {
+            const QByteArrayView id = row.text(0);
+            const QByteArrayView type = row.text(1);
+            const QByteArrayView date = what == Collect::Latest ? row.text(2) : QByteArrayView();
+            Bill bill;
+            bill.id = {_text.size(), size_t(id.size())};
+            _text.append(id.data(), size_t(id.size()));
+            bill.date = {_text.size(), size_t(date.size())};
+            _text.append(date.data(), size_t(date.size()));
+            bill.kind = type == "sale" || type == "purchaseReturn" ? Outward
+                        : type == "purchase" || type == "saleReturn" ? Inward
+                                                                      : Other;
+            _bills.push_back(bill);
+        });
+        std::sort(_bills.begin(), _bills.end(), [this](const Bill& a, const Bill& b) { return id(a) < id(b); });
+    }
+
+    struct Bill {
+        std::pair<size_t, size_t> id, date; // offset and length in _text
+        Kind kind = Other;
+    };
+    std::string_view id(const Bill& bill) const { return {_text.data() + bill.id.first, bill.id.second}; }
+    std::string_view date(const Bill& bill) const { return {_text.data() + bill.date.first, bill.date.second}; }
+
+    // The bill of an id, or null. Ids asked for in ascending order are found by walking on from
+    // the last one found; any other order falls back to a binary search.
+    const Bill* find(std::string_view billId)
+    {
+        if (_next > 0 && billId <= id(_bills[_next - 1])) _next = 0;
+        if (_next == 0) {
+            _next = size_t(std::lower_bound(_bills.begin(), _bills.end(), billId,
+                                            [this](const Bill& b, std::string_view key) { return id(b) < key; })
+                           - _bills.begin());
+        } else {
+            while (_next < _bills.size() && id(_bills[_next]) < billId) ++_next;
+        }
+        if (_next < _bills.size() && id(_bills[_next]) == billId) return &_bills[_next++];
+        return nullptr;
+    }
+
+private:
+    std::string _text;
+    std::vector<Bill> _bills;
+    size_t _next = 0;
+};
+
+// One pass over the lines of the business in the order of their bill ids, matched to the bills
+// of the business as a merge: grouping a million lines in the database means sorting them, and
+// looking each bill's lines up costs a search per bill, both several times the read itself. A
+// line counts when both it and its bill carry the business id.
+void itemMoves(SqliteConnection& db, const QVariant& business, Collect what, ItemMovesTable& moves)
 {
-    return moves.value(itemId.toString().toUtf8());
+    BillsById bills(db, business, what);
+    std::string lastId;
+    const BillsById::Bill* bill = nullptr;
+    db.forEachRow(QStringLiteral("SELECT transaction_id, item_id, quantity FROM transaction_items WHERE business_id = ? "
+                                 "ORDER BY transaction_id"),
+                  {business}, [&](const SqliteRow& row) {
+                      const QByteArrayView text = row.text(0);
+                      const std::string_view billId(text.data(), size_t(text.size()));
+                      if (billId != lastId) {
+                          bill = bills.find(billId);
+                          lastId.assign(billId);
+                      }
+                      if (!bill) return; // a line of a bill of another business, or of none
+                      const QByteArrayView itemText = row.text(1);
+                      const std::string_view itemId(itemText.data(), size_t(itemText.size()));
+                      switch (what) {
+                      case Collect::Sold:
+                          moves.at(itemId).sold += row.real(2);
+                          break;
+                      case Collect::Moves:
+                          if (bill->kind == BillsById::Outward) moves.at(itemId).outward += row.real(2);
+                          else if (bill->kind == BillsById::Inward) moves.at(itemId).inward += row.real(2);
+                          break;
+                      case Collect::Latest: {
+                          const std::string_view date = bills.date(*bill);
+                          ItemMoves& item = moves.at(itemId);
+                          if (date > item.latest) item.latest.assign(date);
+                          break;
+                      }
+                      }
+                  });
 }
 
 } // namespace
@@ -175,10 +289,12 @@ QList<QVariantMap> DatabaseHelper::getItemStockLedger(const QString& itemId)
 QList<QVariantMap> DatabaseHelper::getTopSellingItems()
 {
     SqliteConnection& db = database();
-    const QHash<QByteArray, ItemMoves> moves = itemMoves(db, _activeIdOrNull(), Collect::Sold);
+    ItemMovesTable moves;
+    itemMoves(db, _activeIdOrNull(), Collect::Sold, moves);
     QList<std::pair<double, QByteArray>> ranked;
-    ranked.reserve(moves.size());
-    for (auto it = moves.cbegin(); it != moves.cend(); ++it) ranked.append({it->sold, it.key()});
+    moves.forEach([&](std::string_view id, const ItemMoves& item) {
+        ranked.append({item.sold, QByteArray(id.data(), qsizetype(id.size()))});
+    });
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     // Items equal in quantity keep the order of the item table; a line whose item row is gone
@@ -213,14 +329,15 @@ QList<QVariantMap> DatabaseHelper::getStoreLedgerSummary()
 {
     const QVariant business = _activeIdOrNull();
     SqliteConnection& db = database();
-    const QHash<QByteArray, ItemMoves> moves = itemMoves(db, business, Collect::Moves);
+    ItemMovesTable moves;
+    itemMoves(db, business, Collect::Moves, moves);
     const QList<QVariantMap> rows = db.query(
         QStringLiteral("SELECT id, name, category, unit, current_stock FROM items WHERE business_id = ? ORDER BY name ASC"), {business});
     QList<QVariantMap> out;
     out.reserve(rows.size());
     for (const QVariantMap& row : rows) {
         const double current = amount(row.value(QStringLiteral("current_stock")));
-        const ItemMoves item = movesOf(moves, row.value(QStringLiteral("id")));
+        const ItemMoves item = moves.value(row.value(QStringLiteral("id")));
         const double inward = item.inward;
         const double outward = item.outward;
         const QVariant unit = row.value(QStringLiteral("unit"));
@@ -243,11 +360,12 @@ QVariantMap DatabaseHelper::getInventoryAgingStats()
     const QDateTime at = now(); // once, before reading
     const QVariant business = _activeIdOrNull();
     SqliteConnection& db = database();
-    const QHash<QByteArray, ItemMoves> moves = itemMoves(db, business, Collect::Latest);
+    ItemMovesTable moves;
+    itemMoves(db, business, Collect::Latest, moves);
     QList<QVariantMap> rows = db.query(QStringLiteral("SELECT * FROM items WHERE business_id = ? ORDER BY rowid"), {business});
     QVariantList active, slow, dormant;
     for (QVariantMap& row : rows) {
-        const std::string& text = movesOf(moves, row.value(QStringLiteral("id"))).latest;
+        const std::string text = moves.value(row.value(QStringLiteral("id"))).latest;
         const std::optional<QDateTime> latest =
             text.empty() ? std::nullopt : DateCodec::decode(QString::fromUtf8(text.data(), qsizetype(text.size())));
         if (!latest) { // never billed, or a date that cannot be read

@@ -212,6 +212,79 @@ TEST_F(ReportsTest, ItemFiguresFollowTheKindOfEachLinesBill)
     EXPECT_TRUE(db->getItemStockLedger("other-item").isEmpty()) << "another business's item";
 }
 
+TEST_F(ReportsTest, ItemFiguresMatchEachLineToABillOfItsOwnBusiness)
+{
+    // Bill ids whose byte order is not the order they were written in (case, digits, a letter
+    // beyond ASCII), lines that carry the business's id on another business's bill or on no bill,
+    // a line of the other business on one of these bills, and a bill of no lines.
+    const struct {
+        const char* id;
+        const char* business;
+        const char* kind;
+        const char* date;
+    } bills[] = {
+        {"Z", "biz-1", "purchase", "2026-03-10T10:00:00.000"},
+        {"a", "biz-1", "sale", "2026-03-11T10:00:00.000"},
+        {"B-2", "biz-1", "saleReturn", "2026-03-05T10:00:00.000"},
+        {"b-10", "biz-1", "purchaseReturn", "2026-03-12T10:00:00.000"},
+        {"10", "biz-1", "sale", "2026-03-01T10:00:00.000"},
+        {"\u00e9t\u00e9", "biz-1", "sale", "2026-03-13T10:00:00.000"},
+        {"empty", "biz-1", "sale", "2026-03-14T10:00:00.000"},
+        {"other", "biz-2", "sale", "2026-03-14T12:00:00.000"},
+    };
+    const struct {
+        const char* bill;
+        const char* business;
+        const char* item;
+        double quantity;
+    } lines[] = {
+        {"Z", "biz-1", "soap", 5},    {"a", "biz-1", "soap", 2},         {"a", "biz-1", "rice", 1},
+        {"B-2", "biz-1", "soap", 1},  {"b-10", "biz-1", "rice", 4},      {"10", "biz-1", "rice", 3},
+        {"\u00e9t\u00e9", "biz-1", "soap", 7},
+        {"other", "biz-1", "soap", 100}, // the business's id on another business's bill
+        {"a", "biz-2", "rice", 50},      // another business's line on this business's bill
+        {"ghost", "biz-1", "soap", 1000}, // a bill that is not there
+    };
+    for (const auto& b : bills)
+        raw(QStringLiteral("INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, total_amount,"
+                           " payment_status) VALUES ('%1', '%2', '%3', 'cust', 'N', '%4', 1, 'paid')")
+                .arg(QString::fromUtf8(b.id), b.business, b.kind, b.date));
+    int n = 0;
+    for (const auto& l : lines)
+        raw(QStringLiteral("INSERT INTO transaction_items (id, business_id, transaction_id, item_id, quantity, rate_applied)"
+                           " VALUES ('line-%1', '%2', '%3', '%4', %5, 1)")
+                .arg(++n)
+                .arg(l.business, QString::fromUtf8(l.bill), l.item)
+                .arg(l.quantity));
+
+    // soap: inward Z 5 + B-2 1 = 6, outward a 2 + été 7 = 9 (sold 9), latest été on 03-13;
+    // rice: inward 0, outward a 1 + b-10 4 + 10 3 = 8 (sold a 1 + 10 3 = 4), latest b-10 on 03-12.
+    const auto summary = db->getStoreLedgerSummary();
+    const struct {
+        const char* item;
+        double inward, outward, opening;
+    } expected[] = {{"soap", 6, 9, 100 - 6 + 9}, {"rice", 0, 8, 50 - 0 + 8}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.item);
+        const QVariantMap row = byKey(summary, "id", e.item);
+        EXPECT_DOUBLE_EQ(row.value("inward").toDouble(), e.inward);
+        EXPECT_DOUBLE_EQ(row.value("outward").toDouble(), e.outward);
+        EXPECT_DOUBLE_EQ(row.value("opening_stock").toDouble(), e.opening);
+    }
+
+    const auto top = db->getTopSellingItems();
+    ASSERT_EQ(ids(top, "name"), QStringList({"soap", "rice"}));
+    EXPECT_DOUBLE_EQ(top.at(0).value("total_qty").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(top.at(1).value("total_qty").toDouble(), 4);
+
+    // The clock reads 2026-03-15 10:30: soap 2 days, rice 3.
+    QHash<QString, QVariant> daysOf;
+    const QVariantMap ageing = db->getInventoryAgingStats();
+    for (const QVariant& row : ageing.value("active").toList()) daysOf.insert(row.toMap().value("id").toString(), row.toMap().value("days_dormant"));
+    EXPECT_EQ(daysOf.value("soap"), 2);
+    EXPECT_EQ(daysOf.value("rice"), 3);
+}
+
 TEST_F(ReportsTest, AgeingBucketsAtTheirDayEdges)
 {
     // The clock reads 2026-03-15 10:30:00.000.
