@@ -1,9 +1,15 @@
 #include "app_bar.h"
 
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRawFont>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "navigator.h"
 
@@ -16,6 +22,47 @@ QWidget* screenOf(QWidget* widget, Navigator* nav)
         w = w->parentWidget();
     return w;
 }
+// The title: tall enough for its line in the fonts that draw it. The first family's height is
+// not enough for every script: a fallback font (Devanagari, Bengali...) sets its own ascent and
+// descent, the label centres the line on those, and the marks above and below the letters may
+// reach past them, where the label's edge would cut them off.
+class TitleLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return withLineRoom(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return withLineRoom(QLabel::minimumSizeHint()); }
+
+private:
+    QSize withLineRoom(QSize size) const
+    {
+        size.setHeight(std::max(size.height(), lineRoom() + contentsMargins().top() + contentsMargins().bottom()));
+        return size;
+    }
+    int lineRoom() const
+    {
+        const QString text = this->text();
+        if (text.isEmpty()) return 0;
+        QTextLayout layout(text, font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        // The ink as shaped, marks in the places the script's rules move them to, with the line's
+        // top at 0.
+        QRectF ink;
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                ink |= run.rawFont().boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        const qreal reach = std::max(-ink.top(), ink.bottom() - line.height());
+        // Centred in a height h, with its baseline on a whole pixel (half a pixel either way), the
+        // line's ink stays inside once h >= line height + 2 * reach + 1.
+        return qCeil(line.height() + 2 * reach + 1);
+    }
+};
+
 } // namespace
 
 AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
@@ -36,7 +83,7 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
         if (Navigator* nav = Navigator::of(this)) nav->popScreen(screenOf(this, nav));
     });
     row->addWidget(_back);
-    _title = new QLabel(title, this);
+    _title = new TitleLabel(title, this);
     _title->setObjectName(QStringLiteral("appBarTitle"));
     _title->setTextFormat(Qt::PlainText);
     _title->setProperty("appBarTitle", true);
