@@ -161,4 +161,21 @@ const GalleryRegistration cashbookEntry({
     },
 });
 
+// The panel shown for a party, then hidden by a category: the dialog gives its room back.
+const GalleryRegistration cashbookEntryPanelHidden({
+    QStringLiteral("cashbook_entry_panel_hidden"),
+    shop<LedgerScreen>(),
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (!h.dialog<CashbookEntryDialog>()) {
+            CashbookEntryDialog* d = s->addEntry();
+            d->controller().chooseParty(QStringLiteral("c-ravi"));
+            d->controller().setAmountText(QStringLiteral("1200"));
+            d->controller().chooseCategory(QStringLiteral("Scrap Sales"));
+        }
+        return h.dialog<CashbookEntryDialog>() != nullptr;
+    },
+});
+
 } // namespace

@@ -182,3 +182,27 @@ TEST_F(LedgerScreenTest, AFailedReloadAfterAGoodWriteIsNoFailedSave)
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM expenses WHERE amount = -40").toInt(), 1)
         << "written once";
 }
+
+TEST_F(LedgerScreenTest, TheDialogGrowsByTheBalancePanelAndShrinksBackWhenItHides)
+{
+    h.db().insertParty(party("ravi", "Ravi", PartyType::customer, 1000));
+    open();
+    h.click("addEntryButton");
+    ASSERT_NE(entry(), nullptr);
+    h.settle();
+    const int without = entry()->height();
+    choose("partyChoiceInput", "Ravi");
+    const int panel = h.find<QWidget>("balancePanel")->height();
+    ASSERT_GT(panel, 0);
+    EXPECT_GT(entry()->height(), without) << "the panel is shown without scrolling";
+    for (const char* clearing : {"-- No Party (General) --", "Scrap Sales"}) {
+        choose("partyChoiceInput", "Ravi");
+        ASSERT_TRUE(h.find<QWidget>("balancePanel")->isVisible());
+        if (QString(clearing).startsWith("--"))
+            choose("partyChoiceInput", clearing);
+        else
+            choose("categoryChoiceInput", clearing);
+        ASSERT_FALSE(h.find<QWidget>("balancePanel")->isVisible()) << clearing;
+        EXPECT_EQ(entry()->height(), without) << clearing << ": no empty room where the panel stood";
+    }
+}

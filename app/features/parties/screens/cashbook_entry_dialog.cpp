@@ -200,10 +200,11 @@ void CashbookEntryDialog::_mirror()
     if (_amount->lineEdit()->text() != _controller.amountText()) _amount->setText(_controller.amountText());
 
     const std::optional<CashbookEntryController::BalancePanel> panel = _controller.panel();
-    const bool panelAppears = panel.has_value() && !_panel->isVisibleTo(this);
+    const bool panelTurns = panel.has_value() != _panel->isVisibleTo(this);
     _panel->setVisible(panel.has_value());
-    // The dialog grows by the panel's height as far as the window allows, rather than scrolling.
-    if (panelAppears) DialogFit::toWindow(this, parentWidget(), findChild<QScrollArea*>());
+    // The dialog grows by the panel's height as far as the window allows, rather than scrolling,
+    // and gives that room back when the panel hides.
+    if (panelTurns) DialogFit::toWindow(this, parentWidget(), findChild<QScrollArea*>());
     if (panel) {
         _panelCurrent->setText(CashbookEntryController::rupees(panel->current));
         _panelAfter->setText(CashbookEntryController::rupees(panel->after));
