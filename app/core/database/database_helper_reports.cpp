@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/utils/date_codec.h"
@@ -52,55 +54,109 @@ struct ItemMoves {
     double sold = 0;    // sale lines
     double inward = 0;  // purchase and sale return lines
     double outward = 0; // sale and purchase return lines (sales count here too)
-    std::string latest; // the greatest bill date text, as MAX() would give it
+    std::string_view latest; // the greatest bill date text, as MAX() would give it
+    quint64 latestHead = 0, latestTail = 0; // prefixOf its first 8 bytes and of the next 8
 };
 
 // What a pass collects; each report asks only for what it shows, so the pass reads no more.
 enum class Collect { Sold, Moves, Latest };
 
+// A fast hash of a short text (an id): its 8-byte words mixed in turn.
+size_t hashOf(std::string_view text)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ text.size();
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    quint64 tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return size_t(h ^ (h >> 29));
+}
+
+// The first 8 bytes of a text as a number that orders as the bytes do (a shorter text padded
+// with zero bytes): two ids that differ there compare without reading them.
+quint64 prefixOf(std::string_view text)
+{
+    quint64 v = 0;
+    for (size_t i = 0; i < 8; ++i) v = (v << 8) | (i < text.size() ? quint8(text[i]) : 0);
+    return v;
+}
+
+// Texts kept for the length of one report in blocks that never move: a view of a kept text stays
+// valid, and keeping one copies only its own bytes.
+class TextArena {
+public:
+    std::string_view keep(std::string_view text)
+    {
+        if (text.size() > _left) {
+            const size_t size = std::max<size_t>(text.size(), size_t(1) << 20);
+            _blocks.emplace_back(new char[size]);
+            _at = _blocks.back().get();
+            _left = size;
+        }
+        if (!text.empty()) std::memcpy(_at, text.data(), text.size());
+        const std::string_view kept(_at, text.size());
+        _at += text.size();
+        _left -= text.size();
+        return kept;
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> _blocks;
+    char* _at = nullptr;
+    size_t _left = 0;
+};
+
 // The moves of every item of the business, keyed by the item id's stored text: a flat table
-// probed in place, so looking up the item of each of a million lines allocates nothing and
-// follows no pointers.
+// probed in place, so looking up the item of each of a million lines allocates nothing.
 class ItemMovesTable {
 public:
     ItemMovesTable() : _slots(4096) {}
 
     ItemMoves& at(std::string_view id)
     {
-        const size_t hash = std::hash<std::string_view>()(id);
+        const size_t hash = hashOf(id);
         for (size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
             Slot& slot = _slots[i];
             if (slot.entry == 0) {
-                _keys.emplace_back(id);
+                _keys.push_back(_text.keep(id));
                 _moves.emplace_back();
                 slot = {hash, _moves.size()};
                 if (2 * _moves.size() > _slots.size()) grow();
                 return _moves.back();
             }
-            if (slot.hash == hash && _keys[slot.entry - 1] == id) return _moves[slot.entry - 1];
+            if (slot.hash == hash && key(slot.entry - 1) == id) return _moves[slot.entry - 1];
         }
     }
     ItemMoves value(const QVariant& id) const
     {
         const QByteArray text = id.toString().toUtf8();
-        const std::string_view key(text.constData(), size_t(text.size()));
-        const size_t hash = std::hash<std::string_view>()(key);
+        const std::string_view wanted(text.constData(), size_t(text.size()));
+        const size_t hash = hashOf(wanted);
         for (size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
             const Slot& slot = _slots[i];
             if (slot.entry == 0) return {};
-            if (slot.hash == hash && _keys[slot.entry - 1] == key) return _moves[slot.entry - 1];
+            if (slot.hash == hash && key(slot.entry - 1) == wanted) return _moves[slot.entry - 1];
         }
     }
     template <typename Visit> void forEach(Visit visit) const
     {
-        for (size_t i = 0; i < _moves.size(); ++i) visit(std::string_view(_keys[i]), _moves[i]);
+        for (size_t i = 0; i < _moves.size(); ++i) visit(key(i), _moves[i]);
     }
+    // Where the texts that the moves point at are kept, as long as the table lives.
+    TextArena& texts() { return _text; }
 
 private:
     struct Slot {
         size_t hash = 0;
         size_t entry = 0; // 1 + the index in _keys and _moves; 0 for an empty slot
     };
+    std::string_view key(size_t index) const { return _keys[index]; }
     void grow()
     {
         std::vector<Slot> wider(_slots.size() * 2);
@@ -114,7 +170,8 @@ private:
     }
 
     std::vector<Slot> _slots; // a power of two, at most half full
-    std::vector<std::string> _keys;
+    TextArena _text;
+    std::vector<std::string_view> _keys; // the id of each entry, kept in _text
     std::vector<ItemMoves> _moves;
 };
 
@@ -123,8 +180,14 @@ private:
 class BillsById {
 public:
     enum Kind : char { Other, Inward, Outward };
+    struct Bill {
+        quint64 prefix = 0;                // prefixOf(id)
+        quint64 dateHead = 0, dateTail = 0; // prefixOf the date's first 8 bytes and of the next 8
+        std::string_view id, date;          // kept in the arena given
+        Kind kind = Other;
+    };
 
-    BillsById(SqliteConnection& db, const QVariant& business, Collect what)
+    BillsById(SqliteConnection& db, const QVariant& business, Collect what, TextArena& texts) : _text(texts)
     {
         const QString sql = QStringLiteral("SELECT id, transaction_type, date FROM transactions WHERE business_id = ?%1")
                                 .arg(what == Collect::Sold ? QStringLiteral(" AND transaction_type = 'sale'") : QString());
@@ -133,45 +196,42 @@ public:
             const QByteArrayView type = row.text(1);
             const QByteArrayView date = what == Collect::Latest ? row.text(2) : QByteArrayView();
             Bill bill;
-            bill.id = {_text.size(), size_t(id.size())};
-            _text.append(id.data(), size_t(id.size()));
-            bill.date = {_text.size(), size_t(date.size())};
-            _text.append(date.data(), size_t(date.size()));
+            bill.id = _text.keep(std::string_view(id.data(), size_t(id.size())));
+            bill.date = _text.keep(std::string_view(date.data(), size_t(date.size())));
+            bill.prefix = prefixOf(bill.id);
+            bill.dateHead = prefixOf(bill.date);
+            bill.dateTail = prefixOf(bill.date.substr(std::min<size_t>(8, bill.date.size())));
             bill.kind = type == "sale" || type == "purchaseReturn" ? Outward
                         : type == "purchase" || type == "saleReturn" ? Inward
                                                                       : Other;
             _bills.push_back(bill);
         });
-        std::sort(_bills.begin(), _bills.end(), [this](const Bill& a, const Bill& b) { return id(a) < id(b); });
+        std::sort(_bills.begin(), _bills.end(), [this](const Bill& a, const Bill& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix : id(a) < id(b);
+        });
     }
 
-    struct Bill {
-        std::pair<size_t, size_t> id, date; // offset and length in _text
-        Kind kind = Other;
-    };
-    std::string_view id(const Bill& bill) const { return {_text.data() + bill.id.first, bill.id.second}; }
-    std::string_view date(const Bill& bill) const { return {_text.data() + bill.date.first, bill.date.second}; }
+    static std::string_view id(const Bill& bill) { return bill.id; }
+    static std::string_view date(const Bill& bill) { return bill.date; }
 
     // The bill of an id, or null. Ids asked for in ascending order are found by walking on from
-    // the last one found; any other order falls back to a binary search.
+    // the last one asked for; any other order falls back to a binary search.
     const Bill* find(std::string_view billId)
     {
-        if (_next > 0 && billId <= id(_bills[_next - 1])) _next = 0;
-        if (_next == 0) {
-            _next = size_t(std::lower_bound(_bills.begin(), _bills.end(), billId,
-                                            [this](const Bill& b, std::string_view key) { return id(b) < key; })
-                           - _bills.begin());
-        } else {
-            while (_next < _bills.size() && id(_bills[_next]) < billId) ++_next;
-        }
-        if (_next < _bills.size() && id(_bills[_next]) == billId) return &_bills[_next++];
+        const quint64 prefix = prefixOf(billId);
+        const auto before = [&](const Bill& b) { return b.prefix != prefix ? b.prefix < prefix : id(b) < billId; };
+        if (_next > 0 && !before(_bills[_next - 1])) _next = 0;
+        if (_next == 0) _next = size_t(std::partition_point(_bills.begin(), _bills.end(), before) - _bills.begin());
+        else
+            while (_next < _bills.size() && before(_bills[_next])) ++_next;
+        if (_next < _bills.size() && _bills[_next].prefix == prefix && id(_bills[_next]) == billId) return &_bills[_next++];
         return nullptr;
     }
 
 private:
-    std::string _text;
+    TextArena& _text;
     std::vector<Bill> _bills;
-    size_t _next = 0;
+    size_t _next = 0; // where the walk goes on from
 };
 
 // One pass over the lines of the business in the order of their bill ids, matched to the bills
@@ -180,17 +240,18 @@ private:
 // line counts when both it and its bill carry the business id.
 void itemMoves(SqliteConnection& db, const QVariant& business, Collect what, ItemMovesTable& moves)
 {
-    BillsById bills(db, business, what);
-    std::string lastId;
+    BillsById bills(db, business, what, moves.texts());
     const BillsById::Bill* bill = nullptr;
+    std::string missing; // the last bill id looked for and not found
     db.forEachRow(QStringLiteral("SELECT transaction_id, item_id, quantity FROM transaction_items WHERE business_id = ? "
                                  "ORDER BY transaction_id"),
                   {business}, [&](const SqliteRow& row) {
                       const QByteArrayView text = row.text(0);
                       const std::string_view billId(text.data(), size_t(text.size()));
-                      if (billId != lastId) {
+                      // A bill's lines come one after another: look the bill up when the id changes.
+                      if (!(bill && bills.id(*bill) == billId) && !(!bill && billId == missing)) {
                           bill = bills.find(billId);
-                          lastId.assign(billId);
+                          if (!bill) missing.assign(billId);
                       }
                       if (!bill) return; // a line of a bill of another business, or of none
                       const QByteArrayView itemText = row.text(1);
@@ -204,9 +265,17 @@ void itemMoves(SqliteConnection& db, const QVariant& business, Collect what, Ite
                           else if (bill->kind == BillsById::Inward) moves.at(itemId).inward += row.real(2);
                           break;
                       case Collect::Latest: {
-                          const std::string_view date = bills.date(*bill);
+                          // Most lines are older than their item's latest so far: their first
+                          // 16 bytes, as numbers, tell them apart without reading the texts.
                           ItemMoves& item = moves.at(itemId);
-                          if (date > item.latest) item.latest.assign(date);
+                          const bool later = bill->dateHead != item.latestHead ? bill->dateHead > item.latestHead
+                                             : bill->dateTail != item.latestTail ? bill->dateTail > item.latestTail
+                                                                                 : bills.date(*bill) > item.latest;
+                          if (later) {
+                              item.latest = bills.date(*bill);
+                              item.latestHead = bill->dateHead;
+                              item.latestTail = bill->dateTail;
+                          }
                           break;
                       }
                       }
@@ -365,7 +434,7 @@ QVariantMap DatabaseHelper::getInventoryAgingStats()
     QList<QVariantMap> rows = db.query(QStringLiteral("SELECT * FROM items WHERE business_id = ? ORDER BY rowid"), {business});
     QVariantList active, slow, dormant;
     for (QVariantMap& row : rows) {
-        const std::string text = moves.value(row.value(QStringLiteral("id"))).latest;
+        const std::string_view text = moves.value(row.value(QStringLiteral("id"))).latest;
         const std::optional<QDateTime> latest =
             text.empty() ? std::nullopt : DateCodec::decode(QString::fromUtf8(text.data(), qsizetype(text.size())));
         if (!latest) { // never billed, or a date that cannot be read

@@ -7,11 +7,22 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 
 namespace {
+
+// A stored text as a QString. fromUtf8 takes a leading U+FEFF for a byte order mark and drops
+// it; a stored text that begins with one reads back with it.
+QString textValue(const char* text, int size)
+{
+    QString value = QString::fromUtf8(text, size);
+    if (size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') value.prepend(QChar(0xFEFF));
+    return value;
+}
 
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
@@ -22,12 +33,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const int size = sqlite3_column_bytes(stmt, i);
-        QString value = QString::fromUtf8(text, size);
-        // fromUtf8 takes a leading U+FEFF for a byte order mark and drops it; a stored text
-        // that begins with one reads back with it.
-        if (size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') value.prepend(QChar(0xFEFF));
-        return QVariant(value);
+        return QVariant(textValue(text, sqlite3_column_bytes(stmt, i)));
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
@@ -37,6 +43,48 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
         return QVariant();
     }
 }
+
+// The texts of one result column while they are few: a column of few distinct values (a kind, a
+// status, the business id) hands every row one shared QString instead of a new copy of the same
+// text, which also saves freeing it again with the rows. A column whose first texts all differ
+// (an id, a date) stops being looked at.
+class ColumnTexts {
+public:
+    QString value(const char* text, int size)
+    {
+        if (_many) return textValue(text, size);
+        for (int i = 0; i < _count; ++i)
+            if (_bytes[i].size() == size && std::memcmp(_bytes[i].constData(), text, size_t(size)) == 0) return _texts[i];
+        QString value = textValue(text, size);
+        if (_count == kKept) {
+            _many = true;
+        } else {
+            _bytes[_count] = QByteArray(text, size);
+            _texts[_count++] = value;
+        }
+        return value;
+    }
+
+private:
+    static constexpr int kKept = 8;
+    QByteArray _bytes[kKept];
+    QString _texts[kKept];
+    int _count = 0;
+    bool _many = false;
+};
+
+// Holds the connection's mutex while one row is stepped to and read: the reads of its columns then
+// re-enter a mutex this thread already holds instead of taking it once per call.
+class RowLock {
+public:
+    explicit RowLock(sqlite3* db) : _mutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(_mutex); }
+    ~RowLock() { sqlite3_mutex_leave(_mutex); }
+    RowLock(const RowLock&) = delete;
+    RowLock& operator=(const RowLock&) = delete;
+
+private:
+    sqlite3_mutex* _mutex; // null when SQLite runs without mutexes; enter and leave then do nothing
+};
 
 } // namespace
 
@@ -204,15 +252,38 @@ QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantLis
         prototype.insert(prototype.cend(), it.key(), QVariant());
         indexes.append(it.value());
     }
+    std::vector<ColumnTexts> texts(static_cast<size_t>(count));
     QList<QVariantMap> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (;;) {
+        RowLock lock(_db);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throwError(rc);
         QVariantMap row = prototype;
         auto index = indexes.cbegin();
-        for (auto it = row.begin(); it != row.end(); ++it, ++index) it.value() = columnValue(stmt, *index);
+        for (auto it = row.begin(); it != row.end(); ++it, ++index) {
+            const int i = *index;
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                it.value() = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                it.value() = QVariant(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                it.value() = QVariant(texts[size_t(i)].value(text, sqlite3_column_bytes(stmt, i)));
+                break;
+            }
+            case SQLITE_BLOB:
+                it.value() = columnValue(stmt, i);
+                break;
+            default:
+                break;
+            }
+        }
         rows.append(std::move(row));
     }
-    if (rc != SQLITE_DONE) throwError(rc);
     return rows;
 }
 
@@ -223,9 +294,13 @@ void SqliteConnection::forEachRow(const QString& sql, const QVariantList& args,
     StatementReset reset{stmt};
     bindAll(stmt, args);
     const SqliteRow row(stmt);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) visit(row);
-    if (rc != SQLITE_DONE) throwError(rc);
+    for (;;) {
+        RowLock lock(_db);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throwError(rc);
+        visit(row);
+    }
 }
 
 bool SqliteRow::isNull(int column) const
