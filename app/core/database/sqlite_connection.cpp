@@ -252,13 +252,14 @@ QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantLis
         prototype.insert(prototype.cend(), it.key(), QVariant());
         indexes.append(it.value());
     }
-    std::vector<ColumnTexts> texts(static_cast<size_t>(count));
+    std::vector<ColumnTexts> texts; // from the second row on: a query of one row shares nothing
     QList<QVariantMap> rows;
     for (;;) {
         RowLock lock(_db);
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throwError(rc);
+        if (rows.size() == 1) texts.resize(static_cast<size_t>(count));
         QVariantMap row = prototype;
         auto index = indexes.cbegin();
         for (auto it = row.begin(); it != row.end(); ++it, ++index) {
@@ -272,7 +273,8 @@ QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantLis
                 break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                it.value() = QVariant(texts[size_t(i)].value(text, sqlite3_column_bytes(stmt, i)));
+                const int size = sqlite3_column_bytes(stmt, i);
+                it.value() = QVariant(texts.empty() ? textValue(text, size) : texts[size_t(i)].value(text, size));
                 break;
             }
             case SQLITE_BLOB:

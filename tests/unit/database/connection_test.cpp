@@ -69,6 +69,23 @@ TEST_F(ConnectionTest, RowMapsHoldEveryColumnOnceWithTheLaterOfTwoNamesWinning)
     EXPECT_EQ(db.query("SELECT p.*, x * 2 AS x, 'late' AS a FROM p ORDER BY id"), rows);
 }
 
+// A column's texts, read over many rows: each row gets its own row's text, whether it repeats an
+// earlier one (shared between the rows), differs from it only in a byte or in length, begins with
+// a byte order mark, or comes after the column has shown many different texts.
+TEST_F(ConnectionTest, EveryRowReadsItsOwnTextWhereverTheColumnRepeats)
+{
+    const QString bom = QString(QChar(0xFEFF)) + "sale";
+    QStringList texts = {"sale", "sale", "salf", "sales", "", "sale", bom, bom, "sale", "₹ धन", "₹ धन"};
+    for (int i = 0; i < 12; ++i) texts << QStringLiteral("unique-%1").arg(i) << "sale"; // past the repeats kept
+    for (int i = 0; i < texts.size(); ++i) db.execute("INSERT INTO t (id, v) VALUES (?, ?)", {QStringLiteral("%1").arg(i, 3, 10, QChar('0')), texts[i]});
+    QStringList read;
+    for (const QVariantMap& row : db.query("SELECT id, v, 'constant' AS c FROM t ORDER BY id")) {
+        read << row.value("v").toString();
+        EXPECT_EQ(row.value("c"), "constant");
+    }
+    EXPECT_EQ(read, texts);
+}
+
 TEST_F(ConnectionTest, WrongPlaceholderCountAndSqlErrorsCarrySQLitesCode)
 {
     try {
