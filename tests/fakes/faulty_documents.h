@@ -2,6 +2,7 @@
 // to fail (as an unreachable service would) or to leave unanswered (as a very slow one would).
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QTimer>
 
@@ -21,6 +22,10 @@ public:
     // Lists and one-time queries of matching collections never answer.
     std::function<bool(const QString& collection)> hangListIf;
     int listsLeftHanging = 0;
+    // Writes of matching documents (a set, or a commit with such a write) are held unanswered, their
+    // callbacks kept (alive, as a slow service keeps them) in heldWrites for a test to answer.
+    std::function<bool(const QString& path)> holdWriteIf;
+    QList<DoneCallback> heldWrites;
 
     void get(const QString& p, DocumentCallback done) override
     {
@@ -30,6 +35,7 @@ public:
     void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
     {
         if (failSet.contains(p) || (failSetIf && failSetIf(p))) return later([done] { done(unreachable()); });
+        if (holdWriteIf && holdWriteIf(p)) return heldWrites.append(std::move(done));
         _inner->set(p, d, merge, std::move(done));
     }
     void update(const QString& p, const QVariantMap& f, DoneCallback done) override
@@ -68,6 +74,9 @@ public:
         if (failCommitIf)
             for (const CloudWrite& w : writes)
                 if (failCommitIf(w.path)) return later([done] { done(unreachable()); });
+        if (holdWriteIf)
+            for (const CloudWrite& w : writes)
+                if (holdWriteIf(w.path)) return heldWrites.append(std::move(done));
         _inner->commit(writes, std::move(done));
     }
 

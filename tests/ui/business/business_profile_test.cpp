@@ -1,8 +1,8 @@
 // The business profile on the embedded cloud: an existing business (locked tax mode, no chip
 // selected), a save that waits for the push and reads back after the providers start again, a
-// save that fails, a new business when none is active, a team member's view, the logo and
-// signature checks, and the owner's wipe and account deletion, each cancelled at both steps
-// before it is confirmed.
+// save that fails, a save whose push the cloud holds unanswered (done at the sync's limit), a new
+// business when none is active, a team member's view, the logo and signature checks, and the
+// owner's wipe and account deletion, each cancelled at both steps before it is confirmed.
 #include <gtest/gtest.h>
 
 #include <QToolButton>
@@ -19,6 +19,9 @@
 #include "features/settings/widgets/link_tile.h"
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
+#include "services/sync_service.h"
+#include "features/business/controllers/business_profile_controller.h"
+#include "core/app_scope.h"
 
 namespace {
 
@@ -256,4 +259,40 @@ TEST_F(BusinessProfileTest, ALanguageChangeRetranslatesTheTitleAndTheCatalogueTe
     EXPECT_NE(hi.businessProfile(), "Business Profile");
     EXPECT_EQ(w.h.find<FormField>("upiField")->label(), hi.upiId());
     EXPECT_EQ(w.h.find<FormField>("termsField")->label(), "Terms & Conditions") << "as written in every language";
+}
+
+TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSave)
+{
+    // The sync's limits, short; the profile's push is held unanswered.
+    SyncService::TimeLimits limits;
+    limits.businesses = std::chrono::milliseconds(300);
+    SyncService sync(w.h.db(), limits);
+    AppScope scope = w.h.scope();
+    scope.sync = &sync;
+    BusinessProfileController controller(scope);
+    QStringList notices, failures;
+    bool saved = false;
+    QObject::connect(&controller, &ScreenController::notice, [&](const QString& text) { notices << text; });
+    QObject::connect(&controller, &ScreenController::failed, [&](const QString& text) { failures << text; });
+    QObject::connect(&controller, &BusinessProfileController::saved, [&] { saved = true; });
+    controller.load();
+    BusinessProfileValues values = controller.loadedValues();
+    values.upiId = "ravi@okhdfc";
+    const QString profileDoc = cloud_layout::businessesCollection(uid) + "/b1";
+    w.documents->holdWriteIf = [&](const QString& path) { return path == profileDoc; };
+
+    controller.save(values);
+    EXPECT_TRUE(controller.isLoading()) << "waiting for the push";
+    EXPECT_FALSE(saved);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return saved; }, 5000)) << "the wait ends at the limit";
+    EXPECT_EQ(notices, QStringList{"Business Profile Saved! The cloud copy will follow."});
+    EXPECT_TRUE(failures.isEmpty());
+    ASSERT_EQ(w.documents->heldWrites.size(), 1) << "the push is still out";
+    EXPECT_EQ(w.h.scope().businessProvider().activeBusiness()->upiId, QString("ravi@okhdfc")) << "the profile stands";
+    EXPECT_NE(w.cloudDocument(profileDoc).data.value("upi_id").toString(), "ravi@okhdfc");
+    // The cloud answers at last, after the controller has stopped waiting: nothing more is said.
+    w.documents->heldWrites.takeFirst()(CloudError());
+    w.h.settle(50);
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_TRUE(failures.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "business_form_checks.h"
+#include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
 #include "generated/app_localizations.h"
 #include "providers/business_provider.h"
@@ -103,10 +104,13 @@ void BusinessProfileController::save(const BusinessProfileValues& values)
         },
         QStringLiteral("Error: "));
     if (!stored) return _setLoading(false);
+    // The profile stands once it is stored. A cloud that does not answer within the sync's own
+    // limit for the businesses only delays the cloud copy: the push goes on without the screen.
     onSettled(
-        push, this,
-        [this] {
-            emit notice(scope().l10n().businessProfileSaved());
+        finishedWithin(push, scope().syncService().timeLimits().businesses, this), this,
+        [this](bool inTime) {
+            const QString done = scope().l10n().businessProfileSaved();
+            emit notice(inTime ? done : done + QLatin1Char(' ') + QStringLiteral("The cloud copy will follow."));
             emit saved();
         },
         [this](const AppError& error) {

@@ -6,8 +6,9 @@
 //                        |  \-> deleting -> replaced by the sign-in screen
 //                        \<------ any failure: back to editing with its message
 // A save stores the profile, creates the chosen categories only for a new business, then waits
-// for the cloud push; a failure at any step reports "Error: " with the reason and leaves what was
-// stored. The tax-inclusive switch may change only for a new business: once bills exist their
+// for the cloud push, at most as long as the sync waits for the cloud's businesses: past that the
+// save is done with a notice that the cloud copy will follow, and the push goes on by itself. A
+// failure at any step reports "Error: " with the reason and leaves what was stored. The tax-inclusive switch may change only for a new business: once bills exist their
 // amounts depend on it. Wiping empties the device's store (the cloud copy stays); deleting the
 // account goes through the account service, which deletes in the cloud first.
 #pragma once
