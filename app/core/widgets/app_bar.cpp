@@ -14,12 +14,12 @@
 #include "navigator.h"
 
 namespace {
-// The navigator's screen that holds the widget: its ancestor right below the navigator.
+// The navigator's screen that holds the widget: its ancestor (or itself) whose parent is the
+// navigator, which holds its screens as its own pages; null when the widget is on none.
 QWidget* screenOf(QWidget* widget, Navigator* nav)
 {
     QWidget* w = widget;
-    while (w && w->parentWidget() && w->parentWidget() != nav && w->parentWidget()->parentWidget() != nav)
-        w = w->parentWidget();
+    while (w && w->parentWidget() != nav) w = w->parentWidget();
     return w;
 }
 // The title: tall enough for its line in the fonts that draw it. The first family's height is

@@ -3,7 +3,7 @@
 // every place the home screen leads to (its dashboard actions, the More tab's entries, the reports
 // hub's reports, the parties and items tabs, the screens those open) is opened by its own control
 // and must be the screen built for it: a stand-in (PlaceholderScreen) or another screen fails,
-// naming the path and the route.
+// naming the path and the route. The way back is each screen's own back button where it shows one.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
@@ -111,7 +111,7 @@ public:
     }
 
     // Walks the path from the home screen, then comes back to it (every dialog closed, every
-    // pushed screen popped).
+    // pushed screen left by its back button, or popped when it shows none).
     void walk(const Path& path)
     {
         SCOPED_TRACE(path.name.toStdString());
@@ -146,10 +146,22 @@ public:
     void backHome()
     {
         for (int i = 0; i < 10 && (h().dialog<QDialog>() || h().navigator().depth() > 1); ++i) {
-            if (QDialog* dialog = h().dialog<QDialog>())
+            if (QDialog* dialog = h().dialog<QDialog>()) {
                 dialog->reject();
-            else
-                h().navigator().pop();
+            } else {
+                QWidget* top = h().navigator().top();
+                auto* back = top->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+                if (back && back->isVisible()) {
+                    QTest::mouseClick(back, Qt::LeftButton);
+                    h().settle();
+                    if (h().navigator().top() == top) {
+                        ADD_FAILURE() << nameOf(top).toStdString() << ": its back button does not lead back";
+                        h().navigator().pop();
+                    }
+                } else {
+                    h().navigator().pop();
+                }
+            }
             h().settle();
         }
         ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && !h().dialog<QDialog>(); }))

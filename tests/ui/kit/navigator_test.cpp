@@ -1,16 +1,19 @@
-// The navigator: results come back to the caller that pushed, going back gives an empty result, a
-// replace of the whole stack settles every waiting caller and removes the old screens, the root
-// is never popped, a screen shown keeps the focus it gave one of its fields, and routes build
+// The navigator: results come back to the caller that pushed, going back (by key or by the app
+// bar's back button) gives an empty result, a replace of the whole stack settles every waiting
+// caller and removes the old screens, the root is never popped, a screen shown keeps the focus it gave one of its fields, and routes build
 // registered screens or placeholders that keep their arguments.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include "core/async/guarded.h"
+#include "core/widgets/app_bar.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/placeholder_screen.h"
 #include "core/widgets/route_registry.h"
@@ -87,6 +90,30 @@ TEST(Navigator, GoingBackGivesAnEmptyResultAndTheRootStays)
     h.navigator().pop(QStringLiteral("ignored"));
     EXPECT_EQ(h.navigator().depth(), 1);
     EXPECT_EQ(h.top(), root);
+}
+
+TEST(Navigator, TheAppBarsBackButtonTakesItsOwnScreenOffAndShowsOnlyAboveTheRoot)
+{
+    ScreenHarness h;
+    // The app bar right on the screen, and one inside a part of the screen.
+    auto* root = new ResultScreen(h.scope());
+    (new QVBoxLayout(root))->addWidget(new AppBar(QStringLiteral("Root")));
+    h.show(root);
+    auto* screen = new ResultScreen(h.scope());
+    auto* part = new QWidget;
+    (new QVBoxLayout(part))->addWidget(new AppBar(QStringLiteral("Pushed")));
+    (new QVBoxLayout(screen))->addWidget(part);
+    QFuture<QVariant> result = h.push(screen);
+    h.settle();
+    EXPECT_FALSE(root->findChild<QToolButton*>("backButton")->isVisibleTo(root)) << "the root has no way back";
+    auto* back = screen->findChild<QToolButton*>("backButton");
+    ASSERT_TRUE(back->isVisible());
+    QPointer<ResultScreen> gone(screen);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_EQ(h.top(), root) << "the back button takes its own screen off";
+    EXPECT_FALSE(TestEnv::await(result).isValid()) << "an empty result";
+    h.settle();
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST(Navigator, ReplacingTheStackSettlesEveryWaitingCallerAndRemovesTheOldScreens)
