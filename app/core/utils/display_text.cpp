@@ -9,11 +9,8 @@
 
 QString DisplayText::shortestDecimal(double value)
 {
-    if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0) return QStringLiteral("0.0");
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e-6 || magnitude >= 1e21) {
+    if (std::isfinite(value) && value != 0 && (magnitude < 1e-6 || magnitude >= 1e21)) {
         // Qt writes "1e-07"; the exponent is shown without leading zeros.
         QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
         const qsizetype e = text.indexOf(QLatin1Char('e'));
@@ -22,9 +19,8 @@ QString DisplayText::shortestDecimal(double value)
             exponent.remove(0, 1);
         return text.left(e + 2) + exponent;
     }
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
-    return text;
+    // Between the bounds, and for zero and the non-finite values, the money formatter's form.
+    return MoneyFormatter::shortest(value);
 }
 
 QString DisplayText::wholeRupees(double amount)

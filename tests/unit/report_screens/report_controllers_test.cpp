@@ -48,7 +48,8 @@ QVariantMap rowNamed(const QList<QVariantMap>& rows, const char* key, const QStr
 TEST(ReportTextTest, ShortestDecimalsRupeesAndDates)
 {
     const std::pair<double, const char*> decimals[] = {{12, "12.0"}, {2.5, "2.5"}, {-5, "-5.0"}, {0, "0.0"},
-                                                       {-0.0, "0.0"}, {1500, "1500.0"}, {0.1, "0.1"}, {1e21, "1e+21"}};
+                                                       {-0.0, "0.0"}, {1500, "1500.0"}, {0.1, "0.1"}, {1e21, "1e+21"},
+                                                       {0.0001, "0.0001"}, {1e15, "1000000000000000.0"}, {1e-7, "1e-7"}};
     for (const auto& [value, text] : decimals) EXPECT_EQ(ReportText::shortestDecimal(value), text) << value;
     EXPECT_EQ(ReportText::rupees(-500), "₹-500.00");
     EXPECT_EQ(ReportText::rupees(-0.001), "₹0.00");

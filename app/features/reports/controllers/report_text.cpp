@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 
 namespace ReportText {
@@ -15,11 +16,7 @@ QString rupees(double amount)
 
 QString shortestDecimal(double value)
 {
-    if (!std::isfinite(value)) return MoneyFormatter::format(value, 0); // "NaN", "Infinity"
-    QString text = QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
-    if (text == QLatin1String("-0")) text = QStringLiteral("0");
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
-    return text;
+    return DisplayText::shortestDecimal(value);
 }
 
 QString dayMonthYear(const QDate& date)

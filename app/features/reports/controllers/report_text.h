@@ -12,7 +12,7 @@ namespace ReportText {
 // "₹" and the amount with two decimals, sign kept ("₹-500.00"); never "-0.00".
 QString rupees(double amount);
 // The shortest text that reads back as the same double, with ".0" after a whole number
-// (12 -> "12.0", 2.5 -> "2.5", -5 -> "-5.0").
+// (12 -> "12.0", 2.5 -> "2.5", -5 -> "-5.0"): DisplayText::shortestDecimal, as the other lists.
 QString shortestDecimal(double value);
 // Two-digit day, three-letter English month, four-digit year: "01 Apr 2024".
 QString dayMonthYear(const QDate& date);
