@@ -3,14 +3,17 @@
 #include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QRawFont>
 #include <QStyle>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QTransform>
 #include <QtMath>
 
 #include <algorithm>
 
+#include "app_icons.h"
 #include "navigator.h"
 
 namespace {
@@ -63,6 +66,40 @@ private:
     }
 };
 
+// The back arrow, drawn in the title's own colour (a page may colour its bar and title) and
+// pointing the way the layout reads. It is tinted when it paints, so a theme or a page style that
+// changes the title's colour later is followed without asking anyone to tell it.
+class BackButton : public QToolButton {
+public:
+    BackButton(QLabel* title, QWidget* parent) : QToolButton(parent), _title(title) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QColor tint = _title->palette().color(QPalette::WindowText);
+        const bool mirrored = layoutDirection() == Qt::RightToLeft;
+        if (tint != _tint || mirrored != _mirrored) {
+            _tint = tint;
+            _mirrored = mirrored;
+            QIcon arrow = AppIcons::icon(AppIcons::Name::Back, tint);
+            if (mirrored) {
+                const QSize size = iconSize();
+                const qreal ratio = devicePixelRatioF();
+                QPixmap flipped = arrow.pixmap(size, ratio).transformed(QTransform().scale(-1, 1));
+                flipped.setDevicePixelRatio(ratio);
+                arrow = QIcon(flipped);
+            }
+            setIcon(arrow);
+        }
+        QToolButton::paintEvent(event);
+    }
+
+private:
+    QLabel* _title;
+    QColor _tint;
+    bool _mirrored = false;
+};
+
 } // namespace
 
 AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
@@ -72,9 +109,10 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     setProperty("appBar", true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
-    _back = new QToolButton(this);
+    _title = new TitleLabel(title, this);
+    _back = new BackButton(_title, this);
     _back->setObjectName(QStringLiteral("backButton"));
-    _back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    _back->setIcon(AppIcons::icon(AppIcons::Name::Back, palette().color(QPalette::WindowText)));
     _back->setToolTip(QStringLiteral("Back"));
     _back->setAccessibleName(QStringLiteral("Back"));
     _back->setAutoRaise(true);
@@ -83,7 +121,6 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
         if (Navigator* nav = Navigator::of(this)) nav->popScreen(screenOf(this, nav));
     });
     row->addWidget(_back);
-    _title = new TitleLabel(title, this);
     _title->setObjectName(QStringLiteral("appBarTitle"));
     _title->setTextFormat(Qt::PlainText);
     _title->setProperty("appBarTitle", true);

@@ -1,6 +1,5 @@
-// The screens of the reports area, by route, and the screens its hub opens that other areas
-// build (the supplier bills received, of the inventory area): until they are built, each stands
-// as a placeholder that records the arguments it was opened with.
+// The screens of the reports area, by route, and the supplier bills received (screens of the
+// inventory area) that its hub opens.
 #include <QByteArray>
 
 #include "core/widgets/route_registry.h"

@@ -1,16 +1,24 @@
 // The title of the kit's app bar in every language of the catalogue: the label is as tall as the
 // line needs, so the marks above and below the letters of the Indic scripts are not cut off.
 #include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "core/widgets/app_bar.h"
+#include "core/widgets/screen.h"
 #include "generated/app_localizations.h"
 #include "screen_harness.h"
 
 namespace {
+
+class Page : public Screen {
+public:
+    using Screen::Screen;
+};
 
 // The colour of most of the image's pixels: the background of a short text on a wide label.
 QRgb mostCommonColour(const QImage& image)
@@ -73,5 +81,39 @@ TEST(AppBarTitle, ShowsTheWholeHeightOfItsLettersInEveryLanguage)
             ASSERT_GT(whole, 0) << code.toStdString();
             EXPECT_EQ(inkedRows(title), whole) << code.toStdString() << " " << text.toStdString() << ": rows cut off";
         }
+    }
+}
+
+// The back arrow takes the title's colour, also when a page colours its bar (the party ledger's
+// white on teal), and points the way the layout reads.
+TEST(AppBarBack, IsDrawnInTheTitlesColourAndPointsBackInBothDirections)
+{
+    ScreenHarness h{HarnessOptions{ScreenHarness::kDesktop}};
+    h.show(new QWidget);
+    const QColor teal(0x00, 0x69, 0x5C);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto* screen = new Page(h.scope());
+        screen->setLayoutDirection(direction);
+        auto* layout = new QVBoxLayout(screen);
+        auto* bar = new AppBar(QStringLiteral("Ledger"), screen);
+        bar->setStyleSheet(QStringLiteral("QWidget#appBar { background-color: %1; } QLabel#appBarTitle { color: white; }")
+                               .arg(teal.name()));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        h.push(screen);
+        h.settle();
+        auto* back = bar->findChild<QToolButton*>("backButton");
+        ASSERT_TRUE(back->isVisible());
+        const QImage image = bar->grab(back->geometry()).toImage();
+        // Where the arrow's light ink lies on the teal (red 0): its head is the end with the most.
+        int whiteLeft = 0, whiteRight = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 128) (x < image.width() / 2 ? whiteLeft : whiteRight)++;
+            }
+        ASSERT_GT(whiteLeft + whiteRight, 15) << "the arrow is drawn in the title's white";
+        if (direction == Qt::LeftToRight) EXPECT_GT(whiteLeft, whiteRight) << "the head points left";
+        else EXPECT_GT(whiteRight, whiteLeft) << "the head points right in a right-to-left layout";
     }
 }
