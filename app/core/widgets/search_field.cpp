@@ -21,7 +21,11 @@ SearchField::SearchField(const QString& editName, const QString& clearName, QWid
     _clear->hide();
     ThemedIcon::follow(_clear, AppIcons::Name::Clear);
     row->addWidget(_clear);
-    connect(_clear, &QToolButton::clicked, _edit, &QLineEdit::clear);
+    // Emptied, the box takes the keyboard back (the button hides as it empties it).
+    connect(_clear, &QToolButton::clicked, _edit, [this] {
+        _edit->clear();
+        _edit->setFocus();
+    });
     connect(_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         _clear->setVisible(!text.isEmpty());
         emit textChanged(text);

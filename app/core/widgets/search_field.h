@@ -1,5 +1,6 @@
 // A search box: a line edit with a search mark in front and a clear button after it that shows
-// only while there is text to clear. The line edit and the button carry the object names given.
+// only while there is text to clear, and gives the focus back to the line edit when it clears it.
+// The line edit and the button carry the object names given.
 #pragma once
 
 #include <QWidget>

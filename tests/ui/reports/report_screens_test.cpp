@@ -97,9 +97,11 @@ TEST_F(ReportScreensTest, StockSummaryTableSearchClearAndTheItemLedgerOfARow)
     h.type("stockSearchField", "nothing like it");
     EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
     EXPECT_EQ(text("stateEmptyText"), "No matching items found.");
+    h.find<QToolButton>("stockSearchFieldClear")->setFocus(); // reached with Tab
     h.click("stockSearchFieldClear");
     EXPECT_EQ(table->rowCount(), 2);
     EXPECT_FALSE(clear->isVisible());
+    EXPECT_TRUE(h.find<QLineEdit>("stockSearchField")->hasFocus()) << "the emptied box takes the keyboard back";
 
     QTest::mouseClick(screen->table()->viewport(), Qt::LeftButton, {}, screen->table()->visualRect(table->index(0, 1)).center());
     h.settle();

@@ -1,5 +1,6 @@
 #include "party_summary_report_screen.h"
 
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -12,7 +13,7 @@
 #include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
-#include "features/reports/widgets/search_box.h"
+#include "core/widgets/search_field.h"
 #include "providers/theme_provider.h"
 
 namespace {
@@ -138,9 +139,9 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
     band->setProperty("appBar", true);
     auto* bandRow = new QVBoxLayout(band);
     bandRow->setContentsMargins(12, 0, 12, 10);
-    _search = new SearchBox(QStringLiteral("partySearchField"), scope.themeProvider().isDarkMode(), band);
+    _search = new SearchField(QStringLiteral("partySearchField"), QStringLiteral("partySearchFieldClear"), band);
     _search->setStyleSheet(QStringLiteral("QLineEdit#partySearchField { border-radius: 21px; padding: 8px 16px; }"));
-    _search->setMinimumHeight(42);
+    _search->lineEdit()->setMinimumHeight(42);
     bandRow->addWidget(_search);
     layout->addWidget(band);
 
@@ -155,13 +156,13 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
     _state = new StateView(_list, this);
     layout->addWidget(_state, 1);
 
-    connect(_search, &QLineEdit::textChanged, &_controller, &PartySummaryReportController::setSearch);
+    connect(_search, &SearchField::textChanged, &_controller, &PartySummaryReportController::setSearch);
     connect(_recalculate, &QToolButton::clicked, &_controller, &PartySummaryReportController::recalculate);
     connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { toggle(index.row()); });
     connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { toggle(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &PartySummaryReportScreen::_mirror);
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, &PartySummaryReportScreen::_restyle);
-    setDefaultFocus(_search);
+    setDefaultFocus(_search->lineEdit());
     _restyle();
     retranslate();
     _controller.load();
@@ -176,14 +177,13 @@ void PartySummaryReportScreen::retranslate()
     _recalculate->setToolTip(t.recalculateAllBalances());
     _recalculate->setAccessibleName(t.recalculateAllBalances());
     _search->setPlaceholderText(t.searchParty());
+    _search->setClearText(t.clear());
     _mirror();
 }
 
 void PartySummaryReportScreen::_restyle()
 {
-    const bool dark = scope().themeProvider().isDarkMode();
     _recalculate->setIcon(ReportMarks::icon(ReportMarks::Mark::Sync, palette().color(QPalette::WindowText)));
-    _search->setDark(dark);
     _list->viewport()->update();
 }
 

@@ -12,7 +12,7 @@
 class AppBar;
 class QListView;
 class QToolButton;
-class SearchBox;
+class SearchField;
 class StateView;
 
 class PartySummaryReportScreen : public Screen {
@@ -39,7 +39,7 @@ private:
     QSet<int> _expanded; // rows of _rows
     AppBar* _appBar = nullptr;
     QToolButton* _recalculate = nullptr;
-    SearchBox* _search = nullptr;
+    SearchField* _search = nullptr;
     StateView* _state = nullptr;
     QListView* _list = nullptr;
     int _rowsGeneration = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -10,7 +11,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_palette.h"
-#include "features/reports/widgets/search_box.h"
+#include "core/widgets/search_field.h"
 #include "providers/theme_provider.h"
 
 namespace {
@@ -109,7 +110,7 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
-    _search = new SearchBox(QStringLiteral("stockSearchField"), scope.themeProvider().isDarkMode(), body);
+    _search = new SearchField(QStringLiteral("stockSearchField"), QStringLiteral("stockSearchFieldClear"), body);
     column->addWidget(_search);
 
     _model = new StockSummaryTableModel(scope, this);
@@ -138,12 +139,12 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     column->addWidget(_state, 1);
     layout->addWidget(body, 1);
 
-    connect(_search, &QLineEdit::textChanged, &_controller, &StockSummaryController::setSearch);
+    connect(_search, &SearchField::textChanged, &_controller, &StockSummaryController::setSearch);
     connect(&_controller, &ScreenController::changed, this, &StockSummaryScreen::_mirror);
     connect(_table, &QTableView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_table, &QTableView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, &StockSummaryScreen::_restyle);
-    setDefaultFocus(_search);
+    setDefaultFocus(_search->lineEdit());
     retranslate();
     _controller.load();
 }
@@ -154,13 +155,13 @@ void StockSummaryScreen::retranslate()
     _appBar->setTitle(t.storeLedgerStockSummary());
     _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _search->setPlaceholderText(t.searchByItemOrCategory());
+    _search->setClearText(t.clear());
     _model->retranslate();
     _mirror();
 }
 
 void StockSummaryScreen::_restyle()
 {
-    _search->setDark(scope().themeProvider().isDarkMode());
     _table->viewport()->update();
 }
 

@@ -11,7 +11,7 @@
 
 class AppBar;
 class QTableView;
-class SearchBox;
+class SearchField;
 class StateView;
 
 // The summary rows as a table: texts, colours (teal names, green inward and red outward above
@@ -52,7 +52,7 @@ private:
     StockSummaryTableModel* _model = nullptr;
     RowFilterProxy* _shown = nullptr;
     AppBar* _appBar = nullptr;
-    SearchBox* _search = nullptr;
+    SearchField* _search = nullptr;
     StateView* _state = nullptr;
     QTableView* _table = nullptr;
     int _shownGeneration = 0;
