@@ -232,3 +232,39 @@ TEST_F(HubScreenTest, ALanguageChangeRetranslatesTheCards)
     h.setLanguage("en");
     EXPECT_EQ(hub->card(Card::BalanceSheet)->title(), "Balance Sheet");
 }
+
+TEST(HubDialogs, StayInsideAPhoneSizedWindowAndKeepTheirSizeOnALargeOne)
+{
+    for (QSize size : {ScreenHarness::kPhone, ScreenHarness::kTablet}) {
+        ScreenHarness h{HarnessOptions{size}};
+        ReportWorld w{h};
+        w.party("p1", "Anand Stores");
+        w.item("never", "Umbrella", 4);
+        h.show(new QWidget);
+        h.push(new ReportsHubScreen(h.scope()));
+        const QSize room = h.window().size() - QSize(24, 24);
+        const auto inside = [&](QDialog* d) { return d->width() <= room.width() && d->height() <= room.height(); };
+
+        h.click("partyLedgerCard");
+        ReportWorld::until([&] { return h.dialog<PartySelectorDialog>() != nullptr; });
+        auto* selector = h.dialog<PartySelectorDialog>();
+        EXPECT_TRUE(inside(selector)) << size.width() << ": " << selector->width() << "x" << selector->height();
+        if (size == ScreenHarness::kTablet) EXPECT_EQ(selector->size(), QSize(460, 560));
+        selector->reject();
+        h.settle();
+
+        h.click("agingCard");
+        auto* aging = h.dialog<AgingDialog>();
+        ASSERT_NE(aging, nullptr);
+        ReportWorld::until([&] { return aging->state()->state() == StateView::State::Content; });
+        EXPECT_TRUE(inside(aging)) << size.width();
+        EXPECT_GE(aging->width(), std::min(380, room.width()));
+        h.click("agingDormantRow");
+        auto* details = h.dialog<AgingDetailsDialog>();
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(inside(details)) << size.width() << ": " << details->width() << "x" << details->height();
+        details->reject();
+        aging->reject();
+        h.settle();
+    }
+}

@@ -9,7 +9,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/app_scope.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
@@ -29,14 +33,9 @@ Hue hueOf(Bucket bucket)
 
 QLabel* headline(const QString& text, QWidget* parent, const char* objectName)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new DialogTitle(text, parent);
     label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    label->setFont(f);
     return label;
 }
 
@@ -165,7 +164,6 @@ AgingDialog::AgingDialog(AppScope& scope, QWidget* parent) : QDialog(parent), _s
     const AppLocalizations t = scope.l10n();
     const bool dark = scope.themeProvider().isDarkMode();
     setWindowTitle(t.inventoryAgingIcon());
-    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 12);
     layout->setSpacing(12);
@@ -198,6 +196,8 @@ AgingDialog::AgingDialog(AppScope& scope, QWidget* parent) : QDialog(parent), _s
     connect(&_controller, &ScreenController::changed, this, &AgingDialog::_mirror);
     _controller.load();
     _mirror();
+    DialogFit::toWindow(this, parent ? parent->window() : nullptr);
+    setMinimumWidth(std::min(380, maximumWidth()));
 }
 
 void AgingDialog::_mirror()
@@ -231,10 +231,10 @@ AgingDetailsDialog::AgingDetailsDialog(AppScope& scope, const QString& title, co
     setModal(true);
     setWindowTitle(title);
     const AppLocalizations t = scope.l10n();
-    const QWidget* window = parent ? parent->window() : nullptr;
-    const int screenHeight = window && window->parentWidget() ? window->parentWidget()->window()->height()
-                             : window                         ? window->height()
-                                                              : 800;
+    // The application's window, under the aging dialog that opens this one.
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (window && window->parentWidget()) window = window->parentWidget()->window();
+    const int screenHeight = window ? window->height() : 800;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 12);
     layout->setSpacing(12);
@@ -258,5 +258,6 @@ AgingDetailsDialog::AgingDetailsDialog(AppScope& scope, const QString& title, co
     body->setCurrentWidget(items.isEmpty() ? static_cast<QWidget*>(none) : _list);
     layout->addWidget(body, 1);
     layout->addLayout(closeRow(this, t.close()));
-    setMinimumWidth(400);
+    DialogFit::toWindow(this, window);
+    setMinimumWidth(std::min(400, maximumWidth()));
 }

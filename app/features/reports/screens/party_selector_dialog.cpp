@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/app_scope.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_title.h"
 #include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
@@ -92,18 +94,12 @@ PartySelectorDialog::PartySelectorDialog(AppScope& scope, const QList<Party>& pa
     const AppLocalizations t = scope.l10n();
     const bool dark = scope.themeProvider().isDarkMode();
     setWindowTitle(t.selectPartyLedger());
-    resize(460, 560);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 12);
     layout->setSpacing(12);
-    _heading = new QLabel(t.selectPartyLedger(), this);
+    _heading = new DialogTitle(t.selectPartyLedger(), this);
     _heading->setObjectName(QStringLiteral("partySelectorTitle"));
-    _heading->setTextFormat(Qt::PlainText);
-    _heading->setProperty("headline", true);
-    QFont big = _heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.25);
-    _heading->setFont(big);
     layout->addWidget(_heading);
 
     _search = new QLineEdit(this);
@@ -177,6 +173,9 @@ PartySelectorDialog::PartySelectorDialog(AppScope& scope, const QList<Party>& pa
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     _search->setFocus();
     _mirror();
+    // Its own size where the window has room for it, the window's room less a margin where not.
+    DialogFit::toWindow(this, parent ? parent->window() : nullptr);
+    resize(460, 560);
 }
 
 void PartySelectorDialog::_mirror()
