@@ -12,6 +12,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/screen.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/auth/screens/store_error_screen.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
@@ -46,6 +47,7 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
     if (QWidget* window = view->window(); window && window->windowTitle().isEmpty())
         window->setWindowTitle(QStringLiteral("Quillora"));
     _navigator = new Navigator(_scope, view);
+    WheelGuard::install(this);
     _scope.navigator = _navigator;
     if (view->layout()) view->layout()->addWidget(_navigator);
 

@@ -1,0 +1,45 @@
+#include "wheel_guard.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QWheelEvent>
+
+namespace {
+
+QAbstractScrollArea* scrollingPageOf(QWidget* widget)
+{
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) return area;
+    return nullptr;
+}
+
+class Guard : public QObject {
+public:
+    explicit Guard(QObject* owner) : QObject(owner) { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+        auto* field = static_cast<QWidget*>(watched);
+        if (field->hasFocus() || !(qobject_cast<QComboBox*>(field) || qobject_cast<QAbstractSpinBox*>(field))) return false;
+        QAbstractScrollArea* page = scrollingPageOf(field);
+        if (!page) return false;
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        QWidget* viewport = page->viewport();
+        QWheelEvent moved(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                          wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                          wheel->source(), wheel->pointingDevice());
+        QCoreApplication::sendEvent(viewport, &moved);
+        return true;
+    }
+};
+
+} // namespace
+
+void WheelGuard::install(QObject* owner)
+{
+    new Guard(owner);
+}
