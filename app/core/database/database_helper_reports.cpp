@@ -175,7 +175,7 @@ private:
     std::vector<ItemMoves> _moves;
 };
 
-// The bills of the business (of one kind, or all), sorted by id as SQLite sorts text: by its
+// The bills of the business, sorted by id as SQLite sorts text: by its
 // bytes, as memcmp does.
 class BillsById {
 public:
@@ -189,9 +189,7 @@ public:
 
     BillsById(SqliteConnection& db, const QVariant& business, Collect what, TextArena& texts) : _text(texts)
     {
-        const QString sql = QStringLiteral("SELECT id, transaction_type, date FROM transactions WHERE business_id = ?%1")
-                                .arg(what == Collect::Sold ? QStringLiteral(" AND transaction_type = 'sale'") : QString());
-        db.forEachRow(sql, {business}, [&](const SqliteRow& row) {
+        const auto keep = [&](const SqliteRow& row) {
             const QByteArrayView id = row.text(0);
             const QByteArrayView type = row.text(1);
             const QByteArrayView date = what == Collect::Latest ? row.text(2) : QByteArrayView();
@@ -205,7 +203,8 @@ public:
                         : type == "purchase" || type == "saleReturn" ? Inward
                                                                       : Other;
             _bills.push_back(bill);
-        });
+        };
+        db.forEachRow(QStringLiteral("SELECT id, transaction_type, date FROM transactions WHERE business_id = ?"), {business}, keep);
         std::sort(_bills.begin(), _bills.end(), [this](const Bill& a, const Bill& b) {
             return a.prefix != b.prefix ? a.prefix < b.prefix : id(a) < id(b);
         });
@@ -234,12 +233,22 @@ private:
     size_t _next = 0; // where the walk goes on from
 };
 
-// One pass over the lines of the business in the order of their bill ids, matched to the bills
-// of the business as a merge: grouping a million lines in the database means sorting them, and
-// looking each bill's lines up costs a search per bill, both several times the read itself. A
-// line counts when both it and its bill carry the business id.
+// The moves of the items of the business; a line counts when both it and its bill carry the
+// business id. Every bill's lines (the stock figures): one pass over the lines of the business in
+// the order of their bill ids, matched to the bills as a merge. Grouping a million lines in the
+// database means sorting them, and looking each bill's lines up costs a search per bill, both
+// several times the read itself. The sales alone are fewer: their lines are looked up.
 void itemMoves(SqliteConnection& db, const QVariant& business, Collect what, ItemMovesTable& moves)
 {
+    if (what == Collect::Sold) {
+        db.forEachRow(QStringLiteral("SELECT ti.item_id, ti.quantity FROM transactions t JOIN transaction_items ti ON ti.transaction_id = t.id "
+                                     "WHERE t.business_id = ? AND ti.business_id = ? AND t.transaction_type = 'sale'"),
+                      {business, business}, [&](const SqliteRow& row) {
+                          const QByteArrayView itemText = row.text(0);
+                          moves.at(std::string_view(itemText.data(), size_t(itemText.size()))).sold += row.real(1);
+                      });
+        return;
+    }
     BillsById bills(db, business, what, moves.texts());
     const BillsById::Bill* bill = nullptr;
     std::string missing; // the last bill id looked for and not found
@@ -257,8 +266,7 @@ void itemMoves(SqliteConnection& db, const QVariant& business, Collect what, Ite
                       const QByteArrayView itemText = row.text(1);
                       const std::string_view itemId(itemText.data(), size_t(itemText.size()));
                       switch (what) {
-                      case Collect::Sold:
-                          moves.at(itemId).sold += row.real(2);
+                      case Collect::Sold: // read above
                           break;
                       case Collect::Moves:
                           if (bill->kind == BillsById::Outward) moves.at(itemId).outward += row.real(2);
