@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 #include "core/database/database_helper.h"
 #include "features/inventory/screens/item_ledger_screen.h"
@@ -146,36 +147,26 @@ const GalleryRegistration cashbookEmpty({
     loaded<LedgerScreen>,
 });
 
-const GalleryRegistration cashbookEntry({
-    QStringLiteral("cashbook_entry"),
-    shop<LedgerScreen>(),
-    [](ScreenHarness& h) {
+// The entry dialog for a payment from Ravi of 1200, over the loaded cashbook; with a category
+// chosen afterwards, the balance panel hides again.
+std::function<bool(ScreenHarness&)> entryDialog(std::optional<QString> thenCategory)
+{
+    return [thenCategory](ScreenHarness& h) {
         auto* s = topAs<LedgerScreen>(h);
         if (!s || s->controller().isLoading()) return false;
         if (!h.dialog<CashbookEntryDialog>()) {
             CashbookEntryDialog* d = s->addEntry();
             d->controller().chooseParty(QStringLiteral("c-ravi"));
             d->controller().setAmountText(QStringLiteral("1200"));
+            if (thenCategory) d->controller().chooseCategory(thenCategory);
         }
         return h.dialog<CashbookEntryDialog>() != nullptr;
-    },
-});
+    };
+}
 
-// The panel shown for a party, then hidden by a category: the dialog gives its room back.
-const GalleryRegistration cashbookEntryPanelHidden({
-    QStringLiteral("cashbook_entry_panel_hidden"),
-    shop<LedgerScreen>(),
-    [](ScreenHarness& h) {
-        auto* s = topAs<LedgerScreen>(h);
-        if (!s || s->controller().isLoading()) return false;
-        if (!h.dialog<CashbookEntryDialog>()) {
-            CashbookEntryDialog* d = s->addEntry();
-            d->controller().chooseParty(QStringLiteral("c-ravi"));
-            d->controller().setAmountText(QStringLiteral("1200"));
-            d->controller().chooseCategory(QStringLiteral("Scrap Sales"));
-        }
-        return h.dialog<CashbookEntryDialog>() != nullptr;
-    },
-});
+const GalleryRegistration cashbookEntry({QStringLiteral("cashbook_entry"), shop<LedgerScreen>(), entryDialog(std::nullopt)});
+// The dialog gives the panel's room back.
+const GalleryRegistration cashbookEntryPanelHidden(
+    {QStringLiteral("cashbook_entry_panel_hidden"), shop<LedgerScreen>(), entryDialog(QStringLiteral("Scrap Sales"))});
 
 } // namespace
