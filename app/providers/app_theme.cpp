@@ -111,7 +111,12 @@ QString AppTheme::styleSheet() const
     for (const QString& f : fields.split(QStringLiteral(", "))) focused += f + QStringLiteral(":focus, ");
     focused.chop(2);
     s += focused + QStringLiteral(" { border: 2px solid %1; }\n").arg(primary);
-    s += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; }\n");
+    // Lists and date fields that open a choice show the same chevron at their end.
+    s += QStringLiteral("QComboBox::drop-down, QDateEdit::drop-down, QDateTimeEdit::drop-down { "
+                        "subcontrol-origin: padding; subcontrol-position: center right; border: none; width: 28px; }\n");
+    s += QStringLiteral("QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow { "
+                        "image: url(:/icons/%1.svg); width: 16px; height: 16px; }\n")
+             .arg(_isDark ? QStringLiteral("drop_down_on_dark") : QStringLiteral("drop_down"));
     s += QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: 12px; "
                         "min-height: 48px; padding: 0 20px; font-weight: 600; }\n")
              .arg(primary, onPrimary);

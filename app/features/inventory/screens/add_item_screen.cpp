@@ -133,13 +133,6 @@ void AddItemScreen::_build()
     auto* category = new CategoryBox;
     category->onOpen = [this] { openCategoryPicker(); };
     _category = category;
-    // The drop-down mark at the field's end (the theme draws none for lists).
-    auto* mark = new QLabel(QStringLiteral("▾"), _category);
-    mark->setObjectName(QStringLiteral("categoryDropMark"));
-    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mark->setAlignment(Qt::AlignCenter);
-    mark->setFixedWidth(28);
-    _category->installEventFilter(this);
     _categoryField = new FormField(QStringLiteral("categoryField"), QString(), _category, form);
     _save = new QPushButton(form);
     _save->setObjectName(QStringLiteral("saveItemButton"));
@@ -247,15 +240,6 @@ void AddItemScreen::resizeEvent(QResizeEvent* event)
 {
     Screen::resizeEvent(event);
     _placeForm();
-}
-
-bool AddItemScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _category && event->type() == QEvent::Resize) {
-        if (auto* mark = _category->findChild<QLabel*>(QStringLiteral("categoryDropMark")))
-            mark->setGeometry(_category->width() - mark->width() - 6, 0, mark->width(), _category->height());
-    }
-    return Screen::eventFilter(watched, event);
 }
 
 // --- Saving --------------------------------------------------------------------------------------
