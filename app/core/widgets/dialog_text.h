@@ -7,14 +7,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "plain_label.h"
+
 namespace DialogText {
 
 inline QLabel* message(QWidget* parent, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("dialogMessage"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(parent, "dialogMessage");
+    label->setText(text);
     return label;
 }
 

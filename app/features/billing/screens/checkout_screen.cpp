@@ -28,6 +28,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/responsive_layout.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
@@ -52,15 +53,6 @@ QString rupees(double amount)
 QString dayText(const QDateTime& date)
 {
     return QLocale::c().toString(date, QStringLiteral("dd MMM yyyy"));
-}
-
-QLabel* plainLabel(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 QListView* listView(QWidget* parent, const char* objectName, QAbstractItemModel* model, QAbstractItemDelegate* delegate)

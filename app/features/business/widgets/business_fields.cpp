@@ -10,6 +10,7 @@
 
 #include "core/utils/gst_state_codes.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/tone.h"
 #include "features/business/controllers/business_form_checks.h"
 #include "features/home/widgets/toggle_switch.h"
@@ -94,10 +95,7 @@ QString BusinessFields::buttonText(const QString& text)
 
 QLabel* BusinessFields::heading(QWidget* parent, const char* objectName, double scale)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(parent, objectName);
     QFont f = label->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * scale);

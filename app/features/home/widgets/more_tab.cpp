@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/plain_label.h"
 #include "features/home/controllers/home_controller.h"
 #include "generated/app_localizations.h"
 #include "home_colors.h"
@@ -22,15 +23,6 @@ constexpr int kIconPx = 24;
 QPixmap glyph(AppIcons::Name name, const QColor& color, const QWidget* on)
 {
     return AppIcons::icon(name, color).pixmap(QSize(kIconPx, kIconPx), on->devicePixelRatioF());
-}
-
-QLabel* plainLabel(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace

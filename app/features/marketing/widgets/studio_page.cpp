@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/widgets/plain_label.h"
 #include "features/settings/widgets/settings_colors.h"
 #include "features/settings/widgets/settings_page.h"
 
@@ -34,10 +35,8 @@ QScrollArea* scrollingPage(QWidget* parent, const char* objectName, QVBoxLayout*
 
 QLabel* heading(QWidget* parent, const char* objectName, const QString& text, double pixelSize)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(parent, objectName);
+    label->setText(text);
     QFont font = label->font();
     font.setPixelSize(int(pixelSize));
     font.setBold(true);
@@ -47,11 +46,8 @@ QLabel* heading(QWidget* parent, const char* objectName, const QString& text, do
 
 QLabel* note(QWidget* parent, const char* objectName, const QString& text, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(alignment);
+    QLabel* label = plainLabel(parent, objectName, alignment);
+    label->setText(text);
     QFont font = label->font();
     font.setPixelSize(13);
     label->setFont(font);

@@ -10,6 +10,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/plain_label.h"
 #include "features/settings/screens/legal_document_sheet.h"
 #include "features/settings/widgets/link_tile.h"
 #include "features/settings/widgets/settings_colors.h"
@@ -18,11 +19,6 @@
 namespace {
 
 using SettingsPage::english;
-
-QLabel* plainLabel(QWidget* parent, const char* objectName)
-{
-    return SettingsPage::label(parent, objectName, Qt::AlignCenter);
-}
 
 // The receipt icon on a light teal circle with a soft shadow.
 class Badge : public QWidget {
@@ -67,7 +63,7 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
     scroll->setObjectName(QStringLiteral("aboutScroll"));
     QWidget* body = column->parentWidget();
     column->addWidget(new Badge(body), 0, Qt::AlignHCenter);
-    auto* name = plainLabel(body, "productName");
+    auto* name = plainLabel(body, "productName", Qt::AlignCenter);
     name->setText(QStringLiteral("Quillora"));
     QFont nameFont = name->font();
     nameFont.setPointSizeF(nameFont.pointSizeF() * 2);
@@ -76,13 +72,13 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
     name->setFont(nameFont);
     column->addWidget(name);
 
-    _version = plainLabel(body, "versionChip");
+    _version = plainLabel(body, "versionChip", Qt::AlignCenter);
     _version->setAttribute(Qt::WA_StyledBackground);
     _version->setStyleSheet(QStringLiteral("QLabel#versionChip { background-color: %1; border-radius: 12px; padding: 4px 14px; }")
                                 .arg(SettingsColors::faint(SettingsColors::grey(), 0.18).name(QColor::HexArgb)));
     column->addWidget(_version, 0, Qt::AlignHCenter);
 
-    _tagline = plainLabel(body, "tagline");
+    _tagline = plainLabel(body, "tagline", Qt::AlignCenter);
     _tagline->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
     column->addWidget(_tagline);
     column->addSpacing(16);
@@ -112,7 +108,7 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
     }
     column->addWidget(card);
     column->addSpacing(16);
-    _copyright = plainLabel(body, "copyrightLine");
+    _copyright = plainLabel(body, "copyrightLine", Qt::AlignCenter);
     QFont small = _copyright->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     _copyright->setFont(small);

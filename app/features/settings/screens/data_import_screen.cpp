@@ -8,6 +8,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/plain_label.h"
 #include "features/settings/widgets/link_tile.h"
 #include "features/settings/widgets/settings_colors.h"
 #include "features/settings/widgets/settings_page.h"
@@ -16,13 +17,6 @@ const QString DataImportScreen::kItemColumns =
     QStringLiteral("Required Columns: Name, Category, Current Stock, Sale Price, Unit");
 const QString DataImportScreen::kPartyColumns =
     QStringLiteral("Required Columns: Name, Phone, Type (Customer/Supplier), Balance, GSTIN, Address");
-
-namespace {
-QLabel* textLabel(QWidget* parent, const char* objectName)
-{
-    return SettingsPage::label(parent, objectName);
-}
-} // namespace
 
 DataImportScreen::DataImportScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
 {
@@ -38,14 +32,14 @@ DataImportScreen::DataImportScreen(AppScope& scope, QWidget* parent) : Screen(sc
     QScrollArea* scroll = SettingsPage::scrollingColumn(this, 720, QMargins(20, 24, 20, 24), &column);
     QWidget* body = column->parentWidget();
 
-    auto* heading = textLabel(body, "importHeading");
+    auto* heading = plainLabel(body, "importHeading");
     heading->setText(QStringLiteral("Import Data from Excel"));
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     headingFont.setBold(true);
     heading->setFont(headingFont);
     column->addWidget(heading);
-    auto* intro = textLabel(body, "importIntro");
+    auto* intro = plainLabel(body, "importIntro");
     intro->setText(QStringLiteral("Easily move your data from other applications to Quillora."));
     intro->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
     column->addWidget(intro);
@@ -67,7 +61,7 @@ DataImportScreen::DataImportScreen(AppScope& scope, QWidget* parent) : Screen(sc
     connect(_parties, &LinkTile::clicked, &_controller, &DataImportController::importParties);
     column->addSpacing(12);
 
-    _status = textLabel(body, "importStatus");
+    _status = plainLabel(body, "importStatus");
     _status->setAlignment(Qt::AlignCenter);
     _status->setAttribute(Qt::WA_StyledBackground);
     column->addWidget(_status);

@@ -17,6 +17,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/snack_bar.h"
 #include "features/settings/screens/super_admin_dialogs.h"
@@ -97,11 +98,7 @@ QVariantMap rowOf(const AccountEntry& e)
 
 QLabel* centred(QWidget* parent, const char* objectName)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(parent, objectName, Qt::AlignHCenter | Qt::AlignTop);
     label->setMargin(24);
     return label;
 }

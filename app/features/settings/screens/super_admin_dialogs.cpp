@@ -16,17 +16,16 @@
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/row_list_model.h"
 #include "features/settings/widgets/settings_colors.h"
 
 namespace {
 
-QLabel* plain(const QString& text, QWidget* parent, const char* objectName = nullptr)
+QLabel* plain(const QString& text, QWidget* parent, const char* objectName = "")
 {
-    auto* label = new QLabel(text, parent);
-    if (objectName) label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(parent, objectName);
+    label->setText(text);
     return label;
 }
 

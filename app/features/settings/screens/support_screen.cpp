@@ -8,6 +8,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/plain_label.h"
 #include "features/settings/widgets/link_tile.h"
 #include "features/settings/widgets/settings_colors.h"
 #include "features/settings/widgets/settings_page.h"
@@ -15,11 +16,6 @@
 namespace {
 
 using SettingsPage::english;
-
-QLabel* centredLabel(QWidget* parent, const char* objectName)
-{
-    return SettingsPage::label(parent, objectName, Qt::AlignCenter);
-}
 
 class HeadsetIcon : public QWidget {
 public:
@@ -51,13 +47,13 @@ SupportScreen::SupportScreen(AppScope& scope, AppVersionSource source, QWidget* 
     scroll->setObjectName(QStringLiteral("supportScroll"));
     QWidget* body = column->parentWidget();
     column->addWidget(new HeadsetIcon(body), 0, Qt::AlignHCenter);
-    _heading = centredLabel(body, "supportHeading");
+    _heading = plainLabel(body, "supportHeading", Qt::AlignCenter);
     QFont headingFont = _heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
     headingFont.setBold(true);
     _heading->setFont(headingFont);
     column->addWidget(_heading);
-    _description = centredLabel(body, "supportDescription");
+    _description = plainLabel(body, "supportDescription", Qt::AlignCenter);
     _description->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsColors::grey().name()));
     column->addWidget(_description);
     column->addSpacing(20);
@@ -76,7 +72,7 @@ SupportScreen::SupportScreen(AppScope& scope, AppVersionSource source, QWidget* 
     _call = tile("callTile", AppIcons::Name::Phone, SettingsColors::teal, SupportController::Channel::Call);
     column->addStretch(1);
     column->addSpacing(24);
-    _footer = centredLabel(body, "versionFooter");
+    _footer = plainLabel(body, "versionFooter", Qt::AlignCenter);
     QFont small = _footer->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     _footer->setFont(small);

@@ -16,6 +16,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/qr_code_view.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -50,7 +51,7 @@ private:
 
 QLabel* label(QWidget* parent, const char* objectName, const QString& text, Qt::Alignment alignment = Qt::AlignCenter)
 {
-    QLabel* l = SettingsPage::label(parent, objectName, alignment);
+    QLabel* l = plainLabel(parent, objectName, alignment);
     l->setText(text);
     return l;
 }

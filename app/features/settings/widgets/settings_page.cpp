@@ -10,16 +10,6 @@ const AppLocalizations& SettingsPage::english()
     return catalogue;
 }
 
-QLabel* SettingsPage::label(QWidget* parent, const char* objectName, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    label->setWordWrap(true);
-    return label;
-}
-
 QScrollArea* SettingsPage::scrollingColumn(QWidget* parent, int maxWidth, const QMargins& margins, QVBoxLayout** column)
 {
     auto* scroll = new QScrollArea(parent);

@@ -1,6 +1,6 @@
 // What the settings area's pages share: the English catalogue (for texts that read in English in
-// every language), a plain-text label, and a vertically scrolling column centred at a readable
-// width inside a screen.
+// every language) and a vertically scrolling column centred at a readable width inside a screen.
+// Their labels are the kit's plainLabel (core/widgets/plain_label.h).
 #pragma once
 
 #include <QLabel>
@@ -14,9 +14,6 @@ class QScrollArea;
 namespace SettingsPage {
 
 const AppLocalizations& english();
-
-// A word-wrapped plain-text label of that object name.
-QLabel* label(QWidget* parent, const char* objectName, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A scroll area whose content is a column at most `maxWidth` wide, centred; `column` receives the
 // column's layout.
