@@ -23,6 +23,7 @@
 #include "features/inventory/screens/barcode_scanner_sheet.h"
 #include "features/inventory/screens/category_picker_sheet.h"
 #include "features/inventory/screens/quick_category_dialog.h"
+#include "features/settings/widgets/settings_page.h"
 
 namespace {
 
@@ -89,20 +90,12 @@ void AddItemScreen::_build()
     _appBar = new AppBar(QString(), this);
     layout->addWidget(_appBar);
 
-    auto* scroll = new QScrollArea;
+    // The form keeps at most its width, in the middle of a wide window.
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = SettingsPage::scrollingColumn(nullptr, kFormMaxWidth + 32, QMargins(16, 12, 16, 16), &column);
     scroll->setObjectName(QStringLiteral("itemFormScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget(scroll);
-    _page = new QHBoxLayout(page);
-    auto* form = new QWidget(page);
-    _page->addWidget(form);
-    scroll->setWidget(page);
-    _placeForm();
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
+    QWidget* form = column->parentWidget();
 
     const auto numeric = [](TextField* field) {
         field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -227,19 +220,6 @@ void AddItemScreen::_mirror()
     _category->clear();
     _category->addItem(_controller.categoryPathText());
     _category->setToolTip(_controller.categoryPathText());
-}
-
-// The form keeps at most its width, in the middle of a wide window.
-void AddItemScreen::_placeForm()
-{
-    const int side = std::max(16, (width() - kFormMaxWidth) / 2);
-    _page->setContentsMargins(side, 12, side, 16);
-}
-
-void AddItemScreen::resizeEvent(QResizeEvent* event)
-{
-    Screen::resizeEvent(event);
-    _placeForm();
 }
 
 // --- Saving --------------------------------------------------------------------------------------

@@ -57,12 +57,8 @@ public:
     // The picker sheets open now, the top level first.
     QList<CategoryPickerSheet*> pickerSheets() const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void _build();
-    void _placeForm();
     void _fill(const ItemFormValues& values);
     void _mirror();
     void _showCategoryPicker(const std::optional<QString>& parentId, const QString& parentName);
@@ -72,7 +68,6 @@ private:
 
     AddItemController _controller;
     AppBar* _appBar = nullptr;
-    QHBoxLayout* _page = nullptr;
     StateView* _state = nullptr;
     TextField* _name = nullptr;
     TextField* _barcode = nullptr;
