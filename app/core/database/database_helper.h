@@ -103,7 +103,8 @@ public:
     // in the stored balance. Edit with editTransaction.
     void revertTransactionImpact(const QString& id);
     // Admin only: removes a bill with its lines and linked payments and takes back their effects.
-    void deleteTransaction(const QString& id);
+    // With a description, the "delete" audit entry is written last in the same transaction.
+    void deleteTransaction(const QString& id, const std::optional<QString>& auditDescription = std::nullopt);
     std::optional<QString> getLatestBillNumber(const QString& transactionType);
     // The full return of a saved bill (database_helper_returns.cpp): writes the return bill and its
     // lines with their stock and balance effects, as saveTransaction does without a payment, and
@@ -111,9 +112,11 @@ public:
     // (not below 0; "paid" at 0, else "partial") and marks it unsynced. The header and lines come
     // without ids: the return's id is "RTN-" + the epoch milliseconds of now, the first such not
     // taken yet (two returns within one millisecond get two ids), each line's "ITEM-" + that id +
-    // "-" + its position. Returns the new id. Fails, writing nothing, for a returned bill not in
-    // the active business.
-    QString saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines);
+    // "-" + its position. With a description, the "returnTx" audit entry of the return is written
+    // last in the same transaction. Returns the new id. Fails, writing nothing, for a returned
+    // bill not in the active business.
+    QString saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines,
+                       const std::optional<QString>& auditDescription = std::nullopt);
     bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
     bool isLastTransaction(const QString& id, const QString& transactionType);
     QList<QVariantMap> getUnsyncedTransactions();
@@ -316,6 +319,12 @@ private:
                     const QList<QVariantMap>& lines, double balanceMove);
     void _reverseBill(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
                       const QList<QVariantMap>& lines, bool withLinkedPayments);
+    // The audit entry of a change to a bill (target type "transaction"), inside the change's own
+    // transaction: id "AUDIT-" + the epoch milliseconds of now, the first such not taken yet (an
+    // entry is written with replace, so a taken id would overwrite an earlier entry), the time of
+    // now and the current user, or "unknown".
+    void _writeAuditEntry(SqliteConnection& db, const QString& actionType, const QString& targetId,
+                          const QString& description);
     // Runs inside deleteTransaction's transaction, before the bill's payments are deleted.
     void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
     // Every committed local write counts once; a bill's write also remembers when it happened.

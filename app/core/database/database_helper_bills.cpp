@@ -192,7 +192,7 @@ void DatabaseHelper::revertTransactionImpact(const QString& id)
     _localWrite();
 }
 
-void DatabaseHelper::deleteTransaction(const QString& id)
+void DatabaseHelper::deleteTransaction(const QString& id, const std::optional<QString>& auditDescription)
 {
     _checkAdmin();
     const QString businessId = _ensureActiveBusinessId();
@@ -208,6 +208,7 @@ void DatabaseHelper::deleteTransaction(const QString& id)
     db.execute(QStringLiteral("DELETE FROM payments WHERE transaction_id = ? AND business_id = ?"), {id, businessId});
     db.execute(QStringLiteral("DELETE FROM transaction_items WHERE transaction_id = ? AND business_id = ?"), {id, businessId});
     db.execute(QStringLiteral("DELETE FROM transactions WHERE id = ? AND business_id = ?"), {id, businessId});
+    if (auditDescription) _writeAuditEntry(db, QStringLiteral("delete"), id, *auditDescription);
     tx.commit();
     _billChanged(id);
 }

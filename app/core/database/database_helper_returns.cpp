@@ -9,16 +9,20 @@
 //       half a paisa left counts as 0);
 //   (2) its payment_status is "paid" when nothing is left pending, else "partial";
 //   (3) the party's balance moves only by the return bill itself (the returned bill's own
-//       effect on the balance is untouched: the return's total is what cancels it).
+//       effect on the balance is untouched: the return's total is what cancels it);
+//   (4) the return's audit entry is written last, in the same transaction: no return is stored
+//       without its entry, and no entry without its return.
 #include <algorithm>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
 #include "core/utils/money_formatter.h"
 #include "database_helper.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
 
-QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines)
+QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines,
+                                   const std::optional<QString>& auditDescription)
 {
     const QString businessId = _ensureActiveBusinessId();
     const double total = RowValues::number(header, QStringLiteral("total_amount"));
@@ -51,10 +55,30 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
     db.execute(QStringLiteral("UPDATE transactions SET pending_amount = ?, payment_status = ?, is_synced = 0 "
                               "WHERE id = ? AND business_id = ?"),
                {pending, pending > 0 ? QStringLiteral("partial") : QStringLiteral("paid"), returnedBillId, businessId});
+    if (auditDescription) _writeAuditEntry(db, QStringLiteral("returnTx"), returnId, *auditDescription);
     tx.commit();
     _billChanged(returnId);
     _billChanged(returnedBillId);
     return returnId;
+}
+
+void DatabaseHelper::_writeAuditEntry(SqliteConnection& db, const QString& actionType, const QString& targetId,
+                                      const QString& description)
+{
+    const QDateTime at = now();
+    qint64 stamp = at.toMSecsSinceEpoch();
+    while (auditLogExists(QStringLiteral("AUDIT-%1").arg(stamp))) ++stamp;
+    _insert(db, QStringLiteral("audit_logs"),
+            {
+                {QStringLiteral("id"), QStringLiteral("AUDIT-%1").arg(stamp)},
+                {QStringLiteral("action_type"), actionType},
+                {QStringLiteral("target_type"), QStringLiteral("transaction")},
+                {QStringLiteral("target_id"), targetId},
+                {QStringLiteral("description"), description},
+                {QStringLiteral("timestamp"), DateCodec::encode(at)},
+                {QStringLiteral("user_id"), currentUserId().value_or(QStringLiteral("unknown"))},
+            },
+            /*replace=*/true);
 }
 
 bool DatabaseHelper::auditLogExists(const QString& id)

@@ -27,7 +27,6 @@ protected:
         auto c = std::make_unique<TransactionsListController>(h.scope(), type, from);
         QObject::connect(c.get(), &ScreenController::failed, [this](const QString& m) { failures << m; });
         QObject::connect(c.get(), &ScreenController::notice, [this](const QString& m) { notices << m; });
-        QObject::connect(c.get(), &TransactionsListController::warning, [this](const QString& m) { warnings << m; });
         QObject::connect(c.get(), &TransactionsListController::navigate,
                          [this](const TransactionsListController::Destination& d) { destinations << d; });
         c->start();
@@ -56,7 +55,7 @@ protected:
     QList<QVariantMap> audits() { return h.db().getAuditLogs(); }
 
     ScreenHarness h;
-    QStringList failures, notices, warnings;
+    QStringList failures, notices;
     QList<TransactionsListController::Destination> destinations;
 };
 
@@ -276,20 +275,25 @@ TEST_F(HistoryControllerTest, APurchaseReturnTakesTheTrimmedDebitNoteNumberAndAB
     EXPECT_EQ(h.db().getTransactionById("p-1")->value("payment_status"), "paid");
 }
 
-TEST_F(HistoryControllerTest, ASavedReturnWhoseAuditEntryFailsIsReportedDoneWithAWarning)
+TEST_F(HistoryControllerTest, AReturnOrDeletionWhoseAuditEntryCannotBeWrittenIsNotMadeAtAll)
 {
+    // The entry is written in the change's own transaction: when it fails, so does the change.
     h.db().database().execute("CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, 'audit disk full'); END");
     auto list = open();
+    const double balance = HistoryShop::balance(h, "cust"), soap = HistoryShop::stock(h, "soap");
     list->processReturn(row(*list, "s-1"));
     settle(*list);
-    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
-    EXPECT_TRUE(notices.isEmpty());
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("Sale Returns processed successfully!")) << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains("audit disk full")) << warnings[0].toStdString();
-    EXPECT_EQ(h.db().queryAllTransactionsWithDetails(DatabaseHelper::HistoryPage{"saleReturn", {}, {}, {}, 10}).size(), 2)
-        << "the return is stored once, beside the earlier one";
-    EXPECT_EQ(ids(*list).first(), QStringLiteral("RTN-%1").arg(h.clock.at.toMSecsSinceEpoch())) << "and listed";
+    list->deleteBill(row(*list, "s-today"));
+    settle(*list);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+    EXPECT_EQ(failures, (QStringList{"Failed to process return: audit disk full", "Failed to delete transaction: audit disk full"}));
+    EXPECT_EQ(h.db().queryAllTransactionsWithDetails(DatabaseHelper::HistoryPage{"saleReturn", {}, {}, {}, 10}).size(), 1)
+        << "only the earlier return";
+    EXPECT_TRUE(h.db().getTransactionById("s-today").has_value());
+    EXPECT_EQ(h.db().getTransactionById("s-1")->value("payment_status"), "pending");
+    EXPECT_DOUBLE_EQ(HistoryShop::balance(h, "cust"), balance);
+    EXPECT_DOUBLE_EQ(HistoryShop::stock(h, "soap"), soap);
+    EXPECT_TRUE(h.db().getDeletedBills().isEmpty()) << "no deletion for the next push to carry out";
 }
 
 TEST_F(HistoryControllerTest, DeletionRevertsTheBillLeavesAnAuditEntryAndIsRefusedOnceTheRoleIsNoLongerAdmin)

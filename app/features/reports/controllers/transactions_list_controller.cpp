@@ -337,7 +337,8 @@ bool TransactionsListController::_attempt(const char* what, const std::function<
     }
 }
 
-QString TransactionsListController::_saveReturn(const HistoryRow& row, bool asSale, const QString& debitNoteNumber)
+QString TransactionsListController::_saveReturn(const HistoryRow& row, bool asSale, const QString& debitNoteNumber,
+                                                const QString& auditDescription)
 {
     if (!asSale && debitNoteNumber.isEmpty()) throw AppException(QStringLiteral("Please enter Debit Note number"));
     DatabaseHelper& store = scope().db();
@@ -375,18 +376,17 @@ QString TransactionsListController::_saveReturn(const HistoryRow& row, bool asSa
             {QStringLiteral("discount_amount"), line.value(QStringLiteral("discount_amount"))},
         };
     }
-    return store.saveReturn(row.id, header, lines);
+    return store.saveReturn(row.id, header, lines, auditDescription);
 }
 
 void TransactionsListController::processReturn(const HistoryRow& row, const QString& debitNoteNumber)
 {
     const AppLocalizations t = scope().l10n();
     const bool asSale = returnsAsSale(row);
-    QString returnId;
     ++_preparing;
     emit changed();
     const bool saved = _attempt(
-        "Process return", [&] { returnId = _saveReturn(row, asSale, debitNoteNumber.trimmed()); },
+        "Process return", [&] { _saveReturn(row, asSale, debitNoteNumber.trimmed(), t.processReturnConfirm(row.billNumber)); },
         [&](const QString& error) { return t.failedToProcessReturn(error); });
     --_preparing;
     if (!saved) {
@@ -394,8 +394,7 @@ void TransactionsListController::processReturn(const HistoryRow& row, const QStr
         return;
     }
     LivePush::startBillsPartiesItems(scope());
-    _reportDone(t.returnProcessedSuccess(asSale ? t.saleReturns() : t.purchaseReturns()),
-                _writeAudit(QStringLiteral("returnTx"), returnId, t.processReturnConfirm(row.billNumber)));
+    emit notice(t.returnProcessedSuccess(asSale ? t.saleReturns() : t.purchaseReturns()));
     load();
 }
 
@@ -405,49 +404,13 @@ void TransactionsListController::deleteBill(const HistoryRow& row)
     ++_preparing;
     emit changed();
     const bool deleted = _attempt(
-        "Delete transaction", [&] { scope().db().deleteTransaction(row.id); },
+        "Delete transaction", [&] { scope().db().deleteTransaction(row.id, t.deleteTransactionConfirm(row.billNumber)); },
         [&](const QString& error) { return t.failedToDeleteTransaction(error); });
     --_preparing;
     if (!deleted) {
         emit changed();
         return;
     }
-    _reportDone(t.transactionDeletedSuccess(),
-                _writeAudit(QStringLiteral("delete"), row.id, t.deleteTransactionConfirm(row.billNumber)));
+    emit notice(t.transactionDeletedSuccess());
     load();
-}
-
-std::optional<QString> TransactionsListController::_writeAudit(const QString& actionType, const QString& targetId,
-                                                               const QString& description)
-{
-    try {
-        DatabaseHelper& store = scope().db();
-        const QDateTime at = now();
-        // Entries are written with replace: an id already taken would overwrite an earlier entry.
-        qint64 stamp = at.toMSecsSinceEpoch();
-        while (store.auditLogExists(QStringLiteral("AUDIT-%1").arg(stamp))) ++stamp;
-        store.saveAuditLog({
-            {QStringLiteral("id"), QStringLiteral("AUDIT-%1").arg(stamp)},
-            {QStringLiteral("action_type"), actionType},
-            {QStringLiteral("target_type"), QStringLiteral("transaction")},
-            {QStringLiteral("target_id"), targetId},
-            {QStringLiteral("description"), description},
-            {QStringLiteral("timestamp"), DateCodec::encode(at)},
-            {QStringLiteral("user_id"), store.currentUserId().value_or(QStringLiteral("unknown"))},
-        });
-        return std::nullopt;
-    } catch (...) {
-        const AppError error = AppError::current();
-        qWarning().noquote() << QStringLiteral("Audit entry not saved: ") + error.logText();
-        return error.message();
-    }
-}
-
-void TransactionsListController::_reportDone(const QString& success, const std::optional<QString>& auditError)
-{
-    if (!auditError) {
-        emit notice(success);
-        return;
-    }
-    emit warning(success + QLatin1Char('\n') + QStringLiteral("The audit log entry could not be saved: ") + *auditError);
 }

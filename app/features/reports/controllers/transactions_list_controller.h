@@ -13,9 +13,9 @@
 // A document being prepared also counts as loading (the list gives way to the indicator).
 //
 // Changes. A return and a deletion are written on the UI thread through the store, each in one
-// transaction, and only then is the audit entry written: once the change is saved it is reported
-// as done; a failed audit entry is logged and reported beside the success as a warning, so nobody
-// retries a saved return into a second one. After either, the list is loaded again.
+// transaction together with its audit entry: a change is never stored without its entry, and an
+// entry that cannot be written fails the whole change, which is then reported as not made. After
+// either, the list is loaded again.
 #pragma once
 
 #include <QByteArray>
@@ -87,8 +87,6 @@ public:
 
 signals:
     void navigate(const TransactionsListController::Destination& destination);
-    // A change was saved, but something that follows it failed (the audit entry).
-    void warning(const QString& message);
 
 private:
     struct Page {
@@ -101,12 +99,9 @@ private:
     void _readFirstPage(bool withLatest);
     void _readNextPage();
     // Runs the change; on failure logs it and shows compose(error) (the catalogue's message).
-    // Writes the return of the bill; its id.
-    QString _saveReturn(const HistoryRow& row, bool asSale, const QString& debitNoteNumber);
+    // Writes the return of the bill with its audit entry; its id.
+    QString _saveReturn(const HistoryRow& row, bool asSale, const QString& debitNoteNumber, const QString& auditDescription);
     bool _attempt(const char* what, const std::function<void()>& action, const std::function<QString(const QString&)>& compose);
-    // The audit entry of a saved change; the error text when it could not be written.
-    std::optional<QString> _writeAudit(const QString& actionType, const QString& targetId, const QString& description);
-    void _reportDone(const QString& success, const std::optional<QString>& auditError);
     void _handOver(Document document, const QByteArray& pdf, const QString& billNumber);
 
     QString _filter = QStringLiteral("all");

@@ -149,8 +149,6 @@ TransactionsListScreen::TransactionsListScreen(AppScope& scope, const std::optio
     connect(_controller.model(), &QAbstractItemModel::modelReset, this, &TransactionsListScreen::_mirror);
     connect(_controller.model(), &QAbstractItemModel::rowsInserted, this, &TransactionsListScreen::_mirror);
     connect(&_controller, &TransactionsListController::navigate, this, &TransactionsListScreen::_go);
-    connect(&_controller, &TransactionsListController::warning, this,
-            [this](const QString& message) { SnackBar::show(this, message, SnackBar::Kind::Info); });
     setDefaultFocus(_list);
     retranslate();
     _built = true;
