@@ -79,7 +79,7 @@ TEST(Engine, NextFrameCallbackFiresOnceAfterTheEntry)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return state.calls > 0; }));
     EXPECT_TRUE(state.entryBeforeFrame);
     QEngineViewControllerForceRedraw(controller);
-    TestEnv::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestEnv::runQueued()); // the forced frame is drawn on the next turn
     EXPECT_EQ(state.calls, 1) << "the callback is one-shot";
 
     auto* view = static_cast<QWidget*>(QEngineViewGetNativeWindow(QEngineViewControllerGetView(controller)));

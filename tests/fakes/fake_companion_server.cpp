@@ -189,7 +189,9 @@ void FakeCompanionServer::readFrom(QTcpSocket* socket)
         requests.append(request);
         const Answer a = answer ? answer(request) : Answer::json(404, R"({"error":"No such endpoint"})");
         if (a.mode == Answer::Mode::hang) continue;
-        if (a.delayMs > 0) {
+        if (a.held) {
+            _held.append({socket, a});
+        } else if (a.delayMs > 0) {
             QTimer::singleShot(a.delayMs, this, [this, socket = QPointer<QTcpSocket>(socket), a] {
                 if (socket && _buffers.contains(socket)) respond(socket, a);
             });
@@ -197,6 +199,14 @@ void FakeCompanionServer::readFrom(QTcpSocket* socket)
             respond(socket, a);
         }
     }
+}
+
+int FakeCompanionServer::releaseHeld()
+{
+    const QList<std::pair<QPointer<QTcpSocket>, Answer>> held = std::exchange(_held, {});
+    for (const auto& [socket, a] : held)
+        if (socket && _buffers.contains(socket)) respond(socket, a);
+    return static_cast<int>(held.size());
 }
 
 void FakeCompanionServer::respond(QTcpSocket* socket, const Answer& a)

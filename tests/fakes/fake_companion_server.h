@@ -2,8 +2,8 @@
 // exactly as it arrived: the method, the path and the query as sent (percent-encoding and all),
 // every header in order, and the body bytes; a multipart body can be taken apart into its parts.
 // What it answers is up to the test (by default 404): a status with a body and a Content-Type
-// (or none), after a delay, or no answer at all (the connection is kept open), or a dropped
-// connection. Listens on 127.0.0.1 on a free port; stop() closes it, so later requests are
+// (or none), after a delay, or held until the test releases it, or no answer at all (the
+// connection is kept open), or a dropped connection. Listens on 127.0.0.1 on a free port; stop() closes it, so later requests are
 // refused.
 #pragma once
 
@@ -55,6 +55,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8"; // empty: no Content-Type header
         int delayMs = 0;
+        bool held = false; // kept until releaseHeld()
 
         static Answer json(int status, const QByteArray& body)
         {
@@ -75,6 +76,13 @@ public:
             a.mode = Mode::drop;
             return a;
         }
+        // This answer, given only once the test calls releaseHeld().
+        Answer heldBack() const
+        {
+            Answer a = *this;
+            a.held = true;
+            return a;
+        }
     };
 
     FakeCompanionServer();
@@ -84,6 +92,10 @@ public:
     // http://127.0.0.1:<port>/api
     QUrl baseUrl() const;
     void stop();
+    // Gives the held answers to the requests still open; answers how many there were.
+    int releaseHeld();
+    // Requests whose answer is held.
+    int heldCount() const { return static_cast<int>(_held.size()); }
     // Connections the server holds open (answered keep-alive ones included).
     int openConnections() const { return static_cast<int>(_buffers.size()); }
 
@@ -97,4 +109,5 @@ private:
     QTcpServer _server;
     quint16 _port = 0;
     QHash<QTcpSocket*, QByteArray> _buffers;
+    QList<std::pair<QPointer<QTcpSocket>, Answer>> _held;
 };

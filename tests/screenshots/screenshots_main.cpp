@@ -53,7 +53,7 @@ int main(int argc, char** argv)
             for (bool dark : {false, true}) {
                 ScreenHarness h(HarnessOptions{size, dark, language, true});
                 h.show(entry.build(h));
-                if (entry.ready && !TestEnv::waitUntil([&] { return entry.ready(h); }, 10000))
+                if (entry.ready && !TestEnv::waitUntil([&] { return entry.ready(h); }))
                     err << entry.name << ": not ready in time, photographed as it was\n";
                 // Views that draw in the background (the PDF pages) get a moment to finish.
                 TestEnv::waitUntil([] { return false; }, 1200);

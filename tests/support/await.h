@@ -11,7 +11,7 @@
 namespace TestEnv {
 
 template <typename T>
-T await(QFuture<T> future, int timeoutMs = 10000)
+T await(QFuture<T> future, int timeoutMs = kPatienceMs)
 {
     EXPECT_TRUE(waitUntil([&] { return future.isFinished(); }, timeoutMs)) << "the future did not finish in time";
     if constexpr (std::is_void_v<T>) {

@@ -6,11 +6,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
 #include "core/widgets/bottom_sheet.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
@@ -97,17 +99,16 @@ QWidget* ScreenHarness::top() const
 
 void ScreenHarness::click(const QString& objectName)
 {
-    auto* button = find<QAbstractButton>(objectName);
-    ASSERT_NE(button, nullptr) << "no button " << objectName.toStdString();
-    ASSERT_TRUE(button->isEnabled()) << "button " << objectName.toStdString() << " is disabled";
+    auto* button = control<QAbstractButton>(objectName);
+    if (!button) return;
     QTest::mouseClick(button, Qt::LeftButton);
-    settle(10);
+    settle();
 }
 
 void ScreenHarness::type(const QString& objectName, const QString& text)
 {
-    QWidget* w = find(objectName);
-    ASSERT_NE(w, nullptr) << "no widget " << objectName.toStdString();
+    QWidget* w = control(objectName);
+    if (!w) return;
     auto* edit = qobject_cast<QLineEdit*>(w);
     if (!edit) edit = w->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr) << objectName.toStdString() << " has no line edit";
@@ -115,15 +116,31 @@ void ScreenHarness::type(const QString& objectName, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
-    settle(10);
+    settle();
 }
 
 void ScreenHarness::key(const QString& objectName, int key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget* w = objectName.isEmpty() ? QApplication::focusWidget() : find(objectName);
-    ASSERT_NE(w, nullptr) << "no widget " << objectName.toStdString();
+    QWidget* w = nullptr;
+    if (objectName.isEmpty())
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return (w = QApplication::focusWidget()) != nullptr; })) << "no widget has the focus";
+    else
+        w = control(objectName);
+    if (!w) return;
     QTest::keyClick(w, Qt::Key(key), modifiers);
-    settle(10);
+    settle();
+}
+
+void ScreenHarness::_failNoControl(const QString& objectName, const QList<QWidget*>& found)
+{
+    QStringList seen;
+    for (QWidget* w : found)
+        seen << QString::fromLatin1(w->metaObject()->className()) + (w->isVisible() ? QString() : QStringLiteral(" hidden"))
+                    + (w->isEnabled() ? QString() : QStringLiteral(" disabled"));
+    [&] {
+        FAIL() << "no shown, enabled " << objectName.toStdString() << " within " << TestEnv::kPatienceMs / 1000
+               << " s; found: " << (seen.isEmpty() ? QStringLiteral("none") : seen.join(QStringLiteral(", "))).toStdString();
+    }();
 }
 
 QString ScreenHarness::snack() const
@@ -143,11 +160,29 @@ void ScreenHarness::setDark(bool dark)
     settle();
 }
 
-void ScreenHarness::settle(int ms)
+bool ScreenHarness::atRest() const
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    const StoreReader* reader = _app ? _app->scope().reader : nullptr;
+    return (!reader || reader->readsUnanswered() == 0) && QThreadPool::globalInstance()->activeThreadCount() == 0;
+}
+
+void ScreenHarness::settle()
+{
+    // At rest before and after a turn of the event loop, twice running: the turn delivers what
+    // the last read or task queued on its way out, and whatever that delivery started (another
+    // read, a zero timer, a deferred delete) is seen in the next.
+    int quietTurns = 0;
+    const bool rested = TestEnv::waitUntil([&] {
+        const bool before = atRest();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quietTurns = before && atRest() ? quietTurns + 1 : 0;
+        return quietTurns >= 2;
+    });
+    const StoreReader* reader = _app ? _app->scope().reader : nullptr;
+    EXPECT_TRUE(rested) << "the application did not come to rest within " << TestEnv::kPatienceMs / 1000 << " s: "
+                        << (reader ? reader->readsUnanswered() : 0) << " reads of the store unanswered, "
+                        << QThreadPool::globalInstance()->activeThreadCount() << " background tasks running";
 }
 
 QImage ScreenHarness::grab()

@@ -61,7 +61,8 @@ public:
     QFuture<QVariant> push(QWidget* screen);
     QWidget* top() const;
 
-    // The widget of that object name and type in the window or any open dialog; null when none.
+    // The widget of that object name and type in the window or any open dialog; null when none. It
+    // does not wait: settle() first where the answer depends on work under way.
     template <typename T = QWidget>
     T* find(const QString& objectName) const
     {
@@ -74,6 +75,37 @@ public:
         }
         return nullptr;
     }
+    // Every widget of that object name and type in the window and the open dialogs.
+    template <typename T = QWidget>
+    QList<T*> findAll(const QString& objectName) const
+    {
+        QList<T*> found = _window->findChildren<T*>(objectName);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == _window.get() || !top->isVisible()) continue;
+            if (top->objectName() == objectName)
+                if (T* w = qobject_cast<T*>(top)) found.append(w);
+            found += top->findChildren<T*>(objectName);
+        }
+        return found;
+    }
+    // The control of that object name and type the user can reach: shown and enabled (a name may
+    // also be used by a screen that is built but not shown, such as a tab's body or a screen under
+    // the top one). Waits for one to show and fails the test when none does in time.
+    template <typename T = QWidget>
+    T* control(const QString& objectName)
+    {
+        T* reachable = nullptr;
+        const auto look = [&] {
+            for (T* w : findAll<T>(objectName))
+                if (w->isVisible() && w->isEnabled()) return reachable = w, true;
+            return false;
+        };
+        if (TestEnv::waitUntil(look)) return reachable;
+        QList<QWidget*> found;
+        for (T* w : findAll<T>(objectName)) found.append(w);
+        _failNoControl(objectName, found);
+        return nullptr;
+    }
     // The open dialog of that type (the newest when several), or null.
     template <typename T = QDialog>
     T* dialog() const
@@ -84,7 +116,9 @@ public:
         return found;
     }
 
-    // Clicks the button of that name (fails the test when there is none or it is disabled).
+    // The user's actions. Each waits for its control to be shown and enabled (control()), acts,
+    // and lets the application come to rest (settle()).
+    // Clicks the button of that name.
     void click(const QString& objectName);
     // Replaces the text of the line edit (or the field's line edit) of that name, as typing does.
     void type(const QString& objectName, const QString& text);
@@ -95,8 +129,14 @@ public:
 
     void setLanguage(const QString& code);
     void setDark(bool dark);
-    // Lets pending events, layouts and paints run.
-    void settle(int ms = 50);
+    // Runs the event loop until the application is at rest: every read of the store it asked for
+    // answered and shown, no work left in the background thread pool, and the events, layouts,
+    // paints and deferred deletes that followed handled. Fails the test when it is not at rest
+    // within TestEnv::kPatienceMs. It does not wait for the cloud, a timer or the user: wait for
+    // the outcome itself (TestEnv::waitUntil) there.
+    void settle();
+    // True when no read of the store is unanswered and no background task runs, now.
+    bool atRest() const;
     QImage grab();
 
     FixedClock clock;
@@ -110,6 +150,8 @@ public:
     InstallationSettings settings;
 
 private:
+    static void _failNoControl(const QString& objectName, const QList<QWidget*>& found);
+
     QTemporaryDir _dir;
     std::unique_ptr<QWidget> _window;
     std::unique_ptr<MyApp> _app;

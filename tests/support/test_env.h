@@ -5,6 +5,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 
@@ -24,15 +28,44 @@ inline void pointHomeAt(const QString& path)
     }
 }
 
-// Runs the event loop until the condition holds or the time is up; true when it held.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// How long a test waits for something that should happen before it calls it a failure. Generous on
+// purpose: tests run on a busy machine and under the sanitizers, and the bound only costs time when
+// the test fails anyway.
+inline constexpr int kPatienceMs = 30000;
+
+// Runs the event loop until the condition holds or the time is up; true when it held. The
+// condition is what the test waits for: a wait is never a span of time.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::yieldCurrentThread(); // leave the CPU to the threads the condition waits on
     }
     return true;
+}
+
+// Runs the event loop until everything already queued on it has run: a marker is queued behind
+// it and waited for. What that work queues in turn is not waited for.
+inline bool runQueued(int timeoutMs = kPatienceMs)
+{
+    bool reached = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return reached; }, timeoutMs);
+}
+
+// Runs the event loop over that many beats of a timer of that interval: the span in which anything
+// on that beat (a poll, a tick of an animation) would have happened. Only for checking that
+// something did not happen; what should happen is waited for with waitUntil.
+inline bool beats(std::chrono::milliseconds interval, int count)
+{
+    QTimer beat;
+    int seen = 0;
+    QObject::connect(&beat, &QTimer::timeout, [&seen] { ++seen; });
+    beat.start(interval);
+    return waitUntil([&] { return seen >= count; });
 }
 
 } // namespace TestEnv

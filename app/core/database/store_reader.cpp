@@ -17,7 +17,7 @@ StoreReader::~StoreReader()
     _thread.quit();
     _thread.wait();
     // Reads posted but never run are dropped with the worker's queue; their futures fail as
-    // abandoned (SettleOnce).
+    // abandoned (SettleOnce). Nothing counts them any more.
 }
 
 void StoreReader::_post(std::function<void(DatabaseHelper&)> job)
@@ -30,11 +30,21 @@ void StoreReader::_post(std::function<void(DatabaseHelper&)> job)
     std::optional<QString> userId = account ? account->currentUserId() : std::nullopt;
     std::optional<QString> role = account ? account->userRole() : std::nullopt;
     std::shared_ptr<DatabaseHelper> reader = _reader;
+    ++_unanswered;
     QMetaObject::invokeMethod(
         _worker,
-        [reader, job = std::move(job), business, userId, role]() {
+        [this, reader, job = std::move(job), business, userId, role]() {
             reader->pinForReading(business, userId, role);
             job(*reader);
+            // Settling the future has already queued its callbacks on the UI thread; this comes
+            // after them, so the read counts as answered once they have run. A reader being
+            // destroyed drops it with its other posted events.
+            QMetaObject::invokeMethod(this, &StoreReader::_answered, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void StoreReader::_answered()
+{
+    --_unanswered;
 }

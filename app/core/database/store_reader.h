@@ -8,6 +8,10 @@
 // business never answers for the new one. Reads run one at a time in the order asked. The
 // callback runs on the reader's thread and must only call the helper it is given; consume the
 // future on the UI thread with onSettled / onResultReady (core/async/guarded.h).
+//
+// The reader counts the reads asked for and not yet answered: a read stops counting only once the
+// callbacks its future had queued on the UI thread by the time it ended have run, so a count of
+// none means every read has come back and been handed to whoever waited for it.
 #pragma once
 
 #include <QFuture>
@@ -45,11 +49,16 @@ public:
         return promise.future();
     }
 
+    // Reads asked for whose answers have not yet been handed back on the UI thread.
+    int readsUnanswered() const { return _unanswered; }
+
 private:
     void _post(std::function<void(DatabaseHelper&)> job);
+    void _answered();
 
     DatabaseHelper& _writer;
     QThread _thread;
     QObject* _worker = nullptr;                 // lives on _thread
     std::shared_ptr<DatabaseHelper> _reader;    // used on _thread only
+    int _unanswered = 0;                        // used on the UI thread only
 };

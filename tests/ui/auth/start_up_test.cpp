@@ -77,13 +77,18 @@ TEST(StartUp, TheCheckShowsTheRestoreNoteThenTheSetUp)
     w.signUpOwner("Ravi", "ravi@shop.in");
     w.documents->hangListIf = [](const QString& c) { return c.endsWith("/businesses"); };
     AuthCheckController::Limits limits;
+    limits.signInQuestion = std::chrono::minutes(10); // answered, however busy the machine
     limits.restore = std::chrono::milliseconds(300);
     auto* check = new AuthCheck(w.h.scope(), limits);
+    // What the screen shows as each step is taken (however briefly the machine lets it show).
+    QStringList notes;
+    QObject::connect(&check->controller(), &ScreenController::changed, check, [&] {
+        auto* note = check->findChild<QLabel*>("restoringText");
+        if (note && note->isVisible() && (notes.isEmpty() || notes.last() != note->text())) notes << note->text();
+    });
     w.h.show(check);
-    ASSERT_TRUE(TestEnv::waitUntil(
-        [&] { return w.h.find<QLabel>("restoringText") && w.h.find<QLabel>("restoringText")->isVisible(); }));
-    EXPECT_EQ(w.h.find<QLabel>("restoringText")->text(), "Restoring your workspace...");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(notes, QStringList{"Restoring your workspace..."});
     auto* setup = qobject_cast<BusinessSetupScreen*>(w.h.top());
     EXPECT_FALSE(setup->controller().isAddingBusiness());
     EXPECT_EQ(setup->values().name, "") << "no prefill from the check";

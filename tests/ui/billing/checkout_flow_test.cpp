@@ -21,6 +21,7 @@
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
+#include "log_capture.h"
 #include "record_builder.h"
 #include "screen_harness.h"
 
@@ -210,8 +211,10 @@ TEST_F(CheckoutFlowTest, AServerThatDoesNotAnswerNeverHoldsTheCheckout)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
     EXPECT_EQ(result.result(), QVariant(true));
     EXPECT_EQ(bills().size(), 1);
+    LogCapture log;
     server.stop(); // the delivery still waiting is answered by a closed connection, after the screen
-    h.settle(100);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.hasStarting("❌ Error in HeadlessNotificationService: "); }));
+    h.settle();
 }
 
 TEST_F(CheckoutFlowTest, ThePaymentDialogsOtherCurrencyAndOtherState)

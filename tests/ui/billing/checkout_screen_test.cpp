@@ -78,14 +78,14 @@ protected:
         ASSERT_NE(view, nullptr);
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-        h.settle(20);
+        h.settle();
     }
     void clickCart(int row, CartDelegate::Part part)
     {
         auto* view = h.find<QListView>(QStringLiteral("cartList"));
         const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(row, 0)), part);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-        h.settle(20);
+        h.settle();
     }
     // Searches for the text and adds its first match with the quantity given.
     void addToCart(const QString& search, const QString& quantity)

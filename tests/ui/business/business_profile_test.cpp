@@ -284,7 +284,7 @@ TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSa
     controller.save(values);
     EXPECT_TRUE(controller.isLoading()) << "waiting for the push";
     EXPECT_FALSE(saved);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return saved; }, 5000)) << "the wait ends at the limit";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return saved; })) << "the wait ends at the limit";
     EXPECT_EQ(notices, QStringList{"Business Profile Saved! The cloud copy will follow."});
     EXPECT_TRUE(failures.isEmpty());
     ASSERT_EQ(w.documents->heldWrites.size(), 1) << "the push is still out";
@@ -292,7 +292,7 @@ TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSa
     EXPECT_NE(w.cloudDocument(profileDoc).data.value("upi_id").toString(), "ravi@okhdfc");
     // The cloud answers at last, after the controller has stopped waiting: nothing more is said.
     w.documents->heldWrites.takeFirst()(CloudError());
-    w.h.settle(50);
+    w.h.settle();
     EXPECT_EQ(notices.size(), 1);
     EXPECT_TRUE(failures.isEmpty());
 }

@@ -36,6 +36,7 @@
 #include "features/reports/screens/transactions_list_screen.h"
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
+#include "services/sync_service.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPicker
         ShopFixture::bill("s-new", TransactionType::sale, "cust-asha", 100, "2026-03-15T10:00:00.000", "SH/2526/3"),
         {});
     back();
-    h.settle(200);
+    h.settle();
     EXPECT_EQ(cardAmount("card_totalSales"), "₹2188") << "nothing reloaded";
 
     h.click("newBillButton");
@@ -548,9 +549,11 @@ TEST_F(HomeScreenTest, AFailingSignOutKeepsTheHomeScreenWithoutAMessage)
 {
     HomeScreen* screen = open();
     showTab("navBar_more");
+    LogCapture log;
     h.click("menu_logout");
     h.click("confirmButton");
-    h.settle(200);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.hasStarting("Sign out failed: "); }));
+    h.settle();
     EXPECT_EQ(h.top(), screen);
     EXPECT_EQ(h.snack(), "");
 }
@@ -570,7 +573,7 @@ TEST_F(HomeScreenTest, ARecentBillOpensItsReceiptPreviewOtherRowsNothing)
     h.click("chip_expense_income");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QListView>("recentList")->model()->rowCount() == 4; }));
     clickRow(0);
-    h.settle(300);
+    h.settle();
     EXPECT_EQ(h.top(), screen) << "a received payment opens nothing";
 }
 
@@ -610,7 +613,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
         [&] { spinnerShown = h.dialog<BusyDialog>() != nullptr; });
     h.click("impersonationCard");
     EXPECT_TRUE(spinnerShown);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }, 20000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
     h.settle();
     EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);
     EXPECT_EQ(h.navigator().depth(), 1);
@@ -642,6 +645,9 @@ TEST_F(HomeScreenTest, TheFirstFrameStartsOneBackgroundPushAndRefreshesStartNone
     ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().count("Background sync completed") == 1; }));
     h.click("chip_purchase");
     h.click("chip_sale");
-    h.settle(200);
+    // A push asked for now ends after any the clicks had started: the embedded cloud answers each
+    // step in turn.
+    TestEnv::await(h.scope().syncService().syncAllUpImmediate());
+    h.settle();
     EXPECT_EQ(log.lines().count("Background sync completed"), 1);
 }

@@ -314,7 +314,7 @@ TEST(InwardPushTest, AnAcceptedBillGoesUpToTheCloudWithItsSupplier)
     const QString bill = booked.value("id").toString();
     const QString party = booked.value("party_id").toString();
     const QString business = cloud_layout::businessCollection(uid, "b1", "transactions") + "/" + bill;
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return cloud.cloudDocument(business).exists; }, 10000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return cloud.cloudDocument(business).exists; }));
     EXPECT_EQ(cloud.cloudDocument(business).data.value("bill_number").toString(), "S/9");
     ASSERT_TRUE(TestEnv::waitUntil(
         [&] { return cloud.cloudDocument(cloud_layout::businessCollection(uid, "b1", "parties") + "/" + party).exists; }, 10000));

@@ -65,21 +65,9 @@ class FreshInstall {
 public:
     FreshInstall() : w(CloudWorld::withoutBusiness(ScreenHarness::kDesktop)) { }
 
-    // Clicks the shown, enabled button of that name (the name may also be used by a screen that is
-    // built but not shown, such as a tab's body or a screen under the top one).
-    void press(const QString& objectName)
-    {
-        QList<QAbstractButton*> found = w.h.window().findChildren<QAbstractButton*>(objectName);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != &w.h.window() && top->isVisible()) found += top->findChildren<QAbstractButton*>(objectName);
-        for (QAbstractButton* button : std::as_const(found)) {
-            if (!button->isVisible() || !button->isEnabled()) continue;
-            QTest::mouseClick(button, Qt::LeftButton);
-            w.h.settle(10);
-            return;
-        }
-        ADD_FAILURE() << "no shown, enabled button " << objectName.toStdString();
-    }
+    // Clicks the shown, enabled button of that name, once one shows (the name may also be used by a
+    // screen that is built but not shown, such as a tab's body or a screen under the top one).
+    void press(const QString& objectName) { w.h.click(objectName); }
     Step click(const char* control, const char* screen = nullptr)
     {
         return Step{QString::fromLatin1(control), [this, control] { press(QString::fromLatin1(control)); }, screen};
@@ -196,7 +184,7 @@ TEST(FreshInstall, ANewcomerSignsUpSetsUpABusinessAndEveryPlaceTheHomeScreenOpen
     h.type("emailField", "ravi@shop.in");
     h.type("passwordField", "secret-pass");
     h.click("submitButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(h.top()) != nullptr; }, 10000))
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(h.top()) != nullptr; }))
         << "the sign-up leads to the first business's set-up; in front: " << nameOf(h.top()).toStdString()
         << ", snack: " << h.snack().toStdString();
     const std::optional<QString> uid = AuthService::getRealUserId();
@@ -212,7 +200,7 @@ TEST(FreshInstall, ANewcomerSignsUpSetsUpABusinessAndEveryPlaceTheHomeScreenOpen
     state->setCurrentIndex(state->findText("Maharashtra"));
     h.type("gstinField", "27AAACR4837R1ZP");
     h.click("finishSetupButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return j.home() != nullptr; }, 10000))
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return j.home() != nullptr; }))
         << "the set-up ends on the home screen; in front: " << nameOf(h.top()).toStdString()
         << ", snack: " << h.snack().toStdString();
     EXPECT_EQ(h.navigator().depth(), 1) << "the home screen alone";

@@ -47,7 +47,11 @@ TEST(AsyncKit, AResultIsDeliveredLaterAndOnlyWhileItsGuardLives)
     onSettled(late.future(), guard.get(), [&](int v) { delivered += v; }, [&](const AppError&) { delivered = -1; });
     guard.reset(); // the screen closes before the answer comes
     late.resolve(10);
-    TestEnv::waitUntil([] { return false; }, 100);
+    // An answer asked for afterwards, on a guard that lives, comes after any delivery of the first.
+    QObject alive;
+    bool after = false;
+    onSettled(readyFuture(0), &alive, [&](int) { after = true; }, [](const AppError&) {});
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return after; }));
     EXPECT_EQ(delivered, 1);
 }
 

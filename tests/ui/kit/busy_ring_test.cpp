@@ -13,11 +13,20 @@ TEST(BusyRing, TurnsOnlyWhileShown)
     host.show();
     EXPECT_TRUE(ring->isTurning());
     const int start = ring->angle();
-    EXPECT_TRUE(TestEnv::waitUntil([&] { return ring->angle() != start; }, 2000));
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return ring->angle() != start; }));
     ring->hide();
     EXPECT_FALSE(ring->isTurning());
     const int stopped = ring->angle();
-    TestEnv::waitUntil([] { return false; }, 120);
+    // A second ring, shown, turns a few steps on the same beat: a hidden ring still turning would
+    // have moved meanwhile.
+    auto* beside = new BusyRing(Qt::white, 20, 2, &host);
+    beside->show();
+    int steps = 0;
+    int last = beside->angle();
+    EXPECT_TRUE(TestEnv::waitUntil([&] {
+        if (beside->angle() != last) ++steps, last = beside->angle();
+        return steps >= 3;
+    }));
     EXPECT_EQ(ring->angle(), stopped);
     ring->show();
     EXPECT_TRUE(ring->isTurning());

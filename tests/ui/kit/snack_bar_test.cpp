@@ -1,6 +1,7 @@
 // The snack bar's action: a message may carry one (a "Retry", say) for as long as it is asked to
 // show; pressing it hides the message and runs the action once; a plain message that replaces it
 // takes the action away.
+#include <QElapsedTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -41,8 +42,10 @@ TEST(SnackBarAction, StaysForTheTimeAskedAndNoLonger)
     ScreenHarness h;
     auto* screen = new QWidget();
     h.show(screen);
+    QElapsedTimer shown;
+    shown.start();
     SnackBar::show(screen, "Error: slow", SnackBar::Kind::Error, 300, "Retry", [] {});
-    h.settle(100);
-    EXPECT_EQ(h.snack(), "Error: slow");
-    EXPECT_TRUE(TestEnv::waitUntil([&] { return h.snack().isEmpty(); }, 3000));
+    EXPECT_EQ(h.snack(), "Error: slow"); // its time runs only with the event loop
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return h.snack().isEmpty(); }));
+    EXPECT_GE(shown.elapsed(), 300 * 95 / 100) << "a timer ends at most a twentieth early";
 }

@@ -1,6 +1,7 @@
 // The store reader: reads run on their own thread and their results come back on the event loop,
 // while the UI thread goes on saving; each read is scoped to the business active when it was asked
 // for, and the reading connection refuses writes.
+#include <QSemaphore>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -17,13 +18,17 @@ TEST(StoreReader, AReadRunsOffTheUiThreadAndAnswersOnTheEventLoopWhileSavesGoOn)
     for (int i = 0; i < 200; ++i) h.db().insertParty(Records::party(QString("p-%1").arg(i), QString("Party %1").arg(i)));
 
     QThread* readThread = nullptr;
+    QSemaphore started, savesDone;
     QFuture<qsizetype> count = h.scope().storeReader().read<qsizetype>([&](DatabaseHelper& r) {
         readThread = QThread::currentThread();
-        QThread::msleep(100); // a long report
+        started.release();
+        savesDone.acquire(); // a long report, still running while the saves below go on
         return r.queryAllParties().size();
     });
+    started.acquire();
     // Saves go on while the read runs.
     for (int i = 200; i < 220; ++i) h.db().insertParty(Records::party(QString("p-%1").arg(i), "Later"));
+    savesDone.release();
     QObject guard;
     std::optional<qsizetype> delivered;
     QThread* deliveredOn = nullptr;
@@ -41,15 +46,47 @@ TEST(StoreReader, AReadIsScopedToTheBusinessActiveWhenItWasAskedFor)
     ScreenHarness h;
     h.db().insertParty(Records::party("p-1", "Only in biz-1"));
     h.db().saveBusinessProfile(Records::business("biz-2", "Second Shop"));
-    QFuture<qsizetype> before = h.scope().storeReader().read<qsizetype>([](DatabaseHelper& r) {
-        QThread::msleep(50);
+    QSemaphore switched;
+    QFuture<qsizetype> before = h.scope().storeReader().read<qsizetype>([&](DatabaseHelper& r) {
+        switched.acquire(); // runs only once the business has been switched
         return r.queryAllParties().size();
     });
     h.db().setActiveBusinessId("biz-2");
+    switched.release();
     QFuture<qsizetype> after =
         h.scope().storeReader().read<qsizetype>([](DatabaseHelper& r) { return r.queryAllParties().size(); });
     EXPECT_EQ(TestEnv::await(before), 1);
     EXPECT_EQ(TestEnv::await(after), 0);
+}
+
+TEST(StoreReader, AReadCountsAsUnansweredUntilItsAnswerHasBeenHandedBack)
+{
+    ScreenHarness h;
+    StoreReader& reader = h.scope().storeReader();
+    EXPECT_EQ(reader.readsUnanswered(), 0);
+    QSemaphore go;
+    QFuture<int> slow = reader.read<int>([&](DatabaseHelper&) {
+        go.acquire();
+        return 1;
+    });
+    QFuture<int> failing = reader.read<int>([](DatabaseHelper&) -> int { throw AppException("unreadable"); });
+    EXPECT_EQ(reader.readsUnanswered(), 2);
+    QObject guard;
+    QList<int> seenInCallbacks;
+    onSettled(slow, &guard, [&](int) { seenInCallbacks << reader.readsUnanswered(); }, [](const AppError&) {});
+    onSettled(failing, &guard, [](int) {}, [&](const AppError&) { seenInCallbacks << reader.readsUnanswered(); });
+    go.release();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return reader.readsUnanswered() == 0; }));
+    EXPECT_EQ(seenInCallbacks, (QList<int>{2, 1})) << "each answer handed back before its read stopped counting";
+
+    // A read whose waiting screen has closed is answered all the same.
+    auto closed = std::make_unique<QObject>();
+    bool delivered = false;
+    onSettled(reader.read<int>([](DatabaseHelper&) { return 2; }), closed.get(), [&](int) { delivered = true; },
+              [](const AppError&) {});
+    closed.reset();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return reader.readsUnanswered() == 0; }));
+    EXPECT_FALSE(delivered);
 }
 
 TEST(StoreReader, TheReadingConnectionRefusesWrites)

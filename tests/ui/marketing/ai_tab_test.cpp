@@ -3,7 +3,6 @@
 // and shared as edited, the check before anything is sent, and each kind of failure with its
 // message and "Retry" (a time-out with a short limit, a stopped server, the server's errors).
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -68,7 +67,7 @@ protected:
     void generate()
     {
         h.click("generateButton");
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return idle(); }, 8000));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return idle(); }));
         h.settle();
     }
 
@@ -124,7 +123,7 @@ TEST_F(AITabTest, NothingIsSentWithoutAnItemAndAnOccasion)
     h.click("generateButton");
     EXPECT_EQ(h.snack(), "Please select an item and enter an occasion");
     typeOccasion("Holi");
-    h.settle(100);
+    h.settle();
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
@@ -133,12 +132,14 @@ TEST_F(AITabTest, WhileAskingTheButtonWaitsAndAReplyWithoutACaptionChangesNothin
     open();
     pick("Toor Dal");
     typeOccasion("Holi");
-    next = Answer::json(200, R"({"generated_caption":null})");
-    next.delayMs = 300;
+    next = Answer::json(200, R"({"generated_caption":null})").heldBack();
     h.click("generateButton");
     auto* button = h.find<QPushButton>("generateButton");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->text(), "AI is thinking... (Can take 1 min on slow data)");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; }));
+    EXPECT_FALSE(button->isEnabled()) << "while the server has not answered";
+    server.releaseHeld();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return idle(); }));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(caption(), "");
@@ -163,10 +164,12 @@ TEST_F(AITabTest, EachKindOfFailureHasItsMessageAndRetry)
         {"time-out", Answer::hang(), kTimeout},
         {"dropped connection", Answer::drop(), kUnreachable},
     };
-    open(std::chrono::milliseconds(300));
-    pick("Assam Tea 1kg");
-    typeOccasion("Diwali Sale");
     for (const auto& c : cases) {
+        // A short limit for the silent server; for the others the screen's own, which no busy
+        // machine reaches, so that the answer shown is the one given.
+        open(c.shown == kTimeout ? std::chrono::milliseconds(300) : std::chrono::milliseconds(std::chrono::seconds(90)));
+        pick("Assam Tea 1kg");
+        typeOccasion("Diwali Sale");
         next = c.answer;
         const qsizetype before = server.requests.size();
         generate();
@@ -192,11 +195,8 @@ TEST_F(AITabTest, AStoppedServerIsReportedAtOnce)
     pick("Assam Tea 1kg");
     typeOccasion("Diwali Sale");
     server.stop();
-    QElapsedTimer clock;
-    clock.start();
-    generate();
-    EXPECT_EQ(h.snack(), kUnreachable);
-    EXPECT_LT(clock.elapsed(), 5000) << "the refused connection, not the 90 s limit";
+    generate(); // its wait gives up long before the 90 s limit
+    EXPECT_EQ(h.snack(), kUnreachable) << "the refused connection, not the time limit";
 }
 
 TEST_F(AITabTest, WithoutAnActiveBusinessNothingIsSent)

@@ -16,7 +16,7 @@ TEST(MarketingCorner, TheMoreTabOpensTheStudioOnItsFirstTab)
     ScreenHarness h;
     h.show(new HomeScreen(h.scope()));
     h.settle();
-    h.click("navBar_more");
+    h.click("navRail_more"); // the rail, at this width
     h.settle();
     h.click("menu_marketingCorner");
     h.settle();

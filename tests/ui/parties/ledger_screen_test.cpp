@@ -45,7 +45,7 @@ protected:
         ASSERT_GE(index, 0) << text.toStdString();
         box->setCurrentIndex(index);
         emit box->activated(index);
-        h.settle(10);
+        h.settle();
     }
     QString firstTitle(LedgerScreen* s)
     {

@@ -47,7 +47,7 @@ protected:
         QAction* action = button()->menu()->findChild<QAction*>(entry);
         ASSERT_NE(action, nullptr) << entry;
         action->trigger();
-        h.settle(10);
+        h.settle();
     }
     // True when the button's icon has anything to see (the download arrow).
     bool iconShows() const

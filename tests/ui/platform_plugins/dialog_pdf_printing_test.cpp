@@ -108,7 +108,7 @@ TEST(DialogPdfPrinting, CancellingPrintsNothingAndBrokenBytesAreRefused)
     bool called = false;
     EXPECT_THROW(printing.printPdf("not a pdf", "Document", [&](PlatformOutcome) { called = true; }), AppException);
     EXPECT_FALSE(called);
-    TestEnv::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestEnv::runQueued()); // a dialog opened on a later turn would show now
     for (QWidget* w : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(qobject_cast<QPrintDialog*>(w) && w->isVisible()) << "no dialog for a broken document";
     }

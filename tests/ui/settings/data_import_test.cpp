@@ -38,7 +38,7 @@ protected:
         picker.answer = file;
         h.click(card);
         auto* screen = qobject_cast<DataImportScreen*>(h.top());
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isImporting(); }, 20000));
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isImporting(); }));
         h.settle();
         return h.find<QLabel>("importStatus")->text();
     }

@@ -272,7 +272,7 @@ TEST_F(InfoScreensTest, AnAuditReadAnsweredAfterTheScreenClosedIsDropped)
         h.db().saveAuditLog(audit(QString::number(i), "delete", "2026-03-01T10:00:00.000", "uid-1"));
     h.show(new AuditLogsScreen(h.scope()));
     h.show(new SupportScreen(h.scope(), versionOf("1.0+1"))); // closes the list before its answer
-    h.settle(200);
+    h.settle();
     EXPECT_EQ(h.top()->objectName(), "supportScreen");
 }
 

@@ -227,7 +227,7 @@ TEST_F(SuperAdminTest, ActingAsAnAccountReplacesTheLocalDataAndOpensTheHomeScree
     search("ravi");
     const QString acted = dashboard()->controller().results().first().id;
     dashboard()->controller().actAs(acted);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() && QString(h.top()->metaObject()->className()) == "HomeScreen"; }, 20000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() && QString(h.top()->metaObject()->className()) == "HomeScreen"; }));
     EXPECT_EQ(h.navigator().depth(), 1);
     EXPECT_EQ(AuthService::getCurrentUserId(), acted);
     EXPECT_EQ(AuthService::getRealUserId(), root);
@@ -242,7 +242,7 @@ TEST_F(SuperAdminTest, ARestoreBeyondItsTimeLimitIsReportedAndTheOverrideStays)
     auto* screen = open();
     screen->controller().setRestoreLimitMs(0);
     screen->controller().actAs(ravi);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Impersonation failed: "); }, 20000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Impersonation failed: "); }));
     EXPECT_EQ(h.snack(), "Impersonation failed: The restore took longer than 0 s");
     EXPECT_EQ(AuthService::impersonatedUserId(), ravi) << "the More tab offers the way back";
     EXPECT_EQ(h.top(), screen);

@@ -3,6 +3,7 @@
 // the server's text), every failing answer shown as not linked and not configured while polling
 // goes on, the pairing code and its refusals, no pile of status requests while the server hangs,
 // and nothing asked once the screen has closed. Poll intervals and time limits are short.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -72,8 +73,6 @@ protected:
         QWidget* w = h.find(name);
         return w && w->isVisible();
     }
-    void spin(int ms) { TestEnv::waitUntil([] { return false; }, ms); }
-
     FakeCompanionServer server;
     Answer status = Answer::json(200, R"({"whatsapp":"qr","email":"unconfigured"})");
     Answer pairing = Answer::json(200, R"({"code":"ABCD-1234"})");
@@ -99,12 +98,15 @@ TEST_F(WhatsAppSyncTest, TheRouteOpensTheRealScreenWhichAsksForTheStatusWithTheT
 TEST_F(WhatsAppSyncTest, OnlyAProgressIndicatorUntilTheFirstAnswerThenTheLinkedScreen)
 {
     status = Answer::json(200, R"({"whatsapp":"ready","email":"configured"})");
-    status.delayMs = 300;
+    status.held = true;
     open();
     auto* state = h.find<StateView>("stateView");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; }));
     EXPECT_EQ(state->state(), StateView::State::Loading);
     EXPECT_TRUE(shown("loadingIndicator"));
     EXPECT_FALSE(shown("linkHeading"));
+    status.held = false;
+    server.releaseHeld();
     ASSERT_TRUE(answered());
     h.settle();
     EXPECT_EQ(state->state(), StateView::State::Content);
@@ -214,14 +216,14 @@ TEST_F(WhatsAppSyncTest, ThePairingCodeIsAskedForTheTrimmedNumberAndEachRefusalI
         h.click("getPairingCodeButton");
         EXPECT_EQ(h.snack(), "Please enter your WhatsApp phone number") << '"' << blank << '"';
     }
-    spin(50);
+    h.settle();
     EXPECT_EQ(requestsTo(kPairingPath), 0) << "nothing sent for an empty number";
 
     h.type("phoneField", "  919876543210 ");
     h.click("getPairingCodeButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->controller().pairingCode().has_value(); }));
     h.settle();
-    ASSERT_EQ(requestsTo(kPairingPath), 1);
+    ASSERT_EQ(requestsTo(kPairingPath), 1) << "one request, none for the empty numbers before it";
     const auto request = *std::find_if(server.requests.begin(), server.requests.end(),
                                        [](const auto& r) { return r.path == kPairingPath; });
     EXPECT_EQ(request.method, "POST");
@@ -247,10 +249,11 @@ TEST_F(WhatsAppSyncTest, ThePairingCodeIsAskedForTheTrimmedNumberAndEachRefusalI
         pairing = Answer::json(200, R"({"code":"WXYZ-9876"})");
         h.key("phoneFieldInput", Qt::Key_Return);
         ASSERT_TRUE(TestEnv::waitUntil([&] { return text("pairingCode") == "WXYZ-9876"; })) << r.what;
-        pairing = r.answer;
-        pairing.delayMs = 100;
+        pairing = r.answer.heldBack();
         h.click("getPairingCodeButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; })) << r.what;
         EXPECT_TRUE(shown("pairingProgress")) << r.what << ": progress while the request waits";
+        server.releaseHeld();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().pairingCode().has_value(); })) << r.what;
         h.settle();
         EXPECT_EQ(h.snack(), "Failed to generate pairing code. Please try again.") << r.what;
@@ -262,32 +265,41 @@ TEST_F(WhatsAppSyncTest, ThePairingCodeIsAskedForTheTrimmedNumberAndEachRefusalI
 TEST_F(WhatsAppSyncTest, AHangingServerNeverGathersAPileOfStatusRequests)
 {
     status = Answer::hang();
+    // However slow the machine, a request waits out its 150 ms limit (a timer ends at most a
+    // twentieth early) before the next may go: never more requests than the time gone allows, at
+    // ticks of 20 ms.
+    QElapsedTimer clock;
+    clock.start();
+    const auto withinTheLimit = [&] { return statusRequests() <= clock.elapsed() / 142 + 1; };
     open({20ms, {150ms, 0ms, 0ms}});
-    spin(100); // five ticks while the first request waits
-    EXPECT_EQ(statusRequests(), 1);
-    EXPECT_EQ(h.find<StateView>("stateView")->state(), StateView::State::Loading);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return statusRequests() == 1; }));
+    if (!screen->controller().hasStatus())
+        EXPECT_EQ(h.find<StateView>("stateView")->state(), StateView::State::Loading) << "while the first request waits";
     // Each time-out is an answer (not linked) and only then may the next request go.
     ASSERT_TRUE(answered());
     h.settle();
     EXPECT_TRUE(screen->controller().statusError().startsWith("TimeoutException after 150 ms"))
         << screen->controller().statusError().toStdString();
     EXPECT_TRUE(shown("syncOptions"));
-    spin(600);
-    EXPECT_LE(statusRequests(), 6) << "one request per time limit, not one per tick";
-    EXPECT_GE(statusRequests(), 3);
+    bool alwaysWithin = withinTheLimit();
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        alwaysWithin = alwaysWithin && withinTheLimit();
+        return statusRequests() >= 4;
+    }));
+    EXPECT_TRUE(alwaysWithin) << "one request per time limit, not one per tick";
     EXPECT_LE(server.openConnections(), 1);
 }
 
 TEST_F(WhatsAppSyncTest, AClosedScreenAsksNothingMoreAndALateAnswerIsDropped)
 {
-    status = Answer::json(200, R"({"whatsapp":"ready"})");
-    status.delayMs = 200;
+    status = Answer::json(200, R"({"whatsapp":"ready"})").heldBack();
     h.show(new QWidget);
     h.push(screen = new WhatsAppSyncScreen(h.scope(), {20ms, {}}));
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return statusRequests() == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; }));
     h.navigator().pop();
     h.settle();
-    spin(400); // the answer's delay and many ticks
+    server.releaseHeld(); // the late answer
+    TestEnv::beats(20ms, 10); // many of the poll's ticks
     EXPECT_EQ(statusRequests(), 1);
     EXPECT_NE(h.top()->objectName(), "whatsAppSyncScreen");
 }

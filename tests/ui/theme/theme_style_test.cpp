@@ -75,7 +75,7 @@ TEST_P(ThemeStyle, WidgetsTakeTheThemeColours)
         layout->addWidget(w);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return window.isActiveWindow(); }));
     field->setFocus();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return field->hasFocus(); }));
 

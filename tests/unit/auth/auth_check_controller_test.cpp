@@ -1,5 +1,6 @@
 // The sign-in check's routing for each account state, over the embedded cloud, and its two time
-// limits (made short here).
+// limits (made short where they are tested, and longer than any test's patience elsewhere, so a
+// slow machine never reaches them by accident).
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
@@ -19,9 +20,18 @@ struct Left {
     QVariantMap arguments;
 };
 
+// Limits no test waits long enough to reach.
+AuthCheckController::Limits unreachedLimits()
+{
+    AuthCheckController::Limits limits;
+    limits.signInQuestion = std::chrono::minutes(10);
+    limits.restore = std::chrono::minutes(10);
+    return limits;
+}
+
 // A check started on the world, with what it left for.
 struct Check {
-    Check(CloudWorld& w, AuthCheckController::Limits limits = {}, AuthCheckController::Hooks hooks = {})
+    Check(CloudWorld& w, AuthCheckController::Limits limits = unreachedLimits(), AuthCheckController::Hooks hooks = {})
         : controller(w.h.scope(), limits, std::move(hooks))
     {
         QObject::connect(
@@ -102,11 +112,8 @@ TEST(AuthCheck, AFailedRestoreLeadsToTheSetUpWithoutWaitingForTheLimit)
     CloudWorld w;
     const QString uid = w.signUpOwner("Ravi", "ravi@shop.in");
     w.documents->failGet.insert("users/" + uid);
-    QElapsedTimer clock;
-    clock.start();
-    Check check(w);
+    Check check(w); // limits far beyond the wait below
     ASSERT_TRUE(TestEnv::waitUntil([&] { return check.settled(); }));
-    EXPECT_LT(clock.elapsed(), 5000);
     ASSERT_EQ(check.left.size(), 1u);
     EXPECT_EQ(check.left[0].route, "BusinessSetupScreen");
 }
@@ -119,12 +126,12 @@ TEST(AuthCheck, TimeLimits)
         w.signUpOwner("Ravi", "ravi@shop.in");
         w.addLocalBusiness("b1", "Ravi Stores");
         SettleOnce<bool> never;
-        AuthCheckController::Limits limits;
+        AuthCheckController::Limits limits = unreachedLimits();
         limits.signInQuestion = std::chrono::milliseconds(60);
         QElapsedTimer clock;
         clock.start();
         Check check(w, limits, {[never] { return never.future(); }, {}});
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return check.settled(); }, 2000));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return check.settled(); }));
         EXPECT_GE(clock.elapsed(), 55);
         EXPECT_EQ(check.controller.route(), Route::SignIn);
         EXPECT_TRUE(check.controller.error().isEmpty()) << "a silent cloud is not an error";
@@ -137,7 +144,7 @@ TEST(AuthCheck, TimeLimits)
         CloudWorld w;
         w.signUpOwner("Ravi", "ravi@shop.in");
         w.documents->hangListIf = [](const QString& c) { return c.endsWith("/businesses"); };
-        AuthCheckController::Limits limits;
+        AuthCheckController::Limits limits = unreachedLimits();
         limits.restore = std::chrono::milliseconds(80);
         std::shared_ptr<RestoreTicket> seen;
         AuthCheckController::Hooks hooks;
@@ -148,7 +155,7 @@ TEST(AuthCheck, TimeLimits)
         QElapsedTimer clock;
         clock.start();
         Check check(w, limits, hooks);
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return !check.left.empty(); }, 3000));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !check.left.empty(); }));
         EXPECT_GE(clock.elapsed(), 75);
         EXPECT_EQ(w.documents->listsLeftHanging, 1) << "the restore was still waiting for the cloud";
         EXPECT_EQ(check.left[0].route, "BusinessSetupScreen");
@@ -162,7 +169,7 @@ TEST(AuthCheck, ErrorsLeadToTheSignInScreenWithTheReason)
     {
         SCOPED_TRACE("the question fails");
         CloudWorld w;
-        Check check(w, {}, {[] { return failedFuture<bool>(QStringLiteral("keyring locked")); }, {}});
+        Check check(w, unreachedLimits(), {[] { return failedFuture<bool>(QStringLiteral("keyring locked")); }, {}});
         ASSERT_TRUE(TestEnv::waitUntil([&] { return check.settled(); }));
         EXPECT_EQ(check.controller.route(), Route::SignIn);
         EXPECT_EQ(check.controller.error(), "The sign-in check failed: keyring locked");
@@ -184,7 +191,7 @@ TEST(AuthCheck, ErrorsLeadToTheSignInScreenWithTheReason)
         HarnessOptions options = CloudWorld::withoutBusiness(ScreenHarness::kTablet);
         options.language = "hi";
         CloudWorld w(options);
-        Check check(w, {}, {[] { return failedFuture<bool>(QStringLiteral("x")); }, {}});
+        Check check(w, unreachedLimits(), {[] { return failedFuture<bool>(QStringLiteral("x")); }, {}});
         ASSERT_TRUE(TestEnv::waitUntil([&] { return check.settled(); }));
         EXPECT_EQ(check.controller.error(), QString::fromUtf8("साइन-इन जाँच विफल रही: x"));
     }

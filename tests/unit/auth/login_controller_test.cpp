@@ -42,7 +42,7 @@ struct Login {
         controller.submit();
     }
     // Until the submission has ended one way or another.
-    bool waitEnd(int ms = 5000)
+    bool waitEnd(int ms = TestEnv::kPatienceMs)
     {
         return TestEnv::waitUntil([&] { return !controller.isBusy() || !asked.isEmpty(); }, ms);
     }
@@ -160,7 +160,7 @@ TEST(LoginController, ARestoreThatOutlivesItsLimitIsLeftBehind)
     limits.restore = std::chrono::milliseconds(80);
     Login login(w, limits, hooks);
     login.signIn("ravi@shop.in");
-    ASSERT_TRUE(login.waitEnd(3000));
+    ASSERT_TRUE(login.waitEnd());
     EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
     EXPECT_TRUE(login.errors.isEmpty());
     ASSERT_TRUE(seen);

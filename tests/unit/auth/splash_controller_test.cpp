@@ -54,12 +54,12 @@ TEST(SplashController, PlaysOnceOverTheAnimationsLengthThenIsOver)
     EXPECT_EQ(splash.animation()->duration().count(), 200);
     EXPECT_EQ(splash.animation()->frameCount(), 13);
     EXPECT_EQ(splash.state(), SplashController::State::Playing);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return over.count() > 0; }, 3000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return over.count() > 0; }));
     EXPECT_GE(clock.elapsed(), 190) << "not before its own length";
     EXPECT_EQ(splash.state(), SplashController::State::Over);
     EXPECT_DOUBLE_EQ(splash.progress(), 1.0);
     EXPECT_TRUE(splash.error().isEmpty());
-    h.settle(300);
+    h.settle();
     EXPECT_EQ(over.count(), 1) << "played once";
 }
 
@@ -85,7 +85,7 @@ TEST(SplashController, AnAnimationThatCannotLoadEndsTheSplashAtOnceWithTheReason
         QSignalSpy over(&splash, &SplashController::over);
         splash.start();
         EXPECT_EQ(over.count(), 0) << c.what << ": never inside start()";
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return over.count() == 1; }, 1000)) << c.what;
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return over.count() == 1; })) << c.what;
         EXPECT_EQ(splash.animation(), nullptr) << c.what;
         EXPECT_TRUE(splash.error().contains(QLatin1String(c.reasonHas)))
             << c.what << ": " << splash.error().toStdString();

@@ -73,7 +73,7 @@ protected:
         EXPECT_TRUE(TestEnv::waitUntil([&] {
             return c->loadState() != CheckoutController::LoadState::loading && !c->isRefreshing() && !c->isBusy();
         }));
-        h.settle(10);
+        h.settle();
     }
 
     Item itemOf(const QString& id) const

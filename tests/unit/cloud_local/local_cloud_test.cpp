@@ -285,7 +285,7 @@ TEST_F(LocalCloud, PagedReadsReadEachPageWhenAskedWithTheRightsOfThatMoment)
             for (const CloudDocument& d : page) ids << d.id();
             pages.append({e, ids, next});
         });
-        for (int answered = 0; TestEnv::waitUntil([&] { return pages.size() > answered; }, 2000); ++answered) {
+        for (int answered = 0; TestEnv::waitUntil([&] { return pages.size() > answered; }); ++answered) {
             if (!pages.last().next) break;
             betweenPages(answered);
             pages.last().next();
@@ -535,12 +535,12 @@ TEST_F(LocalCloud, LiveQueryFollowsChangesOfItsCollection)
     ASSERT_FALSE(write(CloudWrite::update("users/" + team.member, {{"name", "Asha K"}})));
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers[1], QStringList{"Asha K"});
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(TestEnv::runQueued()); // an answer to the write would have been queued by now
     EXPECT_EQ(answers.size(), 2) << "a write elsewhere sends nothing";
 
     documents.unwatch(id);
     ASSERT_FALSE(write(CloudWrite::update("users/" + team.member, {{"name", "Gone"}})));
-    TestEnv::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestEnv::runQueued());
     EXPECT_EQ(answers.size(), 2);
 }
 

@@ -380,6 +380,13 @@ TEST_F(RestCloud, TheLiveQueryPollsAndReportsOnlyChanges)
     ASSERT_FALSE(signUp("ravi@shop.in"));
     const QString owner = client->currentUser({})->uid;
     ASSERT_FALSE(write(CloudWrite::set("users/m1", {{"name", "Asha"}, {"admin_id", owner}})));
+    // The structured queries the server has been asked that look for this value.
+    const auto queriesFor = [&](const QString& value) {
+        int n = 0;
+        for (const FakeCloudServer::Request& r : server.requests)
+            if (r.path.endsWith(":runQuery") && r.body.contains(value.toUtf8())) ++n;
+        return n;
+    };
     QList<QStringList> answers;
     RestCloudDocuments documents(client);
     const int id = documents.watch("users", "admin_id", owner, [&](CloudError e, QList<CloudDocument> docs) {
@@ -390,14 +397,20 @@ TEST_F(RestCloud, TheLiveQueryPollsAndReportsOnlyChanges)
     });
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answers.size() == 1; }));
     EXPECT_EQ(answers[0], QStringList{"Asha"});
-    TestEnv::waitUntil([] { return false; }, 200); // several polls, nothing changed
+    // Several polls, nothing changed: a poll is asked only once the one before has been answered.
+    const int polled = queriesFor(owner);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return queriesFor(owner) >= polled + 3; }));
     EXPECT_EQ(answers.size(), 1);
     ASSERT_FALSE(write(CloudWrite::set("users/m2", {{"name", "Bina"}, {"admin_id", owner}})));
     ASSERT_TRUE(TestEnv::waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers[1], (QStringList{"Asha", "Bina"}));
     documents.unwatch(id);
     ASSERT_FALSE(write(CloudWrite::set("users/m3", {{"name", "Chitra"}, {"admin_id", owner}})));
-    TestEnv::waitUntil([] { return false; }, 150);
+    // Another live query, on the same beat, polls several times meanwhile: the one stopped, had it
+    // gone on, would have reported the change by then.
+    const int beside = documents.watch("users", "admin_id", "nobody", [](CloudError, QList<CloudDocument>) {});
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return queriesFor("nobody") >= 4; }));
+    documents.unwatch(beside);
     EXPECT_EQ(answers.size(), 2);
 }
 

@@ -62,7 +62,7 @@ protected:
     }
 
     template <typename T>
-    static bool settle(const QFuture<T>& future, int timeoutMs = 5000)
+    static bool settle(const QFuture<T>& future, int timeoutMs = TestEnv::kPatienceMs)
     {
         return TestEnv::waitUntil([&] { return future.isFinished(); }, timeoutMs);
     }

@@ -9,9 +9,16 @@ using Answer = FakeCompanionServer::Answer;
 
 namespace {
 
+// For the silent server: a limit soon reached.
 HeadlessNotificationService::TimeLimits shortLimits()
 {
     return {std::chrono::milliseconds(300), std::chrono::milliseconds(300), std::chrono::milliseconds(300)};
+}
+
+// For every other answer: a limit no busy machine reaches, so the answer is the one asked for.
+HeadlessNotificationService::TimeLimits patientLimits()
+{
+    return {std::chrono::seconds(20), std::chrono::seconds(20), std::chrono::seconds(20)};
 }
 
 Party party(const QString& name, std::optional<QString> whatsapp, std::optional<QString> mobile, std::optional<QString> email)
@@ -100,7 +107,7 @@ TEST_F(CompanionTest, LinkStatusOfAStoppedOrSilentServerIsAnErrorMapOnly)
               (QVariantMap{{"error", "TimeoutException after 300 ms: no reply from the companion server"}}));
 
     server.stop();
-    const QVariantMap stopped = await(headless.checkStatus());
+    const QVariantMap stopped = await(HeadlessNotificationService(client(), patientLimits()).checkStatus());
     ASSERT_EQ(stopped.keys(), QStringList{"error"});
     EXPECT_TRUE(stopped.value("error").toString().startsWith("SocketException: ")) << stopped.value("error").toString().toStdString();
 }
@@ -137,11 +144,12 @@ TEST_F(CompanionTest, NoPairingCodeForAnyOtherAnswer)
         {"silent", Answer::hang(),
          "Error requesting pairing code: Exception: TimeoutException after 300 ms: no reply from the companion server"},
     };
-    HeadlessNotificationService headless(client(), shortLimits());
+    HeadlessNotificationService quick(client(), shortLimits()), headless(client(), patientLimits());
     for (const Case& c : cases) {
         answerAll(c.answer);
         LogCapture log;
-        EXPECT_EQ(await(headless.requestPairingCode("919876543210")), std::nullopt) << c.name;
+        HeadlessNotificationService& service = c.logLine.contains("TimeoutException") ? quick : headless;
+        EXPECT_EQ(await(service.requestPairingCode("919876543210")), std::nullopt) << c.name;
         if (c.logLine.isEmpty()) EXPECT_FALSE(log.hasStarting("Error requesting pairing code")) << c.name;
         else EXPECT_TRUE(log.has(c.logLine)) << c.name << ": " << log.lines().join('\n').toStdString();
     }
@@ -243,7 +251,7 @@ TEST_F(CompanionTest, ABillNumberCannotBreakTheMultipartHeaders)
 
 TEST_F(CompanionTest, ABillNotDeliveredIsFalseAndLogged)
 {
-    HeadlessNotificationService headless(client(), shortLimits());
+    HeadlessNotificationService quick(client(), shortLimits()), headless(client(), patientLimits());
     const Party p = party("A", QString("9111"), std::nullopt, std::nullopt);
     {
         answerAll(Answer::json(500, R"({"error":"WhatsApp not linked"})"));
@@ -254,7 +262,7 @@ TEST_F(CompanionTest, ABillNotDeliveredIsFalseAndLogged)
     {
         answerAll(Answer::hang());
         LogCapture log;
-        EXPECT_FALSE(await(headless.sendBill(p, "%PDF", billOf(TransactionType::sale, "1"))));
+        EXPECT_FALSE(await(quick.sendBill(p, "%PDF", billOf(TransactionType::sale, "1"))));
         EXPECT_TRUE(log.has(QString::fromUtf8("❌ Error in HeadlessNotificationService: TimeoutException after 300 ms: "
                                               "no reply from the companion server")));
     }

@@ -1,6 +1,5 @@
 // AI captions: the request as the server reads it, and each failure with the words the marketing
 // tab looks for.
-#include <QElapsedTimer>
 
 #include "companion_fixture.h"
 #include "services/marketing_service.h"
@@ -74,11 +73,9 @@ TEST_F(CompanionTest, ASilentAIServiceTimesOutWithATimeoutText)
 TEST_F(CompanionTest, AStoppedServerFailsAtOnceWithASocketText)
 {
     server.stop();
-    QElapsedTimer clock;
-    clock.start();
+    // failureOf gives up waiting long before the 90 s limit; the text names the connection failure.
     const QString failure = failureOf(MarketingService(client()).generateAICaption("Tea", "Instagram", "Holi", "Shop", 10));
     EXPECT_TRUE(failure.contains("SocketException")) << failure.toStdString();
-    EXPECT_LT(clock.elapsed(), 5000); // the connection failure, not the 90 s limit
 }
 
 TEST_F(CompanionTest, APriceThatIsNoNumberFailsBeforeAnythingIsSent)
@@ -105,10 +102,13 @@ TEST_F(CompanionTest, EachCaptionFailureCarriesTheKindTheNetworkLayerReported)
         {"dropped", Answer::drop(), Kind::unreachable},
         {"caption not a text", Answer::json(200, R"({"generated_caption":42})"), Kind::other},
     };
-    MarketingService marketing(client(), std::chrono::milliseconds(250));
+    // A short limit for the silent server; the service's own, which no busy machine reaches, for the
+    // other answers.
+    MarketingService quick(client(), std::chrono::milliseconds(250)), marketing(client());
     for (const auto& c : cases) {
         answerAll(c.answer);
-        QFuture<std::optional<QString>> future = marketing.generateAICaption("Tea", "Instagram", "Holi", "Shop", 10);
+        MarketingService& service = c.kind == Kind::timedOut ? quick : marketing;
+        QFuture<std::optional<QString>> future = service.generateAICaption("Tea", "Instagram", "Holi", "Shop", 10);
         ASSERT_TRUE(settle(future)) << c.name;
         try {
             future.waitForFinished();

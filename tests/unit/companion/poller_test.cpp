@@ -9,29 +9,19 @@
 using Answer = FakeCompanionServer::Answer;
 using namespace std::chrono_literals;
 
-namespace {
-
-// Keeps the event loop running for a while.
-void spin(int ms)
-{
-    TestEnv::waitUntil([] { return false; }, ms);
-}
-
-} // namespace
-
 TEST_F(CompanionTest, APollIsSkippedWhileThePreviousOneIsWaiting)
 {
-    Answer slow = Answer::json(200, R"({"whatsapp":"qr","qrCode":"2@x","email":"configured"})");
-    slow.delayMs = 400;
-    answerAll(slow);
+    answerAll(Answer::json(200, R"({"whatsapp":"qr","qrCode":"2@x","email":"configured"})").heldBack());
     LinkStatusPoller poller(HeadlessNotificationService(client()), 20ms);
     QSignalSpy arrived(&poller, &LinkStatusPoller::statusArrived);
     poller.start();
 
-    spin(300); // some fifteen ticks while the first request waits
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; }));
+    TestEnv::beats(20ms, 15); // some fifteen ticks while the first request waits
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_TRUE(poller.isWaiting());
     EXPECT_EQ(arrived.size(), 0);
+    server.releaseHeld(); // the next answer is held too
 
     ASSERT_TRUE(TestEnv::waitUntil([&] { return arrived.size() == 1; }));
     EXPECT_EQ(arrived[0][0].toMap().value("qrCode").toString(), "2@x");
@@ -57,16 +47,15 @@ TEST_F(CompanionTest, AHangingServerCostsOneRequestPerTimeLimit)
 
 TEST_F(CompanionTest, AfterStopNothingIsAskedAndALateAnswerIsNotReported)
 {
-    Answer slow = Answer::json(200, R"({"whatsapp":"ready"})");
-    slow.delayMs = 150;
-    answerAll(slow);
+    answerAll(Answer::json(200, R"({"whatsapp":"ready"})").heldBack());
     LinkStatusPoller poller(HeadlessNotificationService(client()), 20ms);
     QSignalSpy arrived(&poller, &LinkStatusPoller::statusArrived);
     poller.start();
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.requests.size() == 1; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; }));
     poller.stop();
+    server.releaseHeld(); // answered after the stop
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !poller.isWaiting(); }));
-    spin(100);
+    TestEnv::beats(20ms, 5); // ticks that a poller still running would have asked on
     EXPECT_EQ(arrived.size(), 0);
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_FALSE(poller.isRunning());
@@ -74,20 +63,23 @@ TEST_F(CompanionTest, AfterStopNothingIsAskedAndALateAnswerIsNotReported)
 
 TEST_F(CompanionTest, APollerDestroyedWhileWaitingIsNeverCalledBack)
 {
-    Answer slow = Answer::json(200, R"({"whatsapp":"ready"})");
-    slow.delayMs = 100;
-    answerAll(slow);
+    answerAll(Answer::json(200, R"({"whatsapp":"ready"})").heldBack());
     int reports = 0;
     {
         auto* poller = new LinkStatusPoller(HeadlessNotificationService(client()), 20ms);
         QObject::connect(poller, &LinkStatusPoller::statusArrived, [&reports] { ++reports; });
         poller->start();
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return server.requests.size() == 1; }));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return server.heldCount() == 1; }));
         delete poller;
     }
-    spin(250);
+    answerAll(Answer::json(200, R"({"whatsapp":"ready"})"));
+    server.releaseHeld(); // the answer comes after the poller has gone
+    // A status asked for afterwards, on the same client: the late answer went out before it was
+    // even asked.
+    await(HeadlessNotificationService(client()).checkStatus());
+    TestEnv::beats(20ms, 5); // ticks that a poller still alive would have asked on
     EXPECT_EQ(reports, 0);
-    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.size(), 2) << "the poller's request and the one asked afterwards";
 }
 
 TEST_F(CompanionTest, APollerWhoseClientWentAwayStopsWaiting)

@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "business_fixture.h"
+#include "test_env.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveTheStoreWhole)
         worker.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrashSafetyWorker.SavesUntilKilled"});
         ASSERT_TRUE(worker.waitForStarted());
         QByteArray output;
-        while (!output.contains("ready\n") && worker.waitForReadyRead(10000)) output += worker.readAllStandardOutput();
+        while (!output.contains("ready\n") && worker.waitForReadyRead(TestEnv::kPatienceMs)) output += worker.readAllStandardOutput();
         ASSERT_TRUE(output.contains("ready\n")) << output.toStdString();
         QThread::msleep(1 + rng.bounded(120));
         ASSERT_EQ(worker.state(), QProcess::Running) << "the worker stopped by itself: " << worker.exitCode();

@@ -36,7 +36,7 @@ protected:
     void settle(TransactionsListController& c)
     {
         EXPECT_TRUE(TestEnv::waitUntil([&] { return !c.isLoading() && !c.model()->isFetching(); }));
-        h.settle(10);
+        h.settle();
     }
     static QStringList ids(TransactionsListController& c)
     {

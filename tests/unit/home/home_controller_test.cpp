@@ -52,9 +52,9 @@ Receipt openReceipt(HomeController& controller, const QVariantMap& row)
             r = {pdf, title, true};
         });
     controller.openReceipt(row);
-    // A read queued behind the receipt's read tells when it has been answered.
-    TestEnv::await(controller.scope().storeReader().read<int>([](DatabaseHelper&) { return 0; }));
-    TestEnv::waitUntil([&] { return r.announced; }, 300);
+    // Once the store has answered every read and the answers have been handed back, the receipt
+    // has been announced or never will be.
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return controller.scope().storeReader().readsUnanswered() == 0; }));
     QObject::disconnect(connection);
     return r;
 }

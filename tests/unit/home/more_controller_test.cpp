@@ -162,7 +162,7 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
     controller.endImpersonation();
     EXPECT_TRUE(controller.isRestoring());
     EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "cleared at once";
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return restored.size() == 1; }, 20000));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return restored.size() == 1; }));
     EXPECT_FALSE(controller.isRestoring());
     const BusinessProvider& businesses = h.scope().businessProvider();
     ASSERT_EQ(businesses.businesses().size(), 1);

@@ -34,7 +34,7 @@ protected:
         e.save();
         const bool started = e.isSaving();
         if (started) EXPECT_TRUE(TestEnv::waitUntil([&] { return !outcome.isEmpty(); }));
-        h.settle(10);
+        h.settle();
         QObject::disconnect(a);
         QObject::disconnect(b);
         EXPECT_FALSE(e.isSaving());

@@ -157,7 +157,7 @@ TEST_F(ReportControllersTest, ItemLedgerWithAnUnknownIdOrNoneChoosesNothingAndTh
     c.choose(0);
     c.choose(1);
     ReportWorld::until([&] { return !c.isLoading(); });
-    h.settle(100);
+    h.settle();
     EXPECT_EQ(c.selected()->id, "b");
 }
 

@@ -95,10 +95,10 @@ public:
         _h.db().database().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_gone").arg(table));
     }
 
-    // Runs the event loop until the condition holds (fails the test after 10 s).
+    // Runs the event loop until the condition holds (fails the test when it does not in time).
     static void until(const std::function<bool()>& condition)
     {
-        ASSERT_TRUE(TestEnv::waitUntil(condition, 10000));
+        ASSERT_TRUE(TestEnv::waitUntil(condition));
     }
 
 private:

@@ -27,15 +27,6 @@ protected:
     QString owner;
 };
 
-class RestoreWithShortLimits : public Restore {
-protected:
-    SyncService::TimeLimits limits() const override
-    {
-        using std::chrono::milliseconds;
-        return {milliseconds(150), milliseconds(150), milliseconds(150), milliseconds(150)};
-    }
-};
-
 TEST_F(Restore, PushWipeAndRestoreGiveBackEveryRow)
 {
     pushBusinesses({"biz-2", "biz-1"});
@@ -147,25 +138,35 @@ TEST_F(Restore, SignedOutFailsAtOnceWithoutALogLine)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(RestoreWithShortLimits, EachReadHasItsTimeLimitAndAFailureLeavesTheStoreAsItWas)
+TEST_F(Restore, EachReadHasItsTimeLimitAndAFailureLeavesTheStoreAsItWas)
 {
     pushBusinesses({"biz-1"});
     const QHash<QString, QStringList> before = snapshot();
+    // The silent read's limit is short; every other read has one no busy machine reaches (but the
+    // categories share theirs with the other collections read before them, which the embedded
+    // cloud answers on the next turn of the event loop: a second is plenty).
+    using std::chrono::milliseconds;
+    const milliseconds quick(1000), patient(20000);
     struct Case {
         QString silentPath;
+        SyncService::TimeLimits limits;
         QString error;
     };
     const QList<Case> cases = {
-        {"users/" + owner, "Cloud restoration timed out fetching the account."},
-        {"users/" + owner + "/businesses", "Cloud restoration timed out fetching businesses."},
-        {tree(owner, "biz-1", "transactions"), "Cloud restoration timed out fetching transactions."},
-        {tree(owner, "biz-1", "categories"), "Cloud restoration timed out fetching categories."},
+        {"users/" + owner, {quick, patient, patient, patient}, "Cloud restoration timed out fetching the account."},
+        {"users/" + owner + "/businesses", {patient, quick, patient, patient},
+         "Cloud restoration timed out fetching businesses."},
+        {tree(owner, "biz-1", "transactions"), {patient, patient, quick, patient},
+         "Cloud restoration timed out fetching transactions."},
+        {tree(owner, "biz-1", "categories"), {patient, patient, patient, quick},
+         "Cloud restoration timed out fetching categories."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.silentPath.toStdString());
         documents->silent = {c.silentPath};
+        SyncService limited(*db, c.limits);
         LogCapture log;
-        EXPECT_EQ(await(sync->restoreDataDown(false), 3000), c.error);
+        EXPECT_EQ(await(limited.restoreDataDown(false)), c.error);
         EXPECT_TRUE(log.has("Error during restoreDataDown: " + c.error));
         EXPECT_EQ(log.has("RESTORE ERROR: Firestore businesses fetch timed out"), c.silentPath.endsWith("/businesses"));
         EXPECT_EQ(snapshot(), before);

@@ -406,7 +406,7 @@ protected:
     // --- waiting -------------------------------------------------------------------------------
     // Waits for the future; answers the failure's text, or empty when it succeeded.
     template <class T>
-    static QString await(QFuture<T> future, int timeoutMs = 20000)
+    static QString await(QFuture<T> future, int timeoutMs = TestEnv::kPatienceMs)
     {
         EXPECT_TRUE(TestEnv::waitUntil([&] { return future.isFinished(); }, timeoutMs));
         try {
