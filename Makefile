@@ -24,7 +24,7 @@ test: build
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_WINDOWS_HOST=OFF $(CMAKE_FLAGS) > /dev/null
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target unit_and_ui_tests
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen TZ=Asia/Kolkata ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '^(unit|ui)_'
 
