@@ -109,8 +109,7 @@ void DatabaseHelper::_initDatabase()
         try {
             if (db->userVersion() != kSchemaVersion)
                 throw AppException(QStringLiteral("The store is not ready for reading yet."));
-            db->execute(QStringLiteral("PRAGMA query_only = ON"));
-            db->execute(QStringLiteral("PRAGMA mmap_size = 1073741824")); // as the writer, for reports
+            db->execute(QStringLiteral("PRAGMA query_only = ON")); // and, as the writer, no memory map
             _fileColumns.clear();
             for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db->tableColumns(table));
         } catch (...) {
@@ -151,14 +150,22 @@ void DatabaseHelper::_onCreate(SqliteConnection& db, int)
 void DatabaseHelper::_onOpen(SqliteConnection& db)
 {
     db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // Reports read hundreds of megabytes of index pages; mapped, they are read from the system's
-    // file cache in place instead of being copied through SQLite's small page cache call by call.
-    db.execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    // No connection maps the file into memory: every page a mapping touches (and the system maps
+    // the pages around each one with it) stays counted in the program's memory while it runs, which
+    // at 200k bills came to over a gigabyte; read through SQLite's small page cache from the
+    // system's file cache, a report costs a little more time and no memory.
     // Write-ahead logging: the store reader's connection reads one committed snapshot while this
     // connection goes on writing, so a long report never holds up a bill save. A file that cannot
     // switch (an old file on a file system without shared memory) stays as it was.
     try {
-        db.query(QStringLiteral("PRAGMA journal_mode = WAL"));
+        const QVariant mode = db.scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            // The log is copied back into the file by a thread of its own once it holds 1000
+            // pages (SQLite's own threshold), never inside a save's commit. When a long read has
+            // kept it growing, it is cut back to 4 MiB as it starts again.
+            db.execute(QStringLiteral("PRAGMA journal_size_limit = 4194304"));
+            db.checkpointInBackground(kCheckpointPages);
+        }
     } catch (const AppException& e) {
         qWarning().noquote() << QStringLiteral("Write-ahead logging not available: ") + e.message();
     }

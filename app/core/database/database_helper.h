@@ -36,6 +36,8 @@ class Preferences;
 class DatabaseHelper {
 public:
     static constexpr int kSchemaVersion = 39;
+    // Pages of write-ahead log after which it is copied back into the file, off the saving thread.
+    static constexpr int kCheckpointPages = 1000;
     static const QString kNoActiveBusinessMessage;
     static const QString kAccessDeniedMessage;
     static const QString kActiveBusinessPreference; // "active_business_id"

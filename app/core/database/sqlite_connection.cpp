@@ -12,6 +12,7 @@
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "wal_checkpointer.h"
 
 namespace {
 
@@ -111,8 +112,17 @@ void SqliteConnection::open(const QString& path)
     sqlite3_busy_timeout(_db, 5000);
 }
 
+void SqliteConnection::checkpointInBackground(int pages)
+{
+    if (!_db) throw AppException(QStringLiteral("database is not open"), SQLITE_MISUSE);
+    _checkpointer.reset();
+    _checkpointer = std::make_unique<WalCheckpointer>(_path, pages);
+    _checkpointer->install(_db);
+}
+
 void SqliteConnection::close() noexcept
 {
+    _checkpointer.reset(); // its connection closes first: the last one to close checkpoints the rest
     finalizeAll();
     if (_db) sqlite3_close(_db);
     _db = nullptr;

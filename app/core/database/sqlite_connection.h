@@ -15,7 +15,10 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "wal_checkpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,6 +48,11 @@ public:
     // Opens (or creates) the file. Throws AppException when SQLite cannot open it.
     void open(const QString& path);
     void close() noexcept;
+    // For the writing connection of a file in write-ahead-log mode: its commits no longer copy the
+    // log back into the file; a thread of its own does that once the log holds `pages` pages
+    // (see WalCheckpointer). Until close().
+    void checkpointInBackground(int pages);
+
     bool isOpen() const { return _db != nullptr; }
     QString path() const { return _path; }
 
@@ -86,5 +94,6 @@ private:
 
     sqlite3* _db = nullptr;
     QString _path;
+    std::unique_ptr<WalCheckpointer> _checkpointer;
     QHash<QString, sqlite3_stmt*> _statements;
 };
