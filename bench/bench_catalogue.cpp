@@ -2,6 +2,8 @@
 // a message with arguments allocates only its result, and making a catalogue costs one small value.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
+
 #include "generated/app_localizations.h"
 
 namespace {
@@ -52,4 +54,7 @@ BENCHMARK(BM_LookupCatalogue);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

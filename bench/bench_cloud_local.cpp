@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
+
 #include "cloud_local/local_cloud_backend.h"
 
 namespace {
@@ -105,4 +107,7 @@ BENCHMARK(BM_PasswordHashAtDefaultWork)->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
+
 #include "core/database/database_helper.h"
 #include "core/settings/installation_settings.h"
 #include "core/widgets/navigator.h"
@@ -144,8 +146,5 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
     qInstallMessageHandler(quietLog);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

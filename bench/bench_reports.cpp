@@ -3,8 +3,9 @@
 //
 // Each query of the store (BM_Report) stands beside the same result computed by the sqlite3
 // shell on a copy of the same file, indexes included (BM_ShellReport): the fastest SQL we know
-// for it. The goal is at most 1.5 times the shell and never above 1 s. BM_ShellPartForm times
-// the per-item forms (correlated sums and per-item maxima) that the grouped ones replace.
+// for it. The goal is at most 1.5 times the shell and never above 1 s. BM_ReportAgainstItsSql
+// times each report beside that same SQL stepped through SQLite's C API in the same process. BM_ShellPartForm times
+// the per-item form of top sellers that the grouped pass replaces.
 // BM_StoreSize reports the file before and after the indexes that the reports added, and
 // BM_SaveTransaction5Lines the bill save with them in place (goal: p95 under 10 ms).
 //
@@ -16,15 +17,21 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
+#include <vector>
 
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "features/reports/controllers/history_list_model.h"
 #include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 #include "open_store.h"
 #include "bench_app.h"
+#include "process_memory.h"
 #include "scale_bills.h"
 #include "report_store_shape.h"
 #include "scale_store.h"
@@ -109,10 +116,6 @@ QList<Report> reports()
         " SUM(CASE transaction_type WHEN 'purchase' THEN total_amount WHEN 'purchaseReturn' THEN -total_amount END)");
 
     return {
-        {"history: whole list (every column)", [](DatabaseHelper& h) { return h.queryAllTransactionsWithDetails().size(); },
-         QStringLiteral("SELECT t.*, p.name AS party_name FROM transactions t LEFT JOIN parties p ON p.id = t.party_id "
-                        "AND p.business_id = t.business_id WHERE t.business_id = %1 ORDER BY t.date DESC, t.id DESC")
-             .arg(kBusiness)},
         {"history: first page of 100",
          [](DatabaseHelper& h) { return h.queryAllTransactionsWithDetails(DatabaseHelper::HistoryPage{}).size(); },
          history + QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT 100")},
@@ -231,6 +234,89 @@ void takePageKey(DatabaseHelper& helper)
     gPageId = *page.afterId;
 }
 
+// The 10th page's statement, from the key taken from the store.
+void fillPageSql(Report& report)
+{
+    if (!report.shell.isEmpty()) return;
+    report.shell = QStringLiteral(
+                       "SELECT t.id, t.transaction_type, t.party_id, p.name AS party_name, t.bill_number, t.date, t.due_date, "
+                       "t.payment_status, t.total_amount, t.attachment_path, t.attachment_url FROM transactions t "
+                       "LEFT JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id WHERE t.business_id = %1 "
+                       "AND t.date <= %2 AND (t.date < %2 OR t.id < %3) ORDER BY t.date DESC, t.id DESC LIMIT 100")
+                       .arg(kBusiness, lit(gPageDate), lit(gPageId));
+}
+
+// A report's SQL (one or more statements) stepped through SQLite's C API on a connection of its
+// own with the reader's settings (SQLite's defaults), every column of every row read and nothing built: the least
+// that any program computing the same figures spends.
+class RawSql {
+public:
+    RawSql(const QString& path, const QString& sql)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READONLY, nullptr);
+        _text = sql.toUtf8();
+        const char* at = _text.constData();
+        while (at && *at) {
+            sqlite3_stmt* statement = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(_db, at, -1, &statement, &tail) != SQLITE_OK) {
+                _failed = true;
+                break;
+            }
+            if (statement) _statements.push_back(statement);
+            at = tail;
+        }
+    }
+    ~RawSql()
+    {
+        for (sqlite3_stmt* statement : _statements) sqlite3_finalize(statement);
+        sqlite3_close(_db);
+    }
+    bool failed() const { return _failed || _statements.empty(); }
+    // The rows stepped; every value is read as its type.
+    qint64 run()
+    {
+        qint64 rows = 0, touched = 0;
+        for (sqlite3_stmt* statement : _statements) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                ++rows;
+                for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
+                    switch (sqlite3_column_type(statement, c)) {
+                    case SQLITE_INTEGER: touched += sqlite3_column_int64(statement, c); break;
+                    case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(statement, c)); break;
+                    case SQLITE_TEXT:
+                        touched += sqlite3_column_bytes(statement, c) + (sqlite3_column_text(statement, c) ? 1 : 0);
+                        break;
+                    default: break;
+                    }
+                }
+            }
+            sqlite3_reset(statement);
+        }
+        benchmark::DoNotOptimize(touched);
+        return rows;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+    QByteArray _text;
+    std::vector<sqlite3_stmt*> _statements;
+    bool _failed = false;
+};
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
 } // namespace
 
 static void BM_Report(benchmark::State& state)
@@ -238,13 +324,14 @@ static void BM_Report(benchmark::State& state)
     const Report report = reports().at(int(state.range(0)));
     ReportStore store("report");
     takePageKey(store.helper);
-    report.run(store.helper); // warm: statements prepared, pages cached, as on a second open of a report
+    DatabaseHelper& reader = store.reader(); // where the program runs its reports
+    report.run(reader); // warm: statements prepared, pages cached, as on a second open of a report
     QList<double> ms;
     qsizetype rows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        rows = report.run(store.helper);
+        rows = report.run(reader);
         const double elapsed = timer.nsecsElapsed() / 1e6;
         ms << elapsed;
         state.SetIterationTime(elapsed / 1e3);
@@ -253,7 +340,7 @@ static void BM_Report(benchmark::State& state)
     state.counters["rows"] = double(rows);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_Report)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_Report)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 static void BM_ShellReport(benchmark::State& state)
 {
@@ -268,17 +355,11 @@ static void BM_ShellReport(benchmark::State& state)
         takePageKey(store.helper);
     }
     { DatabaseHelper(path).database(); } // the same indexes on the shell's copy
-    if (report.shell.isEmpty()) {
-        report.shell = QStringLiteral(
-                           "SELECT t.id, t.transaction_type, t.party_id, p.name AS party_name, t.bill_number, t.date, t.due_date, "
-                           "t.payment_status, t.total_amount, t.attachment_path, t.attachment_url FROM transactions t "
-                           "LEFT JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id WHERE t.business_id = %1 "
-                           "AND t.date <= %2 AND (t.date < %2 OR t.id < %3) ORDER BY t.date DESC, t.id DESC LIMIT 100")
-                           .arg(kBusiness, lit(gPageDate), lit(gPageId));
-    }
-    // The store's own connection settings, then one warm-up line and seven timed ones; each line
-    // is the whole report.
-    QString script = QStringLiteral("PRAGMA mmap_size = 1073741824;\n");
+    fillPageSql(report);
+    // The store's own connection settings (SQLite's defaults: no memory map), then one warm-up
+    // line and seven timed ones; each line is the whole report. The first line timed is a PRAGMA
+    // that changes nothing, so the times to keep start at the third, as they always have.
+    QString script = QStringLiteral("PRAGMA query_only = ON;\n");
     for (int i = 0; i < 8; ++i) script += report.shell + QStringLiteral(";\n");
     QList<double> ms;
     for (auto _ : state) {
@@ -293,10 +374,53 @@ static void BM_ShellReport(benchmark::State& state)
     percentiles(state, ms);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_ShellReport)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ShellReport)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// The per-item forms that the grouped ones replace, as one statement each (correlated sums and
-// maxima per item; the shell builds an automatic index where it lacks one).
+// Each report beside its fastest SQL (the shell's statement above) in the same process, one after
+// the other in each iteration so that both meet the same load: ratio is the report's median time
+// over the statement's, in wall time and in the thread's CPU time (cpu_ratio, which a busy
+// machine disturbs less). The goal is a ratio of at most 1.5.
+static void BM_ReportAgainstItsSql(benchmark::State& state)
+{
+    Report report = reports().at(int(state.range(0)));
+    ReportStore store("report");
+    takePageKey(store.helper);
+    fillPageSql(report);
+    DatabaseHelper& reader = store.reader();
+    RawSql raw(store.helper.databasePath(), report.shell);
+    if (raw.failed()) {
+        state.SkipWithError("the statement did not prepare");
+        return;
+    }
+    raw.run();
+    report.run(reader); // both warm
+    QList<double> reportMs, sqlMs, reportCpu, sqlCpu;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        double cpu = threadCpuMs();
+        timer.start();
+        benchmark::DoNotOptimize(raw.run());
+        sqlMs << timer.nsecsElapsed() / 1e6;
+        sqlCpu << threadCpuMs() - cpu;
+        cpu = threadCpuMs();
+        timer.restart();
+        benchmark::DoNotOptimize(report.run(reader));
+        reportMs << timer.nsecsElapsed() / 1e6;
+        reportCpu << threadCpuMs() - cpu;
+        state.SetIterationTime(reportMs.last() / 1e3);
+    }
+    state.counters["report_ms"] = median(reportMs);
+    state.counters["sql_ms"] = median(sqlMs);
+    state.counters["ratio"] = median(reportMs) / median(sqlMs);
+    state.counters["cpu_ratio"] = median(reportCpu) / median(sqlCpu);
+    state.SetLabel(report.name);
+}
+BENCHMARK(BM_ReportAgainstItsSql)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The per-item form of top sellers that the grouped pass replaces (a join grouped by item, as
+// one statement). The per-item forms of the stock summary and of stock ageing (a correlated sum
+// or maximum per item) are left out: no index leads with the item of a line, so each of the 10k
+// items reads all 1.1M lines again, and one run took well over six minutes without finishing.
 static void BM_ShellPartForm(benchmark::State& state)
 {
     if (!SqliteShell::available()) {
@@ -305,28 +429,13 @@ static void BM_ShellPartForm(benchmark::State& state)
     }
     const QString path = workingCopy("shell-part");
     { DatabaseHelper(path).database(); }
-    const QString lines = QStringLiteral("SELECT IFNULL(SUM(ti.quantity), 0) FROM transaction_items ti JOIN transactions t ON ti.transaction_id = t.id "
-                                         "WHERE ti.item_id = i.id AND ti.business_id = %1 AND t.transaction_type IN (%2)");
-    const struct {
-        const char* name;
-        QString sql;
-    } forms[] = {
-        {"top selling items",
-         QStringLiteral("SELECT i.name, SUM(ti.quantity) AS total_qty, i.current_stock FROM transaction_items ti JOIN items i ON ti.item_id = i.id "
-                        "JOIN transactions t ON ti.transaction_id = t.id WHERE ti.business_id = %1 AND t.transaction_type = 'sale' "
-                        "GROUP BY i.id ORDER BY total_qty DESC LIMIT 5")
-             .arg(kBusiness)},
-        {"stock summary",
-         QStringLiteral("SELECT i.id, i.name, i.category, i.unit, i.current_stock, (%1), (%2) FROM items i WHERE i.business_id = %3 ORDER BY i.name")
-             .arg(lines.arg(kBusiness, "'purchase', 'saleReturn'"), lines.arg(kBusiness, "'sale', 'purchaseReturn'"), kBusiness)},
-        {"stock ageing",
-         QStringLiteral("SELECT i.*, (SELECT MAX(t.date) FROM transaction_items ti JOIN transactions t ON ti.transaction_id = t.id "
-                        "WHERE ti.item_id = i.id AND ti.business_id = %1) FROM items i WHERE i.business_id = %1")
-             .arg(kBusiness)},
-    };
-    const auto& form = forms[state.range(0)];
-    QString script = QStringLiteral("PRAGMA mmap_size = 1073741824;\n");
-    for (int i = 0; i < 4; ++i) script += form.sql + QStringLiteral(";\n");
+    const QString sql =
+        QStringLiteral("SELECT i.name, SUM(ti.quantity) AS total_qty, i.current_stock FROM transaction_items ti JOIN items i ON ti.item_id = i.id "
+                       "JOIN transactions t ON ti.transaction_id = t.id WHERE ti.business_id = %1 AND t.transaction_type = 'sale' "
+                       "GROUP BY i.id ORDER BY total_qty DESC LIMIT 5")
+            .arg(kBusiness);
+    QString script = QStringLiteral("PRAGMA query_only = ON;\n");
+    for (int i = 0; i < 4; ++i) script += sql + QStringLiteral(";\n");
     QList<double> ms;
     for (auto _ : state) {
         const QList<SqliteShell::Time> times = SqliteShell::timeLines(path, script);
@@ -334,9 +443,70 @@ static void BM_ShellPartForm(benchmark::State& state)
         state.SetIterationTime(times.isEmpty() ? 0 : times.last().real);
     }
     percentiles(state, ms);
-    state.SetLabel(form.name);
+    state.SetLabel("top selling items");
 }
-BENCHMARK(BM_ShellPartForm)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ShellPartForm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The memory of one run of the program on the reports store, reading as its screens do through
+// the store reader: the dashboard's figures, every report above, then the whole history list
+// page by page into the list's model, which keeps every row. peak_rss_MB is the process's peak
+// resident size over the run, the pages of the mapped file included (goal: at most 400 MB);
+// rss_after_MB what stays resident at its end, with the history list still held.
+static void BM_OneRunMemory(benchmark::State& state)
+{
+    ReportStore store("memory");
+    const auto await = [](auto future) {
+        future.waitForFinished();
+        return future.result();
+    };
+    double peak = 0, after = 0;
+    qsizetype historyRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProcessMemory::resetPeak();
+        state.ResumeTiming();
+        StoreReader reader(store.helper);
+        await(reader.read<int>([](DatabaseHelper& h) {
+            benchmark::DoNotOptimize(h.getMonthlySummary());
+            benchmark::DoNotOptimize(h.getTotalSummary());
+            benchmark::DoNotOptimize(h.getTodayPaymentSummary());
+            return int(h.getRecentTransactions(QStringLiteral("sale")).size());
+        }));
+        takePageKey(store.helper);
+        for (const Report& report : reports()) await(reader.read<qsizetype>([run = report.run](DatabaseHelper& h) { return run(h); }));
+        HistoryListModel history;
+        std::optional<HistoryCursor> next;
+        bool first = true;
+        while (first || next) {
+            using Page = std::pair<QList<HistoryRow>, std::optional<HistoryCursor>>;
+            const Page page = await(reader.read<Page>([after = next](DatabaseHelper& h) {
+                DatabaseHelper::HistoryPage query;
+                if (after) {
+                    query.afterDate = after->date;
+                    query.afterId = after->id;
+                }
+                const QList<QVariantMap> rows = h.queryAllTransactionsWithDetails(query);
+                Page out;
+                for (const QVariantMap& row : rows) out.first << HistoryRow::fromMap(row);
+                if (rows.size() == query.limit)
+                    out.second = HistoryCursor{rows.last().value("date").toString(), rows.last().value("id").toString()};
+                return out;
+            }));
+            first ? history.reset(page.first, page.second) : history.append(page.first, page.second);
+            first = false;
+            next = page.second;
+        }
+        historyRows = history.rowCount();
+        state.PauseTiming();
+        peak = std::max(peak, ProcessMemory::peakMb());
+        after = ProcessMemory::residentMb();
+        state.ResumeTiming();
+    }
+    state.counters["run_peak_rss_MB"] = peak;
+    state.counters["rss_after_MB"] = after;
+    state.counters["history_rows"] = double(historyRows);
+}
+BENCHMARK(BM_OneRunMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The file as generated without the reports' indexes (dropped, then vacuumed), and after the
 // program has made them at open.

@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
+
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -222,8 +224,5 @@ int main(int argc, char** argv)
     if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--probe-bare")) return probeBare(argc, argv);
     if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--probe-app")) return probeApp(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

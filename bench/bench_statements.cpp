@@ -5,6 +5,8 @@
 #include <QBuffer>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_app.h"
 #include <sys/resource.h>
 
 #include "models/business_profile.h"
@@ -69,8 +71,5 @@ BENCHMARK(BM_LedgerWorkbook10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_app.h"
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -219,8 +221,5 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
     qInstallMessageHandler(silence); // a line per record would time the terminal, not the push
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

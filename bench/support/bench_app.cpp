@@ -6,9 +6,29 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <unistd.h>
+
+#include "process_memory.h"
 
 namespace {
+
+// The console's report with the process's peak resident size (mapped file pages included)
+// while each benchmark ran, set up and warm-up included: peak_rss_MB. The peak starts again
+// after each report.
+class PeakMemoryReporter final : public benchmark::ConsoleReporter {
+public:
+    PeakMemoryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) { ProcessMemory::resetPeak(); }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> withPeak = runs;
+        const double peak = ProcessMemory::peakMb();
+        for (Run& run : withPeak) run.counters["peak_rss_MB"] = peak;
+        ConsoleReporter::ReportRuns(withPeak);
+        ProcessMemory::resetPeak();
+    }
+};
 
 template <typename App>
 int run(int argc, char** argv)
@@ -16,13 +36,27 @@ int run(int argc, char** argv)
     App app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("quillora-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
 
 } // namespace
+
+int runBenchmarks(int argc, char** argv)
+{
+    // Another format than the console's, when asked for, is Google Benchmark's own.
+    bool console = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0) console = std::strcmp(argv[i] + 19, "console") == 0;
+    benchmark::Initialize(&argc, argv);
+    if (console) {
+        PeakMemoryReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 int runStoreBenchmarks(int argc, char** argv)
 {

@@ -9,6 +9,9 @@ class State;
 }
 
 int runStoreBenchmarks(int argc, char** argv);
+// Google Benchmark's run (flags, benchmarks, shutdown) for a main that makes its own application
+// first; the console report adds each benchmark's peak resident size (peak_rss_MB).
+int runBenchmarks(int argc, char** argv);
 // The same around a widget application on the offscreen platform (unless one is chosen), for the
 // benchmarks of screens.
 int runScreenBenchmarks(int argc, char** argv);

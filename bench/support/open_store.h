@@ -1,8 +1,12 @@
 // A DatabaseHelper on a benchmark file with the generated business active, preferences in a
-// file of the benchmark folder and the system clock, as the program runs it.
+// file of the benchmark folder and the system clock, as the program runs it; and, for the reads
+// that the program runs on its store reader's thread (lists, reports, the dashboard), a reading
+// helper on the same file pinned to that business, with the reader's connection settings.
 #pragma once
 
 #include <QDir>
+
+#include <memory>
 
 #include "core/database/database_helper.h"
 #include "core/settings/file_preferences.h"
@@ -18,7 +22,18 @@ struct OpenStore {
         helper.setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         helper.database();
     }
+    DatabaseHelper& reader()
+    {
+        if (!_reader) {
+            _reader = DatabaseHelper::openReader(helper.databasePath(), helper.clock());
+            _reader->pinForReading(helper.getActiveBusinessId(), std::nullopt, std::nullopt);
+        }
+        return *_reader;
+    }
     FilePreferences prefs;
     SystemClock clock;
     DatabaseHelper helper;
+
+private:
+    std::unique_ptr<DatabaseHelper> _reader;
 };

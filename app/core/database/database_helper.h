@@ -221,10 +221,8 @@ public:
     // Without an active business every list is empty and every sum 0. A NULL number in a stored
     // row counts as 0. "Now" and "today" come from the platform clock.
     //
-    // Every bill with party_name (none when it has no party row), newest first: the whole list,
-    // for the callers that need every column of every bill.
-    QList<QVariantMap> queryAllTransactionsWithDetails();
-    // One page of the history list: the lean rows (id, transaction_type, party_id, party_name,
+    // One page of the history list (the whole list of every column is read by no screen, and at
+    // 200k bills took seconds and hundreds of megabytes): the lean rows (id, transaction_type, party_id, party_name,
     // bill_number, date, due_date, payment_status, total_amount, attachment_path, attachment_url)
     // newest first by date, then id. The next page starts after the last row of this one.
     struct HistoryPage {

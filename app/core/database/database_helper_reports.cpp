@@ -294,15 +294,6 @@ void itemMoves(SqliteConnection& db, const QVariant& business, Collect what, Ite
 
 // --- Bills --------------------------------------------------------------------------------------
 
-QList<QVariantMap> DatabaseHelper::queryAllTransactionsWithDetails()
-{
-    return database().query(
-        QStringLiteral("SELECT t.*, p.name AS party_name FROM transactions t "
-                       "LEFT JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id "
-                       "WHERE t.business_id = ? ORDER BY t.date DESC, t.id DESC"),
-        {_activeIdOrNull()});
-}
-
 QList<QVariantMap> DatabaseHelper::queryAllTransactionsWithDetails(const HistoryPage& page)
 {
     QString sql = QStringLiteral(

@@ -70,11 +70,11 @@ TEST_F(ReportsTest, HistoryListsEveryBillNewestFirstWithItsPartyName)
     raw("INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, total_amount, payment_status)"
         " VALUES ('ghost', 'biz-1', 'sale', 'gone', 'G/1', '2026-02-01T10:00:00.000', 1, 'paid')");
 
-    const auto rows = db->queryAllTransactionsWithDetails();
+    const auto rows = db->queryAllTransactionsWithDetails(DatabaseHelper::HistoryPage{});
     EXPECT_EQ(ids(rows), QStringList({"c", "b", "a", "ghost"})) << "same date: the greater id first";
     EXPECT_EQ(rows.at(0).value("party_name"), "supp");
     EXPECT_EQ(rows.at(0).value("bill_number"), "B/c");
-    EXPECT_TRUE(rows.at(0).contains("eway_bill_no")) << "every column of the bill";
+    EXPECT_EQ(rows.at(0).value("total_amount").toDouble(), 20);
     EXPECT_FALSE(rows.at(3).value("party_name").isValid());
 }
 
@@ -111,7 +111,6 @@ TEST_F(ReportsTest, HistoryPagesWalkTheWholeListWithTheirFilters)
         }
         return all;
     };
-    EXPECT_EQ(walk({}), ids(db->queryAllTransactionsWithDetails()));
     EXPECT_EQ(walk({}), QStringList({"b7", "b6", "b5", "b4", "b3", "b2", "b1"}));
 
     DatabaseHelper::HistoryPage sales;
@@ -529,7 +528,6 @@ TEST_F(ReportsTest, WithoutAnActiveBusinessEveryReportIsEmpty)
     prefs.remove("active_business_id");
     reopen();
 
-    EXPECT_TRUE(db->queryAllTransactionsWithDetails().isEmpty());
     EXPECT_TRUE(db->queryAllTransactionsWithDetails(DatabaseHelper::HistoryPage{}).isEmpty());
     EXPECT_TRUE(db->getDueReminders().isEmpty());
     EXPECT_TRUE(db->getItemStockLedger("soap").isEmpty());
