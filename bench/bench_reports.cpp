@@ -134,9 +134,12 @@ QList<Report> reports()
              return h.queryAllTransactionsWithDetails(page).size();
          },
          history + QStringLiteral(" AND t.transaction_type = 'purchaseReturn' ORDER BY t.date DESC, t.id DESC LIMIT 100")},
+        // The screen shows the party, bill number, kind, due date (or date) and pending amount of
+        // each; the report reads those (and the party's kind), not every column.
         {"due reminders", [](DatabaseHelper& h) { return h.getDueReminders().size(); },
-         QStringLiteral("SELECT t.*, p.name AS party_name, p.party_type FROM transactions t JOIN parties p ON p.id = t.party_id "
-                        "AND p.business_id = t.business_id WHERE t.business_id = %1 AND t.pending_amount > 0 "
+         QStringLiteral("SELECT t.transaction_type, t.bill_number, t.date, t.due_date, t.pending_amount, "
+                        "p.name AS party_name, p.party_type FROM transactions t JOIN parties p "
+                        "ON p.id = t.party_id AND p.business_id = t.business_id WHERE t.business_id = %1 AND t.pending_amount > 0 "
                         "ORDER BY t.due_date ASC, t.date ASC")
              .arg(kBusiness)},
         {"item stock ledger", [](DatabaseHelper& h) { return h.getItemStockLedger(ScaleStore::itemId(123)).size(); },
@@ -208,6 +211,21 @@ QList<Report> reports()
          QStringLiteral("SELECT (SELECT SUM(amount) FROM payments WHERE business_id = %1 AND payment_type = 'in'),"
                         " (SELECT SUM(amount) FROM payments WHERE business_id = %1 AND payment_type = 'out'),"
                         " (SELECT SUM(amount) FROM expenses WHERE business_id = %1)")
+             .arg(kBusiness)},
+        // The due reminders as they were read before: every column of each open bill, which the
+        // screen never shows, through the same row maps; for contrast with the form above.
+        {"due reminders, every column (former form)",
+         [](DatabaseHelper& h) {
+             return h.database()
+                 .query(QStringLiteral("SELECT t.*, p.name AS party_name, p.party_type FROM transactions t JOIN parties p "
+                                       "ON p.id = t.party_id AND p.business_id = t.business_id WHERE t.business_id = ? "
+                                       "AND t.pending_amount > 0 ORDER BY t.due_date ASC, t.date ASC"),
+                        {QString::fromLatin1(ScaleStore::kBusinessId)})
+                 .size();
+         },
+         QStringLiteral("SELECT t.*, p.name AS party_name, p.party_type FROM transactions t JOIN parties p ON p.id = t.party_id "
+                        "AND p.business_id = t.business_id WHERE t.business_id = %1 AND t.pending_amount > 0 "
+                        "ORDER BY t.due_date ASC, t.date ASC")
              .arg(kBusiness)},
     };
 }
@@ -340,7 +358,7 @@ static void BM_Report(benchmark::State& state)
     state.counters["rows"] = double(rows);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_Report)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_Report)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 static void BM_ShellReport(benchmark::State& state)
 {
@@ -374,7 +392,7 @@ static void BM_ShellReport(benchmark::State& state)
     percentiles(state, ms);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_ShellReport)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ShellReport)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Each report beside its fastest SQL (the shell's statement above) in the same process, one after
 // the other in each iteration so that both meet the same load: ratio is the report's median time
@@ -415,7 +433,7 @@ static void BM_ReportAgainstItsSql(benchmark::State& state)
     state.counters["cpu_ratio"] = median(reportCpu) / median(sqlCpu);
     state.SetLabel(report.name);
 }
-BENCHMARK(BM_ReportAgainstItsSql)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ReportAgainstItsSql)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The per-item form of top sellers that the grouped pass replaces (a join grouped by item, as
 // one statement). The per-item forms of the stock summary and of stock ageing (a correlated sum
@@ -473,7 +491,10 @@ static void BM_OneRunMemory(benchmark::State& state)
             return int(h.getRecentTransactions(QStringLiteral("sale")).size());
         }));
         takePageKey(store.helper);
-        for (const Report& report : reports()) await(reader.read<qsizetype>([run = report.run](DatabaseHelper& h) { return run(h); }));
+        for (const Report& report : reports()) {
+            if (QByteArray(report.name).contains("former form")) continue; // the program reads it no more
+            await(reader.read<qsizetype>([run = report.run](DatabaseHelper& h) { return run(h); }));
+        }
         HistoryListModel history;
         std::optional<HistoryCursor> next;
         bool first = true;

@@ -233,8 +233,9 @@ public:
         int limit = 100;
     };
     QList<QVariantMap> queryAllTransactionsWithDetails(const HistoryPage& page);
-    // Bills with something pending and a party: every column, party_name and party_type; by due
-    // date (none first), then date.
+    // Bills with something pending and a party: transaction_type, bill_number, date, due_date,
+    // pending_amount, party_name and party_type (what the reminders show, not every column); by
+    // due date (none first), then date.
     QList<QVariantMap> getDueReminders();
     // date, bill_number, transaction_type and quantity of every line of the item, newest first.
     QList<QVariantMap> getItemStockLedger(const QString& itemId);

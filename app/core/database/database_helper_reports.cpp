@@ -321,8 +321,12 @@ QList<QVariantMap> DatabaseHelper::queryAllTransactionsWithDetails(const History
 
 QList<QVariantMap> DatabaseHelper::getDueReminders()
 {
+    // What the reminders show, not every column of the bill: a business can
+    // have tens of thousands of open bills, and a map of forty values for each cost three times
+    // the read itself.
     return database().query(
-        QStringLiteral("SELECT t.*, p.name AS party_name, p.party_type FROM transactions t "
+        QStringLiteral("SELECT t.transaction_type, t.bill_number, t.date, t.due_date, t.pending_amount,"
+                       " p.name AS party_name, p.party_type FROM transactions t "
                        "JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id "
                        "WHERE t.business_id = ? AND t.pending_amount > 0 ORDER BY t.due_date ASC, t.date ASC"),
         {_activeIdOrNull()});

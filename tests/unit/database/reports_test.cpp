@@ -148,7 +148,9 @@ TEST_F(ReportsTest, DueRemindersAreOpenBillsWithAPartyByDueDateThenDate)
         " VALUES ('orphan', 'biz-1', 'sale', 'gone', 'G/1', '2026-02-01T10:00:00.000', 10, 'pending', 10)");
 
     const auto rows = db->getDueReminders();
-    EXPECT_EQ(ids(rows), QStringList({"undated-old", "undated-new", "early", "late"}));
+    QStringList bills;
+    for (const QVariantMap& row : rows) bills << row.value("bill_number").toString();
+    EXPECT_EQ(bills, QStringList({"B/undated-old", "B/undated-new", "B/early", "B/late"}));
     EXPECT_EQ(rows.at(1).value("party_type"), "supplier");
     EXPECT_EQ(rows.at(2).value("party_name"), "cust");
     EXPECT_DOUBLE_EQ(rows.at(2).value("pending_amount").toDouble(), 40);
