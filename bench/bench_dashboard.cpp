@@ -146,19 +146,6 @@ BENCHMARK(BM_Shell_MonthSums)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 // The party list (queryAllParties) against its own statement stepped through SQLite's C API with
 // every column read and nothing built: ratio is the list's median time over the statement's, in
 // wall time and in the thread's CPU time (cpu_ratio, which a busy machine disturbs less).
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 static void BM_PartyListAgainstItsSql(benchmark::State& state)
 {
     const int bills = int(state.range(0));

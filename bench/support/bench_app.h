@@ -22,3 +22,7 @@ int runScreenBenchmarks(int argc, char** argv);
 void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<double> cpuMs);
 // CPU time of the process so far.
 double cpuSeconds();
+// CPU time of the calling thread so far, in milliseconds.
+double threadCpuMs();
+// The middle value (the upper of the two middle ones for an even count); 0 for none.
+double median(QList<double> values);
