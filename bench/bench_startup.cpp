@@ -3,8 +3,9 @@
 // (this program started again as a probe) with HOME and the XDG folders pointed at an empty folder,
 // so the store, the preferences and the embedded cloud are made from nothing every time.
 //
-//   floor   --probe-bare: a QApplication and a hidden 1280 x 720 window at (10, 10), rendered once
-//           and shown, as the host does; the time is that of its first paint while shown.
+//   floor   --probe-bare: a QApplication and a hidden 1280 x 720 window at (10, 10) with one label,
+//           rendered once and shown, as the host does; the time is that of its first paint while
+//           shown.
 //   app     --probe-app: the host's start (engine project in out/data, the ten plug-ins, the window
 //           shown on the engine's first frame) with the application library. It reports the
 //           engine's first frame, the first paint of the splash while shown, the moment the sign-in
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -96,6 +98,9 @@ int probeBare(int argc, char** argv)
     window.setObjectName(QStringLiteral("bareWindow"));
     window.setWindowTitle(QStringLiteral("Quillora"));
     window.setGeometry(QRect(QPoint(10, 10), QSize(1280, 720)));
+    // One line of text, as any first screen has: the fonts are found and a text is laid out.
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Quillora"), &window), 0, Qt::AlignCenter);
     QTimer::singleShot(0, &window, [&window] {
         window.grab(); // the host renders before it shows
         window.show();
