@@ -392,6 +392,10 @@ private:
                 }
             }
             if (!hasValue) continue; // a styled cell without a value counts as absent
+            // An empty value (a formula whose result was never saved, as scripting libraries write
+            // every formula) is no value either, except in a text cell, where it is empty text.
+            const bool text = type == QLatin1String("str") || type == QLatin1String("inlineStr");
+            if (!text && value.trimmed().isEmpty()) continue;
             if (++_cells > _limits.maxCells) tooLarge(QStringLiteral("more than %1 cells").arg(_limits.maxCells));
             row.cells.append({column, _cell(type, value, ref)});
         }
@@ -497,14 +501,29 @@ QList<WorkbookSheet> WorkbookReader::read(const QByteArray& bytes, const Workboo
 
 QList<WorkbookSheet> WorkbookReader::readFile(const QString& path, const WorkbookLimits& limits)
 {
+    return read(fileBytes(path, limits), limits);
+}
+
+QByteArray WorkbookReader::fileBytes(const QString& path, const WorkbookLimits& limits)
+{
     const QFileInfo info(path);
     if (!info.isFile()) throw AppException(QStringLiteral("The file cannot be read: ") + info.fileName());
     if (info.size() > limits.maxFileBytes)
         tooLarge(QStringLiteral("the file is larger than %1").arg(mib(limits.maxFileBytes)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw AppException(QStringLiteral("The file cannot be read: ") + file.errorString());
-    // Read at most one byte past the limit, in case the file grew since it was measured.
-    const QByteArray bytes = file.read(limits.maxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) throw AppException(QStringLiteral("The file cannot be read: ") + file.errorString());
-    return read(bytes, limits);
+    // The buffer is sized to the file as measured and grows only if the file grew since, up to
+    // the limit.
+    QByteArray bytes;
+    bytes.reserve(info.size());
+    char block[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(block, sizeof block);
+        if (n < 0) throw AppException(QStringLiteral("The file cannot be read: ") + file.errorString());
+        if (n == 0) break;
+        if (bytes.size() + n > limits.maxFileBytes)
+            tooLarge(QStringLiteral("the file is larger than %1").arg(mib(limits.maxFileBytes)));
+        bytes.append(block, n);
+    }
+    return bytes;
 }

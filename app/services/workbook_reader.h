@@ -2,7 +2,9 @@
 // memory. Unzipping is minizip's (over the bytes in memory); the XML parts are read with
 // QXmlStreamReader. It reads what a data import needs: the sheets in workbook order with their
 // names, and of each row its number and its cells (shared strings, inline strings, formula
-// results, numbers, booleans, error values); formulas, styles and everything else are ignored.
+// results, numbers, booleans, error values); formulas, styles and everything else are ignored. A
+// cell without a value, or with an empty one, is absent, except a text cell, whose empty value is
+// empty text.
 //
 // Whatever the file holds, reading it is bounded (WorkbookLimits): the file's size, each unzipped
 // part, all unzipped parts together, the number of zip entries, sheets, rows, cells and shared
@@ -63,4 +65,6 @@ public:
     static QList<WorkbookSheet> read(const QByteArray& bytes, const WorkbookLimits& limits = {});
     // The file's size is checked before a byte of it is read.
     static QList<WorkbookSheet> readFile(const QString& path, const WorkbookLimits& limits = {});
+    // The bytes of the file, within the limit of the file's size, in a buffer of the file's size.
+    static QByteArray fileBytes(const QString& path, const WorkbookLimits& limits = {});
 };

@@ -72,6 +72,45 @@ TEST_F(WorkbookReaderTest, ReadsEverySheetWithSharedOrInlineStringsNumbersAndGap
     }
 }
 
+TEST_F(WorkbookReaderTest, AnEmptyValueIsAMissingCellUnlessTheCellIsText)
+{
+    // As scripting libraries write a workbook: every formula with an empty saved value, whatever
+    // the type of its result; a text formula (t="str") without a result is empty text.
+    const QByteArray sheet =
+        "<worksheet><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c><c r=\"G1\" t=\"inlineStr\"><is><t>Total</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Tea</t></is></c><c r=\"B2\" t=\"str\"><f>UPPER(K2)</f><v></v></c>"
+        "<c r=\"C2\"><v>4</v></c><c r=\"D2\" s=\"1\"><v>2.5</v></c><c r=\"E2\" t=\"b\"><f>C2&gt;1</f><v></v></c>"
+        "<c r=\"F2\" t=\"e\"><f>1/0</f><v/></c><c r=\"G2\"><f>C2*D2</f><v></v></c><c r=\"H2\" s=\"2\"><f>C2</f><v> </v></c>"
+        "<c r=\"I2\" t=\"s\"><v></v></c><c r=\"J2\" t=\"n\"><v>7</v></c></row>"
+        "<row r=\"3\"><c r=\"G3\"><f>C3*D3</f><v></v></c></row>"
+        "</sheetData></worksheet>";
+    const QList<WorkbookSheet> read = WorkbookReader::read(WorkbookFiles::zip(path("formulas.xlsx"), WorkbookFiles::minimalParts(sheet)));
+    ASSERT_EQ(read.size(), 1);
+    ASSERT_EQ(read[0].rows.size(), 3);
+    const WorkbookRow& row = read[0].rows[1];
+    EXPECT_EQ(rowText(row), "Tea||4|2.5|-|-|-|-|-|7");
+    ASSERT_NE(row.cell(2), nullptr);
+    EXPECT_FALSE(row.cell(2)->isNumber()) << "empty text, not a number";
+    EXPECT_TRUE(row.cell(10)->isNumber());
+    EXPECT_TRUE(read[0].rows[2].cells.isEmpty()) << "a row of formulas without results has no cells";
+}
+
+TEST_F(WorkbookReaderTest, TheFileIsHeldInABufferOfItsOwnSize)
+{
+    ASSERT_TRUE(WorkbookFiles::write(path("small.xlsx"), {{"S", {{"Name"}, {"Tea"}}}}));
+    const QByteArray onDisk = WorkbookFiles::bytesOf(path("small.xlsx"));
+    const QByteArray bytes = WorkbookReader::fileBytes(path("small.xlsx"));
+    EXPECT_EQ(bytes, onDisk);
+    EXPECT_LT(bytes.capacity(), onDisk.size() + 64 * 1024) << "not the 32 MiB the limit allows";
+
+    WorkbookLimits limits;
+    limits.maxFileBytes = onDisk.size();
+    EXPECT_EQ(WorkbookReader::fileBytes(path("small.xlsx"), limits), onDisk) << "a file of exactly the limit";
+    limits.maxFileBytes = onDisk.size() - 1;
+    EXPECT_TRUE(errorOf([&] { WorkbookReader::fileBytes(path("small.xlsx"), limits); }).startsWith("The workbook is too large"));
+}
+
 TEST_F(WorkbookReaderTest, FilesThatAreNoWorkbookOrAreDamagedFailWithAReason)
 {
     const QString sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>";
