@@ -228,6 +228,167 @@ TEST_F(DataImportTest, ACancelledPickChangesNothingAndTheCardsWaitWhileAnImportR
     EXPECT_FALSE(screen->controller().statusIsError());
 }
 
+// A cell of a hand-written sheet as its XML says it: the c element's attributes and its content.
+struct RawCell {
+    QByteArray attributes;
+    QByteArray content;
+};
+
+// The amounts of an import's number columns as shops write them, and what each stores.
+const struct {
+    const char* text;
+    double value;
+} kAmounts[] = {
+    {"1,250", 1250},
+    {"1,00,000", 100000},
+    {"12,34,567.50", 1234567.5},
+    {"10,000,000", 10000000},
+    {"₹ 499", 499},
+    {"₹499.50", 499.5},
+    {"Rs. 120", 120},
+    {"Rs 120", 120},
+    {"rs.75", 75},
+    {"  42  ", 42},
+    {"१२", 12},
+    {"१,२५०.५", 1250.5},
+    {"১২", 12},
+    {"૧૨", 12},
+    {"௧௨", 12},
+    {"۱۲", 12},
+    {"(250.00)", -250},
+    {"(₹ 1,250)", -1250},
+    {"-₹ 499", -499},
+    {"₹ -499", -499},
+    {"-250", -250},
+    {"7.5", 7.5},
+    // No number in any of these forms: 0.
+    {"12 pcs", 0},
+    {"abc", 0},
+    {"", 0},
+    {"1,2,3", 0},
+    {"12,34", 0},
+    {"1,0000", 0},
+    {",250", 0},
+    {"1,250,", 0},
+    {"₹", 0},
+    {"Rs.", 0},
+    {"()", 0},
+    {"(-250)", 0},
+    {"--5", 0},
+    {"1.2.3", 0},
+    {"१2", 0},
+    {"$ 5", 0},
+    {"1e5", 0},
+    {"Rs. 12 pcs", 0},
+};
+
+// Three writers of one workbook: libxlsxwriter, a hand-written package with shared strings and
+// saved formula results (as desktop spreadsheet programs write), and the shape scripting
+// libraries write: inline strings and every formula without a saved result.
+enum class Writer { Libxlsxwriter, SharedStrings, Scripting };
+
+QByteArray escaped(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+QByteArray handWritten(const QString& path, const QList<QList<QVariant>>& rows, Writer writer)
+{
+    QStringList shared;
+    QByteArray sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 0; r < rows.size(); ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            const QByteArray ref = QByteArray(1, char('A' + c)) + QByteArray::number(r + 1);
+            if (!v.isValid()) continue;
+            if (v.metaType() == QMetaType::fromType<RawCell>()) {
+                const RawCell raw = v.value<RawCell>();
+                sheet += "<c r=\"" + ref + "\" " + raw.attributes + ">" + raw.content + "</c>";
+            } else if (v.typeId() == QMetaType::QString && writer == Writer::Scripting) {
+                sheet += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped(v.toString()) + "</t></is></c>";
+            } else if (v.typeId() == QMetaType::QString) {
+                shared << v.toString();
+                sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(shared.size() - 1) + "</v></c>";
+            } else {
+                sheet += "<c r=\"" + ref + "\"><v>" + QByteArray::number(v.toDouble(), 'g', 17) + "</v></c>";
+            }
+        }
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    QByteArray strings;
+    if (!shared.isEmpty()) {
+        strings = "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        for (const QString& text : shared) strings += "<si><t xml:space=\"preserve\">" + escaped(text) + "</t></si>";
+        strings += "</sst>";
+    }
+    return WorkbookFiles::zip(path, WorkbookFiles::minimalParts(sheet, strings));
+}
+
+TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEveryWriter)
+{
+    const QVariant noResult = QVariant::fromValue(RawCell{"", "<f>C2*D2</f><v></v>"});
+    const QVariant textNoResult = QVariant::fromValue(RawCell{"t=\"str\"", "<f>TRIM(\"\")</f><v></v>"});
+    const QVariant savedResult = QVariant::fromValue(RawCell{"", "<f>C2*D2</f><v>40</v>"});
+    open();
+    for (const Writer writer : {Writer::Libxlsxwriter, Writer::SharedStrings, Writer::Scripting}) {
+        SCOPED_TRACE(int(writer));
+        h.db().database().execute("DELETE FROM items");
+        h.db().database().execute("DELETE FROM parties");
+        const auto write = [&](const QString& name, const QList<QList<QVariant>>& rows) {
+            const QString path = dir.filePath(QStringLiteral("%1-%2.xlsx").arg(name).arg(int(writer)));
+            if (writer == Writer::Libxlsxwriter) {
+                QList<QVariantList> plain;
+                for (const QList<QVariant>& row : rows) {
+                    QVariantList cells;
+                    for (const QVariant& v : row) cells << (v.metaType() == QMetaType::fromType<RawCell>() ? QVariant() : v);
+                    plain << cells;
+                }
+                EXPECT_TRUE(WorkbookFiles::write(path, {{"Data", plain}}));
+            } else {
+                handWritten(path, rows, writer);
+            }
+            return path;
+        };
+        const QVariant formula = writer == Writer::Scripting ? noResult : savedResult;
+
+        QList<QList<QVariant>> items{{"Name", "Category", "Current Stock", "Sale Price", "Unit", "", "Total"}};
+        QList<QList<QVariant>> parties{{"Name", "Phone", "Type", "Balance", "GSTIN", "Address", "Check"}};
+        for (int i = 0; i < int(std::size(kAmounts)); ++i) {
+            const QString text = QString::fromUtf8(kAmounts[i].text);
+            items << QList<QVariant>{QStringLiteral("Item %1").arg(i), "Grocery", text, text, "kg", QVariant(), formula};
+            parties << QList<QVariant>{QStringLiteral("Party %1").arg(i), QVariant(), "Customer", text, QVariant(), QVariant(), formula};
+        }
+        // Category and unit as empty text (a text formula without its result, or an empty string).
+        items << QList<QVariant>{"Blank category", writer == Writer::Scripting ? textNoResult : QVariant(""), 3, 10,
+                                 QVariant(""), QVariant(), formula};
+
+        const int n = int(std::size(kAmounts));
+        EXPECT_EQ(importThrough("importItemsCard", write("items", items)), QStringLiteral("Successfully imported %1 items!").arg(n + 1));
+        EXPECT_EQ(importThrough("importPartiesCard", write("parties", parties)), QStringLiteral("Successfully imported %1 parties!").arg(n));
+
+        QHash<QString, QVariantMap> storedItems, storedParties;
+        for (const QVariantMap& row : h.db().database().query("SELECT * FROM items")) storedItems.insert(row.value("name").toString(), row);
+        for (const QVariantMap& row : h.db().database().query("SELECT * FROM parties"))
+            storedParties.insert(row.value("name").toString(), row);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(kAmounts[i].text);
+            const QVariantMap item = storedItems.value(QStringLiteral("Item %1").arg(i));
+            EXPECT_DOUBLE_EQ(item.value("current_stock").toDouble(), kAmounts[i].value);
+            EXPECT_DOUBLE_EQ(item.value("default_rate").toDouble(), kAmounts[i].value);
+            EXPECT_EQ(item.value("category"), "Grocery");
+            const QVariantMap party = storedParties.value(QStringLiteral("Party %1").arg(i));
+            EXPECT_DOUBLE_EQ(party.value("opening_balance").toDouble(), kAmounts[i].value);
+            EXPECT_DOUBLE_EQ(party.value("outstanding_balance").toDouble(), kAmounts[i].value);
+        }
+        const QVariantMap blank = storedItems.value("Blank category");
+        EXPECT_EQ(blank.value("category"), "General");
+        EXPECT_EQ(blank.value("unit"), "pcs");
+        EXPECT_DOUBLE_EQ(blank.value("current_stock").toDouble(), 3);
+    }
+}
+
 TEST_F(DataImportTest, ASheetOfHeadersOnlyImportsNothing)
 {
     open();

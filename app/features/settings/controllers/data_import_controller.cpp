@@ -28,15 +28,17 @@ std::optional<QString> textOf(const WorkbookRow& row, int column)
     return cell->text;
 }
 
-// A number cell as it is; text read as a plain decimal number; 0 otherwise.
+// A number cell as it is; text read as an amount as shops write it ("1,00,000", "₹ 499",
+// "(250.00)"); 0 otherwise.
 double numberOf(const WorkbookRow& row, int column)
 {
     const WorkbookCell* cell = row.cell(column);
     if (!cell) return 0;
     if (cell->isNumber()) return cell->number;
-    return NumberParser::parse(cell->text).value_or(0);
+    return NumberParser::parseAmount(cell->text).value_or(0);
 }
 
+// A cell's text, or none when the cell is absent or its text is empty.
 std::optional<QString> nonEmpty(const std::optional<QString>& text)
 {
     if (!text || text->isEmpty()) return std::nullopt;
@@ -83,10 +85,10 @@ DataImportController::Plan DataImportController::itemsOf(const QList<WorkbookShe
             {QStringLiteral("id"), newId()},
             {QStringLiteral("business_id"), businessId},
             {QStringLiteral("name"), name},
-            {QStringLiteral("category"), textOf(row, 2).value_or(QStringLiteral("General"))},
+            {QStringLiteral("category"), nonEmpty(textOf(row, 2)).value_or(QStringLiteral("General"))},
             {QStringLiteral("current_stock"), numberOf(row, 3)},
             {QStringLiteral("default_rate"), numberOf(row, 4)},
-            {QStringLiteral("unit"), textOf(row, 5).value_or(QStringLiteral("pcs"))},
+            {QStringLiteral("unit"), nonEmpty(textOf(row, 5)).value_or(QStringLiteral("pcs"))},
             {QStringLiteral("min_stock"), 5.0},
             {QStringLiteral("tax_rate_percent"), 0.0},
             {QStringLiteral("last_purchase_rate"), 0.0},

@@ -6,8 +6,9 @@
 //   any failure on the way --> idle with "Error importing items: " / "Error importing parties: "
 //   and the reason; the store is then exactly as it was (an import is all or nothing).
 //
-// Rows without a name are skipped; numbers that cannot be read are 0. Every record gets a new id,
-// so importing a file twice makes every record twice.
+// Rows without a name are skipped; a cell of empty text counts as a missing one; amounts are read
+// as shops write them (NumberParser::parseAmount) and those that cannot be read are 0. Every
+// record gets a new id, so importing a file twice makes every record twice.
 #pragma once
 
 #include <QList>
