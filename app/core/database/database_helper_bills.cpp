@@ -11,7 +11,9 @@
 //   (4) an existing bill row is updated in place, never deleted and re-inserted, so the cascade
 //       never removes the payments linked to it;
 //   (5) every value written passes RowCheck before the transaction begins, and no move turns a
-//       finite balance or stock into NaN or infinity (_moveTotal), so what is stored reads back.
+//       finite balance or stock into NaN or infinity (_moveTotal), so what is stored reads back;
+//   (6) a bill is saved here only as one of the four kinds. A bill of any other kind (kept as it
+//       came with the cloud data) moves, and is read, as a purchase does: against the party.
 #include <QDebug>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
+#include "models/transaction_type.h"
 #include "row_check.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
@@ -73,6 +76,12 @@ int DatabaseHelper::_moveTotal(SqliteConnection& db, RunningTotal total, const Q
 
 void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantMap>& lines, const std::optional<QVariantMap>& payment)
 {
+    // Only the four kinds are made here; a bill of another kind can only arrive with the cloud
+    // data, and is kept as it came (every read counts it as a purchase is counted).
+    const QVariant kind = header.value(QStringLiteral("transaction_type"));
+    if (kind.typeId() != QMetaType::QString || !transactionTypeFromName(kind.toString()))
+        throw AppException(QStringLiteral("A bill is a sale, a purchase, a sale return or a purchase return, not ") +
+                           LogText::quoted(kind.toString()));
     RowCheck::check(QStringLiteral("transactions"), header);
     for (const QVariantMap& line : lines) RowCheck::check(QStringLiteral("transaction_items"), line);
     if (payment) RowCheck::check(QStringLiteral("payments"), *payment);

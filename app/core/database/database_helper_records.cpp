@@ -155,13 +155,14 @@ QList<QVariantMap> DatabaseHelper::queryPaymentsByParty(const QString& partyId)
 
 const QString& DatabaseHelper::queryAllPartiesSql()
 {
-    // The computed column comes after p.*, so each row map carries it as outstanding_balance.
+    // The computed column comes after p.*, so each row map carries it as outstanding_balance. A
+    // bill of a kind other than the four counts as a purchase, as the save moved it.
     static const QString sql = QStringLiteral(
         "SELECT p.*, (COALESCE(p.opening_balance, 0)"
         " + COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
         " AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
         " - COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
-        " AND t.transaction_type IN ('purchase', 'saleReturn')), 0)"
+        " AND t.transaction_type NOT IN ('sale', 'purchaseReturn')), 0)"
         " - COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
         " AND y.payment_type = 'in'), 0)"
         " + COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"

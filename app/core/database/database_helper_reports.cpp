@@ -592,6 +592,8 @@ QList<QVariantMap> DatabaseHelper::getPartySummary()
             "  FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id) AS sales,"
             " (SELECT SUM(CASE t.transaction_type WHEN 'purchase' THEN t.total_amount WHEN 'purchaseReturn' THEN -t.total_amount END)"
             "  FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id) AS purchases,"
+            " (SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
+            "  AND t.transaction_type NOT IN ('sale', 'saleReturn', 'purchase', 'purchaseReturn')) AS other,"
             " (SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
             "  AND y.payment_type = 'in') AS received,"
             " (SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
@@ -606,6 +608,7 @@ QList<QVariantMap> DatabaseHelper::getPartySummary()
         const double purchases = amount(row.value(QStringLiteral("purchases")));
         const double received = amount(row.value(QStringLiteral("received")));
         const double paid = amount(row.value(QStringLiteral("paid")));
+        const double other = amount(row.value(QStringLiteral("other"))); // bills of other kinds, counted as the save moved them
         out.append({{QStringLiteral("name"), row.value(QStringLiteral("name"))},
                     {QStringLiteral("party_type"), row.value(QStringLiteral("party_type"))},
                     {QStringLiteral("opening_balance"), opening},
@@ -613,7 +616,7 @@ QList<QVariantMap> DatabaseHelper::getPartySummary()
                     {QStringLiteral("total_purchases"), purchases},
                     {QStringLiteral("total_received"), received},
                     {QStringLiteral("total_paid"), paid},
-                    {QStringLiteral("outstanding_balance"), opening + sales + paid - purchases - received}});
+                    {QStringLiteral("outstanding_balance"), opening + sales + paid - purchases - received - other}});
     }
     return out;
 }

@@ -142,17 +142,21 @@ TEST_P(ValueChecksTest, WhatIsTakenReadsBackAsItWasGiven)
     EXPECT_EQ(row->value("credit_days").typeId(), QMetaType::LongLong) << "a real without a fraction is a whole number";
     EXPECT_NO_THROW(Party::fromMap(*row));
 
-    // A bill of a kind the store does not know takes the purchase side's signs and reads back.
-    db->saveTransaction(withValue(bill("g1", TransactionType::sale, "cust", 70), "transaction_type", "gift"),
-                        {line("lg", "g1", "soap", 2, 35)});
-    EXPECT_DOUBLE_EQ(storedBalance("cust"), -70);
-    EXPECT_DOUBLE_EQ(stock("soap"), 102);
-    const auto gift = db->getTransactionById("g1");
-    ASSERT_TRUE(gift.has_value());
-    EXPECT_EQ(gift->value("transaction_type"), "gift");
-    EXPECT_EQ(gift->value("date"), "2026-03-01T10:00:00.000");
+    // A bill of a kind the store does not know is not saved here; one that came with the cloud
+    // data (written as the restore writes it) reads back as it came and counts on the purchase side.
+    const QVariantMap gift = withValue(bill("g1", TransactionType::sale, "cust", 70), "transaction_type", "gift");
+    EXPECT_EQ(errorOf([&] { db->saveTransaction(gift, {line("lg", "g1", "soap", 2, 35)}); }),
+              "A bill is a sale, a purchase, a sale return or a purchase return, not \"gift\"");
+    EXPECT_FALSE(db->getTransactionById("g1").has_value());
+    db->database().execute("INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, total_amount, "
+                           "payment_status) VALUES ('g1', 'biz-1', 'gift', 'cust', 'G/1', '2026-03-01T10:00:00.000', 70, 'paid')");
+    const auto stored = db->getTransactionById("g1");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value("transaction_type"), "gift");
+    EXPECT_EQ(stored->value("date"), "2026-03-01T10:00:00.000");
     ASSERT_EQ(db->getPartyLedger("cust").size(), 1);
     EXPECT_DOUBLE_EQ(db->getAccuratePartyBalance("cust"), -70);
+    EXPECT_DOUBLE_EQ(computedBalance("cust"), -70);
     db->recalculatePartyBalance("cust");
     EXPECT_DOUBLE_EQ(storedBalance("cust"), -70);
 }
