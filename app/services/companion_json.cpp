@@ -82,8 +82,14 @@ QString CompanionJson::decodeText(const QByteArray& body, const QByteArray& cont
 
 QJsonDocument CompanionJson::parse(const QByteArray& body, const QByteArray& contentType)
 {
+    QString text = decodeText(body, contentType);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1); // a byte order mark before the document
+    // Qt's JSON reader takes a U+FEFF at the start of a text for a byte order mark and drops it;
+    // handed over as an escape it is kept. Outside texts JSON holds no such character.
+    QByteArray json = text.toUtf8();
+    json.replace(QByteArrayLiteral("\xEF\xBB\xBF"), QByteArrayLiteral("\\ufeff"));
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(decodeText(body, contentType).toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
         throw AppException(QStringLiteral("The companion server's reply is not valid JSON (%1 at offset %2)")
                                .arg(error.errorString())

@@ -31,7 +31,8 @@ public:
     // The body as text in the character set of contentType. Throws AppException for a
     // character set that is not supported.
     static QString decodeText(const QByteArray& body, const QByteArray& contentType);
-    // The body parsed as JSON (an object or an array). Throws AppException when it is not JSON.
+    // The body parsed as JSON (an object or an array); every text keeps a leading U+FEFF. Throws
+    // AppException when it is not JSON.
     static QJsonDocument parse(const QByteArray& body, const QByteArray& contentType);
     // The parsed body, which must be an object.
     static QJsonObject parseObject(const QByteArray& body, const QByteArray& contentType);

@@ -106,6 +106,41 @@ TEST_F(CompanionTest, RepliesAreReadAsUtf8UnlessTheyNameAnotherCharacterSet)
     }
 }
 
+TEST_F(CompanionTest, ATextThatBeginsWithUFEFFKeepsItWhereverItStands)
+{
+    // JSON's reader would take a U+FEFF at the start of a text for a byte order mark and drop it;
+    // sent raw or escaped, it is part of the text. A mark in front of the whole body is none.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QString code = QString(QChar(0xFEFF)) + "123";
+    signIn();
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* contentType;
+        QString code;
+    } cases[] = {
+        {"raw", "{\"code\":\"" + bom + "123\"}", "application/json", code},
+        {"raw, the character set named", "{\"code\":\"" + bom + "123\"}", "application/json; charset=utf-8", code},
+        {"escaped", R"({"code":"\ufeff123"})", "application/json", code},
+        {"alone", "{\"code\":\"" + bom + "\"}", "application/json", QString(QChar(0xFEFF))},
+        {"a mark before the body", bom + R"({"code":"123"})", "application/json", "123"},
+        {"a mark before the body and in the text", bom + "{\"code\":\"" + bom + "123\"}", "application/json", code},
+    };
+    HeadlessNotificationService headless(client());
+    for (const auto& c : cases) {
+        Answer answer = Answer::json(200, c.body);
+        answer.contentType = c.contentType;
+        answerAll(answer);
+        EXPECT_EQ(await(headless.requestPairingCode("919876543210")), std::optional<QString>(c.code)) << c.what;
+    }
+
+    answerAll(Answer::json(200, "[{\"id\":\"in-1\",\"supplier_name\":\"" + bom + "Gupta\",\"items\":[{\"name\":\"" + bom + "Tea\"}]}]"));
+    const QList<QVariantMap> inwards = await(B2BService(client()).fetchPendingInwards("biz-1"));
+    ASSERT_EQ(inwards.size(), 1);
+    EXPECT_EQ(inwards[0].value("supplier_name").toString(), QString(QChar(0xFEFF)) + "Gupta");
+    EXPECT_EQ(inwards[0].value("items").toList().value(0).toMap().value("name").toString(), QString(QChar(0xFEFF)) + "Tea");
+}
+
 TEST_F(CompanionTest, AReplyInACharacterSetThatCannotBeReadFailsWithItsName)
 {
     Answer answer = Answer::json(200, "{}");
