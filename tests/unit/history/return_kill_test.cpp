@@ -96,7 +96,7 @@ TEST(ReturnKillWorker, ReturnsAndDeletesUntilKilled)
     QRandomGenerator rng(qEnvironmentVariableIntValue(kWorkerSeed));
     TransactionsListController list(h.scope(), std::nullopt, std::nullopt);
     list.start();
-    const auto settle = [&] { ASSERT_TRUE(TestEnv::waitUntil([&] { return !list.isLoading(); }, 60000)); };
+    const auto settle = [&] { ASSERT_TRUE(TestEnv::waitUntil([&] { return !list.isLoading(); })); };
     settle();
     DatabaseHelper& db = h.db();
     db.getAllDeletedBills(); // makes the store's table of deleted bills, which the counts read
@@ -155,7 +155,7 @@ TEST(ReturnKillTest, AKilledReturnOrDeletionIsStoredWholeWithItsAuditEntryOrNotA
             const qsizetype ready = output.indexOf("ready ");
             return ready >= 0 && output.indexOf('\n', ready) >= 0 && output.size() > output.indexOf('\n', ready) + 3;
         };
-        while (!working() && worker.waitForReadyRead(60000)) output += worker.readAllStandardOutput();
+        while (!working() && worker.waitForReadyRead(TestEnv::kPatienceMs)) output += worker.readAllStandardOutput();
         ASSERT_TRUE(working()) << output.toStdString();
         // The moment of the kill: a random point within the next few changes (no wait for an
         // outcome; the kill is what is being tested).
