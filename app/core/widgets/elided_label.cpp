@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "core/utils/bidi_text.h"
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QFrame(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -42,5 +44,5 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect(), int(_alignment), shownText());
+    painter.drawText(contentsRect(), int(_alignment), BidiText::isolated(shownText()));
 }

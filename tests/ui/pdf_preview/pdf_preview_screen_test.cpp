@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,26 @@ TEST_F(PdfPreviewScreenTest, AThermalReceiptShowsOneLongNarrowPage)
     EXPECT_GT(page.height(), 4 * page.width());
     h.click("titleShareButton");
     EXPECT_EQ(h.share.files.value(0).fileNames, QStringList{"Thermal_QU-2526-7.pdf"});
+}
+
+TEST_F(PdfPreviewScreenTest, AThermalReceiptOnAPhoneShowsItsWholeWidthWithoutASidewaysScroll)
+{
+    BillFixture f;
+    const QByteArray thermal = PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
+    open(thermal, "Thermal_QU/2526/7.pdf");
+    auto* view = h.find<QPdfView>("pdfView");
+    ASSERT_NE(view, nullptr);
+    // On a tablet the roll is drawn at its fixed zoom, well inside the view.
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return view->zoomFactor() == 2.0 && view->zoomMode() == QPdfView::ZoomMode::Custom; }));
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+
+    h.window().resize(ScreenHarness::kPhone);
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return view->horizontalScrollBar()->maximum() == 0; }))
+        << "the amounts at the right edge of the receipt are out of sight";
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+    h.window().resize(ScreenHarness::kTablet);
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return view->zoomMode() == QPdfView::ZoomMode::Custom && view->zoomFactor() == 2.0; }));
 }
 
 TEST_F(PdfPreviewScreenTest, AFailingFacilityIsShownACancelIsNotAndTheScreenStaysOpen)

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 
 #include "../../unit/report_screens/report_world.h"
 #include "core/widgets/navigator.h"
+#include "drawn_text.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
 #include "features/reports/screens/date_range_dialog.h"
@@ -132,6 +134,39 @@ TEST_F(ReportScreensTest, StockSummaryColumnsFitTheirLongestCellWhereverItStands
             EXPECT_GT(table->columnWidth(c), needed) << "column " << c << " row " << r;
         }
     }
+}
+
+TEST_F(ReportScreensTest, StockSummaryOnAPhoneShowsEveryFigureWithoutASidewaysScroll)
+{
+    seedStock();
+    w.item("zz-bulk", "Zeera", 1234567.5, "bundles", "Spices, Whole and Ground (Imported)");
+    StockSummaryScreen* screen = open<StockSummaryScreen>();
+    h.window().resize(ScreenHarness::kPhone);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->width() <= ScreenHarness::kPhone.width(); }));
+    for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
+        if (area->isVisible()) {
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
+        }
+    // Every quantity, the closing stock above all, is drawn whole and inside the window.
+    for (const char* figure : {"0.00 kg", "20.00 kg", "15.00 kg", "5.00 kg", "1234567.50 bundles", "Closing Stock"}) {
+        const QList<DrawnLine> lines = drawnLinesContaining(screen, figure);
+        ASSERT_FALSE(lines.isEmpty()) << figure;
+        for (const DrawnLine& line : lines) {
+            EXPECT_GE(line.box.left(), 0) << figure;
+            EXPECT_LE(line.box.right(), screen->width()) << figure;
+        }
+    }
+    // A card opens the item's ledger as a table row does.
+    QListView* cards = screen->findChild<QListView*>("stockSummaryCards");
+    ASSERT_TRUE(cards && cards->isVisible());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualRect(cards->model()->index(0, 0)).center());
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<ItemLedgerReportScreen*>(h.top()) != nullptr; }));
+
+    // Back on a wide window the table returns.
+    h.navigator().pop();
+    h.window().resize(ScreenHarness::kTablet);
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->table()->isVisible() && !cards->isVisible(); }));
 }
 
 TEST_F(ReportScreensTest, StockSummaryOfABusinessWithoutItemsSaysSo)

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "features/auth/auth_texts.h"
@@ -90,7 +91,7 @@ public:
         const QFontMetrics nameMetrics(nameFont);
         const QRect nameRect = email.isEmpty() ? text : text.adjusted(0, 0, 0, -text.height() / 2);
         painter->drawText(nameRect, align | (email.isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
-            nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+            BidiText::isolated(nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width())));
         if (!email.isEmpty()) {
             painter->setFont(option.font);
             QColor muted = theme.onBackground();
@@ -98,7 +99,7 @@ public:
             painter->setPen(muted);
             const QRect emailRect = text.adjusted(0, text.height() / 2 + 2, 0, 0);
             painter->drawText(emailRect, align | Qt::AlignTop,
-                QFontMetrics(option.font).elidedText(email, Qt::ElideRight, emailRect.width()));
+                BidiText::isolated(QFontMetrics(option.font).elidedText(email, Qt::ElideRight, emailRect.width())));
         }
         painter->restore();
     }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/row_list_model.h"
 
 namespace {
@@ -78,16 +79,16 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setFont(bold);
     painter->setPen(text);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width()));
-    painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, amount);
+        BidiText::isolated(boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width())));
+    painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount));
     painter->setFont(option.font);
     QColor muted = text;
     muted.setAlphaF(0.65);
     painter->setPen(muted);
     const QRect subRect(topLine.left(), removeRect.top(), removeRect.left() - topLine.left() - kGap, kButton);
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-        option.fontMetrics.elidedText(
-            row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width()));
+        BidiText::isolated(option.fontMetrics.elidedText(
+            row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width())));
 
     // Delete: a cross; minus and plus: their strokes; the quantity in an outlined box.
     drawRound(painter, removeRect, danger, option);
@@ -107,7 +108,7 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->drawRoundedRect(quantityRect.adjusted(0, 0, -1, -1), 6, 6);
     painter->setPen(text);
     painter->drawText(quantityRect, Qt::AlignCenter,
-        option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4));
+        BidiText::isolated(option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4)));
     painter->restore();
 }
 

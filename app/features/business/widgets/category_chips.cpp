@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/tone.h"
 
@@ -57,7 +58,7 @@ void CategoryChip::paintEvent(QPaintEvent*)
     }
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text()));
 }
 
 CategoryChips::CategoryChips(QWidget* parent) : QWidget(parent)

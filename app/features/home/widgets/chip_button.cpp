@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/utils/bidi_text.h"
 #include "home_colors.h"
 
 namespace {
@@ -55,5 +56,5 @@ void ChipButton::paintEvent(QPaintEvent*)
     AppIcons::paint(p, QRectF(iconX, (height() - kIconPx) / 2.0, kIconPx, kIconPx), _glyph, ink);
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRect(textX, 0, content - kIconPx - kGap + 1, height()), Qt::AlignCenter, text());
+    p.drawText(QRect(textX, 0, content - kIconPx - kGap + 1, height()), Qt::AlignCenter, BidiText::isolated(text()));
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/utils/bidi_text.h"
 #include "home_colors.h"
 
 namespace {
@@ -99,5 +100,5 @@ void MenuTile::paintEvent(QPaintEvent*)
     const int textWidth = width() - start - markSpace - kPadding;
     const QRect textRect(rtl ? width() - start - textWidth : start, 0, textWidth, height());
     const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textWidth);
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown); // mirrored by the painter when right to left
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(shown)); // mirrored by the painter when right to left
 }

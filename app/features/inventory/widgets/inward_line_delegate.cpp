@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/tone.h"
@@ -103,18 +104,18 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setFont(small);
     p->setPen(ToneColor::of(Tone::Muted, pal));
     p->drawText(place(QRect(right - figuresWidth, y, figuresWidth, bm.height())), side(Qt::AlignRight | Qt::AlignVCenter),
-                sm.elidedText(figures, Qt::ElideLeft, figuresWidth));
+                BidiText::isolated(sm.elidedText(figures, Qt::ElideLeft, figuresWidth)));
     p->setFont(bold);
     p->setPen(pal.color(QPalette::Text));
     const int nameWidth = right - left - figuresWidth - 12;
     p->drawText(place(QRect(left, y, nameWidth, bm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                bm.elidedText(line.itemName, Qt::ElideRight, nameWidth));
+                BidiText::isolated(bm.elidedText(line.itemName, Qt::ElideRight, nameWidth)));
     y += bm.height();
     if (line.barcode) {
         p->setFont(small);
         p->setPen(ToneColor::of(Tone::Muted, pal));
         p->drawText(place(QRect(left, y + 2, right - left, sm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                    sm.elidedText(QStringLiteral("Barcode: ") + *line.barcode, Qt::ElideRight, right - left));
+                    BidiText::isolated(sm.elidedText(QStringLiteral("Barcode: ") + *line.barcode, Qt::ElideRight, right - left)));
         y += sm.height() + 2;
     }
 
@@ -130,7 +131,7 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setFont(scaled(option.font, 0.95, true));
     p->setPen(tone);
     p->drawText(place(QRect(statusLeft, button.top(), statusWidth, button.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                QFontMetrics(p->font()).elidedText(status, Qt::ElideRight, statusWidth));
+                BidiText::isolated(QFontMetrics(p->font()).elidedText(status, Qt::ElideRight, statusWidth)));
     if (_controller.canChangeMapping()) {
         const QColor accent = ToneColor::of(Tone::Accent, pal);
         p->setPen(QPen(accent, 1.2));
@@ -138,7 +139,7 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const QRect shownButton = place(button);
         p->drawRoundedRect(QRectF(shownButton).adjusted(0.5, 0.5, -0.5, -0.5), button.height() / 2.0, button.height() / 2.0);
         p->setFont(bold);
-        p->drawText(shownButton, Qt::AlignCenter, buttonText(position));
+        p->drawText(shownButton, Qt::AlignCenter, BidiText::isolated(buttonText(position)));
     }
     p->restore();
 }

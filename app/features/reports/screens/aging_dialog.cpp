@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/app_scope.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/kit_texts.h"
@@ -88,18 +89,18 @@ public:
         const QRectF right(card.right() - 12 - rightWidth, card.top() + 8, rightWidth, card.height() - 16);
         p->setFont(small);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
-        p->drawText(right, Qt::AlignRight | Qt::AlignTop, daysLabel);
+        p->drawText(right, Qt::AlignRight | Qt::AlignTop, BidiText::isolated(daysLabel));
         p->setFont(bold);
         p->setPen(option.palette.color(QPalette::Text));
-        p->drawText(right, Qt::AlignRight | Qt::AlignBottom, AgingController::daysDormant(item));
+        p->drawText(right, Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(AgingController::daysDormant(item)));
 
         const QRectF texts(circle.right() + 12, card.top() + 8, right.left() - circle.right() - 20, card.height() - 16);
         p->drawText(texts, Qt::AlignLeft | Qt::AlignTop,
-                    QFontMetrics(bold).elidedText(AgingController::itemName(item), Qt::ElideRight, int(texts.width())));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(AgingController::itemName(item), Qt::ElideRight, int(texts.width()))));
         p->setFont(base);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
         p->drawText(texts, Qt::AlignLeft | Qt::AlignBottom,
-                    t.stockWithUnit(AgingController::stockNumber(item), AgingController::unit(item)));
+                    BidiText::isolated(t.stockWithUnit(AgingController::stockNumber(item), AgingController::unit(item))));
         p->restore();
     }
 
@@ -142,10 +143,10 @@ void AgingRow::paintEvent(QPaintEvent*)
     p.setPen(palette().color(QPalette::Text));
     const int labelWidth = std::max(0, width() - countWidth - 36);
     const QString label = fm.elidedText(text(), Qt::ElideRight, labelWidth);
-    p.drawText(QRect(4, 6, labelWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
+    p.drawText(QRect(4, 6, labelWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(label));
     ReportMarks::paint(p, QRectF(8 + fm.horizontalAdvance(label), 6 + (lineHeight - 16) / 2.0, 16, 16), ReportMarks::Mark::Tap, color);
     p.setFont(font());
-    p.drawText(QRect(width() - countWidth - 4, 6, countWidth, lineHeight), Qt::AlignRight | Qt::AlignVCenter, _countText);
+    p.drawText(QRect(width() - countWidth - 4, 6, countWidth, lineHeight), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(_countText));
     const QRectF bar(4, 6 + lineHeight + 8, width() - 8, 8);
     p.setPen(Qt::NoPen);
     p.setBrush(ReportPalette::tint(color, 0.15));

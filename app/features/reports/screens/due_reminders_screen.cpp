@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
@@ -62,11 +63,11 @@ public:
         const QRectF right(card.right() - 14 - amountWidth, card.top() + 10, amountWidth, card.height() - 20);
         p->setFont(big);
         p->setPen(ReportPalette::color(Hue::Blue, dark));
-        p->drawText(right, overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, amount);
+        p->drawText(right, overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount));
         if (overdue) {
             p->setFont(small);
             p->setPen(red);
-            p->drawText(right, Qt::AlignRight | Qt::AlignBottom, _controller.scope().l10n().overdue());
+            p->drawText(right, Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(_controller.scope().l10n().overdue()));
         }
 
         const QRectF texts(badge.right() + 14, card.top() + 10, right.left() - badge.right() - 24, card.height() - 20);
@@ -76,17 +77,17 @@ public:
         p->setFont(bold);
         p->setPen(text);
         p->drawText(QRectF(texts.left(), texts.top(), texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(bold).elidedText(_controller.partyName(row), Qt::ElideRight, int(texts.width())));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(_controller.partyName(row), Qt::ElideRight, int(texts.width()))));
         p->setFont(option.font);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
         p->drawText(QRectF(texts.left(), texts.top() + third, texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(option.font).elidedText(DueRemindersController::billLine(row), Qt::ElideRight, int(texts.width())));
+                    BidiText::isolated(QFontMetrics(option.font).elidedText(DueRemindersController::billLine(row), Qt::ElideRight, int(texts.width()))));
         if (overdue) {
             p->setFont(bold);
             p->setPen(red);
         }
         p->drawText(QRectF(texts.left(), texts.top() + 2 * third, texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
-                    _controller.dueLine(row));
+                    BidiText::isolated(_controller.dueLine(row)));
         p->restore();
     }
 

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
@@ -53,7 +54,7 @@ public:
         const QRect quantityRect(r.right() - 16 - quantityWidth, r.top(), quantityWidth, r.height());
         p->setFont(big);
         p->setPen(color);
-        p->drawText(quantityRect, Qt::AlignRight | Qt::AlignVCenter, quantity);
+        p->drawText(quantityRect, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(quantity));
 
         const QRect texts(int(badge.right()) + 14, r.top() + 10, quantityRect.left() - int(badge.right()) - 24, r.height() - 20);
         QFont bold = option.font;
@@ -61,12 +62,12 @@ public:
         p->setFont(bold);
         p->setPen(option.palette.color(QPalette::Text));
         p->drawText(texts, Qt::AlignLeft | Qt::AlignTop,
-                    QFontMetrics(bold).elidedText(ItemLedgerReportController::title(row), Qt::ElideRight, texts.width()));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(ItemLedgerReportController::title(row), Qt::ElideRight, texts.width())));
         QFont small = option.font;
         small.setPointSizeF(small.pointSizeF() * 0.85);
         p->setFont(small);
         p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.6));
-        p->drawText(texts, Qt::AlignLeft | Qt::AlignBottom, ItemLedgerReportController::date(row));
+        p->drawText(texts, Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(ItemLedgerReportController::date(row)));
         p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.08));
         p->drawLine(r.bottomLeft() + QPoint(16, 0), r.bottomRight() - QPoint(16, 0));
         p->restore();

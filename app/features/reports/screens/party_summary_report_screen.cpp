@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/state_view.h"
@@ -78,9 +79,9 @@ public:
         p->setFont(bold);
         p->setPen(text);
         p->drawText(head, Qt::AlignLeft | Qt::AlignTop,
-                    QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width())));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width()))));
         p->setPen(balanceColor);
-        p->drawText(head, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Balance: ") + _controller.balanceText(row));
+        p->drawText(head, Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(QStringLiteral("Balance: ") + _controller.balanceText(row)));
 
         if (isOpen(index)) {
             double y = card.top() + kClosed;
@@ -89,10 +90,10 @@ public:
                 const QRectF r(left, y, right - left, kLine);
                 p->setFont(option.font);
                 p->setPen(text);
-                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, label);
+                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(label));
                 p->setFont(bold);
                 p->setPen(color);
-                p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, value);
+                p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(value));
                 y += kLine;
             };
             const auto divider = [&] {

@@ -3,7 +3,10 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPdfDocument>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPdfView>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -13,7 +16,8 @@
 namespace {
 
 // Pages narrower than this (roll receipts) are shown at a fixed zoom instead of the view's width,
-// where a 58 mm page would be blown up to a few words per line.
+// where a 58 mm page would be blown up to a few words per line; on a view too narrow for that zoom
+// (a phone) they fit its width, so no figure is cut off at the side.
 constexpr double kNarrowPagePoints = 300;
 constexpr double kNarrowPageZoom = 2.0;
 
@@ -59,13 +63,8 @@ PdfPreviewScreen::PdfPreviewScreen(AppScope& scope, const QByteArray& pdfBytes, 
     _view->setPageMode(QPdfView::PageMode::MultiPage);
     _view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     _view->setDocument(_document);
-    connect(_document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
-        if (status == QPdfDocument::Status::Ready && _document->pageCount() > 0
-            && _document->pagePointSize(0).width() < kNarrowPagePoints) {
-            _view->setZoomMode(QPdfView::ZoomMode::Custom);
-            _view->setZoomFactor(kNarrowPageZoom);
-        }
-    });
+    _view->viewport()->installEventFilter(this);
+    connect(_document, &QPdfDocument::statusChanged, this, &PdfPreviewScreen::_fitPages);
     _document->load(&_buffer);
     layout->addWidget(_view, 1);
 
@@ -98,9 +97,33 @@ PdfPreviewScreen::PdfPreviewScreen(AppScope& scope, const QByteArray& pdfBytes, 
 
 PdfPreviewScreen::~PdfPreviewScreen()
 {
+    _view->viewport()->removeEventFilter(this);
     // The view must let go of the document before the buffer it reads from goes away.
     _view->setDocument(nullptr);
     _document->close();
+}
+
+bool PdfPreviewScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _view->viewport() && event->type() == QEvent::Resize) _fitPages();
+    return Screen::eventFilter(watched, event);
+}
+
+void PdfPreviewScreen::_fitPages()
+{
+    if (_document->status() != QPdfDocument::Status::Ready || _document->pageCount() == 0) return;
+    const double pageWidth = _document->pagePointSize(0).width();
+    // The view draws a point as this many pixels at zoom 1.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+    const QMargins margins = _view->documentMargins();
+    const double room = _view->viewport()->width() - margins.left() - margins.right();
+    if (pageWidth < kNarrowPagePoints && pageWidth * kNarrowPageZoom * pixelsPerPoint <= room) {
+        _view->setZoomMode(QPdfView::ZoomMode::Custom);
+        _view->setZoomFactor(kNarrowPageZoom);
+    } else {
+        _view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    }
 }
 
 void PdfPreviewScreen::retranslate()

@@ -30,8 +30,12 @@ public:
 
     void retranslate() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _mirror();
+    void _fitPages();
 
     PdfPreviewController _controller;
     QBuffer _buffer;

@@ -3,10 +3,17 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/isolating_item_delegate.h"
+#include "core/widgets/responsive_layout.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/state_view.h"
@@ -17,6 +24,80 @@
 namespace {
 using Column = StockSummaryController::Column;
 using ReportPalette::Hue;
+
+// One item on a phone, where the six columns do not fit side by side: the name (teal) with its
+// category at the end, then the four quantities two to a line, each under its column's heading
+// text, in the table's colours. Drawn from the same model as the table.
+class StockCardDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int kPad = 12;
+    static constexpr int kGap = 16;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        QFont bold = option.font;
+        bold.setBold(true);
+        return {200, kPad * 2 + QFontMetrics(bold).height() + 2 * (QFontMetrics(option.font).height() + 6)};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QAbstractItemModel* model = index.model();
+        const QRect row = option.rect;
+        const QRect inner = row.adjusted(kPad, kPad, -kPad, -kPad);
+        const auto place = [&](const QRect& ltr) { return QStyle::visualRect(option.direction, row, ltr); };
+        const auto cell = [&](int column) { return model->index(index.row(), column); };
+        const QColor text = option.palette.color(QPalette::Text);
+        QColor muted = text;
+        muted.setAlphaF(0.6f);
+        p->save();
+        if (index.row() % 2) p->fillRect(row, option.palette.color(QPalette::AlternateBase));
+
+        QFont bold = option.font;
+        bold.setBold(true);
+        const QFontMetrics bm(bold), fm(option.font);
+        // Name and category.
+        const QString category = cell(Column::Category).data().toString();
+        const int categoryWidth = std::min(fm.horizontalAdvance(category) + 2, inner.width() / 2);
+        p->setFont(option.font);
+        p->setPen(muted);
+        p->drawText(place(QRect(inner.right() - categoryWidth + 1, inner.top(), categoryWidth, bm.height())),
+                    Qt::AlignRight | Qt::AlignVCenter,
+                    BidiText::isolated(fm.elidedText(category, Qt::ElideRight, categoryWidth)));
+        const int nameWidth = inner.width() - categoryWidth - kGap;
+        p->setFont(bold);
+        p->setPen(cell(Column::ItemName).data(Qt::ForegroundRole).value<QColor>());
+        p->drawText(place(QRect(inner.left(), inner.top(), nameWidth, bm.height())), Qt::AlignLeft | Qt::AlignVCenter,
+                    BidiText::isolated(bm.elidedText(cell(Column::ItemName).data().toString(), Qt::ElideRight, nameWidth)));
+
+        // The quantities: heading text at the start of its half, the figure at its end.
+        const int half = (inner.width() - kGap) / 2;
+        const int lineHeight = fm.height() + 6;
+        const Column columns[] = {Column::Opening, Column::Inward, Column::Outward, Column::Closing};
+        for (int i = 0; i < 4; ++i) {
+            const QModelIndex figure = cell(columns[i]);
+            const QRect box(inner.left() + (i % 2) * (half + kGap), inner.top() + bm.height() + 6 + (i / 2) * lineHeight,
+                            half, fm.height());
+            const QFont figureFont = figure.data(Qt::FontRole).isValid() ? bold : option.font;
+            const QString value = figure.data().toString();
+            const int valueWidth = std::min(QFontMetrics(figureFont).horizontalAdvance(value) + 2, box.width());
+            p->setFont(figureFont);
+            const QVariant tone = figure.data(Qt::ForegroundRole);
+            p->setPen(tone.isValid() ? tone.value<QColor>() : text);
+            p->drawText(place(QRect(box.right() - valueWidth + 1, box.top(), valueWidth, box.height())),
+                        Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(value));
+            const int captionWidth = std::max(0, box.width() - valueWidth - 6);
+            p->setFont(option.font);
+            p->setPen(muted);
+            p->drawText(place(QRect(box.left(), box.top(), captionWidth, box.height())), Qt::AlignLeft | Qt::AlignVCenter,
+                        BidiText::isolated(fm.elidedText(model->headerData(columns[i], Qt::Horizontal).toString(),
+                                                         Qt::ElideRight, captionWidth)));
+        }
+        p->restore();
+    }
+};
 } // namespace
 
 void StockSummaryTableModel::setRows(const QList<QVariantMap>& rows)
@@ -135,7 +216,17 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     _table->horizontalHeader()->setMinimumSectionSize(90);
     _table->horizontalHeader()->setHighlightSections(false);
     _table->setCursor(Qt::PointingHandCursor);
-    _state = new StateView(_table, body);
+    _table->setItemDelegate(new IsolatingItemDelegate(_table));
+    // On a phone the same rows as cards, every figure in sight without a sideways scroll.
+    _cards = new CardListView(QStringLiteral("stockSummaryCards"), body);
+    _cards->setModel(_shown);
+    _cards->setSelectionMode(QAbstractItemView::NoSelection);
+    _cards->setItemDelegate(new StockCardDelegate(_cards));
+    _cards->setCursor(Qt::PointingHandCursor);
+    _views = new QStackedWidget(body);
+    _views->addWidget(_table);
+    _views->addWidget(_cards);
+    _state = new StateView(_views, body);
     column->addWidget(_state, 1);
     layout->addWidget(body, 1);
 
@@ -143,6 +234,8 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     connect(&_controller, &ScreenController::changed, this, &StockSummaryScreen::_mirror);
     connect(_table, &QTableView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_table, &QTableView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(_cards, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(_cards, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, &StockSummaryScreen::_restyle);
     setDefaultFocus(_search->lineEdit());
     retranslate();
@@ -163,6 +256,22 @@ void StockSummaryScreen::retranslate()
 void StockSummaryScreen::_restyle()
 {
     _table->viewport()->update();
+    _cards->viewport()->update();
+}
+
+void StockSummaryScreen::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    _arrange();
+}
+
+void StockSummaryScreen::_arrange()
+{
+    QAbstractItemView* shown = ResponsiveLayout::isMobile(this) ? static_cast<QAbstractItemView*>(_cards) : _table;
+    if (_views->currentWidget() == shown) return;
+    const bool focused = _views->currentWidget() && _views->currentWidget()->hasFocus();
+    _views->setCurrentWidget(shown);
+    if (focused) shown->setFocus();
 }
 
 void StockSummaryScreen::_mirror()

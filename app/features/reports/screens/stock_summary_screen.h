@@ -1,6 +1,7 @@
 // The store ledger ("Store Ledger (Stock Summary)"): a search field over item name and category
-// and a table of every item with its opening, inward, outward and closing stock. Selecting a row
-// opens that item's stock ledger. The rules are StockSummaryController's.
+// and a table of every item with its opening, inward, outward and closing stock (on a phone, one
+// card per item with the same texts). Selecting a row opens that item's stock ledger. The rules
+// are StockSummaryController's.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -10,6 +11,8 @@
 #include "features/reports/controllers/stock_summary_controller.h"
 
 class AppBar;
+class CardListView;
+class QStackedWidget;
 class QTableView;
 class SearchField;
 class StateView;
@@ -40,13 +43,19 @@ public:
 
     StockSummaryController& controller() { return _controller; }
     QTableView* table() const { return _table; }
+    // The rows as cards, shown instead of the table on a phone.
+    CardListView* cards() const { return _cards; }
     void retranslate() override;
     // Opens the ledger of the shown row (as selecting it does).
     void openRow(int shownRow);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void _mirror();
     void _restyle();
+    void _arrange();
 
     StockSummaryController _controller;
     StockSummaryTableModel* _model = nullptr;
@@ -55,5 +64,7 @@ private:
     SearchField* _search = nullptr;
     StateView* _state = nullptr;
     QTableView* _table = nullptr;
+    CardListView* _cards = nullptr;
+    QStackedWidget* _views = nullptr;
     int _shownGeneration = 0;
 };

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include "core/utils/bidi_text.h"
 #include "core/utils/money_formatter.h"
 #include "features/reports/controllers/history_list_model.h"
 #include "core/widgets/app_icons.h"
@@ -69,7 +70,7 @@ void drawBadge(QPainter* p, const QRectF& box, const QString& text, const QFont&
     p->drawRoundedRect(box, 4, 4);
     p->setFont(font);
     p->setPen(textColor);
-    p->drawText(box, Qt::AlignCenter | Qt::TextForceLeftToRight, text);
+    p->drawText(box, Qt::AlignCenter | Qt::TextForceLeftToRight, BidiText::isolated(text));
 }
 
 } // namespace
@@ -187,7 +188,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int trail = Qt::AlignVCenter | Qt::AlignRight | Qt::TextForceLeftToRight;
     p->setFont(kindFont);
     p->setPen(tone);
-    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, km.height())), trail, kind);
+    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, km.height())), trail, BidiText::isolated(kind));
     y += km.height() + 1;
     if (isReturn) {
         drawBadge(p, visual(QRectF(QPointF(right - returnBadge.width(), y), returnBadge)), _texts.returnBadge, badgeFont,
@@ -196,7 +197,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     }
     p->setFont(amountFont);
     p->setPen(pal.color(QPalette::Text));
-    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, am.height())), trail, total);
+    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, am.height())), trail, BidiText::isolated(total));
 
     // The text column.
     const double textLeft = circle.right() + kGap;
@@ -211,7 +212,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
 
     p->setFont(titleFont);
     p->setPen(pal.color(QPalette::Text));
-    p->drawText(visual(QRectF(textLeft, top, textWidth, tm.height())), lead, tm.elidedText(title(*row), Qt::ElideRight, int(textWidth)));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, tm.height())), lead, BidiText::isolated(tm.elidedText(title(*row), Qt::ElideRight, int(textWidth))));
     top += tm.height() + 3;
 
     const QColor muted = pal.color(QPalette::PlaceholderText);
@@ -219,14 +220,14 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setPen(muted);
     const int clipRoom = row->hasAttachment() ? sm.height() + 4 : 0;
     const QString number = sm.elidedText(row->billNumber, Qt::ElideRight, std::max(0, int(textWidth) - clipRoom));
-    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, number);
+    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, BidiText::isolated(number));
     if (row->hasAttachment()) {
         const double x = textLeft + sm.horizontalAdvance(number) + 4;
         AppIcons::paint(*p, visual(QRectF(x, top, sm.height(), sm.height())), AppIcons::Name::Attach, kTeal);
     }
     top += sm.height() + 3;
 
-    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, dateLine(*row, now));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, BidiText::isolated(dateLine(*row, now)));
     top += sm.height() + 3;
 
     const QString due = dueLine(*row);
@@ -240,7 +241,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const double x = textLeft + sm.height() + 4;
         p->setFont(dueFont);
         p->setPen(dueColor);
-        p->drawText(visual(QRectF(x, top, dm.horizontalAdvance(due) + 1, sm.height())), lead | Qt::TextForceLeftToRight, due);
+        p->drawText(visual(QRectF(x, top, dm.horizontalAdvance(due) + 1, sm.height())), lead | Qt::TextForceLeftToRight, BidiText::isolated(due));
         if (overdue) {
             QFont badgeSmall = small;
             badgeSmall.setBold(true);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/row_list_model.h"
 #include "settings_colors.h"
@@ -79,23 +80,24 @@ void AuditEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int byWidth = fm.horizontalAdvance(by) + 4;
     const int textLeft = r.left() + kPad + kBadge + kGap;
     const int textWidth = qMax(40, r.width() - (kPad + kBadge + kGap) - kPad - byWidth - kGap);
-    const int align = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Start and end sides: the painter turns them round on a right-to-left row.
+    const int align = Qt::AlignLeft;
     int y = r.top() + 12;
     painter->setPen(SettingsColors::text());
     painter->setFont(option.font);
     const QRect titleBox = place(QRect(textLeft, y, textWidth, fm.height()));
-    painter->drawText(titleBox, align | Qt::AlignVCenter, fm.elidedText(t.title, Qt::ElideRight, textWidth));
+    painter->drawText(titleBox, align | Qt::AlignVCenter, BidiText::isolated(fm.elidedText(t.title, Qt::ElideRight, textWidth)));
     y += fm.height() + 4;
     painter->setPen(color);
     painter->setFont(bold);
     painter->drawText(place(QRect(textLeft, y, textWidth, bm.height())), align | Qt::AlignVCenter,
-                      bm.elidedText(t.action, Qt::ElideRight, textWidth));
+                      BidiText::isolated(bm.elidedText(t.action, Qt::ElideRight, textWidth)));
     y += bm.height() + 2;
     painter->setPen(SettingsColors::grey());
     painter->setFont(option.font);
-    painter->drawText(place(QRect(textLeft, y, textWidth, fm.height())), align | Qt::AlignVCenter, t.time);
+    painter->drawText(place(QRect(textLeft, y, textWidth, fm.height())), align | Qt::AlignVCenter, BidiText::isolated(t.time));
     painter->drawText(place(QRect(r.right() - kPad - byWidth, r.top(), byWidth, r.height())),
-                      (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, by);
+                      Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(by));
 
     painter->setPen(QPen(SettingsColors::divider(), 1));
     painter->drawLine(r.left() + kPad, r.bottom(), r.right() - kPad, r.bottom());

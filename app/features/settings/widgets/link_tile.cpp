@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "core/utils/bidi_text.h"
 #include "settings_colors.h"
 
 namespace {
@@ -144,13 +145,13 @@ void LinkTile::paintEvent(QPaintEvent*)
     const int align = Qt::TextWordWrap | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     p.setPen(textColor);
     p.setFont(titleFont(font()));
-    p.drawText(g.title, align, text());
+    p.drawText(g.title, align, BidiText::isolated(text()));
     if (!_subtitle.isEmpty()) {
         QColor muted = SettingsColors::grey();
         if (!enabled) muted.setAlphaF(0.38f);
         p.setPen(muted);
         p.setFont(subtitleFont(font()));
-        p.drawText(g.subtitle, align, _subtitle);
+        p.drawText(g.subtitle, align, BidiText::isolated(_subtitle));
     }
     QColor trailing = SettingsColors::grey();
     if (!enabled) trailing.setAlphaF(0.38f);
