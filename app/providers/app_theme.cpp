@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "core/widgets/app_style.h"
+
 namespace {
 
 QString css(const QColor& c)
@@ -130,6 +132,16 @@ QString AppTheme::styleSheet() const
              .arg(primary, onPrimary);
     s += QStringLiteral("QWidget[appBar=\"true\"] { background-color: %1; border: none; }\n").arg(css(_background));
     s += QStringLiteral("QLabel[appBarTitle=\"true\"] { font-size: 20px; font-weight: bold; }\n");
+    // The bar's buttons show a faint tint under the pointer and a thin ring with the keyboard's
+    // focus, on the page's own bar and on a coloured one alike; the style's raised panel would
+    // hide a white icon on a coloured bar.
+    const QColor grey(128, 128, 128);
+    s += QStringLiteral("QWidget[appBar=\"true\"] QToolButton { background-color: transparent; border: 1px solid "
+                        "transparent; border-radius: 8px; padding: 4px; }\n");
+    s += QStringLiteral("QWidget[appBar=\"true\"] QToolButton:hover, QWidget[appBar=\"true\"] QToolButton:pressed { "
+                        "background-color: %1; }\n")
+             .arg(css(withAlpha(grey, 0.22)));
+    s += QStringLiteral("QWidget[appBar=\"true\"] QToolButton:focus { border-color: %1; }\n").arg(css(withAlpha(grey, 0.7)));
     s += QStringLiteral("QLabel[headline=\"true\"] { font-weight: bold; }\n");
     s += QStringLiteral("QToolButton[navigationDestination=\"true\"] { background-color: transparent; color: %1; "
                         "border: none; border-radius: 16px; padding: 6px 12px; }\n")
@@ -204,7 +216,7 @@ void AppTheme::decorateCard(QFrame* frame) const
 
 void AppTheme::applyTo(QApplication& app) const
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(new AppStyle(fusion));
     app.setPalette(palette());
     QFont font = app.font();
     font.setFamilies(fontFamilies());

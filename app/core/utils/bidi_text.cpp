@@ -71,7 +71,13 @@ QString BidiText::isolated(const QString& text)
                     break;
             }
             qsizetype after = last + 1;
-            while (after < end && trailingMark(text.at(after))) ++after;
+            // Marks after it, also across blanks ("-- No Category --").
+            for (qsizetype next = after; next < end; ++next) {
+                if (trailingMark(text.at(next)) || text.at(next).direction() == QChar::DirES)
+                    after = next + 1;
+                else if (!text.at(next).isSpace())
+                    break;
+            }
             // A text cut short ends in an ellipsis, which belongs to the run it cuts.
             qsizetype tail = end;
             while (tail > after && text.at(tail - 1).isSpace()) --tail;

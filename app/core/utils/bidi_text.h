@@ -18,7 +18,7 @@ namespace BidiText {
 // The text with each of its left-to-right runs isolated. A run starts at a Latin (or other
 // left-to-right) letter or a digit, together with the signs, currency marks and opening brackets
 // written before it (blanks between them allowed: "- ₹500"), and ends at the last such letter or digit before the next
-// right-to-left letter, with the closing marks straight after it (")", "%", "."). Text holding no
+// right-to-left letter, with the closing marks and signs after it (")", "%", ".", " --"). Text holding no
 // such run, or already holding directional controls, is returned as it is.
 QString isolated(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "form_field.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -149,8 +150,24 @@ DateField::DateField(const QString& objectName, const QString& label, QWidget* p
 {
     _edit = static_cast<QDateEdit*>(editor());
     _edit->setCalendarPopup(true);
-    _edit->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     connect(_edit, &QDateEdit::dateChanged, this, &FormField::edited);
+    _placeDate();
+}
+
+void DateField::changeEvent(QEvent* event)
+{
+    FormField::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) _placeDate();
+}
+
+void DateField::_placeDate()
+{
+    // The date reads "15 Mar 2026" in every language, standing at the page's start while the
+    // field's button follows the page. A right-to-left date edit writes its sections in reverse
+    // order of its format, so it is given the format backwards, and its text runs left to right.
+    _edit->setDisplayFormat(_edit->isRightToLeft() ? QStringLiteral("yyyy MMM dd") : QStringLiteral("dd MMM yyyy"));
+    if (auto* line = _edit->findChild<QLineEdit*>()) line->setLayoutDirection(Qt::LeftToRight);
+    _edit->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 QDate DateField::date() const

@@ -97,6 +97,11 @@ public:
     QDate date() const;
     void setDate(const QDate& date);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void _placeDate();
+
     QDateEdit* _edit = nullptr;
 };

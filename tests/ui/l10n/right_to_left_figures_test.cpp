@@ -8,7 +8,13 @@
 
 #include <functional>
 
+#include "../../unit/history/history_fixture.h"
+#include "../../unit/report_screens/report_world.h"
 #include "drawn_text.h"
+#include "features/parties/screens/cashbook_entry_dialog.h"
+#include "features/reports/screens/due_reminders_screen.h"
+#include "features/reports/screens/gst_report_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
 #include "features/parties/screens/ledger_screen.h"
 #include "features/parties/screens/party_ledger_screen.h"
@@ -86,5 +92,85 @@ TEST(RightToLeftFigures, AmountsQuantitiesAndDatesReadAsInEnglishOnUrduPages)
         const QList<DrawnLine> lines = drawnLines(screen);
         for (const QString& figure : page.figures)
             EXPECT_FALSE(drawnLinesContaining(screen, figure).isEmpty()) << figure.toStdString() << " is not drawn as written; drawn: " << joined(lines).toStdString();
+    }
+}
+
+TEST(RightToLeftFigures, TheCashbookEntryDialogShowsItsDateAndBalancesAsInEnglish)
+{
+    ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QStringLiteral("ur")});
+    StockRecords::seedShop(h.db());
+    auto* cashbook = static_cast<LedgerScreen*>(h.show(new LedgerScreen(h.scope())));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !cashbook->controller().isLoading(); }));
+    CashbookEntryDialog* dialog = cashbook->addEntry();
+    ASSERT_NE(dialog, nullptr);
+    dialog->controller().chooseParty(QStringLiteral("c-ravi"));
+    dialog->controller().setAmountText(QStringLiteral("1200"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog->isVisible(); }));
+    for (const char* figure : {"15 Mar 2026", "₹5100.00", "₹3900.00", "-- No Category --"})
+        EXPECT_FALSE(drawnLinesContaining(dialog, figure).isEmpty()) << figure << "; drawn: " << joined(drawnLines(dialog)).toStdString();
+}
+
+namespace {
+
+// Where two texts drawn on one line stand: true when `first` is drawn to the right of `second`.
+bool standsRightOf(QWidget* screen, const QString& first, const QString& second)
+{
+    const QList<DrawnLine> a = drawnLinesContaining(screen, first), b = drawnLinesContaining(screen, second);
+    if (a.isEmpty() || b.isEmpty()) {
+        ADD_FAILURE() << first.toStdString() << " or " << second.toStdString() << " not drawn: " << joined(drawnLines(screen)).toStdString();
+        return false;
+    }
+    return a.first().box.left() >= b.first().box.right();
+}
+
+} // namespace
+
+// A right-to-left row is mirrored as a whole: what leads an English row (a caption, a name, a
+// bill number) stands at its right, the figure it goes with at its left.
+TEST(RightToLeftFigures, RowsAreMirroredAsAWholeOnUrduPages)
+{
+    struct Row {
+        const char* page;
+        std::function<QWidget*(ScreenHarness&)> open;
+        std::function<bool(QWidget*)> ready;
+        const char* leading; // leads the row in English
+        const char* figure;  // at the row's end in English
+    };
+    const Row rows[] = {
+        {"GST summary",
+         [](ScreenHarness& h) {
+             ReportWorld w(h);
+             w.party("c", "Walk-in");
+             w.bill({.id = "S-1", .party = "c", .total = 1180, .date = "2026-03-02T09:00:00.000", .tax = 180, .cgst = 90,
+                     .sgst = 90});
+             return new GstReportScreen(h.scope());
+         },
+         loaded<GstReportScreen>(), "Taxable Value", "₹1000.00"},
+        {"history",
+         [](ScreenHarness& h) {
+             HistoryShop::seed(h);
+             return new TransactionsListScreen(h.scope());
+         },
+         loaded<TransactionsListScreen>(), "INV/2526/3", "₹500.00"},
+        {"due reminders",
+         [](ScreenHarness& h) {
+             ReportWorld w(h);
+             w.party("anita", "Anita Sharma");
+             w.bill({.id = "S-old", .party = "anita", .total = 2300, .date = "2026-02-02T10:00:00.000", .pending = 2300,
+                     .due = "2026-02-20T00:00:00.000"});
+             return new DueRemindersScreen(h.scope());
+         },
+         loaded<DueRemindersScreen>(), "Anita Sharma", "₹2300.0"},
+    };
+    for (const Row& row : rows) {
+        for (const char* language : {"en", "ur"}) {
+            SCOPED_TRACE(std::string(row.page) + " in " + language);
+            ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QString::fromLatin1(language)});
+            QWidget* screen = h.show(row.open(h));
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return row.ready(screen); }));
+            const bool urdu = QLatin1String(language) == QLatin1String("ur");
+            EXPECT_EQ(standsRightOf(screen, row.leading, row.figure), urdu);
+            EXPECT_EQ(standsRightOf(screen, row.figure, row.leading), !urdu);
+        }
     }
 }

@@ -28,6 +28,7 @@ TEST(BidiText, IsolatesEachLeftToRightRunWithItsMarks)
         {"02 Mar 2026, 11:15 AM", "<02 Mar 2026, 11:15 AM>"},
         {"Stock: -1.00 pcs", "<Stock: -1.00 pcs>"},
         {"(12.5%)", "<(12.5%)>"},
+        {"-- No Category --", "<-- No Category -->"},
         {"  ₹500  ", "  <₹500>  "},
         // Urdu words keep their place; the colon and blank beside them stay outside.
         {"اسٹاک میں: -17 NOS", "اسٹاک میں: <-17 NOS>"},

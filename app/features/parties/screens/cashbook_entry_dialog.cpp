@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,9 +99,12 @@ void CashbookEntryDialog::_build()
     _panelCurrent->setTextFormat(Qt::PlainText);
     before->addWidget(_panelCurrent);
     panelRow->addLayout(before, 1);
-    auto* arrow = new QLabel(QStringLiteral("→"), _panel);
-    arrow->setTextFormat(Qt::PlainText);
-    panelRow->addWidget(arrow);
+    _panelArrow = new QLabel(_panel);
+    _panelArrow->setObjectName(QStringLiteral("panelArrow"));
+    _panelArrow->setTextFormat(Qt::PlainText);
+    // From the current balance to the one after the entry, the way the page reads.
+    _panelArrow->setText(isRightToLeft() ? QStringLiteral("←") : QStringLiteral("→"));
+    panelRow->addWidget(_panelArrow);
     auto* after = new QVBoxLayout;
     auto* afterCaption = new ToneLabel(_panel, Tone::Muted);
     afterCaption->setText(t.afterEntry());
@@ -218,6 +222,13 @@ void CashbookEntryDialog::_mirror()
         w->setEnabled(!saving);
     _save->setText(saving ? QString() : _controller.scope().l10n().saveEntry());
     _saving->setVisible(saving);
+}
+
+void CashbookEntryDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && _panelArrow)
+        _panelArrow->setText(isRightToLeft() ? QStringLiteral("←") : QStringLiteral("→"));
 }
 
 void CashbookEntryDialog::keyPressEvent(QKeyEvent* event)

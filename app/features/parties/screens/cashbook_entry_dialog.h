@@ -32,6 +32,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     CashbookEntryDialog(QWidget* parent, AppScope& scope, const QList<Party>& parties);
@@ -47,6 +48,7 @@ private:
     DateField* _date = nullptr;
     QWidget* _panel = nullptr;
     QLabel* _panelCurrent = nullptr;
+    QLabel* _panelArrow = nullptr;
     ToneLabel* _panelAfter = nullptr;
     NumberField* _amount = nullptr;
     TextField* _narration = nullptr;

@@ -8,6 +8,7 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/row_mirror.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
@@ -35,6 +36,7 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+        const auto place = [&](const QRectF& box) { return RowMirror::placed(option.direction, card, box); };
         if (overdue) { // raised higher than the others
             p->setPen(Qt::NoPen);
             p->setBrush(QColor(0, 0, 0, dark ? 90 : 28));
@@ -48,8 +50,8 @@ public:
         const QRectF badge(card.left() + 14, card.center().y() - 20, 40, 40);
         p->setPen(Qt::NoPen);
         p->setBrush(ReportPalette::tint(badgeColor, 0.15));
-        p->drawEllipse(badge);
-        ReportMarks::paint(*p, badge.adjusted(10, 10, -10, -10), sale ? ReportMarks::Mark::ArrowIn : ReportMarks::Mark::ArrowOut,
+        p->drawEllipse(place(badge));
+        ReportMarks::paint(*p, place(badge.adjusted(10, 10, -10, -10)), sale ? ReportMarks::Mark::ArrowIn : ReportMarks::Mark::ArrowOut,
                            badgeColor);
 
         QFont big = option.font;
@@ -63,11 +65,11 @@ public:
         const QRectF right(card.right() - 14 - amountWidth, card.top() + 10, amountWidth, card.height() - 20);
         p->setFont(big);
         p->setPen(ReportPalette::color(Hue::Blue, dark));
-        p->drawText(right, overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount));
+        p->drawText(place(right), overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount));
         if (overdue) {
             p->setFont(small);
             p->setPen(red);
-            p->drawText(right, Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(_controller.scope().l10n().overdue()));
+            p->drawText(place(right), Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(_controller.scope().l10n().overdue()));
         }
 
         const QRectF texts(badge.right() + 14, card.top() + 10, right.left() - badge.right() - 24, card.height() - 20);
@@ -76,17 +78,17 @@ public:
         const double third = texts.height() / 3;
         p->setFont(bold);
         p->setPen(text);
-        p->drawText(QRectF(texts.left(), texts.top(), texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(place(QRectF(texts.left(), texts.top(), texts.width(), third)), Qt::AlignLeft | Qt::AlignVCenter,
                     BidiText::isolated(QFontMetrics(bold).elidedText(_controller.partyName(row), Qt::ElideRight, int(texts.width()))));
         p->setFont(option.font);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
-        p->drawText(QRectF(texts.left(), texts.top() + third, texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(place(QRectF(texts.left(), texts.top() + third, texts.width(), third)), Qt::AlignLeft | Qt::AlignVCenter,
                     BidiText::isolated(QFontMetrics(option.font).elidedText(DueRemindersController::billLine(row), Qt::ElideRight, int(texts.width()))));
         if (overdue) {
             p->setFont(bold);
             p->setPen(red);
         }
-        p->drawText(QRectF(texts.left(), texts.top() + 2 * third, texts.width(), third), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(place(QRectF(texts.left(), texts.top() + 2 * third, texts.width(), third)), Qt::AlignLeft | Qt::AlignVCenter,
                     BidiText::isolated(_controller.dueLine(row)));
         p->restore();
     }

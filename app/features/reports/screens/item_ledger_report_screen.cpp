@@ -12,6 +12,7 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/row_mirror.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
@@ -39,11 +40,12 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRect r = option.rect;
+        const auto place = [&](const QRectF& box) { return RowMirror::placed(option.direction, QRectF(r), box); };
         const QRectF badge(r.left() + 16, r.center().y() - 20, 40, 40);
         p->setPen(Qt::NoPen);
         p->setBrush(ReportPalette::tint(color, 0.10));
-        p->drawEllipse(badge);
-        ReportMarks::paint(*p, badge.adjusted(10, 10, -10, -10), out ? ReportMarks::Mark::ArrowOut : ReportMarks::Mark::ArrowDown,
+        p->drawEllipse(place(badge));
+        ReportMarks::paint(*p, place(badge.adjusted(10, 10, -10, -10)), out ? ReportMarks::Mark::ArrowOut : ReportMarks::Mark::ArrowDown,
                            color);
 
         QFont big = option.font;
@@ -54,20 +56,20 @@ public:
         const QRect quantityRect(r.right() - 16 - quantityWidth, r.top(), quantityWidth, r.height());
         p->setFont(big);
         p->setPen(color);
-        p->drawText(quantityRect, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(quantity));
+        p->drawText(place(quantityRect), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(quantity));
 
         const QRect texts(int(badge.right()) + 14, r.top() + 10, quantityRect.left() - int(badge.right()) - 24, r.height() - 20);
         QFont bold = option.font;
         bold.setBold(true);
         p->setFont(bold);
         p->setPen(option.palette.color(QPalette::Text));
-        p->drawText(texts, Qt::AlignLeft | Qt::AlignTop,
+        p->drawText(place(texts), Qt::AlignLeft | Qt::AlignTop,
                     BidiText::isolated(QFontMetrics(bold).elidedText(ItemLedgerReportController::title(row), Qt::ElideRight, texts.width())));
         QFont small = option.font;
         small.setPointSizeF(small.pointSizeF() * 0.85);
         p->setFont(small);
         p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.6));
-        p->drawText(texts, Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(ItemLedgerReportController::date(row)));
+        p->drawText(place(texts), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(ItemLedgerReportController::date(row)));
         p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.08));
         p->drawLine(r.bottomLeft() + QPoint(16, 0), r.bottomRight() - QPoint(16, 0));
         p->restore();

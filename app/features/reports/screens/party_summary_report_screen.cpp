@@ -10,6 +10,7 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/row_mirror.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_marks.h"
@@ -51,6 +52,7 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(option.rect).adjusted(12, 5, -12, -5);
+        const auto place = [&](const QRectF& box) { return RowMirror::placed(option.direction, card, box); };
         p->setPen(QPen(option.palette.color(QPalette::Mid), 1));
         p->setBrush(option.palette.color(QPalette::Button));
         p->drawRoundedRect(card, 12, 12);
@@ -60,15 +62,15 @@ public:
         const QRectF badge(card.left() + 14, card.top() + (kClosed - 10 - 40) / 2.0, 40, 40);
         p->setPen(Qt::NoPen);
         p->setBrush(ReportPalette::tint(badgeColor, 0.15));
-        p->drawEllipse(badge);
-        ReportMarks::paint(*p, badge.adjusted(9, 9, -9, -9), customer ? ReportMarks::Mark::Person : ReportMarks::Mark::Business,
+        p->drawEllipse(place(badge));
+        ReportMarks::paint(*p, place(badge.adjusted(9, 9, -9, -9)), customer ? ReportMarks::Mark::Person : ReportMarks::Mark::Business,
                            badgeColor);
 
         const QColor balanceColor = ReportPalette::color(PartySummaryReportController::isPayable(row) ? Hue::Red : Hue::Green, dark);
         // The chevron at the end says the card opens: down while closed, up while open.
         const QRectF chevron(card.right() - 36, badge.center().y() - 10, 20, 20);
         p->save();
-        p->translate(chevron.center());
+        p->translate(place(chevron).center());
         p->rotate(isOpen(index) ? -90 : 90);
         ReportMarks::paint(*p, QRectF(-10, -10, 20, 20), ReportMarks::Mark::Chevron, ReportPalette::tint(text, 0.6));
         p->restore();
@@ -78,10 +80,10 @@ public:
         bold.setBold(true);
         p->setFont(bold);
         p->setPen(text);
-        p->drawText(head, Qt::AlignLeft | Qt::AlignTop,
+        p->drawText(place(head), Qt::AlignLeft | Qt::AlignTop,
                     BidiText::isolated(QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width()))));
         p->setPen(balanceColor);
-        p->drawText(head, Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(QStringLiteral("Balance: ") + _controller.balanceText(row)));
+        p->drawText(place(head), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(QStringLiteral("Balance: ") + _controller.balanceText(row)));
 
         if (isOpen(index)) {
             double y = card.top() + kClosed;

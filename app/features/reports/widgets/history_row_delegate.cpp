@@ -185,7 +185,8 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const double right = menu.left() - 4;
     const double columnHeight = km.height() + (isReturn ? returnBadge.height() + 3 : 0) + am.height() + 1;
     double y = card.center().y() - columnHeight / 2.0;
-    const int trail = Qt::AlignVCenter | Qt::AlignRight | Qt::TextForceLeftToRight;
+    // Start and end sides: the painter turns them round on a right-to-left row.
+    const int trail = Qt::AlignVCenter | Qt::AlignRight;
     p->setFont(kindFont);
     p->setPen(tone);
     p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, km.height())), trail, BidiText::isolated(kind));
@@ -220,14 +221,14 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setPen(muted);
     const int clipRoom = row->hasAttachment() ? sm.height() + 4 : 0;
     const QString number = sm.elidedText(row->billNumber, Qt::ElideRight, std::max(0, int(textWidth) - clipRoom));
-    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, BidiText::isolated(number));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead, BidiText::isolated(number));
     if (row->hasAttachment()) {
         const double x = textLeft + sm.horizontalAdvance(number) + 4;
         AppIcons::paint(*p, visual(QRectF(x, top, sm.height(), sm.height())), AppIcons::Name::Attach, kTeal);
     }
     top += sm.height() + 3;
 
-    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead | Qt::TextForceLeftToRight, BidiText::isolated(dateLine(*row, now)));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead, BidiText::isolated(dateLine(*row, now)));
     top += sm.height() + 3;
 
     const QString due = dueLine(*row);
@@ -241,7 +242,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const double x = textLeft + sm.height() + 4;
         p->setFont(dueFont);
         p->setPen(dueColor);
-        p->drawText(visual(QRectF(x, top, dm.horizontalAdvance(due) + 1, sm.height())), lead | Qt::TextForceLeftToRight, BidiText::isolated(due));
+        p->drawText(visual(QRectF(x, top, dm.horizontalAdvance(due) + 1, sm.height())), lead, BidiText::isolated(due));
         if (overdue) {
             QFont badgeSmall = small;
             badgeSmall.setBold(true);

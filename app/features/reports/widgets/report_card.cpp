@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,7 +24,7 @@ ReportCard::ReportCard(const QString& objectName, ReportMarks::Mark mark, Report
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16 + kMarkCircle + 16, 12, 12, 12);
+    _placeMark();
     row->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -96,7 +97,10 @@ void ReportCard::setDark(bool dark)
 void ReportCard::_restyle()
 {
     const QColor quiet = ReportPalette::color(ReportPalette::Hue::Grey, _dark);
-    _chevron->setPixmap(ReportMarks::icon(ReportMarks::Mark::Chevron, quiet).pixmap(20, 20));
+    QPixmap chevron = ReportMarks::icon(ReportMarks::Mark::Chevron, quiet).pixmap(20, 20);
+    // It points the way the page reads.
+    if (isRightToLeft()) chevron = chevron.transformed(QTransform().scale(-1, 1));
+    _chevron->setPixmap(chevron);
     if (_trailing) _trailing->setIcon(ReportMarks::icon(_trailingMark, ReportPalette::color(_trailingHue, _dark)));
     ReportPalette::setTextColor(_subtitle, quiet);
     update();
@@ -118,6 +122,21 @@ void ReportCard::changeEvent(QEvent* event)
 {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) update();
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        _placeMark();
+        _restyle();
+    }
+}
+
+void ReportCard::_placeMark()
+{
+    // The mark's circle stands at the row's start; the texts keep clear of it. Margins of a
+    // layout do not turn round with the page, so the room is given on the side the circle is on.
+    const int room = 16 + kMarkCircle + 16;
+    if (isRightToLeft())
+        layout()->setContentsMargins(12, 12, room, 12);
+    else
+        layout()->setContentsMargins(room, 12, 12, 12);
 }
 
 void ReportCard::paintEvent(QPaintEvent*)
@@ -136,7 +155,8 @@ void ReportCard::paintEvent(QPaintEvent*)
     p.drawRoundedRect(box, kRadius, kRadius);
 
     const QColor color = isEnabled() ? ReportPalette::color(_hue, _dark) : ReportPalette::color(ReportPalette::Hue::Grey, _dark);
-    const QRectF circle(16, (height() - kMarkCircle) / 2.0, kMarkCircle, kMarkCircle);
+    const QRectF circle(isRightToLeft() ? width() - 16 - kMarkCircle : 16, (height() - kMarkCircle) / 2.0, kMarkCircle,
+                        kMarkCircle);
     p.setPen(Qt::NoPen);
     p.setBrush(ReportPalette::tint(color, 0.12));
     p.drawEllipse(circle);

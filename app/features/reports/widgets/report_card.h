@@ -36,6 +36,7 @@ protected:
 
 private:
     void _restyle();
+    void _placeMark();
 
     ReportMarks::Mark _mark;
     ReportPalette::Hue _hue;

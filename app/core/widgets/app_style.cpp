@@ -1,0 +1,22 @@
+#include "app_style.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "core/utils/bidi_text.h"
+
+AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
+
+void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                            const QString& text, QPalette::ColorRole textRole) const
+{
+    // A label whose text reads left to right asks for that direction, and Qt has already turned
+    // its alignment to the text's sides; on a right-to-left page they are turned round to the
+    // page's, unless the label asked for an absolute side itself.
+    const auto* label = painter ? dynamic_cast<const QLabel*>(painter->device()) : nullptr;
+    if (label && label->isRightToLeft() && (flags & Qt::TextForceLeftToRight) && !(label->alignment() & Qt::AlignAbsolute)) {
+        const int horizontal = flags & (Qt::AlignLeft | Qt::AlignRight);
+        if (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) flags ^= Qt::AlignLeft | Qt::AlignRight;
+    }
+    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, BidiText::isolated(text), textRole);
+}

@@ -1,0 +1,22 @@
+// The application's widget style: Fusion, with the texts it draws through drawItemText (labels,
+// buttons, tabs, menus) kept readable and placed on a right-to-left page.
+//
+// (1) Every such text has its left-to-right runs isolated (core/utils/bidi_text.h): "Pay ₹500"
+//     on a button or "-17 NOS" on a label read as in English.
+// (2) Qt lays a plain label out from its text's own direction, so an English message or a bare
+//     figure on an Urdu page would stand at the left of its box while the rest of the page starts
+//     at the right. Such a label is placed as the page runs (its leading side is the page's start,
+//     its trailing side the page's end), unless it asked for an absolute side (Qt::AlignAbsolute).
+#pragma once
+
+#include <QProxyStyle>
+
+class AppStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Takes ownership of `base`.
+    explicit AppStyle(QStyle* base);
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+};
