@@ -463,3 +463,14 @@ void AppIcons::paint(QPainter& painter, const QRectF& rect, Name name, const QCo
 {
     Glyph::paint(painter, rect, color, [name](Glyph& g) { draw(g, name); });
 }
+
+void AppIcons::paintOnwards(QPainter& painter, const QRectF& rect, Name name, const QColor& color,
+                            Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft) return paint(painter, rect, name, color);
+    painter.save();
+    painter.translate(rect.left() + rect.right(), 0);
+    painter.scale(-1, 1);
+    paint(painter, rect, name, color);
+    painter.restore();
+}

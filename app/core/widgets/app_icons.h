@@ -100,4 +100,8 @@ public:
     static QIcon icon(Name name, const QColor& color, const QColor& checkedColor);
     // Draws the glyph into the rectangle (scaled from the 24 × 24 grid).
     static void paint(QPainter& painter, const QRectF& rect, Name name, const QColor& color);
+    // paint(), turned round on a right-to-left page: a chevron or an arrow that points onwards
+    // points the way the page reads.
+    static void paintOnwards(QPainter& painter, const QRectF& rect, Name name, const QColor& color,
+                             Qt::LayoutDirection direction);
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 #include "core/utils/bidi_text.h"
 
@@ -18,5 +19,10 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
         const int horizontal = flags & (Qt::AlignLeft | Qt::AlignRight);
         if (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) flags ^= Qt::AlignLeft | Qt::AlignRight;
     }
+    // A push button with an icon puts its label beside the icon by aligning it to the icon's side
+    // of the rest of the button; on a right-to-left button the painter would turn that side round
+    // again and leave the label at the button's far edge.
+    const auto* button = painter ? dynamic_cast<const QPushButton*>(painter->device()) : nullptr;
+    if (button && button->isRightToLeft() && !button->icon().isNull() && (flags & Qt::AlignRight)) flags |= Qt::AlignAbsolute;
     QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, BidiText::isolated(text), textRole);
 }

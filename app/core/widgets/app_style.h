@@ -7,6 +7,7 @@
 //     figure on an Urdu page would stand at the left of its box while the rest of the page starts
 //     at the right. Such a label is placed as the page runs (its leading side is the page's start,
 //     its trailing side the page's end), unless it asked for an absolute side (Qt::AlignAbsolute).
+// (3) A right-to-left push button keeps its label beside its icon.
 #pragma once
 
 #include <QProxyStyle>

@@ -79,18 +79,11 @@ void MenuTile::paintEvent(QPaintEvent*)
     if (_trailing != Trailing::None) {
         const int x = rtl ? kPadding : width() - kPadding - kMarkPx;
         const QColor markColor = _trailing == Trailing::Check ? HomeColors::teal(this) : HomeColors::mutedText(this);
-        // The chevron points in the reading direction.
-        p.save();
-        if (rtl && _trailing == Trailing::Chevron) {
-            p.translate(x + kMarkPx, 0);
-            p.scale(-1, 1);
-            AppIcons::paint(
-                p, QRectF(0, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx), AppIcons::Name::ChevronRight, markColor);
-        } else {
-            AppIcons::paint(p, QRectF(x, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx),
-                _trailing == Trailing::Check ? AppIcons::Name::Check : AppIcons::Name::ChevronRight, markColor);
-        }
-        p.restore();
+        const QRectF mark(x, (height() - kMarkPx) / 2.0, kMarkPx, kMarkPx);
+        if (_trailing == Trailing::Chevron)
+            AppIcons::paintOnwards(p, mark, AppIcons::Name::ChevronRight, markColor, layoutDirection());
+        else
+            AppIcons::paint(p, mark, AppIcons::Name::Check, markColor);
     }
 
     QFont f = font();

@@ -142,7 +142,8 @@ void LinkTile::paintEvent(QPaintEvent*)
     }
     QColor textColor = SettingsColors::text();
     if (!enabled) textColor.setAlphaF(0.38f);
-    const int align = Qt::TextWordWrap | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    // The text's start side: the painter turns it round on a right-to-left page.
+    const int align = Qt::TextWordWrap | Qt::AlignLeft;
     p.setPen(textColor);
     p.setFont(titleFont(font()));
     p.drawText(g.title, align, BidiText::isolated(text()));
@@ -155,7 +156,7 @@ void LinkTile::paintEvent(QPaintEvent*)
     }
     QColor trailing = SettingsColors::grey();
     if (!enabled) trailing.setAlphaF(0.38f);
-    AppIcons::paint(p, g.trailing, _trailing, trailing);
+    AppIcons::paintOnwards(p, g.trailing, _trailing, trailing, layoutDirection());
 }
 
 void LinkTile::keyPressEvent(QKeyEvent* event)
