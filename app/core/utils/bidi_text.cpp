@@ -95,3 +95,8 @@ QString BidiText::isolated(const QString& text)
     out += QStringView(text).mid(done);
     return out;
 }
+
+QString BidiText::isolated(const QString& text, Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? isolated(text) : text;
+}

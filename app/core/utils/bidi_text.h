@@ -21,5 +21,8 @@ namespace BidiText {
 // right-to-left letter, with the closing marks and signs after it (")", "%", ".", " --"). Text holding no
 // such run, or already holding directional controls, is returned as it is.
 QString isolated(const QString& text);
+// isolated() for a line laid out in `direction`: a left-to-right line is left as it is, since only
+// a right-to-left one moves the parts of a run about.
+QString isolated(const QString& text, Qt::LayoutDirection direction);
 
 } // namespace BidiText

@@ -24,5 +24,8 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
     // again and leave the label at the button's far edge.
     const auto* button = painter ? dynamic_cast<const QPushButton*>(painter->device()) : nullptr;
     if (button && button->isRightToLeft() && !button->icon().isNull() && (flags & Qt::AlignRight)) flags |= Qt::AlignAbsolute;
-    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, BidiText::isolated(text), textRole);
+    // Only a line laid out right to left moves the parts of a left-to-right run about.
+    const bool rightToLeftLine = (flags & Qt::TextForceRightToLeft)
+        || (!(flags & Qt::TextForceLeftToRight) && painter && painter->layoutDirection() == Qt::RightToLeft);
+    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, rightToLeftLine ? BidiText::isolated(text) : text, textRole);
 }

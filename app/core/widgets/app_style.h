@@ -1,8 +1,8 @@
 // The application's widget style: Fusion, with the texts it draws through drawItemText (labels,
 // buttons, tabs, menus) kept readable and placed on a right-to-left page.
 //
-// (1) Every such text has its left-to-right runs isolated (core/utils/bidi_text.h): "Pay ₹500"
-//     on a button or "-17 NOS" on a label read as in English.
+// (1) Every such text laid out on a right-to-left line has its left-to-right runs isolated
+//     (core/utils/bidi_text.h): "Pay ₹500" on a button or "-17 NOS" on a label read as in English.
 // (2) Qt lays a plain label out from its text's own direction, so an English message or a bare
 //     figure on an Urdu page would stand at the left of its box while the rest of the page starts
 //     at the right. Such a label is placed as the page runs (its leading side is the page's start,

@@ -44,5 +44,5 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect(), int(_alignment), BidiText::isolated(shownText()));
+    painter.drawText(contentsRect(), int(_alignment), BidiText::isolated(shownText(), painter.layoutDirection()));
 }

@@ -5,5 +5,5 @@
 void IsolatingItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->text = BidiText::isolated(option->text);
+    option->text = BidiText::isolated(option->text, option->direction);
 }

@@ -141,7 +141,7 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         } else {
             painter->setPen(tone);
             painter->setFont(scaled(option.font, 1.1, true));
-            painter->drawText(place(circle), Qt::AlignCenter, BidiText::isolated(card.badge));
+            painter->drawText(place(circle), Qt::AlignCenter, BidiText::isolated(card.badge, painter->layoutDirection()));
         }
         left += kLeading + kSpacing;
     }
@@ -167,13 +167,13 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setFont(figureFont);
         painter->setPen(ToneColor::of(card.trailingTone, pal));
         painter->drawText(place(figure), Qt::AlignVCenter | Qt::AlignRight,
-            BidiText::isolated(ffm.elidedText(card.trailing, Qt::ElideLeft, trailingWidth)));
+            BidiText::isolated(ffm.elidedText(card.trailing, Qt::ElideLeft, trailingWidth), painter->layoutDirection()));
         if (!card.caption.isEmpty()) {
             const QRect caption(right - trailingWidth, y + ffm.height(), trailingWidth, sm.height());
             painter->setFont(smallFont);
             painter->setPen(ToneColor::of(card.captionTone, pal));
             painter->drawText(place(caption), Qt::AlignVCenter | Qt::AlignRight,
-                BidiText::isolated(sm.elidedText(card.caption, Qt::ElideRight, trailingWidth)));
+                BidiText::isolated(sm.elidedText(card.caption, Qt::ElideRight, trailingWidth), painter->layoutDirection()));
         }
         right -= trailingWidth + kSpacing;
     }
@@ -185,13 +185,13 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(titleFont);
     painter->setPen(pal.color(QPalette::Text));
     painter->drawText(place(QRect(left, y, textWidth, fm.height())), Qt::AlignVCenter | Qt::AlignLeft,
-        BidiText::isolated(fm.elidedText(card.title, Qt::ElideRight, textWidth)));
+        BidiText::isolated(fm.elidedText(card.title, Qt::ElideRight, textWidth), painter->layoutDirection()));
     y += fm.height();
     painter->setFont(smallFont);
     painter->setPen(ToneColor::of(Tone::Muted, pal));
     for (const QString& line : card.subtitle) {
         painter->drawText(place(QRect(left, y, textWidth, sm.height())), Qt::AlignVCenter | Qt::AlignLeft,
-            BidiText::isolated(sm.elidedText(line, Qt::ElideRight, textWidth)));
+            BidiText::isolated(sm.elidedText(line, Qt::ElideRight, textWidth), painter->layoutDirection()));
         y += sm.height();
     }
     painter->restore();

@@ -91,7 +91,7 @@ public:
         const QFontMetrics nameMetrics(nameFont);
         const QRect nameRect = email.isEmpty() ? text : text.adjusted(0, 0, 0, -text.height() / 2);
         painter->drawText(nameRect, align | (email.isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
-            BidiText::isolated(nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width())));
+            BidiText::isolated(nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()), painter->layoutDirection()));
         if (!email.isEmpty()) {
             painter->setFont(option.font);
             QColor muted = theme.onBackground();
@@ -99,7 +99,7 @@ public:
             painter->setPen(muted);
             const QRect emailRect = text.adjusted(0, text.height() / 2 + 2, 0, 0);
             painter->drawText(emailRect, align | Qt::AlignTop,
-                BidiText::isolated(QFontMetrics(option.font).elidedText(email, Qt::ElideRight, emailRect.width())));
+                BidiText::isolated(QFontMetrics(option.font).elidedText(email, Qt::ElideRight, emailRect.width()), painter->layoutDirection()));
         }
         painter->restore();
     }

@@ -79,8 +79,8 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setFont(bold);
     painter->setPen(text);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        BidiText::isolated(boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width())));
-    painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount));
+        BidiText::isolated(boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width()), painter->layoutDirection()));
+    painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount, painter->layoutDirection()));
     painter->setFont(option.font);
     QColor muted = text;
     muted.setAlphaF(0.65);
@@ -88,7 +88,7 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QRect subRect(topLine.left(), removeRect.top(), removeRect.left() - topLine.left() - kGap, kButton);
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
         BidiText::isolated(option.fontMetrics.elidedText(
-            row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width())));
+            row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width()), painter->layoutDirection()));
 
     // Delete: a cross; minus and plus: their strokes; the quantity in an outlined box.
     drawRound(painter, removeRect, danger, option);
@@ -108,7 +108,7 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->drawRoundedRect(quantityRect.adjusted(0, 0, -1, -1), 6, 6);
     painter->setPen(text);
     painter->drawText(quantityRect, Qt::AlignCenter,
-        BidiText::isolated(option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4)));
+        BidiText::isolated(option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4), painter->layoutDirection()));
     painter->restore();
 }
 

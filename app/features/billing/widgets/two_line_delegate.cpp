@@ -31,7 +31,7 @@ void TwoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QRect titleRect(
         area.left(), area.top(), area.width(), subtitle.isEmpty() ? area.height() : area.height() / 2);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        BidiText::isolated(QFontMetrics(bold).elidedText(_title(row), Qt::ElideRight, area.width())));
+        BidiText::isolated(QFontMetrics(bold).elidedText(_title(row), Qt::ElideRight, area.width()), painter->layoutDirection()));
     if (!subtitle.isEmpty()) {
         painter->setFont(option.font);
         QColor muted = option.palette.color(QPalette::Text);
@@ -39,7 +39,7 @@ void TwoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setPen(muted);
         const QRect subRect(area.left(), titleRect.bottom(), area.width(), area.height() - titleRect.height());
         painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-            BidiText::isolated(option.fontMetrics.elidedText(subtitle, Qt::ElideRight, area.width())));
+            BidiText::isolated(option.fontMetrics.elidedText(subtitle, Qt::ElideRight, area.width()), painter->layoutDirection()));
     }
     painter->restore();
 }

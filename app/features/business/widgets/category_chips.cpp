@@ -58,7 +58,7 @@ void CategoryChip::paintEvent(QPaintEvent*)
     }
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text()));
+    p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text(), p.layoutDirection()));
 }
 
 CategoryChips::CategoryChips(QWidget* parent) : QWidget(parent)

@@ -56,5 +56,5 @@ void ChipButton::paintEvent(QPaintEvent*)
     AppIcons::paint(p, QRectF(iconX, (height() - kIconPx) / 2.0, kIconPx, kIconPx), _glyph, ink);
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRect(textX, 0, content - kIconPx - kGap + 1, height()), Qt::AlignCenter, BidiText::isolated(text()));
+    p.drawText(QRect(textX, 0, content - kIconPx - kGap + 1, height()), Qt::AlignCenter, BidiText::isolated(text(), p.layoutDirection()));
 }

@@ -93,5 +93,5 @@ void MenuTile::paintEvent(QPaintEvent*)
     const int textWidth = width() - start - markSpace - kPadding;
     const QRect textRect(rtl ? width() - start - textWidth : start, 0, textWidth, height());
     const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textWidth);
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(shown)); // mirrored by the painter when right to left
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(shown, p.layoutDirection())); // mirrored by the painter when right to left
 }

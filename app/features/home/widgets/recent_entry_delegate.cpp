@@ -59,7 +59,7 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                                  : QRect(inner.right() - amountWidth, inner.top(), amountWidth + 1, inner.height());
     p->setFont(amountFont);
     p->setPen(tone);
-    p->drawText(amountRect, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextForceLeftToRight, BidiText::isolated(amount));
+    p->drawText(amountRect, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextForceLeftToRight, BidiText::isolated(amount, p->layoutDirection()));
 
     // Title (with the clip) over the date.
     const int textWidth = inner.width() - amountWidth - kPadding;
@@ -78,7 +78,7 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const Qt::Alignment along = Qt::AlignVCenter | Qt::AlignLeft;
     p->setFont(titleFont);
     p->setPen(HomeColors::onSurface(view));
-    p->drawText(QRect(textLeft, blockTop, textWidth, tm.height()), along, BidiText::isolated(title));
+    p->drawText(QRect(textLeft, blockTop, textWidth, tm.height()), along, BidiText::isolated(title, p->layoutDirection()));
     if (clip) {
         const int x = rtl ? textLeft + textWidth - titleWidth - 4 - kClipPx : textLeft + titleWidth + 4;
         AppIcons::paint(*p, QRectF(x, blockTop + (tm.height() - kClipPx) / 2.0, kClipPx, kClipPx),
@@ -89,6 +89,6 @@ void RecentEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     // The date is English text and reads left to right in every language.
     const Qt::Alignment dateSide = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     p->drawText(QRect(textLeft, blockTop + tm.height() + 2, textWidth, dm.height()),
-        int(dateSide) | Qt::TextForceLeftToRight, BidiText::isolated(DashboardTexts::recentSubtitle(row)));
+        int(dateSide) | Qt::TextForceLeftToRight, BidiText::isolated(DashboardTexts::recentSubtitle(row), p->layoutDirection()));
     p->restore();
 }

@@ -111,9 +111,9 @@ void SummaryCard::paintEvent(QPaintEvent*)
     if (_icon) AppIcons::paint(p, QRectF(iconX, y + (lm.height() - kIconPx) / 2.0, kIconPx, kIconPx), *_icon, _color);
     p.setFont(labelFont);
     p.setPen(HomeColors::mutedText(this));
-    p.drawText(QRect(textX, y, labelWidth - iconSpace + 1, lm.height()), Qt::AlignCenter, BidiText::isolated(shownLabel));
+    p.drawText(QRect(textX, y, labelWidth - iconSpace + 1, lm.height()), Qt::AlignCenter, BidiText::isolated(shownLabel, p.layoutDirection()));
     y += lm.height() + gap;
     p.setFont(amountFont);
     p.setPen(_color);
-    p.drawText(QRect(kPadding, y, available, am.height()), Qt::AlignCenter, BidiText::isolated(_amountText));
+    p.drawText(QRect(kPadding, y, available, am.height()), Qt::AlignCenter, BidiText::isolated(_amountText, p.layoutDirection()));
 }

@@ -104,18 +104,18 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setFont(small);
     p->setPen(ToneColor::of(Tone::Muted, pal));
     p->drawText(place(QRect(right - figuresWidth, y, figuresWidth, bm.height())), side(Qt::AlignRight | Qt::AlignVCenter),
-                BidiText::isolated(sm.elidedText(figures, Qt::ElideLeft, figuresWidth)));
+                BidiText::isolated(sm.elidedText(figures, Qt::ElideLeft, figuresWidth), p->layoutDirection()));
     p->setFont(bold);
     p->setPen(pal.color(QPalette::Text));
     const int nameWidth = right - left - figuresWidth - 12;
     p->drawText(place(QRect(left, y, nameWidth, bm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                BidiText::isolated(bm.elidedText(line.itemName, Qt::ElideRight, nameWidth)));
+                BidiText::isolated(bm.elidedText(line.itemName, Qt::ElideRight, nameWidth), p->layoutDirection()));
     y += bm.height();
     if (line.barcode) {
         p->setFont(small);
         p->setPen(ToneColor::of(Tone::Muted, pal));
         p->drawText(place(QRect(left, y + 2, right - left, sm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                    BidiText::isolated(sm.elidedText(QStringLiteral("Barcode: ") + *line.barcode, Qt::ElideRight, right - left)));
+                    BidiText::isolated(sm.elidedText(QStringLiteral("Barcode: ") + *line.barcode, Qt::ElideRight, right - left), p->layoutDirection()));
         y += sm.height() + 2;
     }
 
@@ -131,7 +131,7 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setFont(scaled(option.font, 0.95, true));
     p->setPen(tone);
     p->drawText(place(QRect(statusLeft, button.top(), statusWidth, button.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                BidiText::isolated(QFontMetrics(p->font()).elidedText(status, Qt::ElideRight, statusWidth)));
+                BidiText::isolated(QFontMetrics(p->font()).elidedText(status, Qt::ElideRight, statusWidth), p->layoutDirection()));
     if (_controller.canChangeMapping()) {
         const QColor accent = ToneColor::of(Tone::Accent, pal);
         p->setPen(QPen(accent, 1.2));
@@ -139,7 +139,7 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const QRect shownButton = place(button);
         p->drawRoundedRect(QRectF(shownButton).adjusted(0.5, 0.5, -0.5, -0.5), button.height() / 2.0, button.height() / 2.0);
         p->setFont(bold);
-        p->drawText(shownButton, Qt::AlignCenter, BidiText::isolated(buttonText(position)));
+        p->drawText(shownButton, Qt::AlignCenter, BidiText::isolated(buttonText(position), p->layoutDirection()));
     }
     p->restore();
 }

@@ -89,18 +89,18 @@ public:
         const QRectF right(card.right() - 12 - rightWidth, card.top() + 8, rightWidth, card.height() - 16);
         p->setFont(small);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
-        p->drawText(right, Qt::AlignRight | Qt::AlignTop, BidiText::isolated(daysLabel));
+        p->drawText(right, Qt::AlignRight | Qt::AlignTop, BidiText::isolated(daysLabel, p->layoutDirection()));
         p->setFont(bold);
         p->setPen(option.palette.color(QPalette::Text));
-        p->drawText(right, Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(AgingController::daysDormant(item)));
+        p->drawText(right, Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(AgingController::daysDormant(item), p->layoutDirection()));
 
         const QRectF texts(circle.right() + 12, card.top() + 8, right.left() - circle.right() - 20, card.height() - 16);
         p->drawText(texts, Qt::AlignLeft | Qt::AlignTop,
-                    BidiText::isolated(QFontMetrics(bold).elidedText(AgingController::itemName(item), Qt::ElideRight, int(texts.width()))));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(AgingController::itemName(item), Qt::ElideRight, int(texts.width())), p->layoutDirection()));
         p->setFont(base);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
         p->drawText(texts, Qt::AlignLeft | Qt::AlignBottom,
-                    BidiText::isolated(t.stockWithUnit(AgingController::stockNumber(item), AgingController::unit(item))));
+                    BidiText::isolated(t.stockWithUnit(AgingController::stockNumber(item), AgingController::unit(item)), p->layoutDirection()));
         p->restore();
     }
 
@@ -143,10 +143,10 @@ void AgingRow::paintEvent(QPaintEvent*)
     p.setPen(palette().color(QPalette::Text));
     const int labelWidth = std::max(0, width() - countWidth - 36);
     const QString label = fm.elidedText(text(), Qt::ElideRight, labelWidth);
-    p.drawText(QRect(4, 6, labelWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(label));
+    p.drawText(QRect(4, 6, labelWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(label, p.layoutDirection()));
     ReportMarks::paint(p, QRectF(8 + fm.horizontalAdvance(label), 6 + (lineHeight - 16) / 2.0, 16, 16), ReportMarks::Mark::Tap, color);
     p.setFont(font());
-    p.drawText(QRect(width() - countWidth - 4, 6, countWidth, lineHeight), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(_countText));
+    p.drawText(QRect(width() - countWidth - 4, 6, countWidth, lineHeight), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(_countText, p.layoutDirection()));
     const QRectF bar(4, 6 + lineHeight + 8, width() - 8, 8);
     p.setPen(Qt::NoPen);
     p.setBrush(ReportPalette::tint(color, 0.15));

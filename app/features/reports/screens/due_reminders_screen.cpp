@@ -65,11 +65,11 @@ public:
         const QRectF right(card.right() - 14 - amountWidth, card.top() + 10, amountWidth, card.height() - 20);
         p->setFont(big);
         p->setPen(ReportPalette::color(Hue::Blue, dark));
-        p->drawText(place(right), overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount));
+        p->drawText(place(right), overdue ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount, p->layoutDirection()));
         if (overdue) {
             p->setFont(small);
             p->setPen(red);
-            p->drawText(place(right), Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(_controller.scope().l10n().overdue()));
+            p->drawText(place(right), Qt::AlignRight | Qt::AlignBottom, BidiText::isolated(_controller.scope().l10n().overdue(), p->layoutDirection()));
         }
 
         const QRectF texts(badge.right() + 14, card.top() + 10, right.left() - badge.right() - 24, card.height() - 20);
@@ -79,17 +79,17 @@ public:
         p->setFont(bold);
         p->setPen(text);
         p->drawText(place(QRectF(texts.left(), texts.top(), texts.width(), third)), Qt::AlignLeft | Qt::AlignVCenter,
-                    BidiText::isolated(QFontMetrics(bold).elidedText(_controller.partyName(row), Qt::ElideRight, int(texts.width()))));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(_controller.partyName(row), Qt::ElideRight, int(texts.width())), p->layoutDirection()));
         p->setFont(option.font);
         p->setPen(ReportPalette::color(Hue::Grey, dark));
         p->drawText(place(QRectF(texts.left(), texts.top() + third, texts.width(), third)), Qt::AlignLeft | Qt::AlignVCenter,
-                    BidiText::isolated(QFontMetrics(option.font).elidedText(DueRemindersController::billLine(row), Qt::ElideRight, int(texts.width()))));
+                    BidiText::isolated(QFontMetrics(option.font).elidedText(DueRemindersController::billLine(row), Qt::ElideRight, int(texts.width())), p->layoutDirection()));
         if (overdue) {
             p->setFont(bold);
             p->setPen(red);
         }
         p->drawText(place(QRectF(texts.left(), texts.top() + 2 * third, texts.width(), third)), Qt::AlignLeft | Qt::AlignVCenter,
-                    BidiText::isolated(_controller.dueLine(row)));
+                    BidiText::isolated(_controller.dueLine(row), p->layoutDirection()));
         p->restore();
     }
 

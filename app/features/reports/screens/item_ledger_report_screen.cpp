@@ -56,7 +56,7 @@ public:
         const QRect quantityRect(r.right() - 16 - quantityWidth, r.top(), quantityWidth, r.height());
         p->setFont(big);
         p->setPen(color);
-        p->drawText(place(quantityRect), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(quantity));
+        p->drawText(place(quantityRect), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(quantity, p->layoutDirection()));
 
         const QRect texts(int(badge.right()) + 14, r.top() + 10, quantityRect.left() - int(badge.right()) - 24, r.height() - 20);
         QFont bold = option.font;
@@ -64,12 +64,12 @@ public:
         p->setFont(bold);
         p->setPen(option.palette.color(QPalette::Text));
         p->drawText(place(texts), Qt::AlignLeft | Qt::AlignTop,
-                    BidiText::isolated(QFontMetrics(bold).elidedText(ItemLedgerReportController::title(row), Qt::ElideRight, texts.width())));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(ItemLedgerReportController::title(row), Qt::ElideRight, texts.width()), p->layoutDirection()));
         QFont small = option.font;
         small.setPointSizeF(small.pointSizeF() * 0.85);
         p->setFont(small);
         p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.6));
-        p->drawText(place(texts), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(ItemLedgerReportController::date(row)));
+        p->drawText(place(texts), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(ItemLedgerReportController::date(row), p->layoutDirection()));
         p->setPen(ReportPalette::tint(option.palette.color(QPalette::Text), 0.08));
         p->drawLine(r.bottomLeft() + QPoint(16, 0), r.bottomRight() - QPoint(16, 0));
         p->restore();

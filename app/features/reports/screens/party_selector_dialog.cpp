@@ -58,13 +58,13 @@ void PartyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(option.palette.color(QPalette::Text));
     const QRect nameRect(r.left() + 16, r.top() + 8, textRight - r.left() - 16, r.height() / 2 - 6);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignBottom,
-                      BidiText::isolated(QFontMetrics(name).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, nameRect.width())));
+                      BidiText::isolated(QFontMetrics(name).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, nameRect.width()), painter->layoutDirection()));
     QFont small = option.font;
     small.setPointSizeF(small.pointSizeF() * 0.8);
     painter->setFont(small);
     painter->setPen(ReportPalette::color(Hue::Grey, _dark));
     const QRect typeRect(nameRect.left(), r.center().y() + 2, nameRect.width(), r.height() / 2 - 10);
-    painter->drawText(typeRect, Qt::AlignLeft | Qt::AlignTop, BidiText::isolated(row.value(QStringLiteral("party_type")).toString().toUpper()));
+    painter->drawText(typeRect, Qt::AlignLeft | Qt::AlignTop, BidiText::isolated(row.value(QStringLiteral("party_type")).toString().toUpper(), painter->layoutDirection()));
     ReportMarks::paint(*painter, pdfRect(r).adjusted(6, 6, -6, -6), ReportMarks::Mark::Pdf, ReportPalette::color(Hue::Red, _dark));
     ReportMarks::paint(*painter, workbookRect(r).adjusted(6, 6, -6, -6), ReportMarks::Mark::Table,
                        ReportPalette::color(Hue::Green, _dark));

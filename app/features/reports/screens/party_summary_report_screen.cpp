@@ -81,9 +81,9 @@ public:
         p->setFont(bold);
         p->setPen(text);
         p->drawText(place(head), Qt::AlignLeft | Qt::AlignTop,
-                    BidiText::isolated(QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width()))));
+                    BidiText::isolated(QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width())), p->layoutDirection()));
         p->setPen(balanceColor);
-        p->drawText(place(head), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(QStringLiteral("Balance: ") + _controller.balanceText(row)));
+        p->drawText(place(head), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(QStringLiteral("Balance: ") + _controller.balanceText(row), p->layoutDirection()));
 
         if (isOpen(index)) {
             double y = card.top() + kClosed;
@@ -92,10 +92,10 @@ public:
                 const QRectF r(left, y, right - left, kLine);
                 p->setFont(option.font);
                 p->setPen(text);
-                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(label));
+                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(label, p->layoutDirection()));
                 p->setFont(bold);
                 p->setPen(color);
-                p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(value));
+                p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(value, p->layoutDirection()));
                 y += kLine;
             };
             const auto divider = [&] {

@@ -65,12 +65,12 @@ public:
         p->setPen(muted);
         p->drawText(place(QRect(inner.right() - categoryWidth + 1, inner.top(), categoryWidth, bm.height())),
                     Qt::AlignRight | Qt::AlignVCenter,
-                    BidiText::isolated(fm.elidedText(category, Qt::ElideRight, categoryWidth)));
+                    BidiText::isolated(fm.elidedText(category, Qt::ElideRight, categoryWidth), p->layoutDirection()));
         const int nameWidth = inner.width() - categoryWidth - kGap;
         p->setFont(bold);
         p->setPen(cell(Column::ItemName).data(Qt::ForegroundRole).value<QColor>());
         p->drawText(place(QRect(inner.left(), inner.top(), nameWidth, bm.height())), Qt::AlignLeft | Qt::AlignVCenter,
-                    BidiText::isolated(bm.elidedText(cell(Column::ItemName).data().toString(), Qt::ElideRight, nameWidth)));
+                    BidiText::isolated(bm.elidedText(cell(Column::ItemName).data().toString(), Qt::ElideRight, nameWidth), p->layoutDirection()));
 
         // The quantities: heading text at the start of its half, the figure at its end.
         const int half = (inner.width() - kGap) / 2;
@@ -87,13 +87,13 @@ public:
             const QVariant tone = figure.data(Qt::ForegroundRole);
             p->setPen(tone.isValid() ? tone.value<QColor>() : text);
             p->drawText(place(QRect(box.right() - valueWidth + 1, box.top(), valueWidth, box.height())),
-                        Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(value));
+                        Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(value, p->layoutDirection()));
             const int captionWidth = std::max(0, box.width() - valueWidth - 6);
             p->setFont(option.font);
             p->setPen(muted);
             p->drawText(place(QRect(box.left(), box.top(), captionWidth, box.height())), Qt::AlignLeft | Qt::AlignVCenter,
                         BidiText::isolated(fm.elidedText(model->headerData(columns[i], Qt::Horizontal).toString(),
-                                                         Qt::ElideRight, captionWidth)));
+                                                         Qt::ElideRight, captionWidth), p->layoutDirection()));
         }
         p->restore();
     }

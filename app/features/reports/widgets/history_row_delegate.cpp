@@ -70,7 +70,7 @@ void drawBadge(QPainter* p, const QRectF& box, const QString& text, const QFont&
     p->drawRoundedRect(box, 4, 4);
     p->setFont(font);
     p->setPen(textColor);
-    p->drawText(box, Qt::AlignCenter | Qt::TextForceLeftToRight, BidiText::isolated(text));
+    p->drawText(box, Qt::AlignCenter | Qt::TextForceLeftToRight, BidiText::isolated(text, p->layoutDirection()));
 }
 
 } // namespace
@@ -189,7 +189,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int trail = Qt::AlignVCenter | Qt::AlignRight;
     p->setFont(kindFont);
     p->setPen(tone);
-    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, km.height())), trail, BidiText::isolated(kind));
+    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, km.height())), trail, BidiText::isolated(kind, p->layoutDirection()));
     y += km.height() + 1;
     if (isReturn) {
         drawBadge(p, visual(QRectF(QPointF(right - returnBadge.width(), y), returnBadge)), _texts.returnBadge, badgeFont,
@@ -198,7 +198,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     }
     p->setFont(amountFont);
     p->setPen(pal.color(QPalette::Text));
-    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, am.height())), trail, BidiText::isolated(total));
+    p->drawText(visual(QRectF(right - columnWidth, y, columnWidth, am.height())), trail, BidiText::isolated(total, p->layoutDirection()));
 
     // The text column.
     const double textLeft = circle.right() + kGap;
@@ -213,7 +213,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
 
     p->setFont(titleFont);
     p->setPen(pal.color(QPalette::Text));
-    p->drawText(visual(QRectF(textLeft, top, textWidth, tm.height())), lead, BidiText::isolated(tm.elidedText(title(*row), Qt::ElideRight, int(textWidth))));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, tm.height())), lead, BidiText::isolated(tm.elidedText(title(*row), Qt::ElideRight, int(textWidth)), p->layoutDirection()));
     top += tm.height() + 3;
 
     const QColor muted = pal.color(QPalette::PlaceholderText);
@@ -221,14 +221,14 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setPen(muted);
     const int clipRoom = row->hasAttachment() ? sm.height() + 4 : 0;
     const QString number = sm.elidedText(row->billNumber, Qt::ElideRight, std::max(0, int(textWidth) - clipRoom));
-    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead, BidiText::isolated(number));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead, BidiText::isolated(number, p->layoutDirection()));
     if (row->hasAttachment()) {
         const double x = textLeft + sm.horizontalAdvance(number) + 4;
         AppIcons::paint(*p, visual(QRectF(x, top, sm.height(), sm.height())), AppIcons::Name::Attach, kTeal);
     }
     top += sm.height() + 3;
 
-    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead, BidiText::isolated(dateLine(*row, now)));
+    p->drawText(visual(QRectF(textLeft, top, textWidth, sm.height())), lead, BidiText::isolated(dateLine(*row, now), p->layoutDirection()));
     top += sm.height() + 3;
 
     const QString due = dueLine(*row);
@@ -242,7 +242,7 @@ void HistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const double x = textLeft + sm.height() + 4;
         p->setFont(dueFont);
         p->setPen(dueColor);
-        p->drawText(visual(QRectF(x, top, dm.horizontalAdvance(due) + 1, sm.height())), lead, BidiText::isolated(due));
+        p->drawText(visual(QRectF(x, top, dm.horizontalAdvance(due) + 1, sm.height())), lead, BidiText::isolated(due, p->layoutDirection()));
         if (overdue) {
             QFont badgeSmall = small;
             badgeSmall.setBold(true);

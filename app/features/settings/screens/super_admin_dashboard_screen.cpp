@@ -60,14 +60,14 @@ public:
         int y = r.top() + 12;
         p->setPen(SettingsColors::text());
         p->setFont(bold);
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("name").toString(), Qt::ElideRight, textWidth)));
+        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("name").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
         y += fm.height();
         p->setFont(option.font);
         p->setPen(SettingsColors::grey());
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("email").toString(), Qt::ElideRight, textWidth)));
+        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("email").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
         y += fm.height();
         p->setPen(SettingsColors::teal());
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(row.value("role").toString().toUpper()));
+        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(row.value("role").toString().toUpper(), p->layoutDirection()));
         p->setPen(QPen(SettingsColors::divider(), 1));
         p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
         p->restore();

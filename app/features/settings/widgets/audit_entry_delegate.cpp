@@ -86,18 +86,18 @@ void AuditEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(SettingsColors::text());
     painter->setFont(option.font);
     const QRect titleBox = place(QRect(textLeft, y, textWidth, fm.height()));
-    painter->drawText(titleBox, align | Qt::AlignVCenter, BidiText::isolated(fm.elidedText(t.title, Qt::ElideRight, textWidth)));
+    painter->drawText(titleBox, align | Qt::AlignVCenter, BidiText::isolated(fm.elidedText(t.title, Qt::ElideRight, textWidth), painter->layoutDirection()));
     y += fm.height() + 4;
     painter->setPen(color);
     painter->setFont(bold);
     painter->drawText(place(QRect(textLeft, y, textWidth, bm.height())), align | Qt::AlignVCenter,
-                      BidiText::isolated(bm.elidedText(t.action, Qt::ElideRight, textWidth)));
+                      BidiText::isolated(bm.elidedText(t.action, Qt::ElideRight, textWidth), painter->layoutDirection()));
     y += bm.height() + 2;
     painter->setPen(SettingsColors::grey());
     painter->setFont(option.font);
-    painter->drawText(place(QRect(textLeft, y, textWidth, fm.height())), align | Qt::AlignVCenter, BidiText::isolated(t.time));
+    painter->drawText(place(QRect(textLeft, y, textWidth, fm.height())), align | Qt::AlignVCenter, BidiText::isolated(t.time, painter->layoutDirection()));
     painter->drawText(place(QRect(r.right() - kPad - byWidth, r.top(), byWidth, r.height())),
-                      Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(by));
+                      Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(by, painter->layoutDirection()));
 
     painter->setPen(QPen(SettingsColors::divider(), 1));
     painter->drawLine(r.left() + kPad, r.bottom(), r.right() - kPad, r.bottom());

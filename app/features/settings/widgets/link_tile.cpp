@@ -146,13 +146,13 @@ void LinkTile::paintEvent(QPaintEvent*)
     const int align = Qt::TextWordWrap | Qt::AlignLeft;
     p.setPen(textColor);
     p.setFont(titleFont(font()));
-    p.drawText(g.title, align, BidiText::isolated(text()));
+    p.drawText(g.title, align, BidiText::isolated(text(), p.layoutDirection()));
     if (!_subtitle.isEmpty()) {
         QColor muted = SettingsColors::grey();
         if (!enabled) muted.setAlphaF(0.38f);
         p.setPen(muted);
         p.setFont(subtitleFont(font()));
-        p.drawText(g.subtitle, align, BidiText::isolated(_subtitle));
+        p.drawText(g.subtitle, align, BidiText::isolated(_subtitle, p.layoutDirection()));
     }
     QColor trailing = SettingsColors::grey();
     if (!enabled) trailing.setAlphaF(0.38f);
