@@ -10,6 +10,7 @@
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
+#include "core/widgets/dialog_edge.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/screen.h"
 #include "core/widgets/wheel_guard.h"
@@ -48,6 +49,7 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
         window->setWindowTitle(QStringLiteral("Quillora"));
     _navigator = new Navigator(_scope, view);
     WheelGuard::install(this);
+    DialogEdge::install(this);
     _scope.navigator = _navigator;
     if (view->layout()) view->layout()->addWidget(_navigator);
 

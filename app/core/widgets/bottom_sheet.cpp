@@ -84,5 +84,17 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 
 void BottomSheet::_place()
 {
-    if (QWidget* host = parentWidget()) setGeometry(placeIn(host->geometry(), _share));
+    placeOver(this, _share);
+}
+
+void BottomSheet::placeOver(QDialog* sheet, double heightShare)
+{
+    QWidget* host = sheet->parentWidget();
+    if (!host) return;
+    QRect area = placeIn(host->geometry(), heightShare);
+    // A sheet whose content needs more than its share grows upwards: it stands on the window's
+    // bottom edge, never below it.
+    const int needed = std::min(sheet->minimumSizeHint().height(), host->height());
+    if (area.height() < needed) area.setTop(area.bottom() - needed + 1);
+    sheet->setGeometry(area);
 }

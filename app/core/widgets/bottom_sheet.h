@@ -26,6 +26,10 @@ public:
     void addHeaderButton(QToolButton* button);
     // The area the sheet takes inside a window of that size.
     static QRect placeIn(const QRect& window, double heightShare);
+    // Places a sheet (this kit's or a dialog that rises from the bottom the same way) over the
+    // window it belongs to: centred, at most kMaxWidth wide, on the window's bottom edge, its
+    // share of the height or what its content needs, whichever is more.
+    static void placeOver(QDialog* sheet, double heightShare);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QVBoxLayout>
 
+#include "core/widgets/bottom_sheet.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/row_list_model.h"
 #include "features/marketing/controllers/ai_promo_controller.h"
@@ -89,11 +90,7 @@ void ItemPickerSheet::choose(int row)
 void ItemPickerSheet::setHeightShare(double share)
 {
     _share = std::clamp(share, kHeightShare, kMaxHeightShare);
-    QWidget* host = parentWidget();
-    if (!host) return;
-    const QRect area = host->geometry();
-    const int height = int(area.height() * _share);
-    setGeometry(area.x(), area.y() + area.height() - height, area.width(), height);
+    BottomSheet::placeOver(this, _share);
 }
 
 void ItemPickerSheet::showEvent(QShowEvent* event)

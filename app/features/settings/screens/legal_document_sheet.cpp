@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "core/widgets/bottom_sheet.h"
 #include "features/settings/widgets/settings_colors.h"
 
 LegalDocumentSheet* LegalDocumentSheet::show(QWidget* parent, const QString& title, const QString& text,
@@ -90,9 +91,5 @@ void LegalDocumentSheet::showEvent(QShowEvent* event)
 
 void LegalDocumentSheet::_place()
 {
-    QWidget* host = parentWidget();
-    if (!host) return;
-    const QRect area = host->geometry();
-    const int height = int(area.height() * kHeightShare);
-    setGeometry(area.x(), area.y() + area.height() - height, area.width(), height);
+    BottomSheet::placeOver(this, kHeightShare);
 }
