@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "snack_bar.h"
+
 namespace {
 constexpr int kMargin = 16;
 }
@@ -12,6 +14,7 @@ FloatingButton::FloatingButton(const QString& objectName, QWidget* parent) : QPu
     setProperty("fab", true);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
+    SnackBar::keepClearOf(this);
     parent->installEventFilter(this);
     reposition();
 }

@@ -74,6 +74,11 @@ QString SnackBar::current(QWidget* anywhere)
     return bar && bar->isVisible() ? bar->text() : QString();
 }
 
+void SnackBar::keepClearOf(QWidget* mainButton)
+{
+    mainButton->setProperty("snackBarKeepsClear", true);
+}
+
 bool SnackBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Resize) _place();
@@ -94,5 +99,18 @@ void SnackBar::_place()
         const QSize hint = _action->sizeHint();
         _action->setGeometry(this->width() - QLabel::margin() - hint.width(), (height() - hint.height()) / 2, hint.width(), hint.height());
     }
-    move((window->width() - this->width()) / 2, window->height() - height() - margin);
+    QRect place((window->width() - this->width()) / 2, window->height() - height() - margin, this->width(), height());
+    // Above every main button it would cover; once moved up it may meet another one higher up.
+    const QList<QWidget*> keepClear = window->findChildren<QWidget*>();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QWidget* w : keepClear) {
+            if (w == this || !w->property("snackBarKeepsClear").toBool() || !w->isVisible()) continue;
+            const QRect button(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (!button.intersects(place)) continue;
+            place.moveBottom(button.top() - margin / 2);
+            moved = true;
+        }
+    }
+    move(place.topLeft());
 }

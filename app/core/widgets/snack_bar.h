@@ -25,6 +25,9 @@ public:
                      std::function<void()> action);
     // The message showing in that window, empty when none.
     static QString current(QWidget* anywhere);
+    // A screen's main button (the floating button, a confirm button along the bottom): a message
+    // never covers it while it shows, but stands above it.
+    static void keepClearOf(QWidget* mainButton);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

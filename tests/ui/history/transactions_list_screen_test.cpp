@@ -318,3 +318,26 @@ TEST_F(HistoryScreenTest, RefreshShowsWhatChangedElsewhereAndALanguageChangeRetr
     EXPECT_EQ(h.find<QPushButton>("chip_sale")->text(), hi.sales());
     EXPECT_NE(hi.sales(), "Sales");
 }
+
+// On a phone a row's menu opens inside the window, in a left-to-right and a right-to-left
+// language: the menu button stands at a row's end, and a menu opened outward from it would be cut
+// off by the window's edge.
+TEST(HistoryRowMenu, OpensInsideAPhoneSizedWindow)
+{
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QLatin1String(language)});
+        HistoryShop::seed(h);
+        auto* screen = new TransactionsListScreen(h.scope());
+        h.show(screen);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }, 5000));
+        h.settle();
+        QMenu* menu = screen->openMenu(0);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return menu->isVisible(); }, 5000));
+        const QRect window = h.window().geometry();
+        EXPECT_GE(menu->geometry().left(), window.left());
+        EXPECT_LE(menu->geometry().right(), window.right());
+        menu->close();
+    }
+}

@@ -1,12 +1,15 @@
-// The snack bar's action: a message may carry one (a "Retry", say) for as long as it is asked to
+// The snack bar: a message may carry one action (a "Retry", say) for as long as it is asked to
 // show; pressing it hides the message and runs the action once; a plain message that replaces it
-// takes the action away.
+// takes the action away. And where the message stands: never over the screen's main button.
 #include <QElapsedTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "core/widgets/snack_bar.h"
+#include "features/billing/screens/checkout_screen.h"
+#include "features/inventory/screens/item_list_screen.h"
+#include "features/parties/screens/party_list_screen.h"
 #include "screen_harness.h"
 
 TEST(SnackBarAction, RunsOnceHidesTheMessageAndGoesWithTheNextMessage)
@@ -48,4 +51,46 @@ TEST(SnackBarAction, StaysForTheTimeAskedAndNoLonger)
     EXPECT_EQ(h.snack(), "Error: slow"); // its time runs only with the event loop
     EXPECT_TRUE(TestEnv::waitUntil([&] { return h.snack().isEmpty(); }));
     EXPECT_GE(shown.elapsed(), 300 * 95 / 100) << "a timer ends at most a twentieth early";
+}
+
+// A message never covers the screen's main button: on a phone the floating button of the item
+// list (at the bottom right, or the bottom left in Urdu) and the checkout's confirm button along
+// the bottom stay free while a message shows; the message stands above them.
+TEST(SnackBarPlace, NeverCoversTheScreensMainButton)
+{
+    const struct {
+        const char* name;
+        const char* language;
+        const char* button;
+        std::function<QWidget*(ScreenHarness&)> open;
+    } cases[] = {
+        {"item list", "en", "newItemButton", [](ScreenHarness& h) -> QWidget* { return new ItemListScreen(h.scope()); }},
+        {"item list in Urdu", "ur", "newItemButton",
+            [](ScreenHarness& h) -> QWidget* { return new ItemListScreen(h.scope()); }},
+        {"party list", "en", "newPartyButton", [](ScreenHarness& h) -> QWidget* { return new PartyListScreen(h.scope()); }},
+        {"checkout", "en", "confirmBillButton",
+            [](ScreenHarness& h) -> QWidget* { return new CheckoutScreen(h.scope(), CheckoutArgs{}); }},
+    };
+    for (const auto& c : cases) {
+        for (QSize size : {ScreenHarness::kPhone, ScreenHarness::kDesktop}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()));
+            ScreenHarness h(HarnessOptions{size, false, QLatin1String(c.language)});
+            QWidget* screen = h.show(c.open(h));
+            auto* button = h.find<QWidget>(QLatin1String(c.button));
+            ASSERT_TRUE(button);
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return button->isVisible(); }, 5000));
+            h.settle();
+            SnackBar::show(screen,
+                "Error: the bill could not be saved because the store is busy; nothing was written, try again.",
+                SnackBar::Kind::Error);
+            h.settle();
+            auto* bar = h.find<QWidget>("snackBar");
+            ASSERT_TRUE(bar && bar->isVisible());
+            QWidget& window = h.window();
+            const QRect shown(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+            const QRect main(button->mapTo(&window, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(shown.intersects(main)) << "the message covers the main button";
+            EXPECT_TRUE(window.rect().contains(shown)) << "the message left the window";
+        }
+    }
 }

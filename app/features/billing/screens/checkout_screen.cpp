@@ -31,6 +31,7 @@
 #include "core/widgets/plain_label.h"
 #include "core/widgets/responsive_layout.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
@@ -432,6 +433,7 @@ QWidget* CheckoutScreen::_buildBottomBar()
     row->addLayout(totals, 1);
     _confirmButton = new QPushButton(_bottomBar);
     _confirmButton->setObjectName(QStringLiteral("confirmBillButton"));
+    SnackBar::keepClearOf(_confirmButton);
     connect(_confirmButton, &QPushButton::clicked, this, &CheckoutScreen::_confirmBill);
     row->addWidget(_confirmButton);
     return _bottomBar;

@@ -129,6 +129,7 @@ void AddItemScreen::_build()
     _categoryField = new FormField(QStringLiteral("categoryField"), QString(), _category, form);
     _save = new QPushButton(form);
     _save->setObjectName(QStringLiteral("saveItemButton"));
+    SnackBar::keepClearOf(_save);
     _save->setAutoDefault(false);
 
     column->addWidget(_name);

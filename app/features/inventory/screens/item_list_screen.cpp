@@ -5,12 +5,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/async/guarded.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/empty_notice.h"
 #include "core/widgets/floating_button.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/list_detail_layout.h"
@@ -91,22 +92,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     header->addWidget(_clear);
     column->addLayout(header);
 
-    _chipArea = new QScrollArea(content);
-    _chipArea->setObjectName(QStringLiteral("categoryChips"));
-    _chipArea->setFrameShape(QFrame::NoFrame);
-    _chipArea->setWidgetResizable(true);
-    _chipArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _chipArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    _chipArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    _chipArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    _chipArea->viewport()->setAutoFillBackground(false);
-    _chipRow = new QWidget(_chipArea);
-    _chipRow->setAutoFillBackground(false);
-    auto* chips = new QHBoxLayout(_chipRow);
-    chips->setContentsMargins(12, 0, 12, 4);
-    chips->setSpacing(8);
-    chips->addStretch(1);
-    _chipArea->setWidget(_chipRow);
+    _chipArea = new ChipRow(QStringLiteral("categoryChips"), content);
     column->addWidget(_chipArea);
 
     _list = new CardListView(QStringLiteral("itemList"), content);
@@ -118,6 +104,9 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     // Room under the last card for the floating button.
     _list->setBottomRoom(72);
     column->addWidget(_list, 1);
+    _noItems = new EmptyNotice(QStringLiteral("noItemsNotice"), AppIcons::Name::Inventory, 56, content);
+    _noItems->hide();
+    column->addWidget(_noItems, 1);
 
     _state = new StateView(content, listPane);
     paneLayout->addWidget(_state);
@@ -176,6 +165,13 @@ void ItemListScreen::_mirror()
     _clear->setVisible(!top);
     _heading->setText(top ? t.allItems() : t.filtering() + QStringLiteral(": ") + _controller.openCategoryName());
     _mirrorChips();
+    // A level with no items says so: an open category has none of its own, or the business has
+    // no items (and, at the top, no categories either).
+    const bool none = _controller.shownCount() == 0;
+    _noItems->text()->setText(
+        top && _controller.subCategories().isEmpty() ? t.noItemsSubCategories() : t.noItemsInCategory());
+    _noItems->setVisible(none);
+    _list->setVisible(!none);
     _list->viewport()->update();
     _mirrorDetail();
 }
@@ -188,15 +184,9 @@ void ItemListScreen::_mirrorChips()
     _chipArea->setVisible(!ids.isEmpty());
     if (ids == _chipIds) return;
     _chipIds = ids;
-    auto* row = static_cast<QHBoxLayout*>(_chipRow->layout());
-    while (row->count() > 1) {
-        QLayoutItem* item = row->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
+    _chipArea->clearChips();
     for (const Category& category : _controller.subCategories()) {
-        auto* chip = new QToolButton(_chipRow);
+        auto* chip = new QToolButton;
         chip->setObjectName(QStringLiteral("categoryChip_") + category.id);
         chip->setText(category.name);
         ThemedIcon::follow(chip, AppIcons::Name::Folder);
@@ -204,7 +194,7 @@ void ItemListScreen::_mirrorChips()
         chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 16px;"
                                            " padding: 6px 12px; }"));
         connect(chip, &QToolButton::clicked, &_controller, [this, category] { _controller.openCategory(category); });
-        row->insertWidget(at++, chip);
+        _chipArea->addChip(chip);
     }
 }
 

@@ -12,11 +12,12 @@
 #include "features/inventory/widgets/item_ledger_view.h"
 
 class CardListView;
+class EmptyNotice;
 class FloatingButton;
 class ListDetailLayout;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class ChipRow;
 class QToolButton;
 class RowCardDelegate;
 class StateView;
@@ -57,10 +58,10 @@ private:
     QToolButton* _back = nullptr;
     QLabel* _heading = nullptr;
     QPushButton* _clear = nullptr;
-    QScrollArea* _chipArea = nullptr;
-    QWidget* _chipRow = nullptr;
+    ChipRow* _chipArea = nullptr;
     QStringList _chipIds;
     CardListView* _list = nullptr;
+    EmptyNotice* _noItems = nullptr;
     RowCardDelegate* _delegate = nullptr;
     FloatingButton* _newItem = nullptr;
 };

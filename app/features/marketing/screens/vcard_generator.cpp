@@ -4,13 +4,13 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/chip_row.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/widgets/marketing_icons.h"
 #include "features/marketing/widgets/studio_image.h"
@@ -81,23 +81,15 @@ VCardGenerator::VCardGenerator(AppScope& scope, QWidget* parent) : QWidget(paren
 
 QWidget* VCardGenerator::_buildTemplateStrip(QWidget* parent)
 {
-    auto* strip = _strip = new QScrollArea(parent);
-    strip->setObjectName(QStringLiteral("templateStrip"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    strip->setFixedHeight(90 + strip->horizontalScrollBar()->sizeHint().height() + 4);
-    auto* row = new QWidget(strip);
-    row->setObjectName(QStringLiteral("templateRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(2, 0, 2, 0);
-    layout->setSpacing(10);
+    auto* strip = _strip = new ChipRow(QStringLiteral("templateStrip"), parent);
+    strip->widget()->setObjectName(QStringLiteral("templateRow"));
+    strip->chips()->setContentsMargins(2, 0, 2, 0);
+    strip->chips()->setSpacing(10);
     _tiles = new QButtonGroup(this);
     _tiles->setExclusive(true);
     const QString style = tileStyle();
     for (const VCardTemplate& t : VCardTemplate::all()) {
-        auto* tile = new QToolButton(row);
+        auto* tile = new QToolButton;
         tile->setObjectName(QStringLiteral("templateTile%1").arg(VCardTemplate::position(t.style)));
         tile->setText(t.label);
         tile->setToolTip(t.label);
@@ -110,11 +102,9 @@ QWidget* VCardGenerator::_buildTemplateStrip(QWidget* parent)
         tile->setStyleSheet(style);
         tile->setCursor(Qt::PointingHandCursor);
         _tiles->addButton(tile, VCardTemplate::position(t.style));
-        layout->addWidget(tile);
+        strip->addChip(tile);
     }
-    layout->addStretch(1);
     connect(_tiles, &QButtonGroup::idClicked, this, [this](int id) { _controller.select(static_cast<VCardStyle>(id)); });
-    strip->setWidget(row);
     return strip;
 }
 
@@ -124,7 +114,7 @@ void VCardGenerator::showEvent(QShowEvent* event)
     // Once laid out, the strip scrolls to the selected tile.
     QTimer::singleShot(0, this, [this] {
         if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle())))
-            _strip->ensureWidgetVisible(tile, 12, 0);
+            _strip->reveal(tile);
     });
 }
 
@@ -140,7 +130,7 @@ void VCardGenerator::_mirror()
     if (business) _preview->setCard(*business, _controller.selectedTemplate());
     if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle()))) {
         tile->setChecked(true);
-        _strip->ensureWidgetVisible(tile, 12, 0);
+        _strip->reveal(tile);
     }
     const bool busy = _controller.isBusy();
     _share->setText(busy ? QStringLiteral("Generating...") : QStringLiteral("SHARE BUSINESS CARD"));

@@ -11,7 +11,7 @@
 class QButtonGroup;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class ChipRow;
 class QStackedLayout;
 class QToolButton;
 class VCardPreview;
@@ -36,7 +36,7 @@ private:
     QStackedLayout* _pages = nullptr;
     QLabel* _noBusiness = nullptr;
     VCardPreview* _preview = nullptr;
-    QScrollArea* _strip = nullptr;
+    ChipRow* _strip = nullptr;
     QButtonGroup* _tiles = nullptr;
     QPushButton* _share = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
@@ -162,6 +163,7 @@ QWidget* AddPartyScreen::_buildForm(QWidget* parent)
 
     _save = new QPushButton(box);
     _save->setObjectName(QStringLiteral("savePartyButton"));
+    SnackBar::keepClearOf(_save);
     _save->setMinimumHeight(48);
     column->addSpacing(8);
     column->addWidget(_save);

@@ -1,5 +1,7 @@
 #include "transactions_list_screen.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,17 +9,15 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 #include <QStyle>
-#include <QWheelEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/async/guarded.h"
 #include "core/utils/date_codec.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/chip_row.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
@@ -157,42 +157,28 @@ TransactionsListScreen::TransactionsListScreen(AppScope& scope, const std::optio
 
 QWidget* TransactionsListScreen::_buildChips()
 {
-    _chipScroller = new QScrollArea(this);
-    _chipScroller->setObjectName(QStringLiteral("chipScroller"));
-    _chipScroller->setFrameShape(QFrame::NoFrame);
-    _chipScroller->setWidgetResizable(true);
-    // The row scrolls sideways by dragging, by the wheel and by moving the focus along it.
-    _chipScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _chipScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _chipScroller->viewport()->installEventFilter(this);
-    QScroller::grabGesture(_chipScroller->viewport(), QScroller::LeftMouseButtonGesture);
-    auto* row = new QWidget(_chipScroller);
-    row->setObjectName(QStringLiteral("chipRow"));
-    auto* chips = new QHBoxLayout(row);
-    chips->setContentsMargins(12, 8, 12, 8);
-    chips->setSpacing(8);
+    _chipScroller = new ChipRow(QStringLiteral("chipScroller"), this);
+    _chipScroller->widget()->setObjectName(QStringLiteral("chipRow"));
+    _chipScroller->chips()->setContentsMargins(12, 8, 12, 8);
     _chips = new QButtonGroup(this);
     _chips->setExclusive(true);
     for (const QString& value : TransactionsListController::filterValues()) {
-        auto* chip = new QPushButton(row);
+        auto* chip = new QPushButton;
         chip->setObjectName(QStringLiteral("chip_") + value);
         chip->setProperty("chip", true);
         chip->setProperty("value", value);
         chip->setCheckable(true);
         chip->setAutoDefault(false);
         chip->setFocusPolicy(Qt::StrongFocus);
-        chip->installEventFilter(this);
         _chips->addButton(chip);
         _chipButtons << chip;
-        chips->addWidget(chip);
+        _chipScroller->addChip(chip);
         connect(chip, &QPushButton::clicked, this, [this, value] {
             _controller.setFilter(value);
             _shownFilter.clear(); // the chip just tapped is drawn again, selected
             _mirror();
         });
     }
-    chips->addStretch(1);
-    _chipScroller->setWidget(row);
     _styleChips();
     return _chipScroller;
 }
@@ -210,7 +196,6 @@ void TransactionsListScreen::_styleChips()
         "QPushButton[chip=\"true\"][selected=\"true\"] { font-weight: 700; border: 1px solid palette(highlight);"
         " background: %1; color: palette(highlight); }"
         "QPushButton[chip=\"true\"]:focus { border: 2px solid palette(highlight); }").arg(rgba));
-    _chipScroller->setFixedHeight(_chipScroller->widget()->sizeHint().height());
 }
 
 void TransactionsListScreen::changeEvent(QEvent* event)
@@ -251,7 +236,7 @@ void TransactionsListScreen::_mirror()
             chip->setProperty("selected", selected);
             chip->style()->unpolish(chip);
             chip->style()->polish(chip);
-            if (selected) _chipScroller->ensureWidgetVisible(chip, 12, 0);
+            if (selected) _chipScroller->reveal(chip);
         }
     }
     const AppLocalizations t = l10n();
@@ -288,7 +273,16 @@ void TransactionsListScreen::_showMenu(const HistoryRow& row, const QPoint& glob
         connect(item, &QAction::triggered, this, [this, action, row] { _run(action, row); });
     }
     _menu = menu;
-    menu->popup(globalPosition);
+    // The menu opens inside the window: next to a row's end on a narrow window it would pass the
+    // window's edge, so it opens towards the inside there. (A right-to-left menu stands to the
+    // left of the point it is given.)
+    const QRect window = this->window()->geometry();
+    const bool rtl = menu->layoutDirection() == Qt::RightToLeft;
+    const int width = menu->sizeHint().width();
+    QPoint at = globalPosition;
+    const int left = std::clamp(rtl ? at.x() - width : at.x(), window.left(), std::max(window.left(), window.right() + 1 - width));
+    at.setX(rtl ? left + width : left);
+    menu->popup(at);
 }
 
 void TransactionsListScreen::_run(MenuAction action, const HistoryRow& row)
@@ -343,16 +337,6 @@ void TransactionsListScreen::_go(const TransactionsListController::Destination& 
 
 bool TransactionsListScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _chipScroller->viewport() && event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint delta = wheel->angleDelta();
-        QScrollBar* bar = _chipScroller->horizontalScrollBar();
-        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
-        return true;
-    }
-    if (event->type() == QEvent::FocusIn)
-        if (auto* chip = qobject_cast<QPushButton*>(watched); chip && _chipButtons.contains(chip))
-            _chipScroller->ensureWidgetVisible(chip, 12, 0);
     if (watched == _list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = _list->currentIndex();

@@ -20,7 +20,7 @@ class QButtonGroup;
 class QLabel;
 class QListView;
 class QPushButton;
-class QScrollArea;
+class ChipRow;
 class QToolButton;
 class StateView;
 
@@ -59,7 +59,7 @@ private:
     TransactionsListController _controller;
     AppBar* _appBar = nullptr;
     QToolButton* _refresh = nullptr;
-    QScrollArea* _chipScroller = nullptr;
+    ChipRow* _chipScroller = nullptr;
     QButtonGroup* _chips = nullptr;
     QList<QPushButton*> _chipButtons;
     StateView* _state = nullptr;

@@ -1,0 +1,186 @@
+#include "chip_row.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollBar>
+#include <QScroller>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "app_icons.h"
+
+namespace {
+
+// An end of the row with more chips beyond it: the row fades into the background there, and an
+// arrow in a small round badge points the way the hidden chips lie.
+class EndHint : public QAbstractButton {
+public:
+    EndHint(const QString& objectName, bool pointsLeft, QWidget* parent) : QAbstractButton(parent), _left(pointsLeft)
+    {
+        setObjectName(objectName);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPalette pal = parentWidget()->palette();
+        QColor solid = pal.color(QPalette::Window);
+        QColor clear = solid;
+        clear.setAlpha(0);
+        QLinearGradient fade(_left ? QPointF(width(), 0) : QPointF(0, 0), _left ? QPointF(0, 0) : QPointF(width(), 0));
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.55, solid);
+        fade.setColorAt(1, solid);
+        p.fillRect(rect(), fade);
+        const int d = 24;
+        const QRectF badge(_left ? 2 : width() - d - 2, (height() - d) / 2.0, d, d);
+        p.setPen(QPen(pal.color(QPalette::Mid), 1));
+        p.setBrush(pal.color(QPalette::AlternateBase));
+        p.drawEllipse(badge);
+        QPixmap arrow = AppIcons::icon(AppIcons::Name::ChevronRight, pal.color(QPalette::WindowText)).pixmap(QSize(16, 16), devicePixelRatioF());
+        if (_left) arrow = arrow.transformed(QTransform().scale(-1, 1));
+        arrow.setDevicePixelRatio(devicePixelRatioF());
+        p.drawPixmap(QPointF(badge.center().x() - 8, badge.center().y() - 8), arrow);
+    }
+
+private:
+    bool _left;
+};
+
+} // namespace
+
+ChipRow::ChipRow(const QString& objectName, QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(objectName);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
+    viewport()->installEventFilter(this);
+    QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+
+    auto* row = new QWidget(this);
+    row->setObjectName(objectName + QStringLiteral("Row"));
+    row->setAutoFillBackground(false);
+    _chips = new QHBoxLayout(row);
+    _chips->setContentsMargins(12, 4, 12, 4);
+    _chips->setSpacing(8);
+    _chips->addStretch(1);
+    setWidget(row); // the scroll area watches the row's size and moves: so does eventFilter below
+
+    _left = new EndHint(QStringLiteral("chipsBefore"), true, this);
+    _right = new EndHint(QStringLiteral("chipsAfter"), false, this);
+    connect(_left, &QAbstractButton::clicked, this, [this] { _step(-1); });
+    connect(_right, &QAbstractButton::clicked, this, [this] { _step(1); });
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ChipRow::_mirrorEnds);
+}
+
+void ChipRow::addChip(QWidget* chip)
+{
+    chip->setParent(widget());
+    chip->installEventFilter(this);
+    _chips->insertWidget(_chips->count() - 1, chip);
+}
+
+void ChipRow::clearChips()
+{
+    while (_chips->count() > 1) {
+        QLayoutItem* item = _chips->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+}
+
+QSize ChipRow::sizeHint() const
+{
+    return {QScrollArea::sizeHint().width(), widget()->sizeHint().height()};
+}
+
+QSize ChipRow::minimumSizeHint() const
+{
+    return {0, widget()->sizeHint().height()};
+}
+
+bool ChipRow::moreLeft() const
+{
+    return widget()->x() < 0;
+}
+
+bool ChipRow::moreRight() const
+{
+    return widget()->geometry().right() > viewport()->width() - 1;
+}
+
+void ChipRow::reveal(QWidget* chip)
+{
+    // Past the end hint, so the chip is not under its fade.
+    ensureWidgetVisible(chip, 40, 0);
+}
+
+void ChipRow::_step(int direction)
+{
+    // Most of a row's width: the chip that was cut at the end comes in whole.
+    const int step = std::max(40, viewport()->width() * 3 / 4);
+    QScrollBar* bar = horizontalScrollBar();
+    // The bar counts from the start of the row, which is its right end in a right-to-left layout.
+    const int sign = isRightToLeft() ? -1 : 1;
+    bar->setValue(bar->value() + direction * sign * step);
+}
+
+void ChipRow::_mirrorEnds()
+{
+    const int w = 36;
+    const QRect area = viewport()->geometry();
+    _left->setGeometry(area.left(), area.top(), w, area.height());
+    _right->setGeometry(area.right() - w + 1, area.top(), w, area.height());
+    _left->setVisible(moreLeft());
+    _right->setVisible(moreRight());
+    _left->raise();
+    _right->raise();
+}
+
+void ChipRow::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    _mirrorEnds();
+}
+
+void ChipRow::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    _mirrorEnds();
+}
+
+bool ChipRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        QScrollBar* bar = horizontalScrollBar();
+        // Sideways turns scroll the row; up and down do while the row has more that way, and then
+        // go on to the page around it.
+        const int along = delta.x() != 0 ? delta.x() : delta.y();
+        const int before = bar->value();
+        bar->setValue(before - along / 2);
+        return bar->value() != before || delta.x() != 0;
+    }
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (watched == widget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest))
+        _mirrorEnds();
+    if (event->type() == QEvent::FocusIn && watched != viewport() && watched != widget())
+        reveal(static_cast<QWidget*>(watched));
+    return QScrollArea::eventFilter(watched, event);
+}
