@@ -107,8 +107,8 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
     setProperty("appBar", true);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
+    auto* row = _row = new QHBoxLayout(this);
+    row->setContentsMargins(kPageMargin, 6, 8, 6);
     _title = new TitleLabel(title, this);
     _back = new BackButton(_title, this);
     _back->setObjectName(QStringLiteral("backButton"));
@@ -164,5 +164,8 @@ void AppBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Navigator* nav = Navigator::of(this);
-    _back->setVisible(nav && nav->depth() > 1 && nav->screens().constFirst() != screenOf(this, nav));
+    const bool back = nav && nav->depth() > 1 && nav->screens().constFirst() != screenOf(this, nav);
+    _back->setVisible(back);
+    // The back arrow stands in the margin's place; without it the title keeps the page's margin.
+    _row->setContentsMargins(back ? 8 : kPageMargin, 6, 8, 6);
 }

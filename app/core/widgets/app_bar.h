@@ -11,6 +11,10 @@ class QToolButton;
 class AppBar : public QWidget {
     Q_OBJECT
 public:
+    // The side margin of a page: its title starts there (unless a back button stands before it),
+    // and so does its content.
+    static constexpr int kPageMargin = 16;
+
     explicit AppBar(const QString& title, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
@@ -26,4 +30,5 @@ private:
     QToolButton* _back = nullptr;
     QLabel* _title = nullptr;
     QHBoxLayout* _actions = nullptr;
+    QHBoxLayout* _row = nullptr;
 };

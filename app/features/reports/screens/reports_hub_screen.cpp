@@ -134,7 +134,7 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("hubPage"));
     auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(16, 16, 16, 24);
+    outer->setContentsMargins(AppBar::kPageMargin, 16, AppBar::kPageMargin, 24);
     // One column, as wide as the window up to a comfortable reading width, centred beyond it.
     auto* content = new QWidget(page);
     content->setMaximumWidth(960);

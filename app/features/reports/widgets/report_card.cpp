@@ -1,6 +1,7 @@
 #include "report_card.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +9,8 @@
 #include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
+
+#include "core/widgets/keyboard_focus.h"
 
 namespace {
 constexpr int kMarkCircle = 44;
@@ -139,6 +142,12 @@ void ReportCard::_placeMark()
         layout()->setContentsMargins(room, 12, 12, 12);
 }
 
+void ReportCard::focusInEvent(QFocusEvent* event)
+{
+    _focusMark = KeyboardFocus::marks(event->reason(), _focusMark);
+    QAbstractButton::focusInEvent(event);
+}
+
 void ReportCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -149,7 +158,7 @@ void ReportCard::paintEvent(QPaintEvent*)
     if (isDown()) fill = fill.darker(_dark ? 80 : 106);
     else if (underMouse() && isEnabled()) fill = fill.darker(_dark ? 90 : 102);
     QColor border = pal.color(QPalette::Mid);
-    if (hasFocus()) border = pal.color(QPalette::Highlight);
+    if (hasFocus() && _focusMark) border = pal.color(QPalette::Highlight);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(box, kRadius, kRadius);

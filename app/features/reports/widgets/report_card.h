@@ -33,6 +33,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void _restyle();
@@ -43,6 +44,7 @@ private:
     ReportMarks::Mark _trailingMark = ReportMarks::Mark::Chevron;
     ReportPalette::Hue _trailingHue = ReportPalette::Hue::Grey;
     bool _dark = false;
+    bool _focusMark = false; // the focus came from the keyboard
     QLabel* _title = nullptr;
     QLabel* _subtitle = nullptr;
     QLabel* _chevron = nullptr;

@@ -59,7 +59,7 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
     layout->addWidget(_appBar);
 
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(24, 32, 24, 24), &column);
+    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(AppBar::kPageMargin, 32, AppBar::kPageMargin, 24), &column);
     scroll->setObjectName(QStringLiteral("aboutScroll"));
     QWidget* body = column->parentWidget();
     column->addWidget(new Badge(body), 0, Qt::AlignHCenter);

@@ -29,7 +29,7 @@ DataImportScreen::DataImportScreen(AppScope& scope, QWidget* parent) : Screen(sc
     layout->addWidget(_appBar);
 
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 720, QMargins(20, 24, 20, 24), &column);
+    QScrollArea* scroll = SettingsPage::scrollingColumn(this, 720, QMargins(AppBar::kPageMargin, 24, AppBar::kPageMargin, 24), &column);
     QWidget* body = column->parentWidget();
 
     auto* heading = plainLabel(body, "importHeading");

@@ -5,6 +5,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "core/utils/bidi_text.h"
+#include "core/widgets/keyboard_focus.h"
 #include "settings_colors.h"
 
 namespace {
@@ -114,6 +115,12 @@ QSize LinkTile::minimumSizeHint() const
     return {200, kMinHeight};
 }
 
+void LinkTile::focusInEvent(QFocusEvent* event)
+{
+    _focusMark = KeyboardFocus::marks(event->reason(), _focusMark);
+    QAbstractButton::focusInEvent(event);
+}
+
 void LinkTile::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -125,7 +132,7 @@ void LinkTile::paintEvent(QPaintEvent*)
         p.setBrush(SettingsColors::card());
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     }
-    if (isDown() || hasFocus()) {
+    if (isDown() || (hasFocus() && _focusMark)) {
         p.setPen(Qt::NoPen);
         p.setBrush(SettingsColors::faint(SettingsColors::teal(), isDown() ? 0.16 : 0.08));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);

@@ -36,6 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Geometry {
@@ -50,4 +51,5 @@ private:
     QString _subtitle;
     bool _circled = false;
     bool _framed = false;
+    bool _focusMark = false; // the focus came from the keyboard
 };

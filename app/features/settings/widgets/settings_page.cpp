@@ -21,8 +21,10 @@ QScrollArea* SettingsPage::scrollingColumn(QWidget* parent, int maxWidth, const 
     centring->setContentsMargins(0, 0, 0, 0);
     auto* body = new QWidget(page);
     body->setMaximumWidth(maxWidth);
+    // The stretches take only what is left beyond the body's greatest width: below it, their
+    // share of the body's factor is under a pixel, so the page's side margins are exactly its own.
     centring->addStretch(1);
-    centring->addWidget(body, 100);
+    centring->addWidget(body, 10000);
     centring->addStretch(1);
     *column = new QVBoxLayout(body);
     (*column)->setContentsMargins(margins);
