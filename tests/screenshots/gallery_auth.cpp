@@ -1,7 +1,7 @@
-// Start-up and account screens for the screenshot tool: the splash near the end of its
-// animation, sign-in, sign-up, the sign-in check restoring, the window of a store that cannot be
-// opened, and team management with members (over an embedded cloud made for the picture) and
-// without.
+// Start-up and account screens for the screenshot tool: the splash late in its animation, sign-in,
+// sign-up, the sign-in check restoring, the window of a store that cannot be opened, and team
+// management with members (over an embedded cloud made for the picture) and without, with its
+// dialogs.
 #include <QDir>
 #include <QListView>
 #include <QTemporaryDir>
@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "core/async/futures.h"
+#include "features/auth/screens/add_member_dialog.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/manage_team_screen.h"
+#include "features/auth/screens/permission_dialog.h"
 #include "features/auth/screens/splash_screen.h"
 #include "features/auth/screens/store_error_screen.h"
 #include "gallery.h"
@@ -57,8 +59,9 @@ const GalleryRegistration splash({
     [](ScreenHarness& h) -> QWidget* { return new SplashScreen(h.scope()); },
     [](ScreenHarness& h) {
         auto* screen = qobject_cast<SplashScreen*>(h.top());
-        return screen && screen->controller().progress() > 0.75;
+        return screen && screen->controller().progress() > 0.6;
     },
+    0, // it replaces itself when the animation ends
 });
 
 const GalleryRegistration signIn({
@@ -121,6 +124,42 @@ const GalleryRegistration storeError({
         return new StoreErrorScreen(h.scope(), QStringLiteral("unable to open database file"), [] {});
     },
     {},
+});
+
+} // namespace
+
+// The team screen's two dialogs: a new member's form, and a member's permissions (over the
+// embedded cloud with two members).
+namespace {
+
+const GalleryRegistration addMember({
+    QStringLiteral("auth_team_add_member"),
+    [](ScreenHarness& h) -> QWidget* { return new ManageTeamScreen(h.scope()); },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<ManageTeamScreen*>(h.top());
+        if (!screen) return false;
+        if (!h.dialog<AddMemberDialog>()) screen->addMember();
+        return h.dialog<AddMemberDialog>() != nullptr;
+    },
+});
+
+const GalleryRegistration permissions({
+    QStringLiteral("auth_team_permissions"),
+    [](ScreenHarness& h) -> QWidget* {
+        auto* screen = new ManageTeamScreen(h.scope());
+        new CloudHolder(h, screen);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<ManageTeamScreen*>(h.top());
+        if (!screen || screen->memberList()->model()->rowCount() != 2) return false;
+        if (h.dialog<PermissionDialog>()) return true;
+        if (!screen->property("asked").toBool()) {
+            screen->setProperty("asked", true);
+            screen->openPermissions(0);
+        }
+        return false;
+    },
 });
 
 } // namespace

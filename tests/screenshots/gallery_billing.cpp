@@ -1,13 +1,16 @@
 // Screens of the billing area for the screenshot tool: the checkout of a sale with a filled cart,
-// an empty purchase, and the checkout's dialogs.
+// an empty purchase, a sale and a purchase return, and the checkout's dialogs.
 #include <QLineEdit>
 
 #include "core/database/database_helper.h"
 #include "fake_bill_delivery.h"
+#include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
+#include "features/billing/screens/quantity_dialog.h"
+#include "features/billing/widgets/date_picker_dialog.h"
 #include "gallery.h"
 #include "record_builder.h"
 #include "screen_harness.h"
@@ -181,6 +184,98 @@ const GalleryRegistration editPayment({
             PaymentDialog::open(checkoutOf(h), c, *draft);
         return false;
     },
+});
+
+} // namespace
+
+// The checkout's other dialogs on the sale with its cart (adding an item, changing a line's
+// quantity, a date, a save that failed), and the two kinds of return.
+namespace {
+
+template <typename D>
+bool once(ScreenHarness& h, const std::function<void(CheckoutScreen*, CheckoutController&)>& open)
+{
+    if (!saleReady(h)) return false;
+    if (h.dialog<D>()) return true;
+    CheckoutScreen* screen = checkoutOf(h);
+    if (!screen->property("asked").toBool()) {
+        screen->setProperty("asked", true);
+        open(screen, screen->controller());
+    }
+    return false;
+}
+
+const GalleryRegistration addToCart({
+    QStringLiteral("checkout_add_to_cart"),
+    newSale,
+    [](ScreenHarness& h) {
+        return once<AddToCartDialog>(h, [](CheckoutScreen* screen, CheckoutController& c) {
+            AddToCartDialog::open(screen, c, itemOf(c, QStringLiteral("cap")));
+        });
+    },
+});
+
+const GalleryRegistration quantity({
+    QStringLiteral("checkout_quantity"),
+    newSale,
+    [](ScreenHarness& h) {
+        return once<QuantityDialog>(h, [](CheckoutScreen* screen, CheckoutController& c) { QuantityDialog::open(screen, c, 2); });
+    },
+});
+
+const GalleryRegistration datePicker({
+    QStringLiteral("checkout_date_picker"),
+    newSale,
+    [](ScreenHarness& h) {
+        return once<DatePickerDialog>(h, [&h](CheckoutScreen* screen, CheckoutController& c) {
+            const AppLocalizations t = h.scope().l10n();
+            DatePickerDialog::pick(screen, c.billDate().date(), c.earliestBillDate(), c.latestBillDate(), t.ok(), t.cancel());
+        });
+    },
+});
+
+const GalleryRegistration saveFailed({
+    QStringLiteral("checkout_save_failed"),
+    newSale,
+    [](ScreenHarness& h) {
+        return once<SaveFailedDialog>(h, [&h](CheckoutScreen* screen, CheckoutController&) {
+            SaveFailedDialog::open(screen, QStringLiteral("database is locked"), h.scope().l10n());
+        });
+    },
+});
+
+// A return without a bill to refer to: a sale return to Ravi and a purchase return to the mill,
+// each with a line in the cart.
+QWidget* newReturn(ScreenHarness& h, TransactionType type)
+{
+    seedShop(h);
+    CheckoutArgs args;
+    args.isPurchase = type == TransactionType::purchaseReturn;
+    args.transactionType = type;
+    return new CheckoutScreen(h.scope(), args);
+}
+
+bool returnReady(ScreenHarness& h)
+{
+    if (!loaded(h)) return false;
+    CheckoutController& c = checkoutOf(h)->controller();
+    if (c.cart().isEmpty()) {
+        add(c, QStringLiteral("jeans"), QStringLiteral("1"));
+        return false;
+    }
+    return true;
+}
+
+const GalleryRegistration saleReturn({
+    QStringLiteral("checkout_sale_return"),
+    [](ScreenHarness& h) { return newReturn(h, TransactionType::saleReturn); },
+    returnReady,
+});
+
+const GalleryRegistration purchaseReturn({
+    QStringLiteral("checkout_purchase_return"),
+    [](ScreenHarness& h) { return newReturn(h, TransactionType::purchaseReturn); },
+    returnReady,
 });
 
 } // namespace

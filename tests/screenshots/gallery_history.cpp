@@ -1,12 +1,17 @@
-// The transaction history and the attachment viewer for the screenshot tool.
+// The transaction history (its rows, a row's menu and the dialogs it opens) and the attachment
+// viewer for the screenshot tool.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include "../unit/history/history_fixture.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/reports/controllers/history_list_model.h"
 #include "features/reports/screens/attachment_viewer_screen.h"
+#include "features/reports/screens/debit_note_dialog.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "gallery.h"
 
@@ -83,6 +88,62 @@ const GalleryRegistration attachmentFailed({
         return new AttachmentViewerScreen(h.scope(), std::nullopt, std::nullopt, QStringLiteral("INV/2526/1"));
     },
     viewerReady,
+});
+
+} // namespace
+
+// A row's menu of actions, and the dialogs two of them open: the question before a bill is
+// deleted, and the supplier's debit note number a purchase return asks for.
+namespace {
+
+QWidget* seededHistory(ScreenHarness& h)
+{
+    HistoryShop::seed(h);
+    return new TransactionsListScreen(h.scope());
+}
+
+// The first row of that kind, or -1.
+int rowOf(TransactionsListScreen* screen, const QString& type)
+{
+    HistoryListModel* model = screen->controller().model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->rowAt(row).transactionType == type) return row;
+    return -1;
+}
+
+// Opens the menu of the first row of that kind, and runs the action of that name when one is given.
+template <typename D = QDialog>
+bool fromMenu(ScreenHarness& h, const QString& type, const char* action)
+{
+    if (!listReady(h)) return false;
+    auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
+    if (screen->property("asked").toBool()) return !action || h.dialog<D>() != nullptr;
+    screen->setProperty("asked", true);
+    QMenu* menu = screen->openMenu(rowOf(screen, type));
+    if (menu && action)
+        if (auto* entry = menu->findChild<QAction*>(QLatin1String(action))) {
+            menu->close();
+            entry->trigger();
+        }
+    return !action;
+}
+
+const GalleryRegistration rowMenu({
+    QStringLiteral("history_row_menu"),
+    seededHistory,
+    [](ScreenHarness& h) { return fromMenu(h, QStringLiteral("sale"), nullptr); },
+});
+
+const GalleryRegistration deleteQuestion({
+    QStringLiteral("history_delete_confirm"),
+    seededHistory,
+    [](ScreenHarness& h) { return fromMenu<ConfirmDialog>(h, QStringLiteral("sale"), "menuDelete"); },
+});
+
+const GalleryRegistration debitNote({
+    QStringLiteral("history_debit_note"),
+    seededHistory,
+    [](ScreenHarness& h) { return fromMenu<DebitNoteDialog>(h, QStringLiteral("purchase"), "menuReturn"); },
 });
 
 } // namespace

@@ -1,7 +1,18 @@
 // The home screen for the screenshot tool: the dashboard of a small shop, of a new business, the
 // purchases list, and the More tab.
+#include <QPdfDocument>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "core/database/database_helper.h"
+#include "features/home/screens/busy_dialog.h"
 #include "features/home/screens/home_screen.h"
+#include "features/home/screens/language_dialog.h"
+#include "features/home/screens/salesman_pin_dialog.h"
+#include "features/inventory/screens/item_list_screen.h"
+#include "features/parties/screens/party_list_screen.h"
+#include "features/reports/screens/pdf_preview_screen.h"
+#include "providers/language_provider.h"
 #include "gallery.h"
 #include "providers/business_provider.h"
 #include "screen_harness.h"
@@ -62,6 +73,165 @@ const GalleryRegistration more({
         return screen;
     },
     figuresShown,
+});
+
+} // namespace
+
+// The home screen's other states: the parties tab (customers and suppliers) and the items tab
+// inside the shell, the lower half of the More tab, salesman mode, the receipt preview a recent
+// bill opens, and the dialogs of the More tab (language, salesman PIN, the wait of a restore).
+namespace {
+
+QWidget* seededHome(ScreenHarness& h)
+{
+    return home(h, true);
+}
+
+HomeScreen* homeOf(ScreenHarness& h)
+{
+    auto* screen = qobject_cast<HomeScreen*>(h.top());
+    return screen && screen->controller().hasFigures() ? screen : nullptr;
+}
+
+// Opens a dialog once the dashboard has its figures, and is ready when it shows.
+template <typename D>
+bool withDialog(ScreenHarness& h, const std::function<void(HomeScreen*)>& open)
+{
+    HomeScreen* screen = homeOf(h);
+    if (!screen) return false;
+    if (h.dialog<D>()) return true;
+    if (!screen->property("asked").toBool()) {
+        screen->setProperty("asked", true);
+        open(screen);
+    }
+    return false;
+}
+
+const GalleryRegistration partiesTab({
+    QStringLiteral("home_parties_tab"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().selectTab(HomeController::PartiesTab);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        HomeScreen* screen = homeOf(h);
+        auto* parties = screen ? qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab)) : nullptr;
+        return parties && !parties->controller().isLoading();
+    },
+});
+
+const GalleryRegistration suppliersTab({
+    QStringLiteral("home_suppliers_tab"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().selectTab(HomeController::PartiesTab);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        HomeScreen* screen = homeOf(h);
+        auto* parties = screen ? qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab)) : nullptr;
+        if (!parties || parties->controller().isLoading()) return false;
+        if (parties->controller().type() != PartyType::supplier) parties->controller().setType(PartyType::supplier);
+        return true;
+    },
+});
+
+const GalleryRegistration itemsTab({
+    QStringLiteral("home_items_tab"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().selectTab(HomeController::ItemsTab);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        HomeScreen* screen = homeOf(h);
+        auto* items = screen ? qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab)) : nullptr;
+        return items && !items->controller().isLoading();
+    },
+});
+
+// The More tab scrolled to its end: the entries under the first screenful.
+const GalleryRegistration moreLower({
+    QStringLiteral("home_more_lower"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().selectTab(HomeController::MoreTab);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        HomeScreen* screen = homeOf(h);
+        auto* scroll = screen ? screen->findChild<QScrollArea*>(QStringLiteral("moreScroll")) : nullptr;
+        if (!scroll || !scroll->isVisible()) return false;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return bar->value() == bar->maximum();
+    },
+});
+
+const GalleryRegistration salesmanMode({
+    QStringLiteral("home_salesman_mode"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().switchSalesmanModeOn();
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        HomeScreen* screen = homeOf(h);
+        return screen && screen->controller().isSalesmanMode();
+    },
+});
+
+const GalleryRegistration receiptPreview({
+    QStringLiteral("home_receipt_preview"),
+    seededHome,
+    [](ScreenHarness& h) {
+        if (auto* preview = qobject_cast<PdfPreviewScreen*>(h.top()))
+            return preview->document()->status() == QPdfDocument::Status::Ready;
+        HomeScreen* screen = homeOf(h);
+        if (!screen || screen->property("asked").toBool()) return false;
+        for (const QVariantMap& row : screen->controller().figures().recent) {
+            if (row.value(QStringLiteral("party_id")).toString().isEmpty()) continue;
+            screen->setProperty("asked", true);
+            screen->controller().openReceipt(row);
+            break;
+        }
+        return false;
+    },
+});
+
+const GalleryRegistration language({
+    QStringLiteral("home_language_dialog"),
+    seededHome,
+    [](ScreenHarness& h) {
+        return withDialog<LanguageDialog>(h, [&h](HomeScreen* screen) {
+            LanguageDialog::ask(screen, h.scope().l10n().selectLanguage(), h.scope().languageProvider().languageCode());
+        });
+    },
+});
+
+const GalleryRegistration salesmanPin({
+    QStringLiteral("home_salesman_pin"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().switchSalesmanModeOn();
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        return withDialog<SalesmanPinDialog>(h, [](HomeScreen* screen) {
+            SalesmanPinDialog::ask(
+                screen, [screen](const QString& pin) { return screen->controller().verifyAdminPin(pin); }, [] {});
+        });
+    },
+});
+
+// The wait while the account is restored from the cloud.
+const GalleryRegistration busy({
+    QStringLiteral("home_busy"),
+    seededHome,
+    [](ScreenHarness& h) {
+        return withDialog<BusyDialog>(h, [](HomeScreen* screen) { emit screen->moreController().restoreStarted(); });
+    },
 });
 
 } // namespace

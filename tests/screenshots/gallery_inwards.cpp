@@ -1,7 +1,8 @@
-// The supplier bills received, for the screenshot tool: the pending list and the review of a bill
-// of four lines (two linked by barcode and name, one by hand, one not yet), with the item picker
-// open, and in the state where the server accepted it but the store did not book it. A loopback
-// companion server, made once for the whole run, answers them.
+// The supplier bills received, for the screenshot tool: the pending list (with bills, with none,
+// and when the server fails) and the review of a bill of four lines (two linked by barcode and
+// name, one by hand, one not yet), with the item picker open, and in the state where the server
+// accepted it but the store did not book it. A loopback companion server, made once for the whole
+// run, answers them.
 #include <QDialog>
 
 #include "core/database/database_helper.h"
@@ -28,13 +29,27 @@ const QByteArray kBill = R"({"id":"in-1","supplier_name":"Mehta Wholesale Trader
   {"item_name":"Refined Sunflower Oil 1 Litre Pouch","barcode":"8904567000011","quantity":12,"rate":152},
   {"item_name":"Toor Dal 1kg","quantity":12.5,"rate":80}]})";
 
-// The server and the signed-in cloud client, made on first use and kept for the run.
-void connect(ScreenHarness& h)
+// What the server answers for the pending list: the picture being taken sets it.
+struct ListAnswer {
+    int status = 200;
+    QByteArray body = kList;
+};
+ListAnswer& listAnswer()
 {
+    static ListAnswer answer;
+    return answer;
+}
+
+// The server and the signed-in cloud client, made on first use and kept for the run; the pending
+// list answers as told.
+void connect(ScreenHarness& h, ListAnswer list = {})
+{
+    listAnswer() = list;
     static FakeCompanionServer* server = [] {
         auto* s = new FakeCompanionServer;
         s->answer = [](const FakeCompanionServer::Request& r) {
-            if (r.path == "/api/pending-inwards") return FakeCompanionServer::Answer::json(200, kList);
+            if (r.path == "/api/pending-inwards")
+                return FakeCompanionServer::Answer::json(listAnswer().status, listAnswer().body);
             return FakeCompanionServer::Answer::json(200, kBill);
         };
         return s;
@@ -79,6 +94,31 @@ const GalleryRegistration pending({
     [](ScreenHarness& h) {
         auto* s = qobject_cast<PendingInwardsScreen*>(h.top());
         return s && !s->controller().isLoading() && !s->controller().rows().isEmpty();
+    },
+});
+
+// No bill waiting, and a server that could not answer.
+const GalleryRegistration pendingEmpty({
+    QStringLiteral("pending_inwards_empty"),
+    [](ScreenHarness& h) -> QWidget* {
+        connect(h, {200, "[]"});
+        return new PendingInwardsScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = qobject_cast<PendingInwardsScreen*>(h.top());
+        return s && !s->controller().isLoading();
+    },
+});
+
+const GalleryRegistration pendingFailed({
+    QStringLiteral("pending_inwards_failed"),
+    [](ScreenHarness& h) -> QWidget* {
+        connect(h, {503, R"({"error":"Server busy"})"});
+        return new PendingInwardsScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = qobject_cast<PendingInwardsScreen*>(h.top());
+        return s && !s->controller().isLoading();
     },
 });
 

@@ -1,7 +1,7 @@
 // The item form for the screenshot tool, on the small shop's data: a new item after a save that
 // the checks refused, an item opened for editing with its category path, the same with GST
-// switched off, the category picker on its second level, and the scan sheet on a machine without
-// a camera.
+// switched off, the category picker on its first and second level with the quick form for a new
+// category, and the scan sheet on a machine without a camera.
 #include <QLineEdit>
 
 #include "core/database/database_helper.h"
@@ -9,6 +9,7 @@
 #include "features/inventory/screens/add_item_screen.h"
 #include "features/inventory/screens/barcode_scanner_sheet.h"
 #include "features/inventory/screens/category_picker_sheet.h"
+#include "features/inventory/screens/quick_category_dialog.h"
 #include "gallery.h"
 #include "providers/business_provider.h"
 #include "screen_harness.h"
@@ -99,6 +100,43 @@ const GalleryRegistration scanner({
         if (!form) return false;
         if (!h.dialog<BarcodeScannerSheet>()) BarcodeScannerSheet::open(form, {}, h.scope().l10n());
         return true;
+    },
+});
+
+} // namespace
+
+// The category picker on its first level, and the quick form for a new category over it.
+namespace {
+
+const GalleryRegistration pickerTop({
+    QStringLiteral("add_item_category_picker_top"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new AddItemScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        AddItemScreen* form = formOf(h);
+        if (!form) return false;
+        if (form->pickerSheets().isEmpty()) form->openCategoryPicker();
+        return form->pickerSheets().size() == 1;
+    },
+});
+
+const GalleryRegistration quickCategory({
+    QStringLiteral("add_item_quick_category"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        return new AddItemScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        AddItemScreen* form = formOf(h);
+        if (!form) return false;
+        if (h.dialog<QuickCategoryDialog>()) return true;
+        if (form->pickerSheets().isEmpty()) {
+            form->openCategoryPicker();
+            QuickCategoryDialog::open(form, form->controller(), std::nullopt);
+        }
+        return false;
     },
 });
 

@@ -6,6 +6,7 @@
 
 #include "core/database/database_helper.h"
 #include "features/marketing/screens/ai_promo_generator.h"
+#include "features/marketing/screens/item_picker_sheet.h"
 #include "features/marketing/screens/marketing_corner_screen.h"
 #include "features/marketing/screens/promo_post_generator.h"
 #include "features/marketing/screens/vcard_generator.h"
@@ -107,6 +108,24 @@ const GalleryRegistration aiError({
         return screen;
     },
     [](ScreenHarness& h) { return !h.snack().isEmpty(); },
+});
+
+} // namespace
+
+// The AI caption tab's product picker, opened by its product field.
+namespace {
+
+const GalleryRegistration itemPicker({
+    QStringLiteral("marketing_item_picker"),
+    [](ScreenHarness& h) -> QWidget* { return studio(h, 2); },
+    [](ScreenHarness& h) {
+        if (h.dialog<ItemPickerSheet>()) return true;
+        MarketingCornerScreen* screen = shown(h);
+        if (!screen || screen->property("asked").toBool()) return false;
+        screen->setProperty("asked", true);
+        screen->aiTab()->showItemPicker();
+        return false;
+    },
 });
 
 } // namespace

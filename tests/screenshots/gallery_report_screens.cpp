@@ -1,12 +1,14 @@
-// The reports hub and the report screens for the screenshot tool, on a small shop with a few
-// months of bills, payments and expenses (the fixed clock reads 15 March 2026).
-#include <QGridLayout>
+// The reports hub, its dialogs and the report screens for the screenshot tool, on a small shop with
+// a few months of bills, payments and expenses (the fixed clock reads 15 March 2026), and each
+// report empty, reading and failed.
+#include <QSemaphore>
 
 #include "../unit/report_screens/report_world.h"
 #include "core/database/database_helper.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/screens/aging_dialog.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
+#include "features/reports/screens/date_range_dialog.h"
 #include "features/reports/screens/due_reminders_screen.h"
 #include "features/reports/screens/gst_report_screen.h"
 #include "features/reports/screens/item_ledger_report_screen.h"
@@ -107,36 +109,126 @@ const GalleryRegistration itemLedger({QStringLiteral("report_item_ledger"),
                                           return s && s->controller().selected() && !s->controller().isLoading();
                                       }});
 
-// The hub's dialogs, photographed inside the window: the dialog embedded in the middle of a page,
-// at the size it opens with (within the window).
-QWidget* embedded(ScreenHarness& h, QDialog* dialog)
+// The hub's dialogs, opened from the hub as a tap on their card opens them: the party selector of
+// the party ledger, the ageing dialog, and the ageing dialog's list of dormant items.
+ReportsHubScreen* hubOf(ScreenHarness& h)
 {
-    const QSize size = dialog->size().expandedTo(dialog->sizeHint()).boundedTo(h.window().size() - QSize(20, 20));
-    dialog->setFixedSize(size);
-    auto* page = new QWidget;
-    auto* layout = new QGridLayout(page);
-    dialog->setParent(page, Qt::Widget);
-    dialog->setAttribute(Qt::WA_StyledBackground);
-    layout->addWidget(dialog, 0, 0, Qt::AlignCenter);
-    return page;
+    return qobject_cast<ReportsHubScreen*>(h.top());
 }
 
-const GalleryRegistration partySelector({QStringLiteral("reports_hub_party_selector"), [](ScreenHarness& h) -> QWidget* {
-                                             seedShop(h);
-                                             QList<Party> parties;
-                                             for (const QVariantMap& row : h.db().queryAllParties())
-                                                 parties.append(Party::fromMap(row));
-                                             return embedded(h, new PartySelectorDialog(h.scope(), parties));
-                                         },
-                                         {}});
-const GalleryRegistration aging({QStringLiteral("reports_hub_aging"),
-                                 [](ScreenHarness& h) -> QWidget* {
-                                     seedShop(h);
-                                     return embedded(h, new AgingDialog(h.scope()));
-                                 },
-                                 [](ScreenHarness& h) {
-                                     auto* dialog = h.top()->findChild<AgingDialog*>();
-                                     return dialog && !dialog->controller().isLoading();
+QWidget* seededHub(ScreenHarness& h)
+{
+    seedShop(h);
+    return new ReportsHubScreen(h.scope());
+}
+
+// Taps the card once; ready when the dialog it opens is there and `done` says so.
+template <typename D>
+bool fromCard(ScreenHarness& h, ReportsHubController::Card card, const std::function<bool(D*)>& done)
+{
+    ReportsHubScreen* hub = hubOf(h);
+    if (!hub) return false;
+    if (D* dialog = h.dialog<D>()) return done(dialog);
+    if (!hub->property("asked").toBool()) {
+        hub->setProperty("asked", true);
+        hub->open(card);
+    }
+    return false;
+}
+
+const GalleryRegistration partySelector({QStringLiteral("reports_hub_party_selector"), seededHub, [](ScreenHarness& h) {
+                                             return fromCard<PartySelectorDialog>(
+                                                 h, ReportsHubController::Card::PartyLedger, [](PartySelectorDialog*) { return true; });
+                                         }});
+const GalleryRegistration aging({QStringLiteral("reports_hub_aging"), seededHub, [](ScreenHarness& h) {
+                                     return fromCard<AgingDialog>(h, ReportsHubController::Card::Aging,
+                                         [](AgingDialog* d) { return !d->controller().isLoading(); });
                                  }});
+const GalleryRegistration agingDetails({QStringLiteral("reports_hub_aging_details"), seededHub, [](ScreenHarness& h) {
+                                            if (h.dialog<AgingDetailsDialog>()) return true;
+                                            return fromCard<AgingDialog>(h, ReportsHubController::Card::Aging, [](AgingDialog* d) {
+                                                if (d->controller().isLoading()) return false;
+                                                d->openDetails(AgingController::Bucket::Dormant);
+                                                return false;
+                                            });
+                                        }});
+
+// The GST summary's period, picked in the date range dialog.
+const GalleryRegistration dateRange({QStringLiteral("report_gst_date_range"), entry<GstReportScreen>("").build,
+                                     [](ScreenHarness& h) {
+                                         if (!loaded<GstReportScreen>(h)) return false;
+                                         if (h.dialog<DateRangeDialog>()) return true;
+                                         qobject_cast<GstReportScreen*>(h.top())->pickPeriod();
+                                         return false;
+                                     }});
+
+// Each report as a shop with nothing recorded sees it, while it reads, and when the read fails.
+// Reads wait behind one that holds the store reader until the screen goes.
+class ReaderHold : public QObject {
+public:
+    // The screen that reads behind it owns it.
+    explicit ReaderHold(ScreenHarness& h) : _gate(std::make_shared<QSemaphore>())
+    {
+        std::shared_ptr<QSemaphore> gate = _gate;
+        h.scope().storeReader().read<void>([gate](DatabaseHelper&) { gate->tryAcquire(1, 60000); });
+    }
+    ~ReaderHold() override { _gate->release(); }
+
+private:
+    std::shared_ptr<QSemaphore> _gate;
+};
+
+// The tables the reports read, gone: every read fails with the store's own error.
+void breakStore(ScreenHarness& h)
+{
+    for (const char* table : {"transaction_items", "payments", "transactions", "expenses", "items", "parties"})
+        h.db().database().execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+}
+
+template <typename S>
+StateView::State stateOf(ScreenHarness& h)
+{
+    auto* screen = qobject_cast<S*>(h.top());
+    auto* state = screen ? screen->template findChild<StateView*>() : nullptr;
+    return state ? state->state() : StateView::State::Content;
+}
+
+template <typename S>
+void registerStates(const char* name)
+{
+    const QString base = QLatin1String(name);
+    galleryEntries().append({base + QStringLiteral("_empty"), [](ScreenHarness& h) -> QWidget* { return new S(h.scope()); },
+                             [](ScreenHarness& h) { return loaded<S>(h); }});
+    // Read once, then asked to read again behind a read that holds the reader up.
+    galleryEntries().append({base + QStringLiteral("_loading"), [](ScreenHarness& h) -> QWidget* { return new S(h.scope()); },
+                             [](ScreenHarness& h) {
+                                 auto* screen = qobject_cast<S*>(h.top());
+                                 if (!screen) return false;
+                                 if (!screen->property("held").toBool()) {
+                                     if (!loaded<S>(h)) return false;
+                                     screen->setProperty("held", true);
+                                     (new ReaderHold(h))->setParent(screen);
+                                     screen->controller().load();
+                                 }
+                                 return stateOf<S>(h) == StateView::State::Loading;
+                             },
+                             1200, false});
+    galleryEntries().append({base + QStringLiteral("_error"),
+                             [](ScreenHarness& h) -> QWidget* {
+                                 breakStore(h);
+                                 return new S(h.scope());
+                             },
+                             [](ScreenHarness& h) { return stateOf<S>(h) == StateView::State::Error; }});
+}
+
+const bool states = [] {
+    registerStates<StockSummaryScreen>("report_stock_summary");
+    registerStates<PartySummaryReportScreen>("report_party_summary");
+    registerStates<DueRemindersScreen>("report_due_reminders");
+    registerStates<GstReportScreen>("report_gst_summary");
+    registerStates<SalesReportScreen>("report_profit_loss");
+    registerStates<AnalyticsDashboardScreen>("report_charts");
+    return true;
+}();
 
 } // namespace

@@ -2,6 +2,8 @@
 // of each kind, the spreadsheet import, the super administrator's dashboard and the WhatsApp
 // linking screen (not linked, with a QR code and a pairing code; linked) against a fake companion
 // server.
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -10,6 +12,7 @@
 #include "features/settings/screens/about_app_screen.h"
 #include "features/settings/screens/audit_logs_screen.h"
 #include "features/settings/screens/data_import_screen.h"
+#include "features/settings/screens/legal_document_sheet.h"
 #include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/support_screen.h"
 #include "features/settings/screens/whatsapp_sync_screen.h"
@@ -140,15 +143,19 @@ const GalleryRegistration dataImportFailed({
     },
 });
 
+// The dashboard with the accounts a search for "sharma" finds.
+QWidget* searchedDashboard(ScreenHarness& h)
+{
+    h.platform.cloudDocuments = GalleryCloud::get().documents.get();
+    auto* screen = new SuperAdminDashboardScreen(h.scope());
+    screen->findChild<QLineEdit*>(QStringLiteral("accountSearchField"))->setText(QStringLiteral("sharma"));
+    screen->controller().search(QStringLiteral("sharma"));
+    return screen;
+}
+
 const GalleryRegistration dashboard({
     QStringLiteral("settings_super_admin"),
-    [](ScreenHarness& h) -> QWidget* {
-        h.platform.cloudDocuments = GalleryCloud::get().documents.get();
-        auto* screen = new SuperAdminDashboardScreen(h.scope());
-        screen->findChild<QLineEdit*>(QStringLiteral("accountSearchField"))->setText(QStringLiteral("sharma"));
-        screen->controller().search(QStringLiteral("sharma"));
-        return screen;
-    },
+    searchedDashboard,
     [](ScreenHarness& h) {
         auto* screen = qobject_cast<SuperAdminDashboardScreen*>(h.top());
         return screen && !screen->controller().isSearching();
@@ -202,6 +209,82 @@ const GalleryRegistration whatsAppLinked({
         return new WhatsAppSyncScreen(h.scope());
     },
     [](ScreenHarness& h) { return whatsAppReady(h, false); },
+});
+
+} // namespace
+
+// The dialogs of the dashboard, each over the search results: an account with its businesses,
+// the account's edit, a business's edit, and the wait while the dashboard acts as the account.
+namespace {
+
+SuperAdminDashboardScreen* searched(ScreenHarness& h)
+{
+    auto* screen = qobject_cast<SuperAdminDashboardScreen*>(h.top());
+    return screen && !screen->controller().isSearching() && !screen->controller().results().isEmpty() ? screen : nullptr;
+}
+
+// Runs `open` once the results are in; ready when a dialog of that object name shows.
+bool dashboardDialog(ScreenHarness& h, const char* objectName, const std::function<void(SuperAdminDashboardScreen*)>& open)
+{
+    SuperAdminDashboardScreen* screen = searched(h);
+    if (!screen) return false;
+    if (auto* dialog = h.find<QDialog>(QLatin1String(objectName)); dialog && dialog->isVisible()) return true;
+    if (!screen->property("asked").toBool()) {
+        screen->setProperty("asked", true);
+        open(screen);
+    }
+    return false;
+}
+
+const GalleryRegistration account({
+    QStringLiteral("settings_super_admin_account"),
+    searchedDashboard,
+    [](ScreenHarness& h) {
+        return dashboardDialog(h, "accountDialog", [](SuperAdminDashboardScreen* s) { s->openAccount(0); });
+    },
+});
+
+const GalleryRegistration editAccount({
+    QStringLiteral("settings_super_admin_edit_account"),
+    searchedDashboard,
+    [](ScreenHarness& h) {
+        return dashboardDialog(h, "editAccountDialog",
+            [](SuperAdminDashboardScreen* s) { s->editAccount(s->controller().results().first()); });
+    },
+});
+
+const GalleryRegistration editBusiness({
+    QStringLiteral("settings_super_admin_edit_business"),
+    searchedDashboard,
+    [](ScreenHarness& h) {
+        return dashboardDialog(h, "editBusinessDialog", [](SuperAdminDashboardScreen* s) {
+            s->editBusiness(s->controller().results().first().id,
+                {{"id", "biz-se"}, {"name", "Sharma Electronics"}, {"gstin", "07AABCS1429B1Z2"}, {"state", "Delhi"},
+                    {"phone", "9811022334"}});
+        });
+    },
+});
+
+const GalleryRegistration acting({
+    QStringLiteral("settings_super_admin_acting"),
+    searchedDashboard,
+    [](ScreenHarness& h) {
+        return dashboardDialog(h, "actingDialog", [](SuperAdminDashboardScreen* s) { emit s->controller().actingStarted(); });
+    },
+});
+
+// A legal document of the about screen, opened by its row.
+const GalleryRegistration legal({
+    QStringLiteral("settings_legal_document"),
+    [](ScreenHarness& h) -> QWidget* { return new AboutAppScreen(h.scope()); },
+    [](ScreenHarness& h) {
+        if (h.dialog<LegalDocumentSheet>()) return true;
+        auto* screen = qobject_cast<AboutAppScreen*>(h.top());
+        if (!screen || screen->property("asked").toBool()) return false;
+        screen->setProperty("asked", true);
+        h.find<QAbstractButton>(QStringLiteral("termsTile"))->click();
+        return false;
+    },
 });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/notice_dialog.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
@@ -168,5 +169,88 @@ const GalleryRegistration cashbookEntry({QStringLiteral("cashbook_entry"), shop<
 // The dialog gives the panel's room back.
 const GalleryRegistration cashbookEntryPanelHidden(
     {QStringLiteral("cashbook_entry_panel_hidden"), shop<LedgerScreen>(), entryDialog(QStringLiteral("Scrap Sales"))});
+
+} // namespace
+
+// Lists with nothing in them say so: a business without items, a category without items of its
+// own, a business without parties, and one with customers but no supplier. And the party dialog
+// for a new party.
+namespace {
+
+const GalleryRegistration noItems({
+    QStringLiteral("item_list_empty"),
+    [](ScreenHarness& h) -> QWidget* { return new ItemListScreen(h.scope()); },
+    loaded<ItemListScreen>,
+});
+
+const GalleryRegistration emptyCategory({
+    QStringLiteral("item_list_empty_category"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        h.db().insertCategory(StockRecords::category("cat-frozen", "Frozen Foods"));
+        return new ItemListScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<ItemListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (s->controller().atTop()) {
+            s->controller().openCategory(Category::fromMap(StockRecords::category("cat-frozen", "Frozen Foods")));
+            return false;
+        }
+        return true;
+    },
+});
+
+const GalleryRegistration noParties({
+    QStringLiteral("party_list_empty"),
+    [](ScreenHarness& h) -> QWidget* { return new PartyListScreen(h.scope()); },
+    loaded<PartyListScreen>,
+});
+
+const GalleryRegistration noSuppliers({
+    QStringLiteral("supplier_list_empty"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.db().insertParty(Records::party(QStringLiteral("c-ravi"), QStringLiteral("Ravi Kumar")));
+        return new PartyListScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (s->controller().type() != PartyType::supplier) s->controller().setType(PartyType::supplier);
+        return true;
+    },
+});
+
+const GalleryRegistration newParty({
+    QStringLiteral("party_dialog_new"),
+    shop<PartyListScreen>(),
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (!h.dialog<PartyDialog>()) s->addParty();
+        return h.dialog<PartyDialog>() != nullptr;
+    },
+});
+
+} // namespace
+
+// A cashbook entry whose write the store refused: the notice over the entry dialog.
+namespace {
+
+const GalleryRegistration entryNotSaved({
+    QStringLiteral("cashbook_entry_save_failed"),
+    shop<LedgerScreen>(),
+    [](ScreenHarness& h) {
+        if (h.dialog<NoticeDialog>()) return true;
+        if (!entryDialog(std::nullopt)(h)) return false;
+        QWidget* screen = h.top();
+        if (screen->property("asked").toBool()) return false;
+        screen->setProperty("asked", true);
+        h.db().database().execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS refuse_entries BEFORE INSERT ON "
+                                                 "expenses BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        h.dialog<CashbookEntryDialog>()->controller().save();
+        return false;
+    },
+});
 
 } // namespace

@@ -56,12 +56,12 @@ int main(int argc, char** argv)
                 if (entry.ready && !TestEnv::waitUntil([&] { return entry.ready(h); }))
                     err << entry.name << ": not ready in time, photographed as it was\n";
                 // Views that draw in the background (the PDF pages) get a moment to finish.
-                TestEnv::waitUntil([] { return false; }, 1200);
+                if (entry.settleMs > 0) TestEnv::waitUntil([] { return false; }, entry.settleMs);
                 const QString file = QDir(out).filePath(QStringLiteral("%1_%2_%3_%4.png")
                                                             .arg(entry.name, QLatin1String(sizeName),
                                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"),
                                                                  language));
-                if (!h.grab().save(file)) {
+                if (!h.grab(entry.atRest).save(file)) {
                     err << "cannot write " << file << "\n";
                     return 1;
                 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -13,7 +14,6 @@
 
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
-#include "core/widgets/bottom_sheet.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "my_app.h"
@@ -185,9 +185,9 @@ void ScreenHarness::settle()
                         << QThreadPool::globalInstance()->activeThreadCount() << " background tasks running";
 }
 
-QImage ScreenHarness::grab()
+QImage ScreenHarness::grab(bool settleFirst)
 {
-    settle();
+    if (settleFirst) settle();
     QImage image = _window->grab().toImage();
     // Open dialogs are windows of their own: each is drawn centred over the window, which is
     // dimmed below it, a dialog opened over another dialog last.
@@ -206,15 +206,21 @@ QImage ScreenHarness::grab()
         return a.first != b.first ? a.first < b.first : (a.second != modal && b.second == modal);
     });
     QPainter painter(&image);
+    // An open menu (a row's menu of actions) is drawn where it popped up, over what it covers.
+    QList<QWidget*> menus;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(top) && top->isVisible()) menus.append(top);
     for (const auto& [depth, dialog] : dialogs) {
         painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
         const QImage shown = dialog->grab().toImage();
-        // A sheet that placed itself over the window (a bottom sheet) is drawn where it is.
+        // A sheet that placed itself over the window (rising from its bottom edge) is drawn where it is.
         const QRect placed = dialog->geometry().translated(-_window->geometry().topLeft());
-        const bool sheet = qobject_cast<BottomSheet*>(dialog) && image.rect().contains(placed);
+        const bool sheet = image.rect().contains(placed) && placed.bottom() == image.rect().bottom();
         painter.drawImage(sheet ? placed.topLeft()
                                 : QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2),
             shown);
     }
+    for (QWidget* menu : menus)
+        painter.drawImage(menu->geometry().topLeft() - _window->geometry().topLeft(), menu->grab().toImage());
     return image;
 }

@@ -137,7 +137,9 @@ public:
     void settle();
     // True when no read of the store is unanswered and no background task runs, now.
     bool atRest() const;
-    QImage grab();
+    // The window as the user sees it, with its open dialogs and menu; after settle() unless told
+    // not to (a screen photographed while a read is held up).
+    QImage grab(bool settleFirst = true);
 
     FixedClock clock;
     MemoryPreferences prefs;

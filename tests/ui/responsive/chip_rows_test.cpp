@@ -99,7 +99,7 @@ TEST(ChipRows, OnAPhoneNoScrollBarAndTheEndWithMoreChipsBringsThemIn)
 
             for (int presses = 0; presses < 20 && after->isVisible(); ++presses) {
                 after->click();
-                h.settle(10);
+                h.settle();
             }
             EXPECT_FALSE(after->isVisible()) << "the end hint stays at the end of the row";
             EXPECT_TRUE(before->isVisible()) << "the chips passed are not marked";
