@@ -89,13 +89,17 @@ const GalleryRegistration teamEmpty({
     {},
 });
 
+// The team screen over a cloud with two members.
+QWidget* teamOfTwo(ScreenHarness& h)
+{
+    auto* screen = new ManageTeamScreen(h.scope());
+    new CloudHolder(h, screen);
+    return screen;
+}
+
 const GalleryRegistration teamMembers({
     QStringLiteral("auth_team_members"),
-    [](ScreenHarness& h) -> QWidget* {
-        auto* screen = new ManageTeamScreen(h.scope());
-        new CloudHolder(h, screen);
-        return screen;
-    },
+    teamOfTwo,
     [](ScreenHarness& h) {
         auto* screen = qobject_cast<ManageTeamScreen*>(h.top());
         return screen && screen->memberList()->isVisible() && screen->memberList()->model()->rowCount() == 2;
@@ -145,11 +149,7 @@ const GalleryRegistration addMember({
 
 const GalleryRegistration permissions({
     QStringLiteral("auth_team_permissions"),
-    [](ScreenHarness& h) -> QWidget* {
-        auto* screen = new ManageTeamScreen(h.scope());
-        new CloudHolder(h, screen);
-        return screen;
-    },
+    teamOfTwo,
     [](ScreenHarness& h) {
         auto* screen = qobject_cast<ManageTeamScreen*>(h.top());
         if (!screen || screen->memberList()->model()->rowCount() != 2) return false;

@@ -107,58 +107,48 @@ bool withDialog(ScreenHarness& h, const std::function<void(HomeScreen*)>& open)
     return false;
 }
 
+QWidget* homeOnTab(ScreenHarness& h, int tab)
+{
+    HomeScreen* screen = home(h, true);
+    screen->controller().selectTab(tab);
+    return screen;
+}
+
+// The screen a tab of the shell shows, once it has read what it lists.
+template <typename S>
+S* tabRead(ScreenHarness& h, int tab)
+{
+    HomeScreen* screen = homeOf(h);
+    auto* body = screen ? qobject_cast<S*>(screen->tabBody(tab)) : nullptr;
+    return body && !body->controller().isLoading() ? body : nullptr;
+}
+
 const GalleryRegistration partiesTab({
     QStringLiteral("home_parties_tab"),
-    [](ScreenHarness& h) -> QWidget* {
-        HomeScreen* screen = home(h, true);
-        screen->controller().selectTab(HomeController::PartiesTab);
-        return screen;
-    },
-    [](ScreenHarness& h) {
-        HomeScreen* screen = homeOf(h);
-        auto* parties = screen ? qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab)) : nullptr;
-        return parties && !parties->controller().isLoading();
-    },
+    [](ScreenHarness& h) { return homeOnTab(h, HomeController::PartiesTab); },
+    [](ScreenHarness& h) { return tabRead<PartyListScreen>(h, HomeController::PartiesTab) != nullptr; },
 });
 
 const GalleryRegistration suppliersTab({
     QStringLiteral("home_suppliers_tab"),
-    [](ScreenHarness& h) -> QWidget* {
-        HomeScreen* screen = home(h, true);
-        screen->controller().selectTab(HomeController::PartiesTab);
-        return screen;
-    },
+    [](ScreenHarness& h) { return homeOnTab(h, HomeController::PartiesTab); },
     [](ScreenHarness& h) {
-        HomeScreen* screen = homeOf(h);
-        auto* parties = screen ? qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab)) : nullptr;
-        if (!parties || parties->controller().isLoading()) return false;
-        if (parties->controller().type() != PartyType::supplier) parties->controller().setType(PartyType::supplier);
-        return true;
+        auto* parties = tabRead<PartyListScreen>(h, HomeController::PartiesTab);
+        if (parties && parties->controller().type() != PartyType::supplier) parties->controller().setType(PartyType::supplier);
+        return parties != nullptr;
     },
 });
 
 const GalleryRegistration itemsTab({
     QStringLiteral("home_items_tab"),
-    [](ScreenHarness& h) -> QWidget* {
-        HomeScreen* screen = home(h, true);
-        screen->controller().selectTab(HomeController::ItemsTab);
-        return screen;
-    },
-    [](ScreenHarness& h) {
-        HomeScreen* screen = homeOf(h);
-        auto* items = screen ? qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab)) : nullptr;
-        return items && !items->controller().isLoading();
-    },
+    [](ScreenHarness& h) { return homeOnTab(h, HomeController::ItemsTab); },
+    [](ScreenHarness& h) { return tabRead<ItemListScreen>(h, HomeController::ItemsTab) != nullptr; },
 });
 
 // The More tab scrolled to its end: the entries under the first screenful.
 const GalleryRegistration moreLower({
     QStringLiteral("home_more_lower"),
-    [](ScreenHarness& h) -> QWidget* {
-        HomeScreen* screen = home(h, true);
-        screen->controller().selectTab(HomeController::MoreTab);
-        return screen;
-    },
+    [](ScreenHarness& h) { return homeOnTab(h, HomeController::MoreTab); },
     [](ScreenHarness& h) {
         HomeScreen* screen = homeOf(h);
         auto* scroll = screen ? screen->findChild<QScrollArea*>(QStringLiteral("moreScroll")) : nullptr;

@@ -98,16 +98,19 @@ const GalleryRegistration pending({
 });
 
 // No bill waiting, and a server that could not answer.
+bool pendingRead(ScreenHarness& h)
+{
+    auto* s = qobject_cast<PendingInwardsScreen*>(h.top());
+    return s && !s->controller().isLoading();
+}
+
 const GalleryRegistration pendingEmpty({
     QStringLiteral("pending_inwards_empty"),
     [](ScreenHarness& h) -> QWidget* {
         connect(h, {200, "[]"});
         return new PendingInwardsScreen(h.scope());
     },
-    [](ScreenHarness& h) {
-        auto* s = qobject_cast<PendingInwardsScreen*>(h.top());
-        return s && !s->controller().isLoading();
-    },
+    pendingRead,
 });
 
 const GalleryRegistration pendingFailed({
@@ -116,10 +119,7 @@ const GalleryRegistration pendingFailed({
         connect(h, {503, R"({"error":"Server busy"})"});
         return new PendingInwardsScreen(h.scope());
     },
-    [](ScreenHarness& h) {
-        auto* s = qobject_cast<PendingInwardsScreen*>(h.top());
-        return s && !s->controller().isLoading();
-    },
+    pendingRead,
 });
 
 const GalleryRegistration reviewed({

@@ -77,12 +77,16 @@ const GalleryRegistration editingWithoutGst({
     [](ScreenHarness& h) { return formOf(h) != nullptr; },
 });
 
+// A new item's form on the shop's data, its categories to choose from.
+QWidget* newItemOfShop(ScreenHarness& h)
+{
+    StockRecords::seedShop(h.db());
+    return new AddItemScreen(h.scope());
+}
+
 const GalleryRegistration picker({
     QStringLiteral("add_item_category_picker"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new AddItemScreen(h.scope());
-    },
+    newItemOfShop,
     [](ScreenHarness& h) {
         AddItemScreen* form = formOf(h);
         if (!form) return false;
@@ -110,10 +114,7 @@ namespace {
 
 const GalleryRegistration pickerTop({
     QStringLiteral("add_item_category_picker_top"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new AddItemScreen(h.scope());
-    },
+    newItemOfShop,
     [](ScreenHarness& h) {
         AddItemScreen* form = formOf(h);
         if (!form) return false;
@@ -124,10 +125,7 @@ const GalleryRegistration pickerTop({
 
 const GalleryRegistration quickCategory({
     QStringLiteral("add_item_quick_category"),
-    [](ScreenHarness& h) -> QWidget* {
-        StockRecords::seedShop(h.db());
-        return new AddItemScreen(h.scope());
-    },
+    newItemOfShop,
     [](ScreenHarness& h) {
         AddItemScreen* form = formOf(h);
         if (!form) return false;

@@ -246,8 +246,11 @@ const GalleryRegistration entryNotSaved({
         QWidget* screen = h.top();
         if (screen->property("asked").toBool()) return false;
         screen->setProperty("asked", true);
-        h.db().database().execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS refuse_entries BEFORE INSERT ON "
-                                                 "expenses BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        // A payment from a party is written to the payments, other entries to the expenses.
+        for (const char* table : {"payments", "expenses"})
+            h.db().database().execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS refuse_%1 BEFORE INSERT ON %1 "
+                                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                          .arg(QLatin1String(table)));
         h.dialog<CashbookEntryDialog>()->controller().save();
         return false;
     },
