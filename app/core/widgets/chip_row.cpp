@@ -32,7 +32,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPalette pal = parentWidget()->palette();
+        // The window's colours: the row's own palette carries its transparent background.
+        const QPalette pal = window()->palette();
         QColor solid = pal.color(QPalette::Window);
         QColor clear = solid;
         clear.setAlpha(0);

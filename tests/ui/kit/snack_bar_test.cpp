@@ -8,6 +8,7 @@
 
 #include "core/widgets/snack_bar.h"
 #include "features/billing/screens/checkout_screen.h"
+#include "features/home/screens/home_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
 #include "features/parties/screens/party_list_screen.h"
 #include "screen_harness.h"
@@ -63,6 +64,7 @@ TEST(SnackBarPlace, NeverCoversTheScreensMainButton)
         const char* language;
         const char* button;
         std::function<QWidget*(ScreenHarness&)> open;
+        bool phoneOnly = false; // a bar a wide window does not show
     } cases[] = {
         {"item list", "en", "newItemButton", [](ScreenHarness& h) -> QWidget* { return new ItemListScreen(h.scope()); }},
         {"item list in Urdu", "ur", "newItemButton",
@@ -70,9 +72,14 @@ TEST(SnackBarPlace, NeverCoversTheScreensMainButton)
         {"party list", "en", "newPartyButton", [](ScreenHarness& h) -> QWidget* { return new PartyListScreen(h.scope()); }},
         {"checkout", "en", "confirmBillButton",
             [](ScreenHarness& h) -> QWidget* { return new CheckoutScreen(h.scope(), CheckoutArgs{}); }},
+        // The dashboard's new bill button, and on a phone the bottom bar under it.
+        {"dashboard", "en", "newBillButton", [](ScreenHarness& h) -> QWidget* { return new HomeScreen(h.scope()); }},
+        {"home's bottom bar", "en", "bottomNavigationBar",
+            [](ScreenHarness& h) -> QWidget* { return new HomeScreen(h.scope()); }, true},
     };
     for (const auto& c : cases) {
         for (QSize size : {ScreenHarness::kPhone, ScreenHarness::kDesktop}) {
+            if (c.phoneOnly && size != ScreenHarness::kPhone) continue;
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()));
             ScreenHarness h(HarnessOptions{size, false, QLatin1String(c.language)});
             QWidget* screen = h.show(c.open(h));

@@ -3,6 +3,7 @@
 // so, and pressing that end brings the rest in, in a left-to-right and a right-to-left language.
 // On a desktop window where the chips fit, no end hint shows.
 #include <QAbstractButton>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -91,6 +92,13 @@ TEST(ChipRows, OnAPhoneNoScrollBarAndTheEndWithMoreChipsBringsThemIn)
             ASSERT_TRUE(after && before);
             EXPECT_TRUE(after->isVisible()) << "nothing tells that more chips follow";
             EXPECT_FALSE(before->isVisible());
+            // The row fades into the page's own colour at that end (not into a dark band).
+            const QImage drawn = h.window().grab().toImage();
+            const QPoint outer = after->mapTo(&h.window(), QPoint(rtl ? 0 : after->width() - 1, 1));
+            const QColor edge = drawn.pixelColor(outer);
+            const QColor page = h.window().palette().color(QPalette::Window);
+            EXPECT_LE(std::abs(edge.red() - page.red()) + std::abs(edge.green() - page.green()) + std::abs(edge.blue() - page.blue()), 24)
+                << edge.name().toStdString() << " where the page is " << page.name().toStdString();
             const QList<QAbstractButton*> chips = chipsOf(row);
             QAbstractButton* last = chips.first();
             for (QAbstractButton* chip : chips)

@@ -14,6 +14,7 @@
 #include "chip_button.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/snack_bar.h"
 #include "features/home/controllers/dashboard_texts.h"
 #include "features/home/controllers/home_controller.h"
 #include "home_colors.h"
@@ -173,6 +174,7 @@ QWidget* DashboardTab::_buildActionBar()
     stack->addWidget(shadow);
     auto* bar = new QWidget(holder);
     bar->setObjectName(QStringLiteral("dashboardActionBar"));
+    SnackBar::keepClearOf(bar);
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::AlternateBase);
     stack->addWidget(bar);

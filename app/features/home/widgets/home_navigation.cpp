@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/snack_bar.h"
 #include "home_colors.h"
 
 namespace {
@@ -23,6 +24,8 @@ HomeNavigation::HomeNavigation(Kind kind, QWidget* parent) : QWidget(parent), _k
     setObjectName(rail ? QStringLiteral("navigationRail") : QStringLiteral("bottomNavigationBar"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::AlternateBase);
+    // A message stands above the bottom bar, not over its destinations.
+    if (!rail) SnackBar::keepClearOf(this);
     QBoxLayout* layout = rail ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
     layout->setContentsMargins(rail ? QMargins(8, 12, 8, 12) : QMargins(8, 6, 8, 6));
     layout->setSpacing(rail ? 12 : 4);
