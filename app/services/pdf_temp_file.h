@@ -10,7 +10,8 @@
 // (2) a name longer than kMaxFileNameBytes in UTF-8 keeps its beginning, its end and its
 //     extension, joined by "…", cut only between characters as they are read (so a bill number
 //     of 300 characters still names its file within every file system's limit of 255);
-// (3) Only file names are changed this way; titles and print job names keep the text as it is.
+// (3) A print job's name is a file name too: "Print to File" offers it as the file to write, so the
+//     printer is handed safeFileName of it. Window titles keep the text as it is.
 #pragma once
 
 #include <QByteArray>

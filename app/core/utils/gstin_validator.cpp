@@ -48,3 +48,12 @@ std::optional<QString> GstinValidator::validate(const std::optional<QString>& va
     if (!_checkChecksum(gstin)) return QStringLiteral("Invalid Checksum (Typo detected)");
     return std::nullopt;
 }
+
+std::optional<QString> GstinValidator::stateOf(const std::optional<QString>& value)
+{
+    if (!value || value->trimmed().isEmpty() || validate(value)) return std::nullopt;
+    const QString code = value->trimmed().left(2);
+    for (const GstStateCode& s : gstStateCodes)
+        if (code == QLatin1String(s.code)) return QString::fromUtf8(s.name);
+    return std::nullopt;
+}

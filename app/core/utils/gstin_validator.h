@@ -13,6 +13,10 @@ public:
     // since the field is optional), else the error text to show under the field. The text is
     // trimmed and upper-cased first; the state code quoted in an error is as typed after that.
     static std::optional<QString> validate(const std::optional<QString>& value);
+    // The state a valid GSTIN names by its first two digits (its name in the state table), or
+    // nothing for an absent, empty or invalid GSTIN. A party saved without a state takes this one,
+    // so that a bill to it is taxed as inter-state or not by where the party is registered.
+    static std::optional<QString> stateOf(const std::optional<QString>& value);
 
 private:
     // Two digits, five capitals, four digits, a capital, 1-9 or a capital, "Z", a digit or

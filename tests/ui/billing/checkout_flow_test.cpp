@@ -2,25 +2,32 @@
 // the admin PIN for a discount above 10 %, the save, the success dialog's print, share and send
 // (to a loopback fake of the companion server), and what the user sees when a save is refused or
 // fails.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "core/database/database_helper.h"
+#include "core/database/sqlite_connection.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/row_list_model.h"
 #include "fake_companion_server.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
+#include "features/reports/screens/due_reminders_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
 #include "log_capture.h"
 #include "record_builder.h"
 #include "screen_harness.h"
@@ -171,8 +178,8 @@ TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
     h.click(QStringLiteral("thermalPrintButton"));
     h.click(QStringLiteral("a4PrintButton"));
     ASSERT_EQ(h.printing.jobs.size(), 2);
-    EXPECT_EQ(h.printing.jobs[0].jobName, "Thermal_SH/2526/1.pdf");
-    EXPECT_EQ(h.printing.jobs[1].jobName, "Bill_SH/2526/1.pdf");
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Thermal_SH-2526-1.pdf");
+    EXPECT_EQ(h.printing.jobs[1].jobName, "Bill_SH-2526-1.pdf");
     EXPECT_TRUE(h.printing.jobs[1].pdf.startsWith("%PDF"));
 
     h.click(QStringLiteral("sendBillButton"));
@@ -195,6 +202,185 @@ TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
     EXPECT_EQ(result.result(), QVariant(true));
     EXPECT_EQ(qobject_cast<CheckoutScreen*>(h.top()), nullptr);
+}
+
+// "Print to File" offers the job's name as the file's name: a bill number or party name with a slash
+// or a colon must not turn it into a folder that does not exist. The checkout, the history and the
+// party statement each hand the printer a name of the same shape as the shared file's.
+TEST_F(CheckoutFlowTest, EveryPrintedDocumentsNameIsAFileNameFromCheckoutHistoryAndStatement)
+{
+    QVariantMap odd = Records::party(QStringLiteral("odd"), QStringLiteral("A/B: Traders"));
+    odd.insert(QStringLiteral("state"), QStringLiteral("Karnataka"));
+    h.db().insertParty(odd);
+    open();
+    choose(QStringLiteral("A/B: Traders"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    h.click(QStringLiteral("a4PrintButton"));
+    h.click(QStringLiteral("shareBillButton"));
+    h.click(QStringLiteral("doneButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+
+    h.navigator().pushNamed(QStringLiteral("TransactionsListScreen"), {});
+    auto* history = qobject_cast<TransactionsListScreen*>(h.top());
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !history->controller().isLoading(); }));
+    h.settle();
+    QMenu* menu = history->openMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("menuPrintThermal"))->trigger();
+    menu->close();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.printing.jobs.size() == 2; }));
+
+    const QVariantMap party = *h.db().database().queryFirst(QStringLiteral("SELECT * FROM parties WHERE id = 'odd'"));
+    h.navigator().pushNamed(QStringLiteral("PartyLedgerScreen"), {{QStringLiteral("party"), party}});
+    h.settle();
+    QAction* pdf = h.find<QToolButton>(QStringLiteral("exportLedgerButton"))->menu()->findChild<QAction*>("exportPdf");
+    ASSERT_NE(pdf, nullptr);
+    pdf->trigger();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.printing.jobs.size() == 3; }));
+
+    ASSERT_EQ(h.share.files.size(), 1);
+    EXPECT_EQ(h.share.files[0].fileNames, QStringList{"Invoice_SH-2526-1.pdf"});
+    QStringList names;
+    for (const FakePrinting::Job& job : h.printing.jobs) names << job.jobName;
+    EXPECT_EQ(names, (QStringList{"Bill_SH-2526-1.pdf", "Thermal_SH-2526-1.pdf", "A-B- Traders_Ledger.pdf"}));
+}
+
+// A purchase on credit is due when its supplier's credit days say, as a sale is: chosen from the list,
+// changed on an edit, or added through the quick form. Otherwise the due reminders show it overdue
+// the moment it is booked.
+TEST_F(CheckoutFlowTest, ACreditPurchaseFallsDueByItsSuppliersCreditDaysUntilTheRemindersSayOtherwise)
+{
+    for (const auto& [id, name, days] : {std::tuple{"kaveri", "Kaveri Mills", 30}, {"nandi", "Nandi Agro", 10}}) {
+        QVariantMap supplier = Records::party(QLatin1String(id), QLatin1String(name), PartyType::supplier);
+        supplier.insert(QStringLiteral("credit_days"), days);
+        h.db().insertParty(supplier);
+    }
+    const auto onCredit = [&](const QString& number) {
+        h.type(QStringLiteral("billNumberField"), number);
+        h.type(QStringLiteral("itemSearchField"), QStringLiteral("goo"));
+        auto* found = h.find<QListView>(QStringLiteral("searchResultsList"));
+        QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualRect(found->model()->index(0, 0)).center());
+        h.settle();
+        h.type(QStringLiteral("quantityField"), QStringLiteral("1"));
+        h.type(QStringLiteral("rateField"), QStringLiteral("1000"));
+        h.click(QStringLiteral("addToCartButton"));
+        h.click(QStringLiteral("confirmBillButton"));
+        h.type(QStringLiteral("amountField"), QStringLiteral("100"));
+        EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹1080.00");
+        h.click(QStringLiteral("confirmPaymentButton"));
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+        h.click(QStringLiteral("doneButton"));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    };
+    const auto due = [&](const QString& number) {
+        const auto row = h.db().database().queryFirst(
+            QStringLiteral("SELECT due_date, payment_status FROM transactions WHERE bill_number = ?"), {number});
+        if (!row) return QStringLiteral("no bill");
+        const QString date = row->value(QStringLiteral("due_date")).toString().left(10);
+        return date.isEmpty() ? QStringLiteral("none, ") + row->value(QStringLiteral("payment_status")).toString() : date;
+    };
+    CheckoutArgs purchase;
+    purchase.isPurchase = true;
+
+    open(purchase);
+    choose(QStringLiteral("Nandi Agro"));
+    choose(QStringLiteral("Kaveri Mills"));
+    onCredit(QStringLiteral("KM-77"));
+    EXPECT_EQ(due("KM-77"), "2026-04-14") << "30 days after 15 Mar";
+
+    open(purchase);
+    h.click(QStringLiteral("addPartyButton"));
+    h.type(QStringLiteral("partyNameField"), QStringLiteral("Zeta Wholesale"));
+    h.type(QStringLiteral("creditDaysField"), QStringLiteral("15"));
+    h.click(QStringLiteral("savePartyButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        return screen && screen->controller().selectedParty() && screen->controller().selectedParty()->name == "Zeta Wholesale";
+    }));
+    h.settle();
+    onCredit(QStringLiteral("ZW-1"));
+    EXPECT_EQ(due("ZW-1"), "2026-03-30");
+
+    // An edit keeps the stored due date though the supplier's terms changed since; a new supplier
+    // brings its own.
+    h.db().database().execute(QStringLiteral("UPDATE parties SET credit_days = 45 WHERE id = 'kaveri'"));
+    CheckoutArgs edit;
+    edit.isPurchase = true;
+    edit.transactionId = h.db().database()
+                             .queryFirst(QStringLiteral("SELECT id FROM transactions WHERE bill_number = 'KM-77'"))
+                             ->value(QStringLiteral("id"))
+                             .toString();
+    open(edit);
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    h.click(QStringLiteral("doneButton"));
+    EXPECT_EQ(due("KM-77"), "2026-04-14");
+    open(edit);
+    choose(QStringLiteral("Nandi Agro"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    h.click(QStringLiteral("doneButton"));
+    EXPECT_EQ(due("KM-77"), "2026-03-25");
+
+    h.navigator().pushNamed(QStringLiteral("DueRemindersScreen"), {});
+    auto* reminders = qobject_cast<DueRemindersScreen*>(h.top());
+    ASSERT_NE(reminders, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return reminders->list()->model()->rowCount() == 2; }));
+    for (int i = 0; i < 2; ++i) {
+        const QVariantMap row = reminders->list()->model()->index(i, 0).data(RowListModel::RowRole).toMap();
+        EXPECT_FALSE(reminders->controller().isOverdue(row)) << reminders->controller().dueLine(row).toStdString();
+    }
+    EXPECT_EQ(reminders->controller().dueLine(
+                  reminders->list()->model()->index(0, 0).data(RowListModel::RowRole).toMap()),
+        "Due: 25 Mar 2026");
+}
+
+// The quick form asks no state: a customer added with a GSTIN is where the GSTIN says, so a bill to a
+// Maharashtra GSTIN from this Karnataka shop is an inter-state one. A GSTIN of the shop's own state
+// keeps CGST and SGST.
+TEST_F(CheckoutFlowTest, AQuickAddedCustomerIsInTheStateOfItsGstinAndBilledAccordingly)
+{
+    const struct {
+        const char* name;
+        const char* gstin;
+        const char* state;
+        bool interState;
+    } cases[] = {{"Pune Traders", "27AAACR4837R1ZP", "Maharashtra", true},
+                 {"Mysuru Mart", "29AAACR4837R1ZL", "Karnataka", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        h.click(QStringLiteral("addPartyButton"));
+        h.type(QStringLiteral("partyNameField"), QLatin1String(c.name));
+        h.type(QStringLiteral("gstinField"), QLatin1String(c.gstin));
+        h.click(QStringLiteral("savePartyButton"));
+        ASSERT_TRUE(TestEnv::waitUntil([&] {
+            auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+            return screen && screen->controller().selectedParty() && screen->controller().selectedParty()->name == c.name;
+        }));
+        h.settle();
+        addGoods(QStringLiteral("1"));
+        h.click(QStringLiteral("confirmBillButton"));
+        EXPECT_EQ(shown("igstLine"), c.interState);
+        EXPECT_EQ(shown("gstSplitLine"), !c.interState);
+        h.click(QStringLiteral("confirmPaymentButton"));
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+        h.click(QStringLiteral("doneButton"));
+
+        const QVariantMap party = *h.db().database().queryFirst(
+            QStringLiteral("SELECT * FROM parties WHERE name = ?"), {QLatin1String(c.name)});
+        EXPECT_EQ(party.value(QStringLiteral("state")).toString(), c.state);
+        const QVariantMap bill = *h.db().database().queryFirst(
+            QStringLiteral("SELECT * FROM transactions WHERE party_id = ?"), {party.value(QStringLiteral("id"))});
+        EXPECT_DOUBLE_EQ(bill.value(QStringLiteral("igst")).toDouble(), c.interState ? 180 : 0);
+        EXPECT_DOUBLE_EQ(bill.value(QStringLiteral("cgst")).toDouble(), c.interState ? 0 : 90);
+    }
 }
 
 TEST_F(CheckoutFlowTest, AServerThatDoesNotAnswerNeverHoldsTheCheckout)

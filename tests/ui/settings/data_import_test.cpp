@@ -3,14 +3,20 @@
 // and as numbers and a Devanagari shared string; rows without a name; a second import doubling
 // the records; a broken file, an over-limit file and a file failing on row 3, each leaving the
 // store exactly as it was; the cards disabled while an import runs.
+#include <QComboBox>
 #include <QLabel>
+#include <QListView>
+#include <QTest>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/navigator.h"
 #include "fake_file_picker.h"
+#include "features/billing/checkout_args.h"
+#include "features/billing/screens/checkout_screen.h"
 #include "features/settings/screens/data_import_screen.h"
 #include "features/settings/widgets/link_tile.h"
 #include "models/party.h"
@@ -161,6 +167,49 @@ TEST_F(DataImportTest, PartiesWithTheirTypeBalanceAndOptionalFields)
     }
     const Party gupta = Party::fromMap(partyNamed("Gupta Wholesale"));
     EXPECT_DOUBLE_EQ(h.db().getAccuratePartyBalance(gupta.id), -250) << "payable, as its ledger says";
+}
+
+// The workbook has no state column: a party with a valid GSTIN takes the GSTIN's state, so the
+// checkout bills it across states from this Karnataka shop; a GSTIN that fails its check names no
+// state.
+TEST_F(DataImportTest, ImportedPartiesAreInTheStateOfTheirGstinAndTheCheckoutBillsThemSo)
+{
+    h.db().insertItem(Records::item(QStringLiteral("goods"), QStringLiteral("Goods"), 100, 1000, 18));
+    const QList<Sheet> parties{{"Parties", {{"Name", "Phone", "Type", "Balance", "GSTIN"},
+                                            {"Pune Traders", "", "Customer", 0, "27AAACR4837R1ZP"},
+                                            {"Mysuru Mart", "", "Customer", 0, "29AAACR4837R1ZL"},
+                                            {"Typo Traders", "", "Customer", 0, "27AAACR4837R1ZQ"}}}};
+    open();
+    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)), "Successfully imported 3 parties!");
+    EXPECT_EQ(partyNamed("Pune Traders").value("state").toString(), "Maharashtra");
+    EXPECT_EQ(partyNamed("Mysuru Mart").value("state").toString(), "Karnataka");
+    EXPECT_TRUE(partyNamed("Typo Traders").value("state").isNull());
+
+    h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), CheckoutArgs{}.toMap());
+    auto* checkout = qobject_cast<CheckoutScreen*>(h.top());
+    ASSERT_NE(checkout, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return checkout->controller().loadState() == CheckoutController::LoadState::ready; }));
+    h.settle();
+    for (const auto& [name, interState] : {std::pair{"Pune Traders", true}, {"Mysuru Mart", false}}) {
+        auto* combo = h.find<QComboBox>(QStringLiteral("partyCombo"));
+        const int index = combo->findText(QLatin1String(name));
+        ASSERT_GE(index, 0) << name;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        h.settle();
+        if (checkout->controller().cart().isEmpty()) {
+            h.type(QStringLiteral("itemSearchField"), QStringLiteral("goo"));
+            auto* found = h.find<QListView>(QStringLiteral("searchResultsList"));
+            QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualRect(found->model()->index(0, 0)).center());
+            h.settle();
+            h.click(QStringLiteral("addToCartButton"));
+        }
+        h.click(QStringLiteral("confirmBillButton"));
+        EXPECT_EQ(h.find<QLabel>(QStringLiteral("igstLine"))->isVisible(), interState) << name;
+        EXPECT_EQ(h.find<QLabel>(QStringLiteral("gstSplitLine"))->isVisible(), !interState) << name;
+        h.click(QStringLiteral("cancelButton"));
+    }
 }
 
 TEST_F(DataImportTest, AFailingFileLeavesTheStoreAsItWasAndSaysWhy)

@@ -183,8 +183,8 @@ TEST_F(CheckoutCart, PrintsBuildTheDocumentsOfTheSavedBillUnderTheirJobNames)
     c->printThermal();
     c->printA4();
     ASSERT_EQ(h.printing.jobs.size(), 2);
-    EXPECT_EQ(h.printing.jobs[0].jobName, "Thermal_SH/2526/1.pdf");
-    EXPECT_EQ(h.printing.jobs[1].jobName, "Bill_SH/2526/1.pdf");
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Thermal_SH-2526-1.pdf") << "a file name, as Print to File offers it";
+    EXPECT_EQ(h.printing.jobs[1].jobName, "Bill_SH-2526-1.pdf");
     for (const auto& job : h.printing.jobs) {
         EXPECT_TRUE(job.pdf.startsWith("%PDF"));
         EXPECT_EQ(pagesOf(job.pdf), 1);

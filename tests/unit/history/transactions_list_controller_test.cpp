@@ -378,8 +378,8 @@ TEST_F(HistoryControllerTest, DocumentsGoToThePreviewOrThePrinterUnderTheBillsNa
     list->openDocument(row(*list, "s-1"), Document::PrintThermal);
     settle(*list);
     ASSERT_EQ(h.printing.jobs.size(), 2);
-    EXPECT_EQ(h.printing.jobs[0].jobName, "Receipt_INV/2526/1.pdf");
-    EXPECT_EQ(h.printing.jobs[1].jobName, "Thermal_INV/2526/1.pdf");
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Receipt_INV-2526-1.pdf") << "a file name, as Print to File offers it";
+    EXPECT_EQ(h.printing.jobs[1].jobName, "Thermal_INV-2526-1.pdf");
     // The same document, but for the moment it was written.
     const auto undated = [](const QByteArray& pdf) {
         static const QRegularExpression stamp(QStringLiteral("/CreationDate \\([^)]*\\)"));

@@ -112,9 +112,11 @@ TEST_F(AddPartyControllerTest, TheRecordTakesWhatWasTypedWithTheFallbacks)
     EXPECT_EQ(p.partyType, PartyType::customer);
     EXPECT_EQ(p.businessId, "biz-1");
     EXPECT_EQ(QUuid::fromString(p.id).version(), QUuid::Random);
-    EXPECT_FALSE(p.mobile || p.email || p.address || p.state);
+    EXPECT_FALSE(p.mobile || p.email || p.address);
+    EXPECT_EQ(p.state, QStringLiteral("Karnataka")) << "the form asks no state: the GSTIN's is taken";
     v.gstin = "  ";
     EXPECT_FALSE(customer.build(v, "biz-1").gstin) << "an empty GSTIN is none";
+    EXPECT_FALSE(customer.build(v, "biz-1").state) << "and names no state";
     EXPECT_EQ(AddPartyController(h.scope(), true).build(v, "biz-1").partyType, PartyType::supplier);
 }
 

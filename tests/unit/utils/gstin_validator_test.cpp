@@ -84,3 +84,20 @@ TEST(GstStateCodes, TableOrderNamesAndCodes)
     EXPECT_EQ(gstStateCodeOf("Tamil Nadu"), QString("33"));
     EXPECT_FALSE(gstStateCodeOf("maharashtra").has_value());
 }
+
+TEST(GstinValidator, TheStateOfAValidGstinIsTheStateOfItsCode)
+{
+    const struct {
+        std::optional<QString> gstin;
+        std::optional<QString> state;
+    } cases[] = {
+        {QStringLiteral("27AAACR4837R1ZP"), QStringLiteral("Maharashtra")},
+        {QStringLiteral(" 29AAACR4837R1ZL "), QStringLiteral("Karnataka")},
+        {QStringLiteral("08AAACR4837R1ZP"), QStringLiteral("Rajasthan")},
+        {QStringLiteral("27AAACR4837R1ZQ"), std::nullopt}, // wrong check character: no state on a guess
+        {QStringLiteral("27AAACR4837"), std::nullopt},
+        {QStringLiteral(""), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GstinValidator::stateOf(c.gstin), c.state) << c.gstin.value_or("none").toStdString();
+}

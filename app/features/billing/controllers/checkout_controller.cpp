@@ -23,6 +23,7 @@
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
 #include "services/pdf_service.h"
+#include "services/pdf_temp_file.h"
 #include "services/sync_service.h"
 
 // Everything one load reads, in one snapshot of the store, on the reader's thread.
@@ -375,7 +376,9 @@ void CheckoutController::_choose(const Party& party, std::optional<bool> overdue
 {
     _selectedParty = party;
     _partyMissing = false;
-    if (party.creditDays > 0 && showsDueDate())
+    // A purchase falls due by its supplier's terms as a sale by its customer's, though only the
+    // sale shows the row to change it; a return is never due.
+    if (party.creditDays > 0 && !isReturn())
         _dueDate = _billDate.addSecs(party.creditDays * 24 * 3600);
     else
         _dueDate.reset();
@@ -933,8 +936,8 @@ void CheckoutController::_printDocument(bool thermal)
                 = (thermal ? PdfService::generateThermalReceipt(_items, _profile, s.lines, s.party, s.bill)
                            : PdfService::generateReceipt(_items, _profile, s.lines, s.party, s.bill))
                       .result();
-            const QString job = (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber
-                + QStringLiteral(".pdf");
+            const QString job = PdfTempFile::safeFileName(
+                (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf"));
             QPointer<CheckoutController> self(this);
             scope().services().printing->printPdf(pdf, job, [self, what](PlatformOutcome outcome) {
                 if (self && outcome.isFailed()) self->report(what, AppError(outcome.error), kError);

@@ -126,7 +126,8 @@ public:
     const std::optional<QString>& referenceBillNumber() const { return _referenceBillNumber; }
     const QDateTime& billDate() const { return _billDate; }
     const std::optional<QDateTime>& dueDate() const { return _dueDate; }
-    // Sales only: purchases carry no due date here, and returns store none.
+    // Sales only show the row; a purchase takes its due date from its supplier unseen, and returns
+    // store none.
     bool showsDueDate() const { return !isPurchase() && !isReturn(); }
     // The days the pickers offer: bill date 1 Jan 2000 to today; due date the bill date to a
     // year after today.

@@ -62,6 +62,7 @@ Party AddPartyController::build(const AddPartyValues& values, const QString& bus
     p.creditDays = PartyDialogController::wholeNumber(values.creditDays).value_or(0);
     const QString gstin = values.gstin.trimmed();
     if (showsGstin() && !gstin.isEmpty()) p.gstin = gstin;
+    p.state = GstinValidator::stateOf(p.gstin); // the form asks no state
     return p;
 }
 

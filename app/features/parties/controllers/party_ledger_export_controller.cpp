@@ -86,7 +86,7 @@ void PartyLedgerExportController::print(PlatformServices& platform, const QByteA
 {
     Printing* printing = platform.printing;
     if (!printing) throw AppException(QStringLiteral("printing is not available"));
-    printing->printPdf(pdf, partyName + QStringLiteral("_Ledger.pdf"), [self](PlatformOutcome outcome) {
+    printing->printPdf(pdf, PdfTempFile::safeFileName(partyName + QStringLiteral("_Ledger.pdf")), [self](PlatformOutcome outcome) {
         if (!self) return;
         if (outcome.isFailed()) return self->_fail(outcome.error);
         self->_setExporting(false);

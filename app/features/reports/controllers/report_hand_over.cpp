@@ -18,7 +18,7 @@ void print(AppScope& scope, const QByteArray& pdf, const QString& documentName,
 {
     Printing* printing = scope.services().printing;
     if (!printing) throw AppException(QStringLiteral("printing is not available"));
-    printing->printPdf(pdf, documentName, [done = std::move(done)](PlatformOutcome outcome) { done(outcome); });
+    printing->printPdf(pdf, PdfTempFile::safeFileName(documentName), [done = std::move(done)](PlatformOutcome outcome) { done(outcome); });
 }
 
 void shareTemporary(AppScope& scope, const QByteArray& bytes, const QString& fileName,

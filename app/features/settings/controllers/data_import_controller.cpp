@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/database/database_helper.h"
+#include "core/utils/gstin_validator.h"
 #include "core/utils/number_parser.h"
 #include "models/party.h"
 #include "platform/platform_services.h"
@@ -113,6 +114,7 @@ DataImportController::Plan DataImportController::partiesOf(const QList<WorkbookS
         party.openingBalance = numberOf(row, 4);
         party.outstandingBalance = party.openingBalance;
         party.gstin = nonEmpty(textOf(row, 5));
+        party.state = GstinValidator::stateOf(party.gstin); // the workbook has no state column
         party.address = nonEmpty(textOf(row, 6));
         return party.toMap();
     });
