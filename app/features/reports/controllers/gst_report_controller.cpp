@@ -14,7 +14,11 @@ void GstReportController::load()
 {
     const std::optional<QDateTime> start = startInstant(), end = endInstant();
     read<QVariantMap>("Read the GST summary", [start, end](DatabaseHelper& store) { return store.getGstSummary(start, end); },
-                      [this](QVariantMap summary) { _summary = std::move(summary); });
+                      [this, start, end](QVariantMap summary) {
+                          _summary = std::move(summary);
+                          _summaryStart = start;
+                          _summaryEnd = end;
+                      });
 }
 
 void GstReportController::setPeriod(const QDate& start, const QDate& end)
@@ -68,12 +72,12 @@ bool GstReportController::isExcessCredit() const
 
 void GstReportController::exportWorkbook()
 {
-    if (!_summary) return;
+    if (!canExport()) return;
     const QString prefix = ReportHandOver::failedText(QString());
     run(
         "Export the GST summary",
         [this, prefix] {
-            const QByteArray workbook = ExcelService::generateGstReport(*_summary, startInstant(), endInstant());
+            const QByteArray workbook = ExcelService::generateGstReport(*_summary, _summaryStart, _summaryEnd);
             const QString path = PdfTempFile::replace(workbook, kFileName);
             QPointer<GstReportController> self(this);
             ReportHandOver::shareFile(scope(), path, kShareText, [self, prefix](const PlatformOutcome& outcome) {

@@ -5,9 +5,10 @@
 //
 // (1) A period is whole days, both ends included: the store is asked from the first instant of
 //     the first day to the last instant of the last day, so bills later on the last day count.
-// (2) While a new period is read the summary held so far stays held (and is what an export
-//     writes); before the first read has ended there is nothing to export and export() does
-//     nothing.
+// (2) What an export writes is the summary read last with the period it was read for, and only
+//     while that is what the screen shows: while a new period is read, after a read failed and
+//     before the first read has ended there is nothing to export (canExport() is false and
+//     exportWorkbook() does nothing), so an old period's figures never go out under a new line.
 // (3) The workbook goes to one file of the private documents folder, replaced by each export.
 #pragma once
 
@@ -34,6 +35,7 @@ public:
     // Takes the period (days outside kFirstDay..kLastDay are moved to the nearest bound; an end
     // before the start is refused) and reads it.
     void setPeriod(const QDate& start, const QDate& end);
+    bool canExport() const { return _summary && !isLoading() && error().isEmpty(); }
     void exportWorkbook();
 
     bool hasPeriod() const { return _start.isValid() && _end.isValid(); }
@@ -56,4 +58,5 @@ public:
 private:
     QDate _start, _end;
     std::optional<QVariantMap> _summary;
+    std::optional<QDateTime> _summaryStart, _summaryEnd; // the instants _summary was read for
 };

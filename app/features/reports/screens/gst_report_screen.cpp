@@ -200,6 +200,7 @@ void GstReportScreen::_restyle()
 void GstReportScreen::_mirror()
 {
     const AppLocalizations t = l10n();
+    _export->setEnabled(_controller.canExport());
     if (_controller.isLoading()) return _state->showLoading(QString());
     if (!_controller.error().isEmpty())
         return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
