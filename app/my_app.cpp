@@ -15,6 +15,7 @@
 #include "core/widgets/screen.h"
 #include "core/widgets/wheel_guard.h"
 #include "features/auth/screens/store_error_screen.h"
+#include "features/inventory/controllers/inward_acceptances.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
 #include "providers/language_provider.h"
@@ -34,6 +35,8 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
     _business = std::make_unique<BusinessProvider>(*_database);
     _sync = std::make_unique<SyncService>(*_database);
 
+    _inwards = std::make_unique<InwardAcceptances>(_scope);
+
     _scope.database = _database.get();
     _scope.reader = _reader.get();
     _scope.sync = _sync.get();
@@ -44,6 +47,7 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
     _scope.clock = &clock;
     _scope.preferences = &preferences;
     _scope.settings = &settings;
+    _scope.inwards = _inwards.get();
 
     if (QWidget* window = view->window(); window && window->windowTitle().isEmpty())
         window->setWindowTitle(QStringLiteral("Quillora"));
@@ -61,8 +65,10 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
 
 MyApp::~MyApp()
 {
-    // Screens hold references into the scope: they go first.
+    // Screens hold references into the scope: they go first, then the acceptances still waiting
+    // for the companion server (each stays remembered in the store, to be settled next time).
     delete _navigator;
+    _inwards.reset();
 }
 
 namespace {
@@ -114,7 +120,10 @@ void MyApp::_openStore()
         const AppError error = AppError::current();
         qCritical().noquote() << QStringLiteral("The local store could not be opened: ") + error.logText();
         _navigator->replaceAll(new StoreErrorScreen(_scope, error.message(), [] { QCoreApplication::exit(1); }));
+        return;
     }
+    // A supplier bill the companion server accepted while the store could not book it is booked now.
+    _inwards->bookAccepted();
 }
 
 void MyApp::_applyTheme()

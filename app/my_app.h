@@ -13,6 +13,7 @@
 
 class BusinessProvider;
 class DatabaseHelper;
+class InwardAcceptances;
 class LanguageProvider;
 class Navigator;
 class QWidget;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<ThemeProvider> _theme;
     std::unique_ptr<BusinessProvider> _business;
     std::unique_ptr<SyncService> _sync;
+    std::unique_ptr<InwardAcceptances> _inwards;
     QPointer<Navigator> _navigator; // owned by the view
     AppScope _scope;
 };

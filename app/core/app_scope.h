@@ -15,6 +15,7 @@
 class BusinessProvider;
 class Clock;
 class DatabaseHelper;
+class InwardAcceptances;
 class InstallationSettings;
 class LanguageProvider;
 class Navigator;
@@ -36,6 +37,7 @@ struct AppScope {
     Preferences* preferences = nullptr;
     const InstallationSettings* settings = nullptr;
     Navigator* navigator = nullptr;
+    InwardAcceptances* inwards = nullptr; // supplier-bill acceptances that outlive their screens
 
     DatabaseHelper& db() const { return *_need(database, "store"); }
     StoreReader& storeReader() const { return *_need(reader, "store reader"); }
@@ -48,6 +50,7 @@ struct AppScope {
     Preferences& prefs() const { return *_need(preferences, "preferences"); }
     const InstallationSettings& installation() const { return *_need(settings, "installation settings"); }
     Navigator& nav() const { return *_need(navigator, "navigator"); }
+    InwardAcceptances& inwardAcceptances() const { return *_need(inwards, "supplier-bill acceptances"); }
 
     // The catalogue of the current language (English without a language provider).
     AppLocalizations l10n() const;

@@ -128,6 +128,28 @@ public:
     qint64 changeMark() const { return _writeSerial; }
     bool markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark);
 
+    // --- Supplier bills accepted on the companion server (database_helper_inwards.cpp) ----------
+    // A supplier bill is remembered, with the purchase it becomes, from the moment the server is
+    // asked to accept it until that purchase is booked here, so neither a closed screen nor a
+    // closed program loses a bill the server holds as accepted.
+    struct RememberedInward {
+        enum class State { Sent, Accepted }; // asked, answer not known / accepted, not booked
+        QString inwardId;
+        State state = State::Sent;
+        QVariantMap bill;         // the purchase's row map for saveTransaction
+        QList<QVariantMap> lines; // its lines' row maps
+    };
+    // Remembers (or replaces) the bill for the active business.
+    void rememberInward(const RememberedInward& inward);
+    void markInwardAccepted(const QString& inwardId);
+    void forgetInward(const QString& inwardId);
+    QList<RememberedInward> rememberedInwards(); // of the active business, oldest first
+    // Books the remembered purchase, unless a bill of its id is there already, and forgets it, in
+    // one transaction: a bill is booked once, however often this runs. Returns whether it booked
+    // now; false also when nothing is remembered under the id. Fails as saveTransaction does,
+    // remembering the bill still.
+    bool bookRememberedInward(const QString& inwardId);
+
     // --- Cloud push bookkeeping (database_helper_sync.cpp) --------------------------------------
     // deleteTransaction remembers each deleted bill of a business with the payments recorded with
     // it, so the next push can delete their cloud documents and a restore before that push does

@@ -4,7 +4,9 @@
 // real item form and back, the acceptance closing the review and reloading the list, the
 // error view of a broken document, the "accepted on the server, not yet booked" state and its
 // retry, and the cloud push that follows an acceptance.
+#include <QDir>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -17,6 +19,8 @@
 #include "core/widgets/route_registry.h"
 #include "core/widgets/state_view.h"
 #include "fake_companion_server.h"
+#include "features/billing/checkout_args.h"
+#include "features/billing/screens/checkout_screen.h"
 #include "features/inventory/screens/add_item_screen.h"
 #include "features/inventory/screens/category_picker_sheet.h"
 #include "features/inventory/screens/inward_item_picker.h"
@@ -24,7 +28,9 @@
 #include "features/inventory/screens/pending_inwards_screen.h"
 #include "features/inventory/widgets/inward_line_delegate.h"
 #include "inward_world.h"
+#include "my_app.h"
 #include "row_clicks.h"
+#include "services/auth_service.h"
 #include "services/cloud_layout.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -322,4 +328,144 @@ TEST(InwardPushTest, AnAcceptedBillGoesUpToTheCloudWithItsSupplier)
         return cloud.cloudDocument(cloud_layout::businessCollection(uid, "b1", "inventory") + "/b1-soap")
                    .data.value("current_stock").toDouble() == 105;
     }, 10000));
+}
+
+// A supplier made by the acceptance is where its GSTIN says: its purchase, opened in the checkout,
+// is taxed as inter-state (the shop is in Karnataka, the supplier's GSTIN in Maharashtra).
+TEST_F(InwardScreensTest, ASupplierMadeByTheAcceptanceIsInTheStateOfItsGstin)
+{
+    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
+    w.documents["in-1"] = InwardWorld::threeLineBill("\"27AAACR4837R1ZP\"");
+    PendingInwardsScreen* list = openList();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
+
+    const QVariantMap supplier = *w.h.db().database().queryFirst("SELECT * FROM parties WHERE name = 'Mehta Wholesale'");
+    EXPECT_EQ(supplier.value("state").toString(), "Maharashtra");
+    const QString bill = w.h.db().database().scalar("SELECT id FROM transactions WHERE party_id = ?", {supplier.value("id")}).toString();
+    ASSERT_FALSE(bill.isEmpty());
+    CheckoutArgs edit;
+    edit.isPurchase = true;
+    edit.transactionId = bill;
+    w.h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), edit.toMap());
+    auto* checkout = qobject_cast<CheckoutScreen*>(w.h.top());
+    ASSERT_NE(checkout, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil(
+        [&] { return checkout->controller().loadState() == CheckoutController::LoadState::ready; }));
+    w.h.settle();
+    w.h.click("confirmBillButton");
+    ASSERT_NE(w.h.find<QLabel>("igstLine"), nullptr);
+    EXPECT_TRUE(w.h.find<QLabel>("igstLine")->isVisible());
+    EXPECT_FALSE(w.h.find<QLabel>("gstSplitLine")->isVisible());
+}
+
+// The acceptance belongs to the program, not to the review: the owner leaves the review while the
+// server holds its answer, the server then accepts, and the purchase is booked once, with no screen
+// waiting; the pending list opened again books nothing more.
+TEST_F(InwardScreensTest, LeavingTheReviewWhileTheServerWaitsStillBooksTheBillOnceWhenItAccepts)
+{
+    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.acceptAnswer = InwardWorld::Answer::json(200, "{}").heldBack();
+    PendingInwardsScreen* list = openList();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.server.heldCount() == 1; }));
+    w.h.navigator().pop(); // the back button, as Alt+Left does
+    w.h.settle();
+    ASSERT_EQ(w.h.top(), list);
+    const auto purchases = [&] {
+        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
+    };
+    EXPECT_EQ(purchases(), 0);
+
+    w.pendingList = "[]"; // accepted: the server no longer lists it
+    ASSERT_EQ(w.server.releaseHeld(), 1);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1; }));
+    EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'rice'").toDouble(), 7);
+    EXPECT_EQ(w.h.db().database().scalar("SELECT bill_number FROM transactions").toString(), "S/2026/118");
+
+    list->controller().load();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_TRUE(list->controller().rows().isEmpty());
+    EXPECT_EQ(w.acceptances().size(), 1);
+}
+
+// The server accepted, the store could not book, the owner left: the bill is remembered, and is
+// booked once when the pending list opens again (with the notice), and never again.
+TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedOnceWhenThePendingListOpensAgain)
+{
+    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    openList();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.db().database().execute(
+        "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return review->controller().phase() == Phase::Unbooked; }));
+    w.h.navigator().pop();
+    w.h.settle();
+    w.h.db().database().execute("DROP TRIGGER refuse_bills");
+    w.pendingList = "[]";
+    const auto purchases = [&] {
+        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
+    };
+    EXPECT_EQ(purchases(), 0);
+
+    PendingInwardsScreen* again = openList();
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_EQ(w.h.snack(), "Bill accepted and added to Purchases");
+    again->controller().load();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !again->controller().isLoading(); }));
+    openList();
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'rice'").toDouble(), 7);
+    EXPECT_EQ(w.acceptances().size(), 1);
+}
+
+// The same bill, left unbooked, and the program closed: the next run books it as it starts, once.
+TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedWhenTheProgramStartsAgain)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.h.show(new QWidget);
+    w.h.push(new InwardReviewScreen(w.h.scope(), "in-1"));
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.db().database().execute(
+        "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return review->controller().phase() == Phase::Unbooked; }));
+    w.h.navigator().pop();
+    w.h.settle();
+    w.h.db().database().execute("DROP TRIGGER refuse_bills");
+    const auto purchases = [&] {
+        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
+    };
+    ASSERT_EQ(purchases(), 0);
+
+    {
+        QWidget window;
+        window.setLayout(new QVBoxLayout);
+        MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
+        next.start();
+        window.show();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1; }));
+    }
+    AuthService::setLocalStore(&w.h.db());
+    EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty()) << "booked, so never booked again";
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_EQ(w.acceptances().size(), 1);
 }

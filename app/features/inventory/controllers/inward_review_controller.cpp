@@ -10,9 +10,11 @@
 #include "core/database/store_reader.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/gstin_validator.h"
 #include "models/party.h"
 #include "models/row_reader.h"
 #include "platform/clock.h"
+#include "features/inventory/controllers/inward_acceptances.h"
 #include "features/parties/controllers/live_push.h"
 
 const QString InwardReviewController::kMapAllFirst = QStringLiteral("Please map all items before accepting");
@@ -158,8 +160,20 @@ void InwardReviewController::accept()
     } catch (...) {
         return _failAcceptance(AppError::current());
     }
+    // The acceptance is the application's from here (InwardAcceptances): leaving the review does not
+    // stop it, and the purchase is booked when the server accepts whether or not anyone waits.
     onSettled(
-        _exchange.service().acceptInward(_inwardId, _mapping, _partyId), this, [this] { _book(); },
+        scope().inwardAcceptances().accept(_inwardId, _mapping, _partyId, _booking(), _exchange.limits()), this,
+        [this](const InwardAcceptances::Outcome& outcome) {
+            switch (outcome.kind) {
+            case InwardAcceptances::Outcome::Kind::Refused:
+                return _failAcceptance(AppError(outcome.error));
+            case InwardAcceptances::Outcome::Kind::Unbooked:
+                return _failBooking(outcome.error);
+            case InwardAcceptances::Outcome::Kind::Booked:
+                return _booked();
+            }
+        },
         [this](const AppError& error) {
             if (!error.isCancellation()) _failAcceptance(error);
         });
@@ -218,6 +232,7 @@ QString InwardReviewController::_supplierParty()
     party.partyType = PartyType::supplier;
     party.name = _bill->supplierName;
     party.gstin = gstin;
+    party.state = GstinValidator::stateOf(gstin);
     party.openingBalance = 0;
     party.outstandingBalance = 0;
     party.creditDays = 0;
@@ -235,46 +250,64 @@ void InwardReviewController::_prepareBooking()
     _billId = QStringLiteral("PUR-%1").arg(_stamp);
 }
 
+DatabaseHelper::RememberedInward InwardReviewController::_booking() const
+{
+    DatabaseHelper::RememberedInward booking;
+    booking.inwardId = _inwardId;
+    booking.bill = {
+        {QStringLiteral("id"), _billId},
+        {QStringLiteral("transaction_type"), QStringLiteral("purchase")},
+        {QStringLiteral("party_id"), _partyId},
+        {QStringLiteral("bill_number"), *_bill->salesBillNumber},
+        {QStringLiteral("date"), DateCodec::encode(_acceptedAt)},
+        {QStringLiteral("total_amount"), _bill->totalAmount},
+        {QStringLiteral("discount_amount"), 0.0},
+        {QStringLiteral("payment_status"), QStringLiteral("pending")},
+        {QStringLiteral("pending_amount"), _bill->totalAmount},
+    };
+    for (int i = 0; i < lineCount(); ++i) {
+        const SupplierInwardLine& line = _bill->items.at(i);
+        booking.lines.append({
+            {QStringLiteral("id"), QStringLiteral("PUR-ITEM-%1-%2").arg(_stamp).arg(i)},
+            {QStringLiteral("transaction_id"), _billId},
+            {QStringLiteral("item_id"), _mapping.value(i)},
+            {QStringLiteral("quantity"), line.quantity},
+            {QStringLiteral("rate_applied"), line.rate},
+            {QStringLiteral("discount_amount"), 0.0},
+        });
+    }
+    return booking;
+}
+
 void InwardReviewController::_book()
 {
     _setPhase(Phase::Accepting);
     try {
+        // (4) The store books the remembered purchase once; it may have been booked meanwhile
+        // (by the pending list), and then there is nothing left to do.
         DatabaseHelper& db = scope().db();
-        const bool bookedBefore = db.getTransactionById(_billId).has_value(); // (4)
-        const QVariantMap header{
-            {QStringLiteral("id"), _billId},
-            {QStringLiteral("transaction_type"), QStringLiteral("purchase")},
-            {QStringLiteral("party_id"), _partyId},
-            {QStringLiteral("bill_number"), *_bill->salesBillNumber},
-            {QStringLiteral("date"), DateCodec::encode(_acceptedAt)},
-            {QStringLiteral("total_amount"), _bill->totalAmount},
-            {QStringLiteral("discount_amount"), 0.0},
-            {QStringLiteral("payment_status"), QStringLiteral("pending")},
-            {QStringLiteral("pending_amount"), _bill->totalAmount},
-        };
-        QList<QVariantMap> lines;
-        for (int i = 0; i < lineCount(); ++i) {
-            const SupplierInwardLine& line = _bill->items.at(i);
-            lines.append({
-                {QStringLiteral("id"), QStringLiteral("PUR-ITEM-%1-%2").arg(_stamp).arg(i)},
-                {QStringLiteral("transaction_id"), _billId},
-                {QStringLiteral("item_id"), _mapping.value(i)},
-                {QStringLiteral("quantity"), line.quantity},
-                {QStringLiteral("rate_applied"), line.rate},
-                {QStringLiteral("discount_amount"), 0.0},
-            });
-        }
-        if (!bookedBefore) db.saveTransaction(header, lines);
+        db.bookRememberedInward(_inwardId);
+        if (!db.getTransactionById(_billId))
+            throw AppException(QStringLiteral("The accepted bill is no longer remembered here"));
     } catch (...) {
-        // (2) The server holds the bill as accepted: from here only the booking is tried again.
         const AppError error = AppError::current();
         qWarning().noquote() << QStringLiteral("Book accepted inward bill: ") + error.logText();
-        _error = error.message();
-        _setPhase(Phase::Unbooked);
-        emit failed(kFailedPrefix + error.message());
-        return;
+        return _failBooking(error.message());
     }
     LivePush::startBillsPartiesItems(scope());
+    _booked();
+}
+
+void InwardReviewController::_failBooking(const QString& error)
+{
+    // (2) The server holds the bill as accepted: from here only the booking is tried again.
+    _error = error;
+    _setPhase(Phase::Unbooked);
+    emit failed(kFailedPrefix + error);
+}
+
+void InwardReviewController::_booked()
+{
     _setPhase(Phase::Accepted);
     emit notice(kAcceptedNotice);
     emit accepted();

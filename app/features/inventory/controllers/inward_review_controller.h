@@ -23,9 +23,11 @@
 //       calls the server again; the mapping can no longer change.
 //   (3) A supplier party that this review made is reused by every later attempt of the review, so
 //       a retry never makes a second supplier of the same name.
-//   (4) The booking is one call of DatabaseHelper::saveTransaction, so it is whole or absent; a
-//       retry first looks for the bill and books it only when it is not there, so a bill is never
-//       booked twice.
+//   (4) The acceptance itself belongs to InwardAcceptances, not to this review: the bill is
+//       remembered in the store before the server is asked and booked when it accepts, whether or
+//       not the review is still open. The booking is one transaction that books the purchase only
+//       when it is not there yet, so a retry here, the pending list and the next start book it
+//       once between them.
 // A new bill or party id is "PUR-" / "PARTY-B2B-" with the epoch milliseconds of the clock, moved
 // on to the first one not taken in the active business.
 #pragma once
@@ -37,6 +39,7 @@
 
 #include <optional>
 
+#include "core/database/database_helper.h"
 #include "core/screen_controller.h"
 #include "features/inventory/controllers/inward_exchange.h"
 #include "models/item.h"
@@ -48,8 +51,8 @@ public:
     enum class Phase { Loading, Failed, Mapping, Accepting, Unbooked, Accepted };
 
     InwardReviewController(AppScope& scope, QString inwardId, B2BService::TimeLimits limits = {}, QObject* parent = nullptr);
-    // Leaving while unbooked leaves a log line naming the bill, the only trace of it besides the
-    // server's.
+    // Leaving while unbooked leaves a log line naming the bill; the store still remembers it and
+    // books it when the pending list opens or the program starts.
     ~InwardReviewController() override;
 
     // Reads the local items, then the bill; runs the automatic mapping.
@@ -98,7 +101,10 @@ private:
     void _checkBeforeServer();
     QString _supplierParty();
     void _prepareBooking();
+    DatabaseHelper::RememberedInward _booking() const;
     void _book();
+    void _failBooking(const QString& error);
+    void _booked();
     void _failAcceptance(const AppError& error);
 
     InwardExchange _exchange;

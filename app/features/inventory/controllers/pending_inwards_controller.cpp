@@ -1,11 +1,15 @@
 #include "pending_inwards_controller.h"
 
+#include <QTimer>
+
 #include <cmath>
 
 #include "core/async/futures.h"
 #include "core/database/database_helper.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
+#include "features/inventory/controllers/inward_acceptances.h"
+#include "features/inventory/controllers/inward_review_controller.h"
 #include "models/supplier_inward.h"
 #include "platform/clock.h"
 
@@ -16,6 +20,11 @@ PendingInwardsController::PendingInwardsController(AppScope& scope, B2BService::
 
 void PendingInwardsController::load()
 {
+    // Bills accepted on the server that the store has still to book are booked first; bills whose
+    // answer never came are settled by the list the server gives (InwardAcceptances).
+    // The notice waits a turn: the first load runs while the screen is still being made.
+    if (scope().inwardAcceptances().bookAccepted() > 0)
+        QTimer::singleShot(0, this, [this] { emit notice(InwardReviewController::kAcceptedNotice); });
     QFuture<QList<QVariantMap>> fetch;
     try {
         const std::optional<QVariantMap> profile = scope().db().getBusinessProfile();
@@ -27,6 +36,9 @@ void PendingInwardsController::load()
     _read.start(this, "Load pending inwards", fetch, [this](const QList<QVariantMap>& rows) {
         _rows = rows;
         ++_generation;
+        QStringList pending;
+        for (const QVariantMap& row : rows) pending << inwardIdOf(row);
+        if (scope().inwardAcceptances().settle(pending) > 0) emit notice(InwardReviewController::kAcceptedNotice);
     });
 }
 
