@@ -6,7 +6,10 @@
 //   - for the party summary also the time from the end of its query to its 5,000 cards painted
 //     (the goal: within 0.5 s): a read asked right after the screen's own runs when that one has
 //     ended (the reader runs its reads one at a time, in order), so its start marks the query's end;
-//   - for contrast, the longest stall when the same reads run on the UI thread.
+//   - for contrast, the longest stall when the same reads run on the UI thread;
+//   - the longest stall while "Recalculate All Balances" runs on the party summary (every party's
+//     ledger read, the wrong balances written) and while the history builds a bill's A4 document
+//     for the printer (the goal for both: no stall above 50 ms).
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,20 +22,24 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <functional>
 
 #include "bench_app.h"
 #include "core/database/database_helper.h"
+#include "core/database/sqlite_connection.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
 #include "core/widgets/navigator.h"
 #include "event_loop_stall.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
 #include "features/reports/screens/party_summary_report_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
 #include "features/reports/screens/stock_summary_screen.h"
 #include "memory_preferences.h"
 #include "my_app.h"
 #include "platform/clock.h"
 #include "platform/platform_services.h"
+#include "platform/printing.h"
 #include "report_store_shape.h"
 #include "scale_store.h"
 #include "test_env.h"
@@ -42,6 +49,17 @@ namespace {
 class FixedClock final : public Clock {
 public:
     QDateTime now() const override { return ScaleStore::lastGeneratedDay(); }
+};
+
+// A printer that takes every job at once.
+class TakingPrinter final : public Printing {
+public:
+    void printPdf(const QByteArray&, const QString&, std::function<void(PlatformOutcome)> done) override
+    {
+        ++jobs;
+        done(PlatformOutcome::done());
+    }
+    int jobs = 0;
 };
 
 // The application's root over a copy of the reports store, "now" the last generated day.
@@ -56,6 +74,7 @@ struct Running {
         prefs.setValue(QStringLiteral("isDarkMode"), false);
         platform.clock = &clock;
         platform.preferences = &prefs;
+        platform.printing = &printer;
         window.resize(1280, 720);
         new QVBoxLayout(&window);
         window.layout()->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +89,7 @@ struct Running {
 
     MemoryPreferences prefs;
     FixedClock clock;
+    TakingPrinter printer;
     PlatformServices platform;
     InstallationSettings settings;
     QWidget window;
@@ -173,6 +193,71 @@ void BM_ReportReads_OnTheUiThread(benchmark::State& state)
     state.counters["max_stall_ms"] = worst;
 }
 BENCHMARK(BM_ReportReads_OnTheUiThread)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The screen of that route pushed and waited for until `loaded` says it has its rows.
+template <typename S>
+S* pushLoaded(AppScope& scope, const QString& route, const std::function<bool(S*)>& loaded)
+{
+    scope.nav().pushNamed(route);
+    auto* screen = qobject_cast<S*>(scope.nav().top());
+    if (!screen) return nullptr;
+    longestStallMs([&] { return loaded(screen); }, 0);
+    return screen;
+}
+
+void BM_RecalculateAllBalances(benchmark::State& state)
+{
+    Running running;
+    AppScope& scope = running.app->scope();
+    auto* screen = pushLoaded<PartySummaryReportScreen>(scope, QStringLiteral("PartySummaryReportScreen"),
+        [](PartySummaryReportScreen* s) { return !s->controller().isLoading() && !s->controller().rows().isEmpty(); });
+    if (!screen) return state.SkipWithError("no party summary");
+    int notices = 0;
+    QObject::connect(&screen->controller(), &ScreenController::notice, screen, [&] { ++notices; });
+    double worst = 0;
+    for (auto _ : state) {
+        // Every tenth party's stored balance made wrong, so there is something to write.
+        scope.db().database().execute(QStringLiteral(
+            "UPDATE parties SET outstanding_balance = outstanding_balance + 1 WHERE rowid % 10 = 0"));
+        const int before = notices;
+        QElapsedTimer wall;
+        QTimer::singleShot(0, [&] {
+            wall.start();
+            screen->controller().recalculate();
+        });
+        worst = std::max(worst, longestStallMs([&] { return notices > before; }, 0));
+        state.SetIterationTime(wall.nsecsElapsed() / 1e9);
+    }
+    state.counters["max_stall_ms"] = worst;
+    state.counters["parties"] = double(screen->controller().rows().size());
+}
+BENCHMARK(BM_RecalculateAllBalances)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_HistoryPrintA4(benchmark::State& state)
+{
+    Running running;
+    AppScope& scope = running.app->scope();
+    auto* screen = pushLoaded<TransactionsListScreen>(scope, QStringLiteral("TransactionsListScreen"),
+        [](TransactionsListScreen* s) { return !s->controller().isLoading() && s->controller().model()->rowCount() > 0; });
+    if (!screen) return state.SkipWithError("no history");
+    double worst = 0;
+    int row = 0;
+    for (auto _ : state) {
+        const int before = running.printer.jobs;
+        const HistoryRow bill = screen->controller().model()->rowAt(row++);
+        QElapsedTimer wall;
+        QTimer::singleShot(0, [&] {
+            wall.start();
+            screen->controller().openDocument(bill, TransactionsListController::Document::PrintA4);
+        });
+        worst = std::max(worst, longestStallMs(
+                                    [&] { return running.printer.jobs > before && !screen->controller().isLoading(); }, 0));
+        state.SetIterationTime(wall.nsecsElapsed() / 1e9);
+    }
+    state.counters["max_stall_ms"] = worst;
+    state.counters["bills_listed"] = double(screen->controller().model()->rowCount());
+}
+BENCHMARK(BM_HistoryPrintA4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

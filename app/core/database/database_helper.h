@@ -206,6 +206,19 @@ public:
     double getAccuratePartyBalance(const QString& partyId);
     void recalculatePartyBalance(const QString& partyId);
     void recalculateAllPartyBalances();
+    // The recalculation in two steps, so the long one can run on the store reader: every party of
+    // the active business whose stored balance differs from getAccuratePartyBalance, with the
+    // stored balance as read (fails for a balance that would not be a finite number); then, on
+    // the writer, those balances written in one transaction, each only where the stored balance is
+    // still the one read. A party whose balance a save has moved since is left as it is and its id
+    // returned, for the caller to read again.
+    struct PartyBalance {
+        QString id;
+        double stored = 0;
+        double accurate = 0;
+    };
+    QList<PartyBalance> getPartyBalanceCorrections();
+    QStringList applyPartyBalanceCorrections(const QList<PartyBalance>& corrections);
     QList<QVariantMap> queryPaymentsByParty(const QString& partyId);
 
     // --- Record queries (active business) ---------------------------------------------------

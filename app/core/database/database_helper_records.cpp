@@ -145,6 +145,41 @@ void DatabaseHelper::recalculateAllPartyBalances()
     for (const QVariantMap& party : queryAllParties()) recalculatePartyBalance(party.value(QStringLiteral("id")).toString());
 }
 
+QList<DatabaseHelper::PartyBalance> DatabaseHelper::getPartyBalanceCorrections()
+{
+    QList<PartyBalance> corrections;
+    const QList<QVariantMap> parties = database().query(
+        QStringLiteral("SELECT id, outstanding_balance FROM parties WHERE business_id = ? ORDER BY name ASC"), {_activeIdOrNull()});
+    for (const QVariantMap& party : parties) {
+        const QString id = party.value(QStringLiteral("id")).toString();
+        const double accurate = getAccuratePartyBalance(id);
+        if (!std::isfinite(accurate))
+            throw AppException(QStringLiteral("outstanding_balance of party %1 would not be a finite number").arg(LogText::quoted(id)));
+        const QVariant stored = party.value(QStringLiteral("outstanding_balance"));
+        if (stored.isNull() || stored.toDouble() != accurate) corrections.append({id, stored.toDouble(), accurate});
+    }
+    return corrections;
+}
+
+QStringList DatabaseHelper::applyPartyBalanceCorrections(const QList<PartyBalance>& corrections)
+{
+    if (corrections.isEmpty()) return {};
+    QStringList moved;
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    for (const PartyBalance& c : corrections) {
+        const int written = db.execute(QStringLiteral("UPDATE parties SET outstanding_balance = ? WHERE id = ? AND business_id = ? "
+                                                      "AND IFNULL(outstanding_balance, 0) = ?"),
+                                       {c.accurate, c.id, _activeIdOrNull(), c.stored});
+        if (written == 0 && db.queryFirst(QStringLiteral("SELECT 1 FROM parties WHERE id = ? AND business_id = ?"),
+                                               {c.id, _activeIdOrNull()}))
+            moved.append(c.id);
+    }
+    tx.commit();
+    _localWrite();
+    return moved;
+}
+
 QList<QVariantMap> DatabaseHelper::queryPaymentsByParty(const QString& partyId)
 {
     return database().query(QStringLiteral("SELECT * FROM payments WHERE party_id = ? AND business_id = ? ORDER BY date DESC"),

@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <future>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "../../unit/history/history_fixture.h"
+#include "core/database/store_reader.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
@@ -340,4 +342,36 @@ TEST(HistoryRowMenu, OpensInsideAPhoneSizedWindow)
         EXPECT_LE(menu->geometry().right(), window.right());
         menu->close();
     }
+}
+
+// The bill document for print is built beside the event loop, and the loading view stays until it
+// has gone to the printer: the first moment the page stops showing loading, the job is there.
+TEST_F(HistoryScreenTest, APrintedBillIsBuiltBesideTheEventLoopWhileTheLoadingViewShows)
+{
+    TransactionsListScreen* screen = open();
+    auto* state = screen->findChild<StateView*>();
+    ASSERT_NE(state, nullptr);
+    qsizetype jobsWhenShownAgain = -1;
+    QObject::connect(&screen->controller(), &ScreenController::changed, screen, [&] {
+        if (jobsWhenShownAgain < 0 && !screen->controller().isLoading()) jobsWhenShownAgain = h.printing.jobs.size();
+    });
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    QFuture<int> held = h.scope().storeReader().read<int>([gate](DatabaseHelper&) {
+        gate.wait();
+        return 0;
+    });
+    choose(screen, "s-1", "menuPrintA4");
+    EXPECT_TRUE(screen->controller().isLoading());
+    EXPECT_EQ(state->state(), StateView::State::Loading);
+    EXPECT_TRUE(h.printing.jobs.isEmpty());
+    jobsWhenShownAgain = -1;
+    release.set_value();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
+    h.settle();
+    EXPECT_EQ(jobsWhenShownAgain, 1) << "the loading view cleared before the document was ready";
+    ASSERT_EQ(h.printing.jobs.size(), 1);
+    EXPECT_TRUE(h.printing.jobs[0].pdf.startsWith("%PDF"));
+    EXPECT_NE(state->state(), StateView::State::Loading);
+    (void)held;
 }

@@ -21,9 +21,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "../../unit/report_screens/report_world.h"
+#include "core/database/sqlite_connection.h"
 #include "core/widgets/navigator.h"
 #include "drawn_text.h"
 #include "core/widgets/state_view.h"
@@ -37,6 +40,7 @@
 #include "features/reports/screens/stock_summary_screen.h"
 #include "features/reports/widgets/report_palette.h"
 #include "features/reports/widgets/stat_card.h"
+#include "services/workbook_reader.h"
 
 namespace {
 
@@ -229,6 +233,40 @@ TEST_F(ReportScreensTest, PartySummaryCardsOpenSearchAndRecalculate)
     EXPECT_EQ(list->model()->rowCount(), 1);
 }
 
+// "Recalculate All Balances" reads every ledger on the store reader, never on the event loop: with
+// the reader held busy the screen shows it is loading and the store is not yet touched; once the
+// reader is free the wrong stored balance is put right, the notice comes and the card shows it.
+TEST_F(ReportScreensTest, RecalculatingBalancesRunsBesideTheEventLoopAndPutsWrongBalancesRight)
+{
+    w.party("sup", "Bharat Wholesale", PartyType::supplier, -500);
+    w.party("cus", "Meena");
+    w.bill({.id = "s1", .party = "cus", .total = 1200});
+    h.db().database().execute("UPDATE parties SET outstanding_balance = 99 WHERE id = 'cus'");
+    PartySummaryReportScreen* screen = open<PartySummaryReportScreen>();
+    const auto stored = [&](const char* id) {
+        return h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = ?", {id}).toDouble();
+    };
+
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    QFuture<int> held = h.scope().storeReader().read<int>([gate](DatabaseHelper&) {
+        gate.wait();
+        return 0;
+    });
+    h.click("recalculateButton");
+    EXPECT_TRUE(screen->controller().isLoading());
+    EXPECT_EQ(state(screen)->state(), StateView::State::Loading);
+    EXPECT_DOUBLE_EQ(stored("cus"), 99) << "nothing is read or written on the event loop";
+    release.set_value();
+    ReportWorld::until([&] { return !h.snack().isEmpty(); });
+    EXPECT_EQ(h.snack(), "All balances recalculated successfully!");
+    EXPECT_EQ(state(screen)->state(), StateView::State::Content);
+    EXPECT_DOUBLE_EQ(stored("cus"), 1200);
+    EXPECT_DOUBLE_EQ(stored("sup"), -500);
+    EXPECT_EQ(screen->controller().balanceText(screen->controller().rows().value(1)), "₹1200.00 Receivable");
+    (void)held;
+}
+
 TEST_F(ReportScreensTest, DueRemindersListOrEmptyMessage)
 {
     DueRemindersScreen* empty = open<DueRemindersScreen>();
@@ -285,6 +323,82 @@ TEST_F(ReportScreensTest, GstSectionsNetCardPeriodPickerAndExport)
     h.click("exportButton");
     ASSERT_EQ(h.share.files.size(), 1);
     EXPECT_EQ(h.share.files[0].fileNames, QStringList{"GST_Report.xlsx"});
+}
+
+// The workbook holds the figures of the period on screen and that period's line, never the figures
+// of the period before under the line of the new one: while the new period is still being read
+// (the store reader held busy here) and after its read failed, there is nothing to export.
+TEST_F(ReportScreensTest, TheGstExportHoldsOnlyTheFiguresOfThePeriodShown)
+{
+    w.party("c", "Walk-in");
+    w.bill({.id = "apr", .party = "c", .total = 1180, .date = "2024-04-10T10:00:00.000", .tax = 180, .cgst = 90, .sgst = 90});
+    w.bill({.id = "may", .party = "c", .total = 590, .date = "2024-05-10T10:00:00.000", .tax = 90, .cgst = 45, .sgst = 45});
+    GstReportScreen* screen = open<GstReportScreen>();
+    const auto pick = [&](const QDate& from, const QDate& to) {
+        h.click("rangeButton");
+        auto* picker = h.dialog<DateRangeDialog>();
+        ASSERT_NE(picker, nullptr);
+        picker->pick(from);
+        picker->pick(to);
+        h.click("confirmButton");
+    };
+    const auto exported = [&]() -> QStringList {
+        if (h.share.files.isEmpty()) return {};
+        const QList<WorkbookSheet> sheets = WorkbookReader::read(h.share.files.last().contents.value(0));
+        QStringList cells;
+        for (const WorkbookRow& row : sheets.value(0).rows) {
+            QStringList line;
+            for (const auto& [column, cell] : row.cells) line << cell.text;
+            cells << line.join("=");
+        }
+        return cells;
+    };
+    pick(QDate(2024, 4, 1), QDate(2024, 4, 30));
+    ReportWorld::until([&] { return !screen->controller().isLoading(); });
+    h.settle();
+    EXPECT_TRUE(h.find<QToolButton>("exportButton")->isEnabled());
+
+    // The reader is held busy: May's read waits behind it.
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    QFuture<int> held = h.scope().storeReader().read<int>([gate](DatabaseHelper&) {
+        gate.wait();
+        return 0;
+    });
+    pick(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    ASSERT_TRUE(screen->controller().isLoading());
+    EXPECT_FALSE(h.find<QToolButton>("exportButton")->isEnabled());
+    screen->controller().exportWorkbook(); // as a shortcut or a second click would
+    EXPECT_TRUE(h.share.files.isEmpty()) << exported().join(", ").toStdString();
+    release.set_value();
+    ReportWorld::until([&] { return !screen->controller().isLoading(); });
+    h.settle();
+    EXPECT_EQ(text("salesTotalTax"), "₹90.00");
+    h.click("exportButton");
+    ASSERT_EQ(h.share.files.size(), 1);
+    const QStringList may = exported();
+    EXPECT_TRUE(may.contains("Period: 2024-05-01 to 2024-05-31")) << may.join(", ").toStdString();
+    EXPECT_TRUE(may.contains("Total Tax=90")) << may.join(", ").toStdString();
+    EXPECT_FALSE(may.contains("Total Tax=180"));
+
+    // A read that fails leaves nothing to export until it is read again.
+    h.db().database().execute("ALTER TABLE transactions RENAME TO transactions_away");
+    pick(QDate(2024, 4, 1), QDate(2024, 4, 30));
+    ReportWorld::until([&] { return !screen->controller().isLoading(); });
+    h.settle();
+    ASSERT_FALSE(screen->controller().error().isEmpty());
+    EXPECT_FALSE(h.find<QToolButton>("exportButton")->isEnabled());
+    screen->controller().exportWorkbook();
+    EXPECT_EQ(h.share.files.size(), 1);
+    h.db().database().execute("ALTER TABLE transactions_away RENAME TO transactions");
+    h.click("retryButton");
+    ReportWorld::until([&] { return !screen->controller().isLoading(); });
+    h.settle();
+    h.click("exportButton");
+    ASSERT_EQ(h.share.files.size(), 2);
+    EXPECT_TRUE(exported().contains("Total Tax=180")) << exported().join(", ").toStdString();
+    EXPECT_TRUE(exported().contains("Period: 2024-04-01 to 2024-04-30"));
+    (void)held;
 }
 
 TEST_F(ReportScreensTest, ProfitAndLossCardsAndTopItems)

@@ -21,8 +21,21 @@ void PartySummaryReportController::_read(bool announce)
 
 void PartySummaryReportController::recalculate()
 {
-    if (!run("Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); })) return;
-    _read(true);
+    _recalculate(kRecalculationRounds);
+}
+
+void PartySummaryReportController::_recalculate(int roundsLeft)
+{
+    read<QList<DatabaseHelper::PartyBalance>>(
+        "Recalculate party balances", [](DatabaseHelper& store) { return store.getPartyBalanceCorrections(); },
+        [this, roundsLeft](const QList<DatabaseHelper::PartyBalance>& corrections) {
+            const QStringList moved = scope().db().applyPartyBalanceCorrections(corrections);
+            if (!moved.isEmpty() && roundsLeft > 1) return _recalculate(roundsLeft - 1);
+            if (!moved.isEmpty())
+                qWarning().noquote() << QStringLiteral("Recalculate party balances: %1 balances kept moving, left for the next run")
+                                            .arg(moved.size());
+            _read(true);
+        });
 }
 
 void PartySummaryReportController::setSearch(const QString& text)

@@ -5,8 +5,11 @@
 // Balance text: "₹" + |balance| with two decimals + " Payable" when the balance is below zero,
 // else " Receivable" (a zero balance reads ₹0.00 Receivable); payable is shown red, receivable
 // green.
-// (1) The recalculation is a write: it runs on the store on the UI thread, then the rows are read
-//     again and only then the success notice is given. The search text stays.
+// (1) The recalculation reads every party's ledger on the store reader (one read per party: long
+//     on a large store), and the writer then writes only the balances found wrong, in one short
+//     transaction, each only where no save has moved it since the read; a party so moved is read
+//     again (up to kRecalculationRounds in all). The screen shows loading meanwhile; then the rows
+//     are read again and only then the success notice is given. The search text stays.
 #pragma once
 
 #include <QList>
@@ -25,6 +28,7 @@ public:
 
     void load();
     void recalculate();
+    static constexpr int kRecalculationRounds = 3;
 
     const QList<QVariantMap>& rows() const { return _rows; }
     const QString& search() const { return _search; }
@@ -41,6 +45,7 @@ public:
 
 private:
     void _read(bool announce);
+    void _recalculate(int roundsLeft);
 
     QList<QVariantMap> _rows;
     QString _search;

@@ -17,6 +17,7 @@
 #include "platform/preferences.h"
 #include "services/auth_service.h"
 #include "services/pdf_service.h"
+#include "services/pdf_temp_file.h"
 
 namespace {
 
@@ -247,41 +248,44 @@ void TransactionsListController::openDocument(const HistoryRow& row, Document do
 {
     const QString billId = row.id;
     const QString partyId = row.partyId;
-    QFuture<BillInputs> future;
+    const std::optional<QString> partyName = row.partyName;
+    const bool thermal = document == Document::PrintThermal || document == Document::PreviewThermal;
+    // The document is built where its inputs are read, on the store reader: a bill of many lines
+    // or a large catalogue never holds the event loop, and the indicator stays until it is ready.
+    struct Built {
+        QByteArray pdf;
+        QString billNumber;
+    };
+    QFuture<Built> future;
     if (!run("Prepare the bill document",
              [&] {
-                 future = scope().storeReader().read<BillInputs>(
-                     [billId, partyId](DatabaseHelper& store) { return readBillInputs(store, billId, partyId); });
+                 future = scope().storeReader().read<Built>([billId, partyId, partyName, thermal](DatabaseHelper& store) {
+                     const BillInputs in = readBillInputs(store, billId, partyId);
+                     const TransactionRecord record = TransactionRecord::fromMap(in.bill);
+                     // A bill whose party row is gone is still printed, for a party of its name.
+                     Party party;
+                     if (in.party) {
+                         party = *in.party;
+                     } else {
+                         party.id = partyId;
+                         party.name = partyName.value_or(QString());
+                     }
+                     const QByteArray pdf = thermal
+                         ? PdfService::generateThermalReceipt(in.items, in.profile, in.lines, party, record).result()
+                         : PdfService::generateReceipt(in.items, in.profile, in.lines, party, record).result();
+                     return Built{pdf, record.billNumber};
+                 });
              },
              QStringLiteral("Error: ")))
         return;
     ++_preparing;
     emit changed();
-    const std::optional<QString> partyName = row.partyName;
     onSettled(
         future, this,
-        [this, document, partyId, partyName](const BillInputs& in) {
+        [this, document](const Built& built) {
+            run("Prepare the bill document", [&] { _handOver(document, built.pdf, built.billNumber); }, QStringLiteral("Error: "));
             --_preparing;
             emit changed();
-            run(
-                "Prepare the bill document",
-                [&] {
-                    const TransactionRecord record = TransactionRecord::fromMap(in.bill);
-                    // A bill whose party row is gone is still printed, for a party of its name.
-                    Party party;
-                    if (in.party) {
-                        party = *in.party;
-                    } else {
-                        party.id = partyId;
-                        party.name = partyName.value_or(QString());
-                    }
-                    const bool thermal = document == Document::PrintThermal || document == Document::PreviewThermal;
-                    const QByteArray pdf = thermal
-                        ? PdfService::generateThermalReceipt(in.items, in.profile, in.lines, party, record).result()
-                        : PdfService::generateReceipt(in.items, in.profile, in.lines, party, record).result();
-                    _handOver(document, pdf, record.billNumber);
-                },
-                QStringLiteral("Error: "));
         },
         [this](const AppError& error) {
             --_preparing;
@@ -301,7 +305,7 @@ void TransactionsListController::_handOver(Document document, const QByteArray& 
     Printing* printing = scope().platform ? scope().platform->printing : nullptr;
     if (!printing) throw AppException(QStringLiteral("Printing is not available on this system"));
     QPointer<TransactionsListController> self(this);
-    printing->printPdf(pdf, name, [self](PlatformOutcome outcome) {
+    printing->printPdf(pdf, PdfTempFile::safeFileName(name), [self](PlatformOutcome outcome) {
         if (self && outcome.isFailed()) self->report("Print the bill", AppError(outcome.error), QStringLiteral("Error: "));
     });
 }
