@@ -59,6 +59,23 @@ protected:
         return top();
     }
     QString text(const char* name) { return w.h.find<QLabel>(name)->text(); }
+    int purchases()
+    {
+        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
+    }
+    // Accepts the review (every line linked) while the store refuses the booking, and leaves it:
+    // the server holds the bill as accepted and nothing is booked here.
+    void acceptUnbookedAndLeave(InwardReviewScreen* review)
+    {
+        review->controller().mapLine(2, "oil");
+        w.h.db().database().execute(
+            "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        w.h.click("acceptButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return review->controller().phase() == Phase::Unbooked; }));
+        w.h.navigator().pop(); // the back button, as Alt+Left does
+        w.h.settle();
+        w.h.db().database().execute("DROP TRIGGER refuse_bills");
+    }
     bool shown(const char* name)
     {
         QWidget* widget = w.h.find<QWidget>(name);
@@ -381,9 +398,6 @@ TEST_F(InwardScreensTest, LeavingTheReviewWhileTheServerWaitsStillBooksTheBillOn
     w.h.navigator().pop(); // the back button, as Alt+Left does
     w.h.settle();
     ASSERT_EQ(w.h.top(), list);
-    const auto purchases = [&] {
-        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
-    };
     EXPECT_EQ(purchases(), 0);
 
     w.pendingList = "[]"; // accepted: the server no longer lists it
@@ -410,18 +424,8 @@ TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedOnceWhenThePendingLi
     RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
     InwardReviewScreen* review = waitForReview();
     ASSERT_NE(review, nullptr);
-    review->controller().mapLine(2, "oil");
-    w.h.db().database().execute(
-        "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
-    w.h.click("acceptButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return review->controller().phase() == Phase::Unbooked; }));
-    w.h.navigator().pop();
-    w.h.settle();
-    w.h.db().database().execute("DROP TRIGGER refuse_bills");
+    acceptUnbookedAndLeave(review);
     w.pendingList = "[]";
-    const auto purchases = [&] {
-        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
-    };
     EXPECT_EQ(purchases(), 0);
 
     PendingInwardsScreen* again = openList();
@@ -443,17 +447,7 @@ TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedWhenTheProgramStarts
     w.h.push(new InwardReviewScreen(w.h.scope(), "in-1"));
     InwardReviewScreen* review = waitForReview();
     ASSERT_NE(review, nullptr);
-    review->controller().mapLine(2, "oil");
-    w.h.db().database().execute(
-        "CREATE TEMP TRIGGER refuse_bills BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
-    w.h.click("acceptButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return review->controller().phase() == Phase::Unbooked; }));
-    w.h.navigator().pop();
-    w.h.settle();
-    w.h.db().database().execute("DROP TRIGGER refuse_bills");
-    const auto purchases = [&] {
-        return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
-    };
+    acceptUnbookedAndLeave(review);
     ASSERT_EQ(purchases(), 0);
 
     {
