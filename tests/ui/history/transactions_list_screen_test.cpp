@@ -361,7 +361,11 @@ TEST_F(HistoryScreenTest, APrintedBillIsBuiltBesideTheEventLoopWhileTheLoadingVi
         gate.wait();
         return 0;
     });
-    choose(screen, "s-1", "menuPrintA4");
+    // Chosen without waiting for rest: the held reader keeps the application busy on purpose.
+    QMenu* menu = screen->openMenu(rowOf(screen, "s-1"));
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("menuPrintA4")->trigger();
+    menu->close();
     EXPECT_TRUE(screen->controller().isLoading());
     EXPECT_EQ(state->state(), StateView::State::Loading);
     EXPECT_TRUE(h.printing.jobs.isEmpty());

@@ -2,6 +2,7 @@
 // colours, order), searches, the empty, loading and error states, the item ledger reached from the
 // stock summary, the expanding party cards and the recalculation, the GST period picker and
 // export, the dashboard's cards, and the points and labels the charts are given.
+#include <QAbstractButton>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -253,7 +254,8 @@ TEST_F(ReportScreensTest, RecalculatingBalancesRunsBesideTheEventLoopAndPutsWron
         gate.wait();
         return 0;
     });
-    h.click("recalculateButton");
+    // Clicked without waiting for rest: the held reader keeps the application busy on purpose.
+    QTest::mouseClick(h.find<QAbstractButton>("recalculateButton"), Qt::LeftButton);
     EXPECT_TRUE(screen->controller().isLoading());
     EXPECT_EQ(state(screen)->state(), StateView::State::Loading);
     EXPECT_DOUBLE_EQ(stored("cus"), 99) << "nothing is read or written on the event loop";
@@ -365,8 +367,13 @@ TEST_F(ReportScreensTest, TheGstExportHoldsOnlyTheFiguresOfThePeriodShown)
         gate.wait();
         return 0;
     });
-    pick(QDate(2024, 5, 1), QDate(2024, 5, 31));
-    ASSERT_TRUE(screen->controller().isLoading());
+    // Picked without waiting for rest: the held reader keeps the application busy on purpose.
+    QTest::mouseClick(h.find<QAbstractButton>("rangeButton"), Qt::LeftButton);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<DateRangeDialog>() != nullptr; }));
+    h.dialog<DateRangeDialog>()->pick(QDate(2024, 5, 1));
+    h.dialog<DateRangeDialog>()->pick(QDate(2024, 5, 31));
+    QTest::mouseClick(h.find<QAbstractButton>("confirmButton"), Qt::LeftButton);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->controller().isLoading(); }));
     EXPECT_FALSE(h.find<QToolButton>("exportButton")->isEnabled());
     screen->controller().exportWorkbook(); // as a shortcut or a second click would
     EXPECT_TRUE(h.share.files.isEmpty()) << exported().join(", ").toStdString();
