@@ -15,8 +15,8 @@ struct GalleryEntry {
     QString name;
     std::function<QWidget*(ScreenHarness&)> build;
     std::function<bool(ScreenHarness&)> ready; // may be empty
-    // How long views that draw in the background get once it is ready; a screen that moves on by
-    // itself (the splash) is photographed at once.
+    // Whether views that draw in the background (the PDF pages) are waited for once it is ready
+    // (0: no); a screen that moves on by itself (the splash) is photographed at once.
     int settleMs = 1200;
     // Whether the picture waits for the application to be at rest (every read answered); a
     // screen photographed while it reads does not.

@@ -7,6 +7,8 @@
 // chosen with QT_QPA_PLATFORM.
 #include <QApplication>
 #include <QDir>
+#include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -18,6 +20,42 @@ QList<GalleryEntry>& galleryEntries()
     static QList<GalleryEntry> entries;
     return entries;
 }
+
+// The PDF views of a screen draw their pages on a thread of their own, each asked for as the view
+// paints it. Watches the screen's views from before it is shown; firstPagesShown() waits for the
+// first page of each to have come back, after which the next painting shows it.
+class PageWatch {
+public:
+    explicit PageWatch(QWidget* screen)
+    {
+        for (QPdfPageRenderer* renderer : screen->findChildren<QPdfPageRenderer*>()) {
+            if (renderer->renderMode() != QPdfPageRenderer::RenderMode::MultiThreaded) continue; // drawn as painted
+            _waiting << renderer;
+            _connections << QObject::connect(renderer, &QPdfPageRenderer::pageRendered, [this, renderer](int page) {
+                if (page == 0) _waiting.removeAll(renderer);
+            });
+        }
+    }
+    ~PageWatch()
+    {
+        for (const QMetaObject::Connection& c : std::as_const(_connections)) QObject::disconnect(c);
+    }
+    bool firstPagesShown(ScreenHarness& h, bool settle)
+    {
+        const auto done = [this] {
+            for (QPdfPageRenderer* r : std::as_const(_waiting))
+                if (r->document() && r->document()->pageCount() > 0) return false;
+            return true; // a view with nothing to draw asks for nothing
+        };
+        const bool back = TestEnv::waitUntil(done);
+        if (settle) h.settle();
+        return back;
+    }
+
+private:
+    QList<QPdfPageRenderer*> _waiting;
+    QList<QMetaObject::Connection> _connections;
+};
 
 int main(int argc, char** argv)
 {
@@ -52,11 +90,15 @@ int main(int argc, char** argv)
         for (const auto& [sizeName, size] : sizes) {
             for (bool dark : {false, true}) {
                 ScreenHarness h(HarnessOptions{size, dark, language, true});
-                h.show(entry.build(h));
+                QWidget* screen = entry.build(h);
+                PageWatch pages(screen);
+                h.show(screen);
                 if (entry.ready && !TestEnv::waitUntil([&] { return entry.ready(h); }))
                     err << entry.name << ": not ready in time, photographed as it was\n";
-                // Views that draw in the background (the PDF pages) get a moment to finish.
-                if (entry.settleMs > 0) TestEnv::waitUntil([] { return false; }, entry.settleMs);
+                // Views that draw in the background (the PDF pages) are waited for, unless the entry
+                // is photographed at once.
+                if (entry.settleMs > 0 && !pages.firstPagesShown(h, entry.atRest))
+                    err << entry.name << ": a PDF page did not come back in time, photographed as it was\n";
                 const QString file = QDir(out).filePath(QStringLiteral("%1_%2_%3_%4.png")
                                                             .arg(entry.name, QLatin1String(sizeName),
                                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"),

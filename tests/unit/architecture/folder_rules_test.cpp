@@ -1,6 +1,6 @@
 // The rooms of the source tree: core/ and models/ never include a widget; nothing in app/ comes
 // from plugins/ or host/; SQL is written only in the store (core/database/); controllers hold no
-// widget. A rule broken names the file and the line.
+// widget; no test waits a fixed time. A rule broken names the file and the line.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,11 +17,12 @@ struct Finding {
     QString text;
 };
 
-// Every line of every source file below app/<folder> that matches.
-QList<Finding> scan(const QString& folder, const QRegularExpression& pattern, const QStringList& except = {})
+// Every line of every source file below <top>/<folder> that matches.
+QList<Finding> scanBelow(const QString& top, const QString& folder, const QRegularExpression& pattern,
+                         const QStringList& except = {})
 {
     QList<Finding> found;
-    const QString root = QStringLiteral(QUILLORA_SOURCE_DIR "/app/") + folder;
+    const QString root = QStringLiteral(QUILLORA_SOURCE_DIR "/") + top + QLatin1Char('/') + folder;
     QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -40,6 +41,12 @@ QList<Finding> scan(const QString& folder, const QRegularExpression& pattern, co
         }
     }
     return found;
+}
+
+// Every line of every source file below app/<folder> that matches.
+QList<Finding> scan(const QString& folder, const QRegularExpression& pattern, const QStringList& except = {})
+{
+    return scanBelow(QStringLiteral("app"), folder, pattern, except);
 }
 
 std::string report(const QList<Finding>& findings)
@@ -87,5 +94,20 @@ TEST(FolderRules, SqlIsWrittenOnlyInTheStore)
         "\"\\s*(SELECT\\s.+\\sFROM|INSERT\\s+INTO|UPDATE\\s+\\w+\\s+SET|DELETE\\s+FROM|CREATE\\s+(TABLE|INDEX)|"
         "ALTER\\s+TABLE|DROP\\s+TABLE|PRAGMA\\s)"));
     const QList<Finding> found = scan("", sql, {"app/core/database/"});
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+}
+
+TEST(FolderRules, NoTestWaitsAFixedTime)
+{
+    // A test waits for the condition it checks, with a generous bound (TestEnv::waitUntil, the
+    // harness's settle() and control waits): a span of time passes or fails with the machine's
+    // load. Sleeps, QTest's waits and a wait for a condition that never holds are spans of time.
+    const QRegularExpression fixed(QStringLiteral(
+        "\\bqWait(For\\w*)?\\s*\\(|\\bsleep_for\\s*\\(|\\busleep\\s*\\(|\\b[mu]?sleep\\s*\\(\\s*\\d|"
+        "QThread::[mu]?sleep\\s*\\(|return\\s+false\\s*;\\s*\\}\\s*,\\s*\\d|\\bsettle\\s*\\(\\s*\\d"));
+    // The kill tests kill their worker at a random moment on purpose: their pause picks the
+    // moment, it waits for nothing. This file names the patterns.
+    const QList<Finding> found = scanBelow(QStringLiteral("tests"), QString(), fixed,
+        {"tests/unit/database/crash_safety_test.cpp", "tests/unit/history/return_kill_test.cpp", "tests/unit/architecture/"});
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }
