@@ -99,6 +99,7 @@ QWidget* ScreenHarness::top() const
 
 void ScreenHarness::click(const QString& objectName)
 {
+    settle(); // a user's click comes after what the event loop already holds (a closed dialog's deletion, say)
     auto* button = control<QAbstractButton>(objectName);
     if (!button) return;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -107,6 +108,7 @@ void ScreenHarness::click(const QString& objectName)
 
 void ScreenHarness::type(const QString& objectName, const QString& text)
 {
+    settle();
     QWidget* w = control(objectName);
     if (!w) return;
     auto* edit = qobject_cast<QLineEdit*>(w);
@@ -121,6 +123,7 @@ void ScreenHarness::type(const QString& objectName, const QString& text)
 
 void ScreenHarness::key(const QString& objectName, int key, Qt::KeyboardModifiers modifiers)
 {
+    settle();
     QWidget* w = nullptr;
     if (objectName.isEmpty())
         EXPECT_TRUE(TestEnv::waitUntil([&] { return (w = QApplication::focusWidget()) != nullptr; })) << "no widget has the focus";

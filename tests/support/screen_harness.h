@@ -116,8 +116,9 @@ public:
         return found;
     }
 
-    // The user's actions. Each waits for its control to be shown and enabled (control()), acts,
-    // and lets the application come to rest (settle()).
+    // The user's actions. Each lets the application come to rest (settle()), as the event loop
+    // does before a user's input reaches it, waits for its control to be shown and enabled
+    // (control()), acts, and lets the application come to rest again.
     // Clicks the button of that name.
     void click(const QString& objectName);
     // Replaces the text of the line edit (or the field's line edit) of that name, as typing does.
