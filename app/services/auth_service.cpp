@@ -22,6 +22,8 @@ const QString AuthService::kBiometricEnabledKey = QStringLiteral("biometric_enab
 const QString AuthService::kBiometricEmailKey = QStringLiteral("biometric_email");
 const QString AuthService::kBiometricPasswordKey = QStringLiteral("biometric_password");
 const QString AuthService::kSecondaryAppName = QStringLiteral("SecondaryApp");
+const QString AuthService::kDeleteWhileActingAsMessage
+    = QStringLiteral("Accounts cannot be deleted while acting as another account. End acting as that account first.");
 
 namespace {
 
@@ -432,6 +434,10 @@ QFuture<QVariantMap> AuthService::deleteAccount()
     }
     if (getUserRole() != QLatin1String("admin")) {
         result.answer(failure(QStringLiteral("Only admins can delete accounts")));
+        return result.future();
+    }
+    if (impersonatedUserId()) {
+        result.answer(failure(kDeleteWhileActingAsMessage));
         return result.future();
     }
     const QString uid = user->uid;

@@ -20,7 +20,9 @@
 //       the last step and deletes nothing when it is not; a failure after some cloud data was
 //       deleted writes the account document back, marks every bill on the device unpushed (the next
 //       pushes rebuild the cloud copy) and says so in its error;
-//   (6) no password, token or PIN is ever written to the log.
+//   (6) no password, token or PIN is ever written to the log;
+//   (7) no account is deleted while the super administrator acts as another account: the login
+//       is the super administrator's own, the data on the device the other account's.
 // The local wipe is the local store's (DatabaseHelper::clearAllData).
 #pragma once
 
@@ -46,6 +48,8 @@ public:
     static const QString kBiometricEmailKey;  // secure store "biometric_email"
     static const QString kBiometricPasswordKey; // secure store "biometric_password"
     static const QString kSecondaryAppName;   // "SecondaryApp"
+    // Why deleteAccount refuses while the super administrator acts as another account.
+    static const QString kDeleteWhileActingAsMessage;
 
     // --- accounts --------------------------------------------------------------------------
     static QFuture<QVariantMap> login(const QString& email, const QString& password);

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/async/app_error.h"
 #include "core/async/futures.h"
+#include "core/async/guarded.h"
 #include "core/database/database_helper.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
@@ -162,6 +164,46 @@ QFuture<void> SyncService::_runPush(const std::function<void(std::shared_ptr<Pus
 QFuture<void> SyncService::syncAllUpImmediate()
 {
     return syncAllUp();
+}
+
+QFuture<int> SyncService::pushBeforeReplace(const QStringList& businessIds)
+{
+    SettleOnce<int> done;
+    const std::optional<QString> active = _db.getActiveBusinessId();
+    // Each step starts the next when its push has ended; only a pending push holds the chain.
+    auto step = std::make_shared<std::function<void(int)>>();
+    *step = [this, businessIds, active, done, weak = std::weak_ptr<std::function<void(int)>>(step)](int index) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (index < businessIds.size()) {
+            QFuture<void> push;
+            try {
+                _db.setActiveBusinessId(businessIds.at(index));
+                push = syncAllUpImmediate();
+            } catch (...) {
+                qWarning().noquote() << QStringLiteral("Push before replace failed: ") + AppError::current().logText();
+                return (*self)(index + 1);
+            }
+            onSettled(
+                push, this, [self, index] { (*self)(index + 1); },
+                [self, index](const AppError& error) {
+                    qWarning().noquote() << QStringLiteral("Push before replace failed: ") + error.logText();
+                    (*self)(index + 1);
+                });
+            return;
+        }
+        try {
+            if (active) _db.setActiveBusinessId(*active);
+            int left = 0;
+            for (const DatabaseHelper::UnsyncedBills& bills : _db.countUnsyncedBills())
+                if (businessIds.contains(bills.businessId)) left += bills.count;
+            done.resolve(left);
+        } catch (...) {
+            done.reject(std::current_exception());
+        }
+    };
+    (*step)(0);
+    return done.future();
 }
 
 QFuture<void> SyncService::syncAllUp()

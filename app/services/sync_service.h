@@ -92,6 +92,11 @@ public:
     QFuture<void> syncTransactions();
     QFuture<void> syncPayments();
     QFuture<void> syncExpenses();
+    // Before the device's store is replaced: pushes each of these businesses in turn, each made
+    // active for its push, the business active before made active again at the end, and answers
+    // how many of their bills are still not pushed (a push that failed leaves its bills counted).
+    // Fails only when the store cannot be read.
+    QFuture<int> pushBeforeReplace(const QStringList& businessIds);
 
     // --- Restore -----------------------------------------------------------------------------
     // Replaces the local store with every business of the account that the user may see.

@@ -1,6 +1,7 @@
 // Screens of the billing area for the screenshot tool: the checkout of a sale with a filled cart,
 // an empty purchase, a sale and a purchase return, and the checkout's dialogs.
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/database/database_helper.h"
 #include "fake_bill_delivery.h"
@@ -149,6 +150,28 @@ const GalleryRegistration approval({
         if (!paymentReady(h)) return false;
         if (h.dialog<AdminApprovalDialog>()) return true;
         AdminApprovalDialog::open(h.dialog<PaymentDialog>(), checkoutOf(h)->controller(), {});
+        return false;
+    },
+});
+
+// The approval dialog after five wrong PINs: every PIN is refused for a minute, and it says so.
+const GalleryRegistration approvalLocked({
+    QStringLiteral("checkout_approval_locked"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!paymentReady(h)) return false;
+        auto* dialog = h.dialog<AdminApprovalDialog>();
+        if (!dialog) {
+            AdminApprovalDialog::open(h.dialog<PaymentDialog>(), checkoutOf(h)->controller(), {});
+            return false;
+        }
+        if (h.prefs.value(QStringLiteral("admin_pin_locked_at")).isValid()) return true;
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("adminPinField"));
+        auto* verify = dialog->findChild<QPushButton*>(QStringLiteral("verifyButton"));
+        for (int i = 0; i < 5; ++i) {
+            field->setText(QStringLiteral("0000"));
+            verify->click();
+        }
         return false;
     },
 });

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
 #include "features/home/screens/busy_dialog.h"
 #include "features/home/screens/home_screen.h"
 #include "features/home/screens/language_dialog.h"
@@ -73,6 +74,19 @@ const GalleryRegistration more({
         return screen;
     },
     figuresShown,
+});
+
+// Ending the acting as another account when its bills could not be pushed: the question first.
+const GalleryRegistration actingAsLoss({
+    QStringLiteral("home_acting_as_loss"),
+    [](ScreenHarness& h) -> QWidget* { return home(h, true); },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<HomeScreen*>(h.top());
+        if (!screen || !figuresShown(h)) return false;
+        if (h.dialog<ConfirmDialog>()) return true;
+        emit screen->moreController().confirmLoss(6);
+        return false;
+    },
 });
 
 } // namespace

@@ -1,10 +1,10 @@
 // DatabaseHelper: opening the store and the active business.
 //
 // The file is opened once and kept open. Opening (_initDatabase):
-//   (1) a file whose user_version is 39 is used as it is: no transaction, no schema statement;
+//   (1) a file whose user_version is 40 is used as it is: no transaction, no schema statement;
 //   (2) any other version is read again inside one BEGIN EXCLUSIVE transaction, so no other
-//       connection interleaves: 0 creates the nine tables, 1..38 runs the upgrade steps, above 39
-//       changes no table; then user_version becomes 39 and the transaction commits. Any failure
+//       connection interleaves: 0 creates the nine tables, 1..39 runs the upgrade steps, above 40
+//       changes no table; then user_version becomes 40 and the transaction commits. Any failure
 //       rolls the whole of it back, leaving the file at its old version, and is thrown;
 //   (3) only after that are foreign keys switched on, for the life of the connection.
 // The active business id lives in memory and in the preference "active_business_id".
@@ -26,6 +26,8 @@
 const QString DatabaseHelper::kNoActiveBusinessMessage =
     QStringLiteral("No Active Business Found. Please set up your business profile first.");
 const QString DatabaseHelper::kAccessDeniedMessage = QStringLiteral("Access Denied: Only Admin can perform this action.");
+const QString DatabaseHelper::kOtherBusinessMessage
+    = QStringLiteral("This record belongs to another business. Switch to that business to change it.");
 const QString DatabaseHelper::kActiveBusinessPreference = QStringLiteral("active_business_id");
 
 QString DatabaseHelper::defaultDatabasesFolder()
@@ -130,7 +132,7 @@ void DatabaseHelper::_initDatabase()
                 _onCreate(*db, kSchemaVersion);
             else if (version > 0 && version < kSchemaVersion)
                 _onUpgrade(*db, version, kSchemaVersion);
-            // A file from a newer program keeps its tables and is taken back to 39.
+            // A file from a newer program keeps its tables and is taken back to 40.
             if (version != kSchemaVersion) db->setUserVersion(kSchemaVersion);
             tx.commit();
         }
@@ -209,6 +211,8 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
          {"business_id", "transaction_type", "date", "total_amount", "tax_amount", "cgst", "sgst", "igst"}},
         // the due reminders: the open bills in due-date order
         {"idx_transactions_business_due", "transactions", {"business_id", "due_date", "date"}, "pending_amount"},
+        // a return from history asks whether its bill was returned already
+        {"idx_transactions_returned_bill", "transactions", {"returned_bill_id", "business_id"}},
     };
     // Indexes that a later one begins with, so it serves every read they served: dropped once
     // their successor stands.
@@ -267,9 +271,14 @@ qint64 DatabaseHelper::_upsert(SqliteConnection& db, const QString& table, const
         if (column != QLatin1String("id")) updates << QStringLiteral("%1 = excluded.%1").arg(column);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(id) DO UPDATE SET %4 RETURNING rowid")
-                            .arg(table, columns.join(", "), marks.join(", "), updates.join(", "));
+    // A record is updated only within its own business: an id that another business holds is
+    // never rewritten into this one (then nothing is updated and nothing comes back).
+    const bool scoped = values.contains(QStringLiteral("business_id"));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(id) DO UPDATE SET %4%5 RETURNING rowid")
+                            .arg(table, columns.join(", "), marks.join(", "), updates.join(", "),
+                                 scoped ? QStringLiteral(" WHERE %1.business_id = excluded.business_id").arg(table) : QString());
     const QList<QVariantMap> result = db.query(sql, values.values());
+    if (result.isEmpty() && scoped) throw AppException(kOtherBusinessMessage);
     return result.isEmpty() ? 0 : result.first().value(QStringLiteral("rowid")).toLongLong();
 }
 

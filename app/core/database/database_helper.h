@@ -35,11 +35,13 @@ class Preferences;
 
 class DatabaseHelper {
 public:
-    static constexpr int kSchemaVersion = 39;
+    static constexpr int kSchemaVersion = 40;
     // Pages of write-ahead log after which it is copied back into the file, off the saving thread.
     static constexpr int kCheckpointPages = 1000;
     static const QString kNoActiveBusinessMessage;
     static const QString kAccessDeniedMessage;
+    // An update of a record that another business of the file holds.
+    static const QString kOtherBusinessMessage;
     static const QString kActiveBusinessPreference; // "active_business_id"
 
     // <application data folder>/databases; follows XDG_DATA_HOME on Linux.
@@ -106,6 +108,8 @@ public:
     void revertTransactionImpact(const QString& id);
     // Admin only: removes a bill with its lines and linked payments and takes back their effects.
     // With a description, the "delete" audit entry is written last in the same transaction.
+    // A one-step return gives the bill it returned back what it took off its pending amount, and
+    // that bill's status follows ("pending" when all of its total is owed again, else "partial").
     void deleteTransaction(const QString& id, const std::optional<QString>& auditDescription = std::nullopt);
     std::optional<QString> getLatestBillNumber(const QString& transactionType);
     // The full return of a saved bill (database_helper_returns.cpp): writes the return bill and its
@@ -116,9 +120,13 @@ public:
     // taken yet (two returns within one millisecond get two ids), each line's "ITEM-" + that id +
     // "-" + its position. With a description, the "returnTx" audit entry of the return is written
     // last in the same transaction. Returns the new id. Fails, writing nothing, for a returned
-    // bill not in the active business.
+    // bill not in the active business, and with alreadyReturnedMessage for a bill that a return
+    // names already.
     QString saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines,
                        const std::optional<QString>& auditDescription = std::nullopt);
+    // A return of the active business names the bill (it was returned in full from history).
+    bool isReturnedInFull(const QString& billId);
+    static QString alreadyReturnedMessage(const QString& billNumber);
     bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
     bool isLastTransaction(const QString& id, const QString& transactionType);
     QList<QVariantMap> getUnsyncedTransactions();
@@ -365,6 +373,10 @@ private:
     void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
     // Every committed local write counts once; a bill's write also remembers when it happened.
     void _localWrite() { ++_writeSerial; }
+    // The return of the active business that names the bill, if any.
+    std::optional<QString> _returnOf(SqliteConnection& db, const QString& businessId, const QString& billId);
+    // Deleting a one-step return: its returned bill owes again what the return settled.
+    void _giveBackSettled(SqliteConnection& db, const QString& businessId, const QVariantMap& returnBill);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped

@@ -213,6 +213,7 @@ void DatabaseHelper::deleteTransaction(const QString& id, const std::optional<QS
     const QList<QVariantMap> lines =
         db.query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ?"), {id});
     _reverseBill(db, businessId, *bill, lines, /*withLinkedPayments=*/true);
+    _giveBackSettled(db, businessId, *bill);
     _rememberDeletedBill(db, businessId, id);
     db.execute(QStringLiteral("DELETE FROM payments WHERE transaction_id = ? AND business_id = ?"), {id, businessId});
     db.execute(QStringLiteral("DELETE FROM transaction_items WHERE transaction_id = ? AND business_id = ?"), {id, businessId});
@@ -220,6 +221,8 @@ void DatabaseHelper::deleteTransaction(const QString& id, const std::optional<QS
     if (auditDescription) _writeAuditEntry(db, QStringLiteral("delete"), id, *auditDescription);
     tx.commit();
     _billChanged(id);
+    const QVariant returnedId = bill->value(QStringLiteral("returned_bill_id"));
+    if (returnedId.isValid() && !returnedId.isNull()) _billChanged(returnedId.toString());
 }
 
 std::optional<QString> DatabaseHelper::getLatestBillNumber(const QString& transactionType)

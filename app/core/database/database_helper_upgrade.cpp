@@ -1,5 +1,5 @@
-// DatabaseHelper: the upgrade of files written by older versions (user_version 1 to 38) to the
-// tables of version 39. It runs inside the exclusive opening transaction, before foreign keys are
+// DatabaseHelper: the upgrade of files written by older versions (user_version 1 to 39) to the
+// tables of version 40. It runs inside the exclusive opening transaction, before foreign keys are
 // switched on, as a fixed sequence of steps, each run when the old version is below its number.
 //
 // Invariants:
@@ -211,4 +211,13 @@ void DatabaseHelper::_onUpgrade(SqliteConnection& db, int oldVersion, int)
     if (below(39))
         u.caught("Migration V39: Added branch to business_profile", "Migration V39 Failed: ",
                  [&] { return u.addColumn(profile, "branch", "TEXT"); });
+    // A one-step return names the bill it returns and what it took off that bill's pending
+    // amount, so deleting the return can give it back. Returns saved before have neither.
+    if (below(40))
+        u.caught("Migration V40: Added returned_bill_id and returned_bill_settled to transactions",
+                 "Migration V40 Failed: ", [&] {
+                     const bool a = u.addColumn(transactions, "returned_bill_id", "TEXT");
+                     const bool b = u.addColumn(transactions, "returned_bill_settled", "REAL DEFAULT 0.0");
+                     return a || b;
+                 });
 }

@@ -36,7 +36,7 @@ const QList<TableDef>& definitions()
           "is_synced INTEGER DEFAULT 0", "eway_bill_no TEXT", "eway_bill_date TEXT", "ack_no TEXT", "ack_date TEXT",
           "irn TEXT", "carrier TEXT", "lr_no TEXT", "vehicle_no TEXT", "transport_name TEXT", "supply_type TEXT",
           "cases INTEGER", "pkgs INTEGER", "gross_weight REAL", "net_weight REAL", "ship_to_name TEXT",
-          "ship_to_address TEXT", "ship_to_state TEXT"},
+          "ship_to_address TEXT", "ship_to_state TEXT", "returned_bill_id TEXT", "returned_bill_settled REAL DEFAULT 0.0"},
          {"FOREIGN KEY (party_id) REFERENCES parties (id)"}},
         {"transaction_items",
          {"id TEXT PRIMARY KEY", "business_id TEXT NOT NULL", "transaction_id TEXT NOT NULL", "item_id TEXT NOT NULL",

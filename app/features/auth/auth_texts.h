@@ -12,6 +12,8 @@ enum class Word {
     OtherAccountBillsTitle,
     OtherAccountBillsMessage, // %1: the number of bills of other accounts
     DeleteAndSignIn,
+    ActedAsBillsMessage, // %1: the number of bills of the account acted as that are not uploaded
+    EndAnyway,
     StoreErrorTitle,
     Close,
     Member,

@@ -103,6 +103,51 @@ protected:
 
 } // namespace
 
+// Guessing the admin PIN: five wrong PINs in a row refuse every PIN, the right one too, for a
+// minute on the program's clock, also in a dialog opened afresh; after the minute the right PIN
+// saves the bill. The lock and its count are the device's, so leaving salesman mode waits too.
+TEST_F(CheckoutFlowTest, FiveWrongAdminPinsLockPinEntryForAMinute)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("2"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("discountPercentButton"));
+    h.type(QStringLiteral("discountField"), QStringLiteral("15"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<AdminApprovalDialog>(), nullptr);
+    for (const char* wrong : {"1111", "2222", "3333", "4444"}) {
+        h.type(QStringLiteral("adminPinField"), QLatin1String(wrong));
+        h.click(QStringLiteral("verifyButton"));
+        EXPECT_EQ(line("adminPinError"), "Invalid PIN!") << wrong;
+    }
+    h.type(QStringLiteral("adminPinField"), QStringLiteral("5555"));
+    h.click(QStringLiteral("verifyButton"));
+    EXPECT_EQ(line("adminPinError"), "Too many wrong PINs. Try again in 60 seconds.");
+    EXPECT_EQ(h.snack(), "Too many wrong PINs. Try again in 60 seconds.");
+
+    h.clock.at = h.clock.at.addSecs(45);
+    h.type(QStringLiteral("adminPinField"), QStringLiteral("8251"));
+    h.click(QStringLiteral("verifyButton"));
+    EXPECT_EQ(line("adminPinError"), "Too many wrong PINs. Try again in 15 seconds.") << "the right PIN too";
+    ASSERT_NE(h.dialog<AdminApprovalDialog>(), nullptr);
+    h.click(QStringLiteral("cancelApprovalButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    h.type(QStringLiteral("adminPinField"), QStringLiteral("8251"));
+    h.click(QStringLiteral("verifyButton"));
+    EXPECT_EQ(line("adminPinError"), "Too many wrong PINs. Try again in 15 seconds.") << "a new dialog is no way round";
+    EXPECT_TRUE(bills().isEmpty());
+    EXPECT_TRUE(h.prefs.value("admin_pin_locked_at").isValid()) << "kept for the device, beyond the dialog";
+
+    h.clock.at = h.clock.at.addSecs(15);
+    h.type(QStringLiteral("adminPinField"), QStringLiteral("8251"));
+    h.click(QStringLiteral("verifyButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    ASSERT_EQ(bills().size(), 1);
+    EXPECT_DOUBLE_EQ(bills()[0].value("total_amount").toDouble(), 2006);
+    EXPECT_FALSE(h.prefs.value("admin_pin_locked_at").isValid()) << "the right PIN starts the count afresh";
+}
+
 TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
 {
     open();

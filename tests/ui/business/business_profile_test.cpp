@@ -22,6 +22,7 @@
 #include "services/sync_service.h"
 #include "features/business/controllers/business_profile_controller.h"
 #include "core/app_scope.h"
+#include "core/settings/installation_settings.h"
 
 namespace {
 
@@ -248,6 +249,40 @@ TEST_F(BusinessProfileTest, AFailedDeletionReturnsToTheFormWithTheReason)
     EXPECT_EQ(w.h.snack(), "Failed: No user found");
     EXPECT_TRUE(editing());
     EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 1) << "nothing wiped";
+}
+
+// While the super administrator acts as another account, "Permanently Delete Account" deletes
+// nothing: not its own account (the one signed in) and not the account acted as.
+TEST_F(BusinessProfileTest, WhileActingAsAnotherAccountNoAccountIsDeleted)
+{
+    w.push();
+    const QString profileDoc = cloud_layout::businessesCollection(uid) + "/b1";
+    ASSERT_TRUE(w.cloudDocument(profileDoc).exists);
+    InstallationSettings::current().superAdminId = uid;
+    ASSERT_TRUE(AuthService::setImpersonatedUserId("acted-as-account"));
+    w.open<HomeScreen>("HomeScreen");
+    w.h.click("navRail_more"); // a tablet: the tabs are on the rail
+    w.h.click("menu_quilloraSettings");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessProfileScreen*>(w.h.top()) != nullptr; }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return editing(); }));
+
+    w.h.click("deleteAccountTile");
+    EXPECT_EQ(w.confirmation(), nullptr) << "nothing to confirm";
+    EXPECT_EQ(w.h.snack(), "Accounts cannot be deleted while acting as another account. End acting as that account first.");
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(w.cloudDocument(profileDoc).exists);
+    EXPECT_TRUE(w.cloudDocument(cloud_layout::accountDocument(uid)).exists);
+    EXPECT_EQ(AuthService::getRealUserId(), std::optional<QString>(uid));
+    EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 1);
+
+    // Past the screen, the account service refuses it too.
+    QVariantMap answer;
+    onResultReady(AuthService::deleteAccount(), &w.h.window(), [&](const QVariantMap& a) { answer = a; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !answer.isEmpty(); }));
+    EXPECT_FALSE(answer.value("success").toBool());
+    EXPECT_TRUE(w.cloudDocument(cloud_layout::accountDocument(uid)).exists);
+    AuthService::setImpersonatedUserId(std::nullopt);
+    InstallationSettings::current() = InstallationSettings();
 }
 
 TEST_F(BusinessProfileTest, ALanguageChangeRetranslatesTheTitleAndTheCatalogueTexts)

@@ -203,3 +203,24 @@ TEST_F(BusinessSetupTest, ATryAfterAFailedCategoryCompletesTheSameBusiness)
     EXPECT_EQ(w.h.db().getAllBusinessProfiles().size(), 1) << "not a second business";
     EXPECT_EQ(w.categoryRows(*w.activeId()), QStringList({"General/57672", "Services/57672"}));
 }
+
+// A category write that fails part-way: the retry writes only the categories still missing, so
+// every chosen category is in the business once, in the order chosen.
+TEST_F(BusinessSetupTest, ARetryAfterACategoryFailedPartWayWritesOnlyTheMissingOnes)
+{
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    openFirst();
+    w.fillSetup("Ravi Stores");
+    w.h.db().database().execute("CREATE TRIGGER refuse_pant BEFORE INSERT ON categories WHEN NEW.name = 'Pant' "
+                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    w.h.click("finishSetupButton");
+    ASSERT_EQ(w.h.snack(), "Error: disk is full");
+    ASSERT_EQ(w.categoryRows(*w.activeId()), QStringList({"Readymade/57693", "Kurta/57693", "Shirt/57693"}));
+
+    w.h.db().database().execute("DROP TRIGGER refuse_pant");
+    w.h.click("finishSetupButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.categoryRows(*w.activeId()),
+              QStringList({"Readymade/57693", "Kurta/57693", "Shirt/57693", "Pant/57693", "Undergarments/57693",
+                           "Saree/57693", "Suits/57693"}));
+}

@@ -229,6 +229,84 @@ TEST_F(HistoryScreenTest, APurchaseReturnAsksForTheDebitNoteNumber)
     EXPECT_EQ(screen->controller().model()->rowAt(0).billNumber, "DN-77");
 }
 
+// Undoing a one-step return: deleting the return gives the returned bill back exactly what it
+// owed and its status, so the list shows it due again and the customer's balance and the stock are
+// as before the return. Run twice on one shop: a bill nothing was paid on, then one paid in part.
+TEST_F(HistoryScreenTest, DeletingAReturnGivesTheReturnedBillBackItsPendingAmountAndStatus)
+{
+    const struct {
+        const char* name;
+        double pending; // of s-1 (total 1180) before the return
+        const char* status;
+    } cases[] = {
+        {"nothing paid", 1180, "pending"},
+        {"paid in part", 780, "partial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.db().database().execute("UPDATE transactions SET pending_amount = ?, payment_status = ? WHERE id = 's-1'",
+                                  {c.pending, c.status});
+        const double balance = HistoryShop::balance(h, "cust");
+        const double soap = HistoryShop::stock(h, "soap");
+        TransactionsListScreen* screen = open();
+        choose(screen, "s-1", "menuReturn");
+        h.click("confirmButton");
+        settle(screen);
+        ASSERT_EQ(h.snack(), "Sale Returns processed successfully!");
+        EXPECT_EQ(h.db().database().scalar("SELECT payment_status FROM transactions WHERE id = 's-1'").toString(), "paid");
+        EXPECT_EQ(HistoryRowDelegate::dueLine(screen->controller().model()->rowAt(rowOf(screen, "s-1"))), "");
+
+        const HistoryRow returned = screen->controller().model()->rowAt(0);
+        ASSERT_TRUE(returned.isReturn());
+        choose(screen, returned.id, "menuDelete");
+        h.click("confirmButton");
+        settle(screen);
+        ASSERT_EQ(h.snack(), "Transaction deleted successfully");
+
+        const QVariantMap s1 = *h.db().getTransactionById("s-1");
+        EXPECT_DOUBLE_EQ(s1.value("pending_amount").toDouble(), c.pending);
+        EXPECT_EQ(s1.value("payment_status").toString(), c.status);
+        EXPECT_DOUBLE_EQ(HistoryShop::balance(h, "cust"), balance);
+        EXPECT_DOUBLE_EQ(HistoryShop::stock(h, "soap"), soap);
+        const HistoryRow row = screen->controller().model()->rowAt(rowOf(screen, "s-1"));
+        EXPECT_EQ(row.paymentStatus, c.status);
+        EXPECT_EQ(HistoryRowDelegate::dueLine(row), "Due: 10 Mar");
+        EXPECT_TRUE(HistoryRowDelegate::isOverdue(row, screen->controller().now()));
+    }
+    // Owed again, the bill is what the customer's next payment settles.
+    h.db().insertPayment(Records::payment("pay-1", "cust", 780, h.clock.now()));
+    EXPECT_EQ(h.db().database().scalar("SELECT payment_status FROM transactions WHERE id = 's-1'").toString(), "paid");
+}
+
+// A bill returned in full is not returned again: the action says so before asking anything, and
+// stock and balance move once. A purchase is refused before its debit note is asked for.
+TEST_F(HistoryScreenTest, ABillReturnedInFullIsNotReturnedAgain)
+{
+    TransactionsListScreen* screen = open();
+    choose(screen, "s-1", "menuReturn");
+    h.click("confirmButton");
+    settle(screen);
+    const double balance = HistoryShop::balance(h, "cust");
+    const double soap = HistoryShop::stock(h, "soap");
+
+    choose(screen, "s-1", "menuReturn");
+    EXPECT_EQ(h.dialog<ConfirmDialog>(), nullptr) << "nothing to confirm";
+    EXPECT_EQ(h.snack(), "Bill INV/2526/1 has already been returned in full.");
+    settle(screen);
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'saleReturn'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(HistoryShop::balance(h, "cust"), balance);
+    EXPECT_DOUBLE_EQ(HistoryShop::stock(h, "soap"), soap);
+
+    choose(screen, "p-1", "menuReturn");
+    h.type("debitNoteField", "DN-1");
+    h.click("confirmButton");
+    settle(screen);
+    choose(screen, "p-1", "menuReturn");
+    EXPECT_EQ(h.dialog<DebitNoteDialog>(), nullptr);
+    EXPECT_EQ(h.snack(), "Bill PUR-77 has already been returned in full.");
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchaseReturn'").toInt(), 1);
+}
+
 TEST_F(HistoryScreenTest, TheNewestBillIsDeletedAfterARedConfirmation)
 {
     TransactionsListScreen* screen = open();

@@ -12,6 +12,7 @@
 
 #include "../../unit/home/home_fixture.h"
 #include "core/database/database_helper.h"
+#include "core/widgets/card_list_view.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/placeholder_screen.h"
@@ -100,6 +101,35 @@ protected:
         const QModelIndex index = list->model()->index(row, 0);
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+    // A second business of the account, "Sharma Electronics", with one customer and no bills.
+    void addSecondBusiness()
+    {
+        h.db().saveBusinessProfile(Records::business("biz-2", "Sharma Electronics"));
+        h.db().setActiveBusinessId("biz-2");
+        h.db().insertParty(Records::party("cust-verma", "Verma Hardware"));
+        h.db().setActiveBusinessId("biz-1");
+    }
+    // Avatar, then a tap on the business's card in the list, then back to the home screen.
+    void switchTo(const QString& name)
+    {
+        h.click("businessAvatar");
+        auto* list = h.find<CardListView>("businessList");
+        ASSERT_NE(list, nullptr);
+        int row = -1;
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            if (list->model()->index(i, 0).data().toString() == name) row = i;
+        ASSERT_GE(row, 0) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        ASSERT_EQ(h.snack(), "Switched to " + name);
+        back();
+    }
+    static QStringList rowsOf(QAbstractItemView* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->model()->rowCount(); ++i) out << list->model()->index(i, 0).data().toString();
+        return out;
     }
 
     ScreenHarness h;
@@ -545,17 +575,17 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
     EXPECT_TRUE(h.scope().businessProvider().businesses().isEmpty());
 }
 
-TEST_F(HomeScreenTest, AFailingSignOutKeepsTheHomeScreenWithoutAMessage)
+TEST_F(HomeScreenTest, AFailingSignOutSaysWhyAndStaysSignedIn)
 {
-    HomeScreen* screen = open();
+    HomeScreen* screen = open(); // no cloud client: the sign-out fails
     showTab("navBar_more");
-    LogCapture log;
     h.click("menu_logout");
     h.click("confirmButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.hasStarting("Sign out failed: "); }));
-    h.settle();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_EQ(h.snack(), "Error: [no-app] The cloud client is not initialised.");
     EXPECT_EQ(h.top(), screen);
-    EXPECT_EQ(h.snack(), "");
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Sharma General Store") << "still signed in to the business";
+    EXPECT_FALSE(h.scope().businessProvider().businesses().isEmpty());
 }
 
 TEST_F(HomeScreenTest, ARecentBillOpensItsReceiptPreviewOtherRowsNothing)
@@ -607,6 +637,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     cloud.putBusiness(owner, "own-1", "Own Shop");
     cloud.actAs(owner, "acting-as-account");
     HomeScreen* before = open();
+    h.db().database().execute("UPDATE transactions SET is_synced = 1"); // every bill is in the cloud
     showTab("navBar_more");
     bool spinnerShown = false;
     QObject::connect(&before->moreController(), &MoreController::restoreStarted,
@@ -629,6 +660,7 @@ TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
     cloud.actAs(owner, "acting-as-account");
     cloud.backend->signOut({}); // the own account's session is gone: its restore cannot start
     HomeScreen* screen = open();
+    h.db().database().execute("UPDATE transactions SET is_synced = 1"); // nothing left to push
     showTab("navBar_more");
     h.click("impersonationCard");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Failed to restore account: User not logged in"; }));
@@ -650,4 +682,166 @@ TEST_F(HomeScreenTest, TheFirstFrameStartsOneBackgroundPushAndRefreshesStartNone
     TestEnv::await(h.scope().syncService().syncAllUpImmediate());
     h.settle();
     EXPECT_EQ(log.lines().count("Background sync completed"), 1);
+}
+
+// Switching business from the avatar: the dashboard's figures, its recent list and the pending
+// badge are the new business's, and so is the list of the tab left open; switching back shows the
+// first business's figures again.
+TEST_F(HomeScreenTest, SwitchingBusinessReloadsTheFiguresTheBadgeAndTheOpenTab)
+{
+    addSecondBusiness();
+    HomeScreen* screen = open();
+    ASSERT_EQ(fetches.calls.size(), 1);
+    fetches.calls[0].resolve(HeldFetches::bills(3));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("pendingInwardsBadge")->isVisible(); }));
+    showTab("navBar_parties");
+    auto* parties = qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab));
+    ASSERT_NE(parties, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return parties->list()->model()->rowCount() == 2; }));
+
+    switchTo("Sharma Electronics");
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Sharma Electronics");
+    EXPECT_FALSE(h.find<QLabel>("pendingInwardsBadge")->isVisible()) << "the other business's count is gone";
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* shown = qobject_cast<PartyListScreen*>(screen->tabBody(HomeController::PartiesTab));
+        return shown && !shown->controller().isLoading() && rowsOf(shown->list()) == QStringList{"Verma Hardware"};
+    }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return fetches.businessIds.size() == 2; }));
+    EXPECT_EQ(fetches.businessIds.last(), "biz-2");
+    fetches.calls.last().resolve(HeldFetches::bills(1));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("pendingInwardsBadge")->text() == "1"; }));
+
+    showTab("navBar_dashboard");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_monthlySales") == "₹0"; }));
+    for (const char* card : {"card_totalSales", "card_totalPurchases", "card_monthlySales", "card_monthlyPurchases",
+             "card_todayIn", "card_todayOut"})
+        EXPECT_EQ(cardAmount(card), "₹0") << card;
+    EXPECT_TRUE(h.find<QLabel>("recentEmpty")->isVisible());
+
+    switchTo("Sharma General Store");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_monthlySales") == "₹1788"; }));
+    EXPECT_EQ(cardAmount("card_totalSales"), "₹2188");
+    EXPECT_EQ(h.find<QListView>("recentList")->model()->rowCount(), 4);
+}
+
+// The store never moves a record between businesses: an item form opened on the first business's
+// item and saved after a switch is refused, and the item stays where it was, as it was.
+TEST_F(HomeScreenTest, AnEditStartedInAnotherBusinessIsRefusedNotMoved)
+{
+    addSecondBusiness();
+    HomeScreen* screen = open();
+    showTab("navBar_inventory");
+    auto* items = qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab));
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return items->list()->model()->rowCount() == 2; }));
+    const int soap = int(rowsOf(items->list()).indexOf("Neem Soap"));
+    ASSERT_GE(soap, 0);
+    items->editRow(soap);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QWidget>("addItemScreen") != nullptr; }));
+    QWidget* form = h.top();
+
+    h.scope().businessProvider().switchBusiness("biz-2"); // elsewhere, while the form is open
+    h.type("itemNameField", "Neem Soap Large");
+    h.type("hsnCodeField", "3401");
+    h.click("saveItemButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_TRUE(h.snack().contains("belongs to another business")) << h.snack().toStdString();
+    EXPECT_EQ(h.top(), form) << "the form stays as the user left it";
+    const QVariantMap row = *h.db().database().queryFirst("SELECT business_id, name FROM items WHERE id = 'soap'");
+    EXPECT_EQ(row.value("business_id").toString(), "biz-1");
+    EXPECT_EQ(row.value("name").toString(), "Neem Soap");
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM items WHERE business_id = 'biz-2'").toInt(), 0);
+}
+
+// Leaving salesman mode: five wrong PINs in a row refuse every PIN for a minute on the program's
+// clock, the right one too; a wrong PIN in the middle of a count starts nothing new.
+TEST_F(HomeScreenTest, FiveWrongPinsLockTheWayOutOfSalesmanModeForAMinute)
+{
+    open();
+    h.click("salesmanModeButton");
+    ASSERT_TRUE(h.prefs.getBool(AuthService::kSalesmanModeKey, false));
+    h.click("salesmanModeButton");
+    ASSERT_NE(h.dialog<SalesmanPinDialog>(), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        h.type("adminPinField", "0000");
+        h.click("pinVerifyButton");
+        EXPECT_EQ(h.snack(), "Incorrect PIN") << i;
+    }
+    h.type("adminPinField", "0000");
+    h.click("pinVerifyButton");
+    EXPECT_EQ(h.snack(), "Too many wrong PINs. Try again in 60 seconds.");
+    h.type("adminPinField", "8251");
+    h.click("pinVerifyButton");
+    EXPECT_EQ(h.snack(), "Too many wrong PINs. Try again in 60 seconds.");
+    EXPECT_TRUE(h.prefs.getBool(AuthService::kSalesmanModeKey, false)) << "still in salesman mode";
+
+    h.clock.at = h.clock.at.addSecs(60);
+    h.type("adminPinField", "8251");
+    h.click("pinVerifyButton");
+    EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr);
+    EXPECT_FALSE(h.prefs.getBool(AuthService::kSalesmanModeKey, true));
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Admin Mode Active");
+}
+
+// Ending the acting as another account: that account's bills never pushed go up to its cloud tree
+// before the device is wiped for the own account.
+TEST_F(HomeScreenTest, EndingTheActingAsPushesTheBillsOfTheAccountActedAsFirst)
+{
+    LocalCloud cloud(h.prefs);
+    const QString owner = cloud.signUp("root@quillora.in");
+    cloud.makeSuperAdmin(owner);
+    h.account.userId = owner;
+    cloud.putBusiness(owner, "own-1", "Own Shop");
+    cloud.actAs(owner, "acting-as-account");
+    LogCapture log;
+    HomeScreen* before = open();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().contains("Background sync completed"); }));
+    // A sale made since that push: only the end of the acting as can take it up.
+    h.db().saveTransaction(ShopFixture::bill("s-late", TransactionType::sale, "cust-asha", 120,
+                                             "2026-03-15T10:00:00.000", "SH/2526/9"), {});
+    showTab("navBar_more");
+    h.click("impersonationCard");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
+    EXPECT_EQ(h.dialog<ConfirmDialog>(), nullptr) << "nothing was at risk";
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Own Shop");
+    CloudDocument late;
+    ASSERT_FALSE(cloud.backend->get("users/acting-as-account/businesses/biz-1/transactions/s-late", &late));
+    EXPECT_TRUE(late.exists) << "pushed to the account acted as before the device was wiped";
+}
+
+// When that push fails, nothing is wiped until the user, told how many bills would be lost, says
+// so: declining keeps the device acting as the other account with every bill; confirming ends it.
+TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
+{
+    LocalCloud cloud(h.prefs); // without the super administrator's rights: the push is refused
+    const QString owner = cloud.signUp("root@quillora.in");
+    h.account.userId = owner;
+    cloud.putBusiness(owner, "own-1", "Own Shop");
+    cloud.actAs(owner, "acting-as-account");
+    HomeScreen* before = open();
+    const int bills = h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt();
+    const QString title = h.find<QLabel>("homeTitle")->text();
+    showTab("navBar_more");
+    h.click("impersonationCard");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
+    EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Bills not uploaded");
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(),
+              QString("%1 bills of the account you are acting as could not be uploaded. Ending now deletes them "
+                      "from this device. End anyway?").arg(bills));
+    h.click("cancelButton");
+    h.settle();
+    EXPECT_EQ(h.top(), before);
+    EXPECT_EQ(AuthService::impersonatedUserId(), std::optional<QString>("acting-as-account"));
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), bills) << "nothing wiped";
+    EXPECT_EQ(h.db().getActiveBusinessId(), std::optional<QString>("biz-1"));
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), title);
+
+    h.click("impersonationCard");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
+    h.click("confirmButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
+    EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Own Shop");
+    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), 0);
 }

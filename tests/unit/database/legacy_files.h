@@ -54,6 +54,7 @@ inline const QList<Column>& history()
         {"transactions", "gross_weight REAL", 37}, {"transactions", "net_weight REAL", 37},
         {"transactions", "ship_to_name TEXT", 37}, {"transactions", "ship_to_address TEXT", 37},
         {"transactions", "ship_to_state TEXT", 37},
+        {"transactions", "returned_bill_id TEXT", 40}, {"transactions", "returned_bill_settled REAL DEFAULT 0.0", 40},
 
         {"transaction_items", "id TEXT PRIMARY KEY", 1}, {"transaction_items", "transaction_id TEXT NOT NULL", 1},
         {"transaction_items", "item_id TEXT NOT NULL", 1}, {"transaction_items", "quantity REAL NOT NULL", 1},

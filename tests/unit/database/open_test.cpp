@@ -1,4 +1,4 @@
-// Creating and opening the store file: the tables of version 39, the opening procedure around
+// Creating and opening the store file: the tables of version 40, the opening procedure around
 // user_version, foreign keys after it, and what a failed or repeated open does.
 #include <QFile>
 #include <QThread>
@@ -8,8 +8,8 @@
 
 namespace {
 
-// The columns of version 39 as the schema describes them, written out independently of the code.
-const QList<QPair<QString, QString>> kTablesV39 = {
+// The columns of version 40 as the schema describes them, written out independently of the code.
+const QList<QPair<QString, QString>> kTablesV40 = {
     {"parties", "id business_id party_type name whatsapp_number gstin outstanding_balance opening_balance mobile email "
                 "address state credit_days"},
     {"items", "id business_id name barcode default_rate current_stock tax_rate_percent unit category category_id "
@@ -18,7 +18,8 @@ const QList<QPair<QString, QString>> kTablesV39 = {
      "id business_id transaction_type party_id bill_number date total_amount tax_amount cgst sgst igst discount_amount "
      "discount_value discount_type currency_code exchange_rate pending_amount payment_status due_date attachment_path "
      "attachment_url is_synced eway_bill_no eway_bill_date ack_no ack_date irn carrier lr_no vehicle_no transport_name "
-     "supply_type cases pkgs gross_weight net_weight ship_to_name ship_to_address ship_to_state"},
+     "supply_type cases pkgs gross_weight net_weight ship_to_name ship_to_address ship_to_state returned_bill_id "
+     "returned_bill_settled"},
     {"transaction_items", "id business_id transaction_id item_id quantity rate_applied discount_amount"},
     {"payments", "id business_id party_id transaction_id amount payment_type payment_mode date"},
     {"expenses", "id business_id description amount date category"},
@@ -43,13 +44,13 @@ quint32 changeCounter(const QString& path)
 
 using OpenTest = StoreTest;
 
-TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion39WithForeignKeysOn)
+TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion40WithForeignKeysOn)
 {
     db->database();
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 39);
+    EXPECT_EQ(raw.userVersion(), 40);
     QStringList expectedOrder;
-    for (const auto& [table, columns] : kTablesV39) {
+    for (const auto& [table, columns] : kTablesV40) {
         expectedOrder << table;
         EXPECT_EQ(raw.columns(table).join(' '), columns) << table.toStdString();
     }
@@ -86,7 +87,7 @@ TEST_F(OpenTest, ForeignKeysAreEnforcedAndBillsCascadeToLinesAndPayments)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM payments").toInt(), 0);
 }
 
-TEST_F(OpenTest, FileAtVersion39OpensWithoutWritingAnything)
+TEST_F(OpenTest, FileAtVersion40OpensWithoutWritingAnything)
 {
     db->database();
     db.reset();
@@ -108,18 +109,18 @@ TEST_F(OpenTest, FileAtVersion39OpensWithoutWritingAnything)
     EXPECT_EQ(schemaAfter, schemaBefore);
 }
 
-TEST_F(OpenTest, FileOfANewerVersionKeepsItsTablesAndIsSetBackTo39)
+TEST_F(OpenTest, FileOfANewerVersionKeepsItsTablesAndIsSetBackTo40)
 {
     {
         RawDb raw(path());
         raw.exec("CREATE TABLE parties (id TEXT PRIMARY KEY, name TEXT, loyalty_points INTEGER)");
         raw.exec("INSERT INTO parties VALUES ('p1', 'Asha', 7)");
-        raw.exec("PRAGMA user_version = 40");
+        raw.exec("PRAGMA user_version = 41");
     }
     db->database();
     db.reset();
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 39);
+    EXPECT_EQ(raw.userVersion(), 40);
     EXPECT_EQ(raw.columns("parties").join(' '), "id name loyalty_points");
     EXPECT_EQ(raw.value("SELECT loyalty_points FROM parties"), "7");
     EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'items'"), "0");
@@ -141,7 +142,7 @@ TEST_F(OpenTest, FailedOpenLeavesNothingOpenAndTheNextCallTriesAgain)
         raw.exec("DROP TABLE items");
     }
     EXPECT_EQ(errorOf([&] { db->database(); }), "");
-    EXPECT_EQ(db->database().userVersion(), 39);
+    EXPECT_EQ(db->database().userVersion(), 40);
 }
 
 TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
@@ -162,7 +163,7 @@ TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
     EXPECT_EQ(errors[0], "");
     EXPECT_EQ(errors[1], "");
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 39);
+    EXPECT_EQ(raw.userVersion(), 40);
     EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "9");
 }
 

@@ -64,6 +64,50 @@ TEST_F(ReturnsTest, TheReturnedBillNoLongerStaysDueButThePartyBalanceMovesOnlyBy
     }
 }
 
+// (4) The return names its bill: deleting it gives the bill back exactly what the return settled,
+// with the status that follows; the bill is not returned twice, and once the return is deleted
+// it may be returned again. The cases are those above.
+TEST_F(ReturnsTest, DeletingTheReturnGivesTheBillBackWhatItSettledAndABillIsReturnedOnce)
+{
+    struct Case {
+        const char* name;
+        double total;
+        double pending;
+        PaymentStatus status;
+    };
+    const QList<Case> cases = {
+        {"unpaid", 1180, 1180, PaymentStatus::pending},
+        {"part paid", 1180, 400, PaymentStatus::partial},
+        {"pending above the return", 2000, 1500, PaymentStatus::partial},
+        {"already paid", 1180, 0, PaymentStatus::paid},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("sale-%1").arg(++n);
+        db->saveTransaction(bill(id, TransactionType::sale, "cust", c.total, "2026-03-01T10:00:00.000", c.pending, c.status),
+                            {line("l-" + id, id, "soap", 3, 100)});
+        const double balance = storedBalance("cust"), soap = stock("soap");
+        const QString returnId = db->saveReturn(id, returnOf(TransactionType::saleReturn, "cust", 1180), {lineOf("soap", 3, 100)});
+        EXPECT_EQ(stored(returnId).value("returned_bill_id"), id);
+        EXPECT_TRUE(db->isReturnedInFull(id));
+        const QString before = snapshot();
+        EXPECT_EQ(errorOf([&] { db->saveReturn(id, returnOf(TransactionType::saleReturn, "cust", 1180), {lineOf("soap", 3, 100)}); }),
+                  "Bill " + stored(id).value("bill_number").toString() + " has already been returned in full.");
+        EXPECT_EQ(snapshot(), before) << "the second return writes nothing";
+
+        db->markAsSynced(id, std::nullopt, db->changeMark());
+        db->deleteTransaction(returnId);
+        const QVariantMap sale = stored(id);
+        EXPECT_DOUBLE_EQ(sale.value("pending_amount").toDouble(), c.pending);
+        EXPECT_EQ(sale.value("payment_status"), toName(c.status));
+        EXPECT_EQ(sale.value("is_synced").toInt(), 0) << "the bill owes again: pushed again";
+        EXPECT_DOUBLE_EQ(storedBalance("cust"), balance);
+        EXPECT_DOUBLE_EQ(stock("soap"), soap);
+        EXPECT_FALSE(db->isReturnedInFull(id));
+    }
+}
+
 TEST_F(ReturnsTest, APurchaseReturnTakesStockOutAndRaisesTheSupplierBalance)
 {
     db->saveTransaction(bill("p1", TransactionType::purchase, "supp", 500, "2026-03-01T10:00:00.000", 500, PaymentStatus::pending),
@@ -78,12 +122,13 @@ TEST_F(ReturnsTest, APurchaseReturnTakesStockOutAndRaisesTheSupplierBalance)
 
 TEST_F(ReturnsTest, IdsAreUniqueWithinOneMillisecondAndLinesAreNumberedFromZero)
 {
-    db->saveTransaction(bill("s1", TransactionType::sale, "cust", 300, "2026-03-01T10:00:00.000", 300, PaymentStatus::pending),
-                        {line("a", "s1", "soap", 1, 100), line("b", "s1", "rice", 1, 100), line("c", "s1", "soap", 1, 100)});
+    for (const QString id : {"s1", "s2"})
+        db->saveTransaction(bill(id, TransactionType::sale, "cust", 300, "2026-03-01T10:00:00.000", 300, PaymentStatus::pending),
+                            {line(id + "-a", id, "soap", 1, 100), line(id + "-b", id, "rice", 1, 100), line(id + "-c", id, "soap", 1, 100)});
     const QList<QVariantMap> lines = {lineOf("soap", 1, 100), lineOf("rice", 1, 100), lineOf("soap", 1, 100)};
     // The fixed clock never moves: both returns are made "in the same millisecond".
-    const QString first = db->saveReturn("s1", returnOf(TransactionType::saleReturn, "cust", 100), lines);
-    const QString second = db->saveReturn("s1", returnOf(TransactionType::saleReturn, "cust", 100), lines);
+    const QString first = db->saveReturn("s1", returnOf(TransactionType::saleReturn, "cust", 300), lines);
+    const QString second = db->saveReturn("s2", returnOf(TransactionType::saleReturn, "cust", 300), lines);
     const qint64 ms = clock.at.toMSecsSinceEpoch();
     EXPECT_EQ(first, QStringLiteral("RTN-%1").arg(ms));
     EXPECT_EQ(second, QStringLiteral("RTN-%1").arg(ms + 1));

@@ -1,4 +1,4 @@
-// Upgrading files of older schema versions to version 39.
+// Upgrading files of older schema versions to version 40.
 #include <QRegularExpression>
 
 #include "legacy_files.h"
@@ -36,7 +36,7 @@ protected:
     {
         const auto expected = newFileShapes();
         RawDb raw(path());
-        EXPECT_EQ(raw.userVersion(), 39) << "from version " << version;
+        EXPECT_EQ(raw.userVersion(), 40) << "from version " << version;
         for (const QString& table : kTables)
             EXPECT_EQ(columnShapes(raw, table), expected.value(table)) << table.toStdString() << " from version " << version;
     }
@@ -44,7 +44,7 @@ protected:
 
 class UpgradeFromVersion : public UpgradeTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion39AndKeepsTheRows)
+TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion40AndKeepsTheRows)
 {
     const int version = GetParam();
     Legacy::build(path(), version);
@@ -69,9 +69,9 @@ TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion39AndKeepsTheRows)
 
 INSTANTIATE_TEST_SUITE_P(OldVersions, UpgradeFromVersion,
                          ::testing::Values(1, 2, 5, 6, 7, 8, 12, 13, 16, 17, 19, 20, 21, 25, 26, 29, 30, 31, 32, 36,
-                                           37, 38));
+                                           37, 38, 39));
 
-TEST_F(UpgradeTest, Version38GainsOnlyTermsAndBranch)
+TEST_F(UpgradeTest, Version38GainsOnlyTermsBranchAndTheReturnedBill)
 {
     Legacy::build(path(), 38);
     RawDb before(path());
@@ -85,6 +85,10 @@ TEST_F(UpgradeTest, Version38GainsOnlyTermsAndBranch)
         if (table == "business_profile") {
             EXPECT_EQ(shape.take("terms_and_conditions"), "TEXT|");
             EXPECT_EQ(shape.take("branch"), "TEXT|");
+        }
+        if (table == "transactions") {
+            EXPECT_EQ(shape.take("returned_bill_id"), "TEXT|");
+            EXPECT_EQ(shape.take("returned_bill_settled"), "REAL|0.0");
         }
         EXPECT_EQ(shape, shapesBefore.value(table)) << table.toStdString();
     }
@@ -166,7 +170,7 @@ TEST_F(UpgradeTest, AFailingStepRollsTheWholeUpgradeBackAndRaisesSQLitesMessage)
 
 TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
 {
-    // Without a payments table, step 30 (caught) fails; the file still reaches version 39.
+    // Without a payments table, step 30 (caught) fails; the file still reaches version 40.
     Legacy::build(path(), 29, Legacy::Options::without("payments"));
     static QStringList messages;
     messages.clear();
@@ -177,5 +181,5 @@ TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
     EXPECT_EQ(error, "");
     EXPECT_TRUE(messages.contains("Migration V30 Failed: no such table: payments")) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages.contains("Migration V39: Added branch to business_profile"));
-    EXPECT_EQ(RawDb(path()).userVersion(), 39);
+    EXPECT_EQ(RawDb(path()).userVersion(), 40);
 }

@@ -249,8 +249,13 @@ TEST_F(HistoryControllerTest, CreditNotesAreNumberedInTheFinancialYearOfTheirDay
 
     h.db().saveTransaction(HistoryShop::bill("r-old", TransactionType::saleReturn, "cust", "CN/2425/9", "2025-05-10T11:30:00.000", 1),
                            {});
+    // A bill not returned yet (each bill is returned in full once).
+    h.db().saveTransaction(HistoryShop::bill("s-new", TransactionType::sale, "cust", "INV/2526/4", "2025-05-10T11:10:00.000", 100),
+                           {Records::line("s-new-a", "s-new", "soap", 1, 100)});
+    list->load();
+    settle(*list);
     h.clock.at = h.clock.at.addSecs(3600);
-    list->processReturn(row(*list, "s-1"));
+    list->processReturn(row(*list, "s-new"));
     settle(*list);
     EXPECT_EQ(h.db().getLatestBillNumber("saleReturn"), "CN/2425/10");
 }

@@ -92,6 +92,28 @@ public:
         EXPECT_FALSE(e) << e.toString().toStdString();
         return user.uid;
     }
+    // The cloud started again with that account as the installation's super administrator (who
+    // may write into every account's tree); the session and the documents stay.
+    void makeSuperAdmin(const QString& uid)
+    {
+        LocalCloudConfig config = backend->config();
+        config.superAdminId = uid;
+        _files.reset();
+        _documents.reset();
+        _account.reset();
+        _app.reset();
+        backend = std::make_shared<LocalCloudBackend>(config);
+        _app = std::make_unique<LocalCloudApp>(backend);
+        _account = std::make_unique<LocalCloudAccount>(backend);
+        _documents = std::make_unique<LocalCloudDocuments>(backend);
+        _files = std::make_unique<LocalCloudFiles>(backend);
+        auto& s = PlatformServices::instance();
+        s.cloudApp = _app.get();
+        s.cloudAccount = _account.get();
+        s.cloudDocuments = _documents.get();
+        s.cloudFiles = _files.get();
+        EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
+    }
     // A business document of the account, as a push writes it.
     void putBusiness(const QString& uid, const QString& id, const QString& name)
     {

@@ -133,9 +133,9 @@ TEST_F(MoreControllerTest, SignOutClearsTheBusinessesOnlyWhenItWorked)
     QSignalSpy failures(&controller, &ScreenController::failed);
 
     controller.logout(); // no cloud client: the sign-out fails
-    h.settle();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return failures.size() == 1; }));
     EXPECT_EQ(out.size(), 0);
-    EXPECT_EQ(failures.size(), 0) << "nothing shown";
+    EXPECT_EQ(failures[0][0].toString(), "Error: [no-app] The cloud client is not initialised.");
     EXPECT_EQ(h.scope().businessProvider().businesses().size(), 1);
 
     LocalCloud cloud(h.prefs);
@@ -155,14 +155,15 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
     const QString owner = cloud.signUp("owner@shop.in");
     h.account.userId = owner;
     cloud.putBusiness(owner, "own-1", "Own Shop");
-    ShopFixture::seed(h.db()); // the other account's data on the device
+    ShopFixture::seed(h.db()); // the other account's data on the device, all of it in the cloud
+    h.db().database().execute("UPDATE transactions SET is_synced = 1");
     cloud.actAs(owner, "other-account");
     QSignalSpy restored(&controller, &MoreController::restored);
 
     controller.endImpersonation();
     EXPECT_TRUE(controller.isRestoring());
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "cleared at once";
     ASSERT_TRUE(TestEnv::waitUntil([&] { return restored.size() == 1; }));
+    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
     EXPECT_FALSE(controller.isRestoring());
     const BusinessProvider& businesses = h.scope().businessProvider();
     ASSERT_EQ(businesses.businesses().size(), 1);
@@ -182,6 +183,7 @@ TEST_F(MoreControllerTest, AFailedRestoreIsReportedAndTheOverrideStaysCleared)
     cloud.actAs(cloud.signUp("root@quillora.in"), "other-account");
     cloud.backend->signOut({});
     ShopFixture::seed(h.db());
+    h.db().database().execute("UPDATE transactions SET is_synced = 1"); // nothing left to push
     QSignalSpy failed(&controller, &MoreController::restoreFailed);
     controller.endImpersonation();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return failed.size() == 1; }));

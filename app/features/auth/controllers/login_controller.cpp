@@ -96,7 +96,7 @@ void LoginController::_checkUnsynced(const Submission& s)
         emit confirmWipe(others);
         return;
     }
-    _pushOwn(s, own, 0);
+    _pushOwn(s, own);
 }
 
 void LoginController::answerWipeQuestion(bool deleteThem)
@@ -105,41 +105,26 @@ void LoginController::answerWipeQuestion(bool deleteThem)
     const Submission s = *_awaitingAnswer;
     _awaitingAnswer.reset();
     if (!deleteThem) return _abandon(QString());
-    _pushOwn(s, _ownToPush, 0);
+    _pushOwn(s, _ownToPush);
 }
 
-void LoginController::_pushOwn(const Submission& s, QList<DatabaseHelper::UnsyncedBills> own, int index)
+void LoginController::_pushOwn(const Submission& s, const QList<DatabaseHelper::UnsyncedBills>& own)
 {
-    if (index >= own.size()) {
-        QStringList ids;
-        for (const auto& b : own)
-            ids << b.businessId;
-        return _ownPushed(s, ids);
-    }
-    QFuture<void> push;
-    const bool started = run("Upload the bills never uploaded", [&] {
-        scope().db().setActiveBusinessId(own.at(index).businessId);
-        push = scope().syncService().syncAllUpImmediate();
-    });
-    if (!started) return _pushOwn(s, own, index + 1); // counted as still unsynced below
-    auto next = [this, s, own, index] { _pushOwn(s, own, index + 1); };
-    onSettled(push, this, next, [next](const AppError& error) {
-        qWarning().noquote() << QStringLiteral("Upload before sign-in failed: ") + error.logText();
-        next();
-    });
-}
-
-void LoginController::_ownPushed(const Submission& s, const QStringList& businessIds)
-{
-    int left = 0;
-    const bool counted = run("Count the bills never uploaded", [&] {
-        for (const DatabaseHelper::UnsyncedBills& b : scope().db().countUnsyncedBills())
-            if (businessIds.contains(b.businessId)) left += b.count;
-    });
-    if (!counted) return _abandon(QString());
-    if (left > 0)
-        return _abandon(AuthTexts::text(AuthTexts::Word::UnsyncedPushFailed, scope().l10n().languageCode()).arg(left));
-    _restoreWorkspace(s);
+    QStringList ids;
+    for (const auto& b : own)
+        ids << b.businessId;
+    onSettled(
+        scope().syncService().pushBeforeReplace(ids), this,
+        [this, s](int left) {
+            if (left > 0)
+                return _abandon(
+                    AuthTexts::text(AuthTexts::Word::UnsyncedPushFailed, scope().l10n().languageCode()).arg(left));
+            _restoreWorkspace(s);
+        },
+        [this](const AppError& error) {
+            report("Count the bills never uploaded", error);
+            _abandon(QString()); // nothing may be wiped blind
+        });
 }
 
 void LoginController::_abandon(const QString& message)

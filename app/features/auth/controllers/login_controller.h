@@ -84,8 +84,7 @@ private:
     };
     void _accountAnswered(const Submission& s, const QVariantMap& result);
     void _checkUnsynced(const Submission& s);
-    void _pushOwn(const Submission& s, QList<DatabaseHelper::UnsyncedBills> own, int index);
-    void _ownPushed(const Submission& s, const QStringList& businessIds);
+    void _pushOwn(const Submission& s, const QList<DatabaseHelper::UnsyncedBills>& own);
     void _abandon(const QString& message);
     void _restoreWorkspace(const Submission& s);
     void _routeAfterRestore(const Submission& s);

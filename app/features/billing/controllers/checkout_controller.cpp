@@ -21,6 +21,7 @@
 #include "models/transaction_item_record.h"
 #include "platform/clock.h"
 #include "platform/platform_services.h"
+#include "services/admin_pin_gate.h"
 #include "services/auth_service.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
@@ -737,9 +738,14 @@ double CheckoutController::pendingAfter(const PaymentDraft& draft) const
     return PaymentFigures::of(total, paid).pending;
 }
 
-bool CheckoutController::verifyAdminPin(const QString& pin) const
+bool CheckoutController::verifyAdminPin(const QString& pin)
 {
-    return AuthService::verifyAdminPin(pin, scope().installation().adminPin);
+    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).check(pin);
+}
+
+std::optional<QString> CheckoutController::adminPinLockMessage()
+{
+    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).lockMessage();
 }
 
 // --- Save -----------------------------------------------------------------------------------------
@@ -830,7 +836,7 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
     }
     const BillFigures f = figures(draft);
     if (f.needsApproval() && !(adminPin && verifyAdminPin(*adminPin))) {
-        emit failed(texts.invalidPin());
+        emit failed(adminPinLockMessage().value_or(texts.invalidPin()));
         return false;
     }
     const double received = takesPayment() ? draft.amountReceived() : 0.0;

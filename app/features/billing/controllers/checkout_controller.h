@@ -198,7 +198,11 @@ public:
     double alreadyPaid() const { return _alreadyPaid; }
     // What the bill would be left owing when saved now.
     double pendingAfter(const PaymentDraft& draft) const;
-    bool verifyAdminPin(const QString& pin) const;
+    // The admin PIN through the guard against guessing (AdminPinGate): a wrong one is counted,
+    // and five in a row refuse every PIN for a minute.
+    bool verifyAdminPin(const QString& pin);
+    // While wrong PINs have locked PIN entry: why the PIN is refused.
+    std::optional<QString> adminPinLockMessage();
 
     // --- Save ----------------------------------------------------------------------------------
     // Saves the bill (see the invariants). A refusal (no number, number taken, no party, empty

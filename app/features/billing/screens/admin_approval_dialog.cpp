@@ -51,9 +51,10 @@ void AdminApprovalDialog::_verify()
     if (!_controller) return;
     const QString pin = _pin->text(); // as typed: a blank around it is part of it
     if (!_controller->verifyAdminPin(pin)) {
-        _error->setText(_texts.invalidPin());
+        const QString why = _controller->adminPinLockMessage().value_or(_texts.invalidPin());
+        _error->setText(why);
         _error->show();
-        emit _controller->failed(_texts.invalidPin()); // the checkout's snack bar says it too
+        emit _controller->failed(why); // the checkout's snack bar says it too
         return;
     }
     Approved approved = _approved;

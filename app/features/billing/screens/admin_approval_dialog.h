@@ -1,7 +1,8 @@
 // The admin's consent to a bill discount above 10 %: the admin PIN of the installation, typed
 // hidden. Verify with the right PIN closes it and hands the PIN on; a wrong one says "Invalid
 // PIN!" and keeps the dialog open with what was typed; Cancel goes back to the payment dialog.
-// Attempts are not counted. Opens with open().
+// Five wrong PINs in a row refuse every PIN for a minute, and the dialog says so (AdminPinGate).
+// Opens with open().
 #pragma once
 
 #include <QDialog>

@@ -135,6 +135,13 @@ void BusinessProfileController::wipeLocalData()
     emit wiped();
 }
 
+bool BusinessProfileController::mayDeleteAccount()
+{
+    if (!AuthService::impersonatedUserId()) return true;
+    emit failed(AuthService::kDeleteWhileActingAsMessage);
+    return false;
+}
+
 void BusinessProfileController::deleteAccount()
 {
     if (!isOwner() || _loading) return;

@@ -52,6 +52,8 @@ public:
     // Owner only (the view asks twice first).
     void wipeLocalData();
     void deleteAccount();
+    // Before asking: no account is deleted while acting as another account (failed() says so).
+    bool mayDeleteAccount();
 
 signals:
     void saved();          // the view closes

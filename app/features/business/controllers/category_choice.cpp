@@ -1,5 +1,6 @@
 #include "category_choice.h"
 
+#include <QSet>
 #include <QUuid>
 #include <QVariantMap>
 
@@ -35,7 +36,12 @@ void CategoryChoice::createIn(DatabaseHelper& store) const
 {
     const std::optional<Industry> preset = industryPreset(_industry);
     const QVariant icon = preset ? QVariant(qint64(preset->icon)) : QVariant();
+    // A retry after a failure part-way finds some of them written already.
+    QSet<QString> present;
+    for (const QVariantMap& row : store.queryCategoriesByParent(std::nullopt))
+        present.insert(row.value(QStringLiteral("name")).toString());
     for (const QString& name : _selected) {
+        if (present.contains(name)) continue;
         store.insertCategory({{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
             {QStringLiteral("name"), name}, {QStringLiteral("parent_id"), QVariant()},
             {QStringLiteral("icon_code"), icon}});

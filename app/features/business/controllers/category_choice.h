@@ -27,8 +27,9 @@ public:
     void setChosen(const QString& category, bool on);
 
     // Writes one top-level category per selected name, in selection order, into the active
-    // business, each carrying the industry's icon code. Throws the store's error at the first
-    // category that fails; those written before it stay.
+    // business, each carrying the industry's icon code; a name the business has at the top level
+    // already is not written again (a retry after a failure part-way). Throws the store's error
+    // at the first category that fails; those written before it stay.
     void createIn(DatabaseHelper& store) const;
 
 private:

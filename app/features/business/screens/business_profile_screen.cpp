@@ -362,6 +362,7 @@ void BusinessProfileScreen::confirmWipeData()
 
 void BusinessProfileScreen::confirmDeleteAccount()
 {
+    if (!_controller.mayDeleteAccount()) return;
     const AppLocalizations t = l10n();
     _askTwice(t.deleteAccountPermanentlyTitle(), t.deleteAccountPermanentlyDesc(), t.deletePermanently(),
         t.finalSecurityCheck(), t.deleteAccountFinalDesc(), t.yesDeleteForever(), &BusinessProfileController::deleteAccount);

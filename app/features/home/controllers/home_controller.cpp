@@ -11,6 +11,7 @@
 #include "models/transaction_record.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
+#include "services/admin_pin_gate.h"
 #include "services/auth_service.h"
 #include "services/pdf_service.h"
 #include "services/sync_service.h"
@@ -105,6 +106,17 @@ QFuture<void> HomeController::refresh()
     return ended.future();
 }
 
+void HomeController::activeBusinessChanged()
+{
+    _figures = {};
+    _hasFigures = false;
+    _pendingInwardsCount = 0;
+    ++_pendingGeneration; // a check still running was the other business's
+    ++_refreshGeneration;
+    emit changed();
+    if (_startedFirstFrame) refresh(); // before it, the first frame reads them
+}
+
 void HomeController::chooseRecentKind(const QString& kind)
 {
     if (kind == _recentKind || (kind != kSale && kind != kPurchase && kind != kExpenseIncome)) return;
@@ -174,9 +186,14 @@ void HomeController::switchSalesmanModeOn()
     emit notice(QStringLiteral("Salesman Mode Active (Restrictions Enabled)"));
 }
 
-bool HomeController::verifyAdminPin(const QString& pin) const
+bool HomeController::verifyAdminPin(const QString& pin)
 {
-    return AuthService::verifyAdminPin(pin, scope().installation().adminPin);
+    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).check(pin);
+}
+
+std::optional<QString> HomeController::adminPinLockMessage()
+{
+    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).lockMessage();
 }
 
 void HomeController::switchSalesmanModeOff()

@@ -8,12 +8,16 @@
 //   (1) a refresh that finishes after a newer one began changes nothing: only the newest refresh
 //       may store its figures (and only the newest pending-bill check its count);
 //   (2) a failed refresh leaves the figures as they were and starts no pending-bill check;
-//   (3) the figures are reloaded only at the first frame, when another list is chosen, and when
-//       the checkout opened from the dashboard closes.
+//   (3) the figures are reloaded at the first frame, when another list is chosen, when the
+//       checkout opened from the dashboard closes, and whenever another business becomes active;
+//   (4) figures, recent entries and the pending-bill count of one business are never shown under
+//       another: a change of business drops them (zeros meanwhile) and drops any read or check
+//       still running for the business before.
 // At the first frame it also starts one push of the active business to the cloud, whose end is
 // only logged.
 //
-// Salesman mode: anyone may switch it on; switching it off needs the installation's admin PIN.
+// Salesman mode: anyone may switch it on; switching it off needs the installation's admin PIN,
+// which five wrong tries in a row lock for a minute (AdminPinGate).
 #pragma once
 
 #include <QByteArray>
@@ -65,6 +69,8 @@ public:
     // Reloads the figures and the recent list; settles once this refresh has ended (stored, or
     // dropped as outdated, or failed).
     QFuture<void> refresh();
+    // Another business became active: its figures, list and pending count are read afresh.
+    void activeBusinessChanged();
     // Chooses the recent list; another list than the one shown starts a refresh.
     void chooseRecentKind(const QString& kind);
 
@@ -73,7 +79,10 @@ public:
 
     // --- salesman mode ---------------------------------------------------------------------
     void switchSalesmanModeOn();
-    bool verifyAdminPin(const QString& pin) const;
+    // The admin PIN through the guard against guessing (AdminPinGate): a wrong one is counted.
+    bool verifyAdminPin(const QString& pin);
+    // While wrong PINs have locked PIN entry: why the PIN is refused.
+    std::optional<QString> adminPinLockMessage();
     void switchSalesmanModeOff();
 
     // --- where the dashboard's actions lead -------------------------------------------------

@@ -129,24 +129,51 @@ Destination MoreController::destination(Entry entry) const
 void MoreController::logout()
 {
     QFuture<void> signOut;
-    if (!run("Sign out", [&] { signOut = AuthService::logout(); })) return;
+    if (!run("Sign out", [&] { signOut = AuthService::logout(); }, QStringLiteral("Error: "))) return;
     onSettled(
         signOut, this,
         [this] {
             scope().businessProvider().clear();
             emit signedOut();
         },
-        [](const AppError& error) {
-            // The user stays signed in on the home screen.
-            qWarning().noquote() << QStringLiteral("Sign out failed: ") + error.logText();
-        });
+        // The user stays signed in on the home screen and is told why.
+        [this](const AppError& error) { report("Sign out failed", error, QStringLiteral("Error: ")); });
 }
 
 void MoreController::endImpersonation()
 {
-    if (_restoring) return;
+    if (_restoring || _askingAboutLoss) return;
     _restoring = true;
     emit restoreStarted();
+    QStringList businesses;
+    try {
+        for (const DatabaseHelper::UnsyncedBills& bills : scope().db().countUnsyncedBills()) businesses << bills.businessId;
+    } catch (...) {
+        return _failRestore(AppError::current());
+    }
+    onSettled(
+        scope().syncService().pushBeforeReplace(businesses), this,
+        [this](int left) {
+            if (left == 0) return _wipeAndRestore();
+            _restoring = false;
+            _askingAboutLoss = true;
+            emit confirmLoss(left);
+        },
+        [this](const AppError& error) { _failRestore(error); });
+}
+
+void MoreController::answerLossQuestion(bool endAnyway)
+{
+    if (!_askingAboutLoss) return;
+    _askingAboutLoss = false;
+    if (!endAnyway) return;
+    _restoring = true;
+    emit restoreStarted();
+    _wipeAndRestore();
+}
+
+void MoreController::_wipeAndRestore()
+{
     AuthService::setImpersonatedUserId(std::nullopt);
     QFuture<void> restore;
     try {

@@ -7,11 +7,17 @@
 // is dropped. The switch stores only the flag; it never touches credentials.
 //
 // Ending the acting as another account:
-//   idle -> restoring: override cleared, local store wiped, business list read, account restored
-//                      from the cloud without attachments, business list and active business
-//                      read again -> restored (a fresh home screen becomes the only screen)
-//                   \-> failed ("Failed to restore account: " and the error); the override stays
-//                       cleared and the store stays as far as the steps got.
+//   idle -> pushing: the bills of the account acted as that were never pushed go up to its cloud
+//                    tree, business by business, while the cloud still follows that account
+//   pushing -> asking (confirmLoss with the number of bills still not pushed): nothing is wiped;
+//                    "no" goes back to idle, still acting as that account; "yes" goes on
+//   pushing (all pushed) / asking (yes) -> restoring: override cleared, local store wiped,
+//                    business list read, account restored from the cloud without attachments,
+//                    business list and active business read again -> restored (a fresh home
+//                    screen becomes the only screen)
+//                 \-> failed ("Failed to restore account: " and the error); the override stays
+//                     cleared and the store stays as far as the steps got. A failure before the
+//                     wipe (the bills cannot be counted) wipes nothing and keeps the override.
 #pragma once
 
 #include <QList>
@@ -68,9 +74,12 @@ public:
 
     Destination destination(Entry entry) const;
 
-    // Signs out; signedOut() follows only when it worked (a failure is logged, nothing shown).
+    // Signs out; signedOut() follows only when it worked. A failure says "Error: " and why, and
+    // the user stays signed in.
     void logout();
     void endImpersonation();
+    // The user's answer to confirmLoss: true ends the acting as and loses those bills.
+    void answerLossQuestion(bool endAnyway);
     bool isRestoring() const { return _restoring; }
 
 signals:
@@ -78,12 +87,16 @@ signals:
     void restoreStarted();
     void restored();
     void restoreFailed(const QString& message);
+    // Bills of the account acted as could not be pushed: ask before they are wiped.
+    void confirmLoss(int bills);
 
 private:
     void _failRestore(const AppError& error);
+    void _wipeAndRestore();
 
     bool _biometricAvailable = false;
     bool _biometricEnabled = false;
     quint64 _biometricQuestion = 0;
     bool _restoring = false;
+    bool _askingAboutLoss = false;
 };

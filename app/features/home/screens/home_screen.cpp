@@ -19,6 +19,7 @@
 #include "core/widgets/responsive_layout.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/auth_texts.h"
 #include "features/home/widgets/dashboard_tab.h"
 #include "features/home/widgets/home_navigation.h"
 #include "features/home/widgets/more_tab.h"
@@ -128,17 +129,20 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
         if (_busy) _busy->dismiss();
         act("Show the restored account", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kHome); });
     });
+    connect(&_more, &MoreController::confirmLoss, this, &HomeScreen::_askAboutLoss);
     connect(&_more, &MoreController::restoreFailed, this, [this](const QString& message) {
         if (_busy) _busy->dismiss();
         SnackBar::show(this, message, SnackBar::Kind::Error);
     });
     connect(&scope.businessProvider(), &BusinessProvider::changed, this, &HomeScreen::_mirrorBusiness);
+    connect(&scope.businessProvider(), &BusinessProvider::changed, this, &HomeScreen::_followActiveBusiness);
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, [this] {
         if (_moreTab) _moreTab->mirror();
         _mirrorBusiness();
     });
 
     _controller.start();
+    _shownBusinessId = _activeBusinessId();
     _alignTitles();
     _mirrorBusiness();
     retranslate();
@@ -300,20 +304,41 @@ void HomeScreen::_mirrorBusiness()
     _avatar->setToolTip(active ? active->name : QString());
 }
 
+void HomeScreen::_rebuildTab(int tab)
+{
+    const bool parties = tab == HomeController::PartiesTab;
+    if (!parties && tab != HomeController::ItemsTab) return;
+    QPointer<QWidget>& body = parties ? _partiesBody : _itemsBody;
+    QWidget* page = parties ? _partiesPage : _itemsPage;
+    if (body) body->deleteLater();
+    act("Show a tab", [&] {
+        body = RouteRegistry::global().build(parties ? HomeRoutes::kPartyList : HomeRoutes::kItemList, scope());
+        page->layout()->addWidget(body);
+    });
+}
+
+QString HomeScreen::_activeBusinessId() const
+{
+    const std::optional<BusinessProfile>& active = scope().businessProvider().activeBusiness();
+    return active ? active->id : QString();
+}
+
+void HomeScreen::_followActiveBusiness()
+{
+    const QString id = _activeBusinessId();
+    if (id == _shownBusinessId) return;
+    _shownBusinessId = id;
+    _controller.activeBusinessChanged();
+    _rebuildTab(_shownTab);
+    if (_shownTab == HomeController::MoreTab) _more.reload();
+}
+
 void HomeScreen::_showTab(int tab)
 {
     if (tab == _shownTab) return;
     _shownTab = tab;
     // The parties and items screens are made afresh each time their tab is shown again.
-    auto rebuild = [this](QWidget* page, QPointer<QWidget>& body, const QString& route) {
-        if (body) body->deleteLater();
-        act("Show a tab", [&] {
-            body = RouteRegistry::global().build(route, scope());
-            page->layout()->addWidget(body);
-        });
-    };
-    if (tab == HomeController::PartiesTab) rebuild(_partiesPage, _partiesBody, HomeRoutes::kPartyList);
-    if (tab == HomeController::ItemsTab) rebuild(_itemsPage, _itemsBody, HomeRoutes::kItemList);
+    _rebuildTab(tab);
     if (tab == HomeController::MoreTab) {
         if (!_moreTab) _buildMoreTab();
         _more.reload();
@@ -341,10 +366,25 @@ void HomeScreen::_toggleSalesmanMode()
     }
     const QFuture<bool> verified = SalesmanPinDialog::ask(
         this, [this](const QString& pin) { return _controller.verifyAdminPin(pin); },
-        [this] { SnackBar::show(this, QStringLiteral("Incorrect PIN"), SnackBar::Kind::Error); });
+        [this] {
+            SnackBar::show(this, _controller.adminPinLockMessage().value_or(QStringLiteral("Incorrect PIN")),
+                SnackBar::Kind::Error);
+        });
     onResultReady(verified, this, [this](bool yes) {
         if (yes) _controller.switchSalesmanModeOff();
     });
+}
+
+void HomeScreen::_askAboutLoss(int bills)
+{
+    if (_busy) _busy->dismiss();
+    const QString language = l10n().languageCode();
+    const QFuture<bool> sure = ConfirmDialog::ask(this, AuthTexts::text(AuthTexts::Word::OtherAccountBillsTitle, language),
+        AuthTexts::text(AuthTexts::Word::ActedAsBillsMessage, language).arg(bills),
+        AuthTexts::text(AuthTexts::Word::EndAnyway, language), l10n().cancel(), true, ConfirmDialog::Focus::Cancel);
+    onSettled(
+        sure, this, [this](bool yes) { _more.answerLossQuestion(yes); },
+        [this](const AppError&) { _more.answerLossQuestion(false); });
 }
 
 void HomeScreen::_askLanguage()

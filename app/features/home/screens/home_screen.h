@@ -51,6 +51,13 @@ private:
     void _mirrorBusiness();
     void _applyWidthClass();
     void _showTab(int tab);
+    // Builds the parties or items tab's screen afresh.
+    void _rebuildTab(int tab);
+    // Another business became active: everything shown is read again for it.
+    void _followActiveBusiness();
+    // Bills of the account acted as would be lost by ending the acting as: the user decides.
+    void _askAboutLoss(int bills);
+    QString _activeBusinessId() const;
     void _open(const Destination& destination);
     void _toggleSalesmanMode();
     void _askLanguage();
@@ -77,5 +84,6 @@ private:
     QPointer<QWidget> _itemsBody;
     QPointer<BusyDialog> _busy;
     int _shownTab = -1;
+    QString _shownBusinessId; // the active business the screen shows (empty: none)
     bool _firstFrame = true;
 };

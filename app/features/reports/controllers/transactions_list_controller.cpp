@@ -383,6 +383,19 @@ QString TransactionsListController::_saveReturn(const HistoryRow& row, bool asSa
     return store.saveReturn(row.id, header, lines, auditDescription);
 }
 
+bool TransactionsListController::mayReturn(const HistoryRow& row)
+{
+    try {
+        if (!scope().db().isReturnedInFull(row.id)) return true;
+    } catch (...) {
+        // The user may go on: the save asks the same question again and reports its failure.
+        qWarning().noquote() << QStringLiteral("Look for an earlier return: ") + AppError::current().logText();
+        return true;
+    }
+    emit failed(DatabaseHelper::alreadyReturnedMessage(row.billNumber));
+    return false;
+}
+
 void TransactionsListController::processReturn(const HistoryRow& row, const QString& debitNoteNumber)
 {
     const AppLocalizations t = scope().l10n();

@@ -79,6 +79,8 @@ public:
 
     // A sale becomes a sale return, every other kind a purchase return.
     static bool returnsAsSale(const HistoryRow& row) { return row.transactionType == QLatin1String("sale"); }
+    // Before asking: a bill returned in full already is not returned again (failed() says so).
+    bool mayReturn(const HistoryRow& row);
     // After the user confirmed: the full return of the bill; for a purchase return the supplier's
     // debit-note number (trimmed; a blank one is refused).
     void processReturn(const HistoryRow& row, const QString& debitNoteNumber = QString());

@@ -301,6 +301,7 @@ void TransactionsListScreen::_run(MenuAction action, const HistoryRow& row)
 
 void TransactionsListScreen::_askReturn(const HistoryRow& row)
 {
+    if (!_controller.mayReturn(row)) return;
     const AppLocalizations t = l10n();
     const QString message = t.processReturnConfirm(row.billNumber);
     if (TransactionsListController::returnsAsSale(row)) {
