@@ -51,7 +51,9 @@ TEST(SnackBarAction, StaysForTheTimeAskedAndNoLonger)
     SnackBar::show(screen, "Error: slow", SnackBar::Kind::Error, 300, "Retry", [] {});
     EXPECT_EQ(h.snack(), "Error: slow"); // its time runs only with the event loop
     EXPECT_TRUE(TestEnv::waitUntil([&] { return h.snack().isEmpty(); }));
-    EXPECT_GE(shown.elapsed(), 300 * 95 / 100) << "a timer ends at most a twentieth early";
+    // A coarse timer may end a twentieth early, and both clocks count whole milliseconds: one
+    // more may be lost between them (284 ms was seen).
+    EXPECT_GE(shown.elapsed(), 300 * 95 / 100 - 1) << "a timer ends at most a twentieth early";
 }
 
 // A message never covers the screen's main button: on a phone the floating button of the item
