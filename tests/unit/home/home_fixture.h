@@ -56,18 +56,8 @@ public:
         config.folder = _dir.filePath("cloud");
         config.pbkdf2Iterations = 1000;
         config.superAdminId = superAdminId;
-        backend = std::make_shared<LocalCloudBackend>(config);
-        _app = std::make_unique<LocalCloudApp>(backend);
-        _account = std::make_unique<LocalCloudAccount>(backend);
-        _documents = std::make_unique<LocalCloudDocuments>(backend);
-        _files = std::make_unique<LocalCloudFiles>(backend);
-        auto& s = PlatformServices::instance();
-        s.cloudApp = _app.get();
-        s.cloudAccount = _account.get();
-        s.cloudDocuments = _documents.get();
-        s.cloudFiles = _files.get();
-        s.preferences = &prefs;
-        EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
+        PlatformServices::instance().preferences = &prefs;
+        _start(config);
     }
     ~LocalCloud()
     {
@@ -98,6 +88,24 @@ public:
     {
         LocalCloudConfig config = backend->config();
         config.superAdminId = uid;
+        _start(config);
+    }
+    // A business document of the account, as a push writes it.
+    void putBusiness(const QString& uid, const QString& id, const QString& name)
+    {
+        const CloudError e = backend->commit({CloudWrite::set(QStringLiteral("users/%1/businesses/%2").arg(uid, id),
+            {{"name", name}, {"user_id", uid}, {"address", "1 Market Road"}, {"phone", "9800000000"},
+                {"email", "a@b.in"}, {"gstin", ""}})});
+        EXPECT_FALSE(e) << e.toString().toStdString();
+    }
+
+    std::shared_ptr<LocalCloudBackend> backend;
+
+private:
+    // A backend on the configuration, with its services installed as the platform's (the ones it
+    // replaces go first) and the app started.
+    void _start(const LocalCloudConfig& config)
+    {
         _files.reset();
         _documents.reset();
         _account.reset();
@@ -114,18 +122,7 @@ public:
         s.cloudFiles = _files.get();
         EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
     }
-    // A business document of the account, as a push writes it.
-    void putBusiness(const QString& uid, const QString& id, const QString& name)
-    {
-        const CloudError e = backend->commit({CloudWrite::set(QStringLiteral("users/%1/businesses/%2").arg(uid, id),
-            {{"name", name}, {"user_id", uid}, {"address", "1 Market Road"}, {"phone", "9800000000"},
-                {"email", "a@b.in"}, {"gstin", ""}})});
-        EXPECT_FALSE(e) << e.toString().toStdString();
-    }
 
-    std::shared_ptr<LocalCloudBackend> backend;
-
-private:
     QTemporaryDir _dir;
     std::unique_ptr<LocalCloudApp> _app;
     std::unique_ptr<LocalCloudAccount> _account;
