@@ -11,6 +11,7 @@
 
 #include "models/business_profile.h"
 #include "services/excel_service.h"
+#include "core/settings/installation_settings.h"
 #include "services/pdf_service.h"
 
 namespace {
@@ -45,9 +46,9 @@ static void BM_LedgerPdf10k(benchmark::State& state)
     p.name = "Shree Traders";
     p.address = "12 Market Road, Pune";
     p.gstin = "27AAACR4837R1ZP";
-    PdfService::generatePartyLedger(p, ledger(10), "warm").result();
+    PdfService::generatePartyLedger(p, ledger(10), "warm", InstallationSettings()).result();
     QByteArray pdf;
-    for (auto _ : state) pdf = PdfService::generatePartyLedger(p, rows, "Asha Stores").result();
+    for (auto _ : state) pdf = PdfService::generatePartyLedger(p, rows, "Asha Stores", InstallationSettings()).result();
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;

@@ -92,7 +92,7 @@ struct Device {
         db->saveBusinessProfile(profile); // owned by the signed-in account
         db->database().execute(QStringLiteral("UPDATE transactions SET is_synced = 0"));
         for (const QString& table : kTables) rows += db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
-        sync = std::make_unique<SyncService>(*db);
+        sync = std::make_unique<SyncService>(*db, PlatformServices::instance());
     }
     ~Device()
     {

@@ -5,11 +5,6 @@
 
 const QString BiometricService::kReason = QStringLiteral("Please authenticate to login to Quillora");
 
-QFuture<bool> BiometricService::isBiometricAvailable()
-{
-    return isBiometricAvailable(PlatformServices::instance());
-}
-
 QFuture<bool> BiometricService::isBiometricAvailable(const PlatformServices& platform)
 {
     SettleOnce<bool> promise;
@@ -28,10 +23,10 @@ QFuture<bool> BiometricService::isBiometricAvailable(const PlatformServices& pla
     return promise.future();
 }
 
-QFuture<bool> BiometricService::authenticate()
+QFuture<bool> BiometricService::authenticate(const PlatformServices& platform)
 {
     SettleOnce<bool> promise;
-    BiometricCheck* check = PlatformServices::instance().biometric;
+    BiometricCheck* check = platform.biometric;
     if (!check) {
         return readyFuture(false);
     }

@@ -16,9 +16,7 @@ public:
 
     // The platform can verify biometrics, or else the device supports local authentication; and a
     // secure store is there for the credentials.
-    static QFuture<bool> isBiometricAvailable();
-    // The same question to the given platform services (a screen's scope).
     static QFuture<bool> isBiometricAvailable(const PlatformServices& platform);
     // True only when the user passed the prompt.
-    static QFuture<bool> authenticate();
+    static QFuture<bool> authenticate(const PlatformServices& platform);
 };

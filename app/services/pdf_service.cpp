@@ -599,24 +599,26 @@ QFuture<QByteArray> PdfService::generateThermalReceipt(const QList<Item>& items,
 }
 
 QFuture<QByteArray> PdfService::generatePartyLedger(const std::optional<BusinessProfile>& profile,
-                                                    const QList<QVariantMap>& rows, const QString& partyName)
+                                                    const QList<QVariantMap>& rows, const QString& partyName,
+                                                    const InstallationSettings& installation)
 {
-    return settle([&] { return _buildPartyLedger(profile, rows, partyName); });
+    return settle([&] { return _buildPartyLedger(profile, rows, partyName, installation); });
 }
 
 QFuture<QByteArray> PdfService::generateBalanceSheet(const std::optional<BusinessProfile>& profile,
-                                                     const QVariantMap& balanceSheet)
+                                                     const QVariantMap& balanceSheet, const InstallationSettings& installation)
 {
-    return settle([&] { return _buildBalanceSheet(profile, balanceSheet); });
+    return settle([&] { return _buildBalanceSheet(profile, balanceSheet, installation); });
 }
 
-QFuture<QByteArray> PdfService::generatePLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& profitLoss)
+QFuture<QByteArray> PdfService::generatePLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& profitLoss,
+                                                 const InstallationSettings& installation)
 {
-    return settle([&] { return _buildPLReport(profile, profitLoss); });
+    return settle([&] { return _buildPLReport(profile, profitLoss, installation); });
 }
 
 QFuture<QByteArray> PdfService::generateTrialBalance(const std::optional<BusinessProfile>& profile,
-                                                     const QList<QVariantMap>& rows)
+                                                     const QList<QVariantMap>& rows, const InstallationSettings& installation)
 {
-    return settle([&] { return _buildTrialBalance(profile, rows); });
+    return settle([&] { return _buildTrialBalance(profile, rows, installation); });
 }

@@ -34,6 +34,7 @@
 #include "models/transaction_record.h"
 #include "services/pdf_statement.h"
 
+class InstallationSettings;
 class PdfBlock;
 struct PdfBillLine;
 struct PdfTextStyle;
@@ -57,15 +58,18 @@ public:
     // opening-balance row (ledger_type "opening_balance", amount, payment_type "out" for an amount
     // the party owes); statement maps those of ReportService. A ledger row other than the opening
     // one whose date does not read, or a statement value of the wrong kind, fails the document
-    // with AppException.
+    // with AppException. The header's tagline, phone and website are the installation's.
     static QFuture<QByteArray> generatePartyLedger(const std::optional<BusinessProfile>& profile,
-                                                   const QList<QVariantMap>& rows, const QString& partyName);
+                                                   const QList<QVariantMap>& rows, const QString& partyName,
+                                                   const InstallationSettings& installation);
     static QFuture<QByteArray> generateBalanceSheet(const std::optional<BusinessProfile>& profile,
-                                                    const QVariantMap& balanceSheet);
+                                                    const QVariantMap& balanceSheet,
+                                                    const InstallationSettings& installation);
     static QFuture<QByteArray> generatePLReport(const std::optional<BusinessProfile>& profile,
-                                                const QVariantMap& profitLoss);
+                                                const QVariantMap& profitLoss, const InstallationSettings& installation);
     static QFuture<QByteArray> generateTrialBalance(const std::optional<BusinessProfile>& profile,
-                                                    const QList<QVariantMap>& rows);
+                                                    const QList<QVariantMap>& rows,
+                                                    const InstallationSettings& installation);
 
 private:
     static QByteArray _buildReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
@@ -94,15 +98,19 @@ private:
     static PdfBlock _buildTotalLine(const QString& label, const QString& amount, const PdfTextStyle& style);
 
     static QByteArray _buildPartyLedger(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
-                                        const QString& partyName);
-    static QByteArray _buildBalanceSheet(const std::optional<BusinessProfile>& profile, const QVariantMap& sheet);
-    static QByteArray _buildPLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& pl);
-    static QByteArray _buildTrialBalance(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows);
+                                        const QString& partyName, const InstallationSettings& installation);
+    static QByteArray _buildBalanceSheet(const std::optional<BusinessProfile>& profile, const QVariantMap& sheet,
+                                         const InstallationSettings& installation);
+    static QByteArray _buildPLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& pl,
+                                     const InstallationSettings& installation);
+    static QByteArray _buildTrialBalance(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
+                                         const InstallationSettings& installation);
 
     // Parts of the statements: the title and business box that opens each, and the two-sided
     // account table (label, amount, label, amount; sides of unequal length leave empty cells)
     // with its totals row last.
-    static PdfBlock _buildBusinessHeader(const std::optional<BusinessProfile>& profile, const QString& title);
+    static PdfBlock _buildBusinessHeader(const std::optional<BusinessProfile>& profile, const QString& title,
+                                         const InstallationSettings& installation);
     static PdfStatement::Table _buildTTable(const QStringList& headers, const QList<std::pair<QString, QString>>& left,
                                             const QList<std::pair<QString, QString>>& right, const QStringList& totals);
     // The profile's logo decoded for a document, no larger than a document needs; a null image

@@ -110,9 +110,9 @@ PdfStatement statementWithHeader(const PdfBlock& header)
 
 // ---- shared parts --------------------------------------------------------------------------------
 
-PdfBlock PdfService::_buildBusinessHeader(const std::optional<BusinessProfile>& profile, const QString& title)
+PdfBlock PdfService::_buildBusinessHeader(const std::optional<BusinessProfile>& profile, const QString& title,
+                                          const InstallationSettings& installation)
 {
-    const InstallationSettings& installation = InstallationSettings::current();
     const QString gstin = orDash(profile, &BusinessProfile::gstin);
     // The PAN is the ten characters after the two-digit state code of a GSTIN.
     const QString pan = profile && profile->gstin.size() >= 12 ? profile->gstin.mid(2, 10) : QStringLiteral("-");
@@ -177,7 +177,7 @@ PdfStatement::Table PdfService::_buildTTable(const QStringList& headers, const S
 // ---- party ledger --------------------------------------------------------------------------------
 
 QByteArray PdfService::_buildPartyLedger(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
-                                         const QString& partyName)
+                                         const QString& partyName, const InstallationSettings& installation)
 {
     PdfStatement::Table table;
     // Amounts are never broken: their columns hold their widest figure, the others give way.
@@ -237,7 +237,7 @@ QByteArray PdfService::_buildPartyLedger(const std::optional<BusinessProfile>& p
                                         kBodyBold, Align::Right)),
         partyBox);
 
-    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("PARTY LEDGER")));
+    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("PARTY LEDGER"), installation));
     doc.add(party);
     doc.add(PdfBlock::gap(10));
     doc.add(table);
@@ -249,7 +249,8 @@ QByteArray PdfService::_buildPartyLedger(const std::optional<BusinessProfile>& p
 
 // ---- balance sheet -------------------------------------------------------------------------------
 
-QByteArray PdfService::_buildBalanceSheet(const std::optional<BusinessProfile>& profile, const QVariantMap& sheet)
+QByteArray PdfService::_buildBalanceSheet(const std::optional<BusinessProfile>& profile, const QVariantMap& sheet,
+                                          const InstallationSettings& installation)
 {
     const NamedAmounts assets = section(sheet, QStringLiteral("assets"));
     const NamedAmounts liabilities = section(sheet, QStringLiteral("liabilities"));
@@ -266,7 +267,7 @@ QByteArray PdfService::_buildBalanceSheet(const std::optional<BusinessProfile>& 
     Side right{{QStringLiteral("ASSETS:"), QString()}};
     for (const auto& [name, amount] : assets) right.append({QStringLiteral("  ") + name, money(amount)});
 
-    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("BALANCE SHEET")));
+    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("BALANCE SHEET"), installation));
     doc.add(_buildTTable({QStringLiteral("Liabilities"), QStringLiteral("Amount"), QStringLiteral("Assets"), QStringLiteral("Amount")},
                          left, right,
                          {QStringLiteral("TOTAL"), money(totalLiabilities), QStringLiteral("TOTAL"), money(totalAssets)}));
@@ -275,7 +276,8 @@ QByteArray PdfService::_buildBalanceSheet(const std::optional<BusinessProfile>& 
 
 // ---- profit and loss -----------------------------------------------------------------------------
 
-QByteArray PdfService::_buildPLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& pl)
+QByteArray PdfService::_buildPLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& pl,
+                                      const InstallationSettings& installation)
 {
     // The two expense totals must be there; everything else counts 0 when missing.
     for (const char* key : {"direct_expenses", "indirect_expenses"})
@@ -311,7 +313,7 @@ QByteArray PdfService::_buildPLReport(const std::optional<BusinessProfile>& prof
     const double plLeftTotal = (grossSign < 0 ? -gross : 0) + indirect + (netSign > 0 ? net : 0);
     const double plRightTotal = (grossSign > 0 ? gross : 0) + (netSign < 0 ? -net : 0);
 
-    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("PROFIT AND LOSS ACCOUNT")));
+    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("PROFIT AND LOSS ACCOUNT"), installation));
     doc.add(PdfBlock::text(QStringLiteral("TRADING ACCOUNT"), kSectionTitle));
     doc.add(PdfBlock::gap(4));
     doc.add(_buildTTable(headers, tradingLeft, tradingRight, {QString(), money(tradingLeftTotal), QString(), money(tradingRightTotal)}));
@@ -324,7 +326,8 @@ QByteArray PdfService::_buildPLReport(const std::optional<BusinessProfile>& prof
 
 // ---- trial balance -------------------------------------------------------------------------------
 
-QByteArray PdfService::_buildTrialBalance(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows)
+QByteArray PdfService::_buildTrialBalance(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
+                                          const InstallationSettings& installation)
 {
     PdfStatement::Table table;
     const ColumnWidth amounts = ColumnWidth::share(2).noNarrowerThanContent();
@@ -356,7 +359,7 @@ QByteArray PdfService::_buildTrialBalance(const std::optional<BusinessProfile>& 
                                         Align::Right)),
         totalsBox);
 
-    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("TRIAL BALANCE")));
+    PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("TRIAL BALANCE"), installation));
     doc.add(table);
     doc.add(PdfBlock::gap(10));
     doc.add(PdfBlock::column({totals}, Align::Right));

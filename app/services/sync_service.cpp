@@ -67,23 +67,26 @@ QString text(const QVariant& v)
 
 // --- Construction, account and paths ------------------------------------------------------------
 
-SyncService::SyncService(DatabaseHelper& database, QObject* parent) : SyncService(database, TimeLimits(), parent) {}
+SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, QObject* parent)
+    : SyncService(database, platform, TimeLimits(), parent)
+{
+}
 
-SyncService::SyncService(DatabaseHelper& database, TimeLimits limits, QObject* parent)
-    : QObject(parent), _db(database), _limits(limits), _fetcher(new UrlFetcher(this))
+SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, TimeLimits limits, QObject* parent)
+    : QObject(parent), _db(database), _platform(platform), _limits(limits), _fetcher(new UrlFetcher(platform, this))
 {
 }
 
 SyncService::~SyncService() = default;
 
-CloudDocuments* SyncService::_documents()
+CloudDocuments* SyncService::_documents() const
 {
-    return PlatformServices::instance().cloudDocuments;
+    return _platform.cloudDocuments;
 }
 
-CloudFiles* SyncService::_files()
+CloudFiles* SyncService::_files() const
 {
-    return PlatformServices::instance().cloudFiles;
+    return _platform.cloudFiles;
 }
 
 std::optional<QString> SyncService::_getEffectiveUid() const

@@ -58,6 +58,7 @@ struct CloudDocument;
 class CloudDocuments;
 class CloudFiles;
 class DatabaseHelper;
+class PlatformServices;
 class RestoreTicket;
 class UrlFetcher;
 
@@ -72,8 +73,10 @@ public:
         std::chrono::milliseconds otherCollections{15000};
     };
 
-    explicit SyncService(DatabaseHelper& database, QObject* parent = nullptr);
-    SyncService(DatabaseHelper& database, TimeLimits limits, QObject* parent = nullptr);
+    // The cloud services are the platform's, looked up per call; the platform services stay owned
+    // by the caller.
+    SyncService(DatabaseHelper& database, PlatformServices& platform, QObject* parent = nullptr);
+    SyncService(DatabaseHelper& database, PlatformServices& platform, TimeLimits limits, QObject* parent = nullptr);
     ~SyncService() override;
 
     const TimeLimits& timeLimits() const { return _limits; }
@@ -188,10 +191,11 @@ private:
                           std::function<void(std::exception_ptr)> done);
     bool _mayFetch(const QUrl& url) const;
 
-    static CloudDocuments* _documents();
-    static CloudFiles* _files();
+    CloudDocuments* _documents() const;
+    CloudFiles* _files() const;
 
     DatabaseHelper& _db;
+    PlatformServices& _platform;
     TimeLimits _limits;
     UrlFetcher* _fetcher;
 };

@@ -145,7 +145,7 @@ void SyncService::_restoreAccount(std::shared_ptr<Restore> restore)
     // The role comes from the user's own document, also when the effective account is its owner's.
     auto document = std::make_shared<CloudDocument>();
     within(this, _limits.accountDocument, QStringLiteral("Cloud restoration timed out fetching the account."),
-           [path = cloud_layout::accountDocument(*userId), document](auto settle) {
+           [this, path = cloud_layout::accountDocument(*userId), document](auto settle) {
                _documents()->get(path, [document, settle](CloudError error, CloudDocument answer) {
                    *document = std::move(answer);
                    settle(error ? failure(error.toString()) : nullptr);
@@ -345,7 +345,7 @@ void SyncService::_listWithin(const QString& collectionPath, std::chrono::millis
 {
     auto documents = std::make_shared<QList<CloudDocument>>();
     within(this, limit, timeoutMessage,
-           [collectionPath, documents](auto settle) {
+           [this, collectionPath, documents](auto settle) {
                _documents()->list(collectionPath, [documents, settle](CloudError error, QList<CloudDocument> answer) {
                    *documents = std::move(answer);
                    settle(error ? failure(error.toString()) : nullptr);
@@ -376,7 +376,7 @@ std::optional<QString> SyncService::fileNameFromUrl(const QString& url)
 bool SyncService::_mayFetch(const QUrl& url) const
 {
     if (CloudFiles* files = _files(); files && files->servesUrl(url)) return true;
-    CloudApp* app = PlatformServices::instance().cloudApp;
+    CloudApp* app = _platform.cloudApp;
     if (!app) return false;
     const QUrl storage(app->options().filesUrl);
     const QString scheme = url.scheme().toLower();

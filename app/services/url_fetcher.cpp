@@ -8,16 +8,19 @@
 
 #include "platform/platform_services.h"
 
-UrlFetcher::UrlFetcher(QObject* parent) : QObject(parent), _network(new QNetworkAccessManager(this)) {}
+UrlFetcher::UrlFetcher(const PlatformServices& platform, QObject* parent)
+    : QObject(parent), _platform(&platform), _network(new QNetworkAccessManager(this))
+{
+}
 
 UrlFetcher::UrlFetcher(CloudFiles* files, QObject* parent)
-    : QObject(parent), _files(files), _filesGiven(true), _network(new QNetworkAccessManager(this))
+    : QObject(parent), _files(files), _network(new QNetworkAccessManager(this))
 {
 }
 
 CloudFiles* UrlFetcher::files() const
 {
-    return _filesGiven ? _files : PlatformServices::instance().cloudFiles;
+    return _platform ? _platform->cloudFiles : _files;
 }
 
 void UrlFetcher::get(const QUrl& url, Callback done, int timeoutMs)

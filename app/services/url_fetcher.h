@@ -12,6 +12,7 @@
 #include <functional>
 
 class CloudFiles;
+class PlatformServices;
 class QNetworkAccessManager;
 
 class UrlFetcher : public QObject {
@@ -20,8 +21,8 @@ public:
     // error is empty on success; a status of 400 or more is an error.
     using Callback = std::function<void(QString error, QByteArray body)>;
 
-    // files: the cloud file service to ask first (by default the platform's, looked up per call).
-    explicit UrlFetcher(QObject* parent = nullptr);
+    // files: the cloud file service to ask first (or the platform's, looked up per call).
+    explicit UrlFetcher(const PlatformServices& platform, QObject* parent = nullptr);
     UrlFetcher(CloudFiles* files, QObject* parent);
 
     void get(const QUrl& url, Callback done, int timeoutMs = 60000);
@@ -41,7 +42,7 @@ public:
 private:
     CloudFiles* files() const;
 
+    const PlatformServices* _platform = nullptr; // when no file service was given
     CloudFiles* _files = nullptr;
-    bool _filesGiven = false;
     QNetworkAccessManager* _network;
 };

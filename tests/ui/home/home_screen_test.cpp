@@ -469,7 +469,7 @@ TEST_F(HomeScreenTest, TheMoreTabsEntriesOpenTheirScreens)
 
 TEST_F(HomeScreenTest, TheSuperAdministratorSeesItsSectionAndTheOrangeCardWhileActingAsAnother)
 {
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     const QString owner = cloud.signUp("root@quillora.in");
     h.settings.superAdminId = owner;
     cloud.actAs(owner, "acting-as-account");
@@ -555,7 +555,7 @@ TEST_F(HomeScreenTest, TheLanguageDialogSwitchesAndRetranslatesTheOpenScreensUrd
 
 TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
 {
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
     open();
     showTab("navBar_more");
@@ -631,7 +631,7 @@ TEST_F(HomeScreenTest, PartiesAndItemsTabsAreBuiltAfreshEachTimeTheyAreShownAgai
 
 TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfTheOwnAccount)
 {
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     const QString owner = cloud.signUp("root@quillora.in");
     h.account.userId = owner;
     cloud.putBusiness(owner, "own-1", "Own Shop");
@@ -655,7 +655,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
 
 TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
 {
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     const QString owner = cloud.signUp("root@quillora.in");
     cloud.actAs(owner, "acting-as-account");
     cloud.backend->signOut({}); // the own account's session is gone: its restore cannot start
@@ -787,7 +787,7 @@ TEST_F(HomeScreenTest, FiveWrongPinsLockTheWayOutOfSalesmanModeForAMinute)
 // before the device is wiped for the own account.
 TEST_F(HomeScreenTest, EndingTheActingAsPushesTheBillsOfTheAccountActedAsFirst)
 {
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     const QString owner = cloud.signUp("root@quillora.in");
     cloud.makeSuperAdmin(owner);
     h.account.userId = owner;
@@ -813,7 +813,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsPushesTheBillsOfTheAccountActedAsFirst)
 // so: declining keeps the device acting as the other account with every bill; confirming ends it.
 TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
 {
-    LocalCloud cloud(h.prefs); // without the super administrator's rights: the push is refused
+    LocalCloud cloud(h); // without the super administrator's rights: the push is refused
     const QString owner = cloud.signUp("root@quillora.in");
     h.account.userId = owner;
     cloud.putBusiness(owner, "own-1", "Own Shop");

@@ -137,6 +137,7 @@ protected:
     std::unique_ptr<DatabaseHelper> store; // the device's local store
     FakeSecureStore secureStore;
     FakeBiometricCheck biometric;
+    PlatformServices& platform = PlatformServices::instance();
     // Whether the device still holds local business data.
     bool localDataPresent() { return store->getActiveBusinessId().has_value(); }
 };

@@ -81,11 +81,11 @@ TEST_F(AuthTest, WithoutASecureStoreNothingIsStoredAndBiometricSignInIsUnavailab
     EXPECT_THROW(saved.waitForFinished(), AppException);
     const QVariantMap credentials = await(AuthService::getBiometricCredentials());
     EXPECT_FALSE(credentials.value("email").isValid());
-    EXPECT_FALSE(await(BiometricService::isBiometricAvailable()));
+    EXPECT_FALSE(await(BiometricService::isBiometricAvailable(platform)));
 
     PlatformServices::instance().secureStore = &secureStore;
     secureStore.available = false; // a store that exists but has no service behind it
-    EXPECT_FALSE(await(BiometricService::isBiometricAvailable()));
+    EXPECT_FALSE(await(BiometricService::isBiometricAvailable(platform)));
     auto refused = AuthService::saveBiometricCredentials("ravi@shop.in", "secret-pass");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return refused.isFinished(); }));
     EXPECT_THROW(refused.waitForFinished(), AppException);
@@ -102,21 +102,21 @@ TEST_F(AuthTest, BiometricAvailabilityAsksTheSecondQuestionOnlyWhenNeeded)
         biometric = FakeBiometricCheck();
         biometric.canVerify = c.canVerify;
         biometric.deviceSupported = c.deviceSupported;
-        EXPECT_EQ(await(BiometricService::isBiometricAvailable()), c.available);
+        EXPECT_EQ(await(BiometricService::isBiometricAvailable(platform)), c.available);
         EXPECT_EQ(biometric.supportQuestions, c.supportQuestions);
     }
     PlatformServices::instance().biometric = nullptr;
-    EXPECT_FALSE(await(BiometricService::isBiometricAvailable()));
-    EXPECT_FALSE(await(BiometricService::authenticate()));
+    EXPECT_FALSE(await(BiometricService::isBiometricAvailable(platform)));
+    EXPECT_FALSE(await(BiometricService::authenticate(platform)));
 }
 
 TEST_F(AuthTest, TheBiometricPromptGivesItsReasonAndAnswer)
 {
     biometric.userPasses = false;
-    EXPECT_FALSE(await(BiometricService::authenticate()));
+    EXPECT_FALSE(await(BiometricService::authenticate(platform)));
     EXPECT_EQ(biometric.lastReason, "Please authenticate to login to Quillora");
     biometric.userPasses = true;
-    EXPECT_TRUE(await(BiometricService::authenticate()));
+    EXPECT_TRUE(await(BiometricService::authenticate(platform)));
 }
 
 namespace {

@@ -174,7 +174,7 @@ TEST_F(HomeControllerTest, ByDefaultTheCompanionServerIsAskedAndAnUnreachableOne
         return FakeCompanionServer::Answer::json(200, R"([{"id":"in-1"},{"id":"in-2"},{"id":"in-3"}])");
     };
     h.settings.companionBaseUrl = server.baseUrl().toString();
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
     h.platform.cloudApp = PlatformServices::instance().cloudApp;
     h.platform.cloudAccount = PlatformServices::instance().cloudAccount;

@@ -50,17 +50,21 @@ struct HeldFetches {
 // The embedded cloud as the account service's platform services, with the test's preferences.
 class LocalCloud {
 public:
-    explicit LocalCloud(Preferences& prefs, const QString& superAdminId = {})
+    explicit LocalCloud(ScreenHarness& h, const QString& superAdminId = {}) : _h(h)
     {
         LocalCloudConfig config;
         config.folder = _dir.filePath("cloud");
         config.pbkdf2Iterations = 1000;
         config.superAdminId = superAdminId;
-        PlatformServices::instance().preferences = &prefs;
+        PlatformServices::instance().preferences = &h.prefs;
         _start(config);
     }
     ~LocalCloud()
     {
+        _h.platform.cloudApp = nullptr;
+        _h.platform.cloudAccount = nullptr;
+        _h.platform.cloudDocuments = nullptr;
+        _h.platform.cloudFiles = nullptr;
         PlatformServices::instance() = PlatformServices();
         AuthService::setImpersonatedUserId(std::nullopt);
         InstallationSettings::current() = InstallationSettings();
@@ -71,6 +75,7 @@ public:
     void actAs(const QString& superAdmin, const QString& other)
     {
         InstallationSettings::current().superAdminId = superAdmin;
+        _h.settings.superAdminId = superAdmin;
         EXPECT_TRUE(AuthService::setImpersonatedUserId(other));
     }
 
@@ -102,8 +107,8 @@ public:
     std::shared_ptr<LocalCloudBackend> backend;
 
 private:
-    // A backend on the configuration, with its services installed as the platform's (the ones it
-    // replaces go first) and the app started.
+    // A backend on the configuration, with its services installed as the harness's platform
+    // services and the process's (the ones it replaces go first), and the app started.
     void _start(const LocalCloudConfig& config)
     {
         _files.reset();
@@ -115,14 +120,16 @@ private:
         _account = std::make_unique<LocalCloudAccount>(backend);
         _documents = std::make_unique<LocalCloudDocuments>(backend);
         _files = std::make_unique<LocalCloudFiles>(backend);
-        auto& s = PlatformServices::instance();
-        s.cloudApp = _app.get();
-        s.cloudAccount = _account.get();
-        s.cloudDocuments = _documents.get();
-        s.cloudFiles = _files.get();
+        for (PlatformServices* s : {&_h.platform, &PlatformServices::instance()}) {
+            s->cloudApp = _app.get();
+            s->cloudAccount = _account.get();
+            s->cloudDocuments = _documents.get();
+            s->cloudFiles = _files.get();
+        }
         EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
     }
 
+    ScreenHarness& _h;
     QTemporaryDir _dir;
     std::unique_ptr<LocalCloudApp> _app;
     std::unique_ptr<LocalCloudAccount> _account;

@@ -113,7 +113,7 @@ TEST_F(MoreControllerTest, EveryEntryLeadsToItsScreenWithoutArguments)
 TEST_F(MoreControllerTest, TheSuperAdministratorSectionFollowsTheRealSignedInAccount)
 {
     EXPECT_FALSE(controller.showsSuperAdminSection()) << "nobody signed in";
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     const QString owner = cloud.signUp("owner@shop.in");
     EXPECT_FALSE(controller.showsSuperAdminSection()) << "no super administrator set";
     h.settings.superAdminId = owner;
@@ -138,7 +138,7 @@ TEST_F(MoreControllerTest, SignOutClearsTheBusinessesOnlyWhenItWorked)
     EXPECT_EQ(failures[0][0].toString(), "Error: [no-app] The cloud client is not initialised.");
     EXPECT_EQ(h.scope().businessProvider().businesses().size(), 1);
 
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
     h.prefs.setValue("user_role", "admin");
     controller.logout();
@@ -151,7 +151,7 @@ TEST_F(MoreControllerTest, SignOutClearsTheBusinessesOnlyWhenItWorked)
 
 TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountAndItsActiveBusiness)
 {
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     const QString owner = cloud.signUp("owner@shop.in");
     h.account.userId = owner;
     cloud.putBusiness(owner, "own-1", "Own Shop");
@@ -179,7 +179,7 @@ TEST_F(MoreControllerTest, AFailedRestoreIsReportedAndTheOverrideStaysCleared)
 {
     // The own account's session ends while acting as another: the restore fails with "User not
     // logged in".
-    LocalCloud cloud(h.prefs);
+    LocalCloud cloud(h);
     cloud.actAs(cloud.signUp("root@quillora.in"), "other-account");
     cloud.backend->signOut({});
     ShopFixture::seed(h.db());

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(LedgerExportTest, PdfGoesToThePrintDialogWithTheOpeningRowAndTheStateFollows)
 {
-    PartyLedgerExportController export_(*db, platform, party("asha", "Asha", PartyType::customer, 500), nullptr);
+    PartyLedgerExportController export_(*db, platform, InstallationSettings(), party("asha", "Asha", PartyType::customer, 500), nullptr);
     QSignalSpy states(&export_, &PartyLedgerExportController::exportingChanged);
     export_.exportLedger("pdf");
     EXPECT_TRUE(export_.isExporting());
@@ -55,7 +55,7 @@ TEST_F(LedgerExportTest, WorkbookIsSavedOverTheEarlierOneAndShared)
 {
     const Party supplier = party("zed", "Zed/Bros: \"Wholesale\"", PartyType::supplier, -300);
     db->saveTransaction(bill("p", TransactionType::purchase, "zed", 1000, "2026-03-02T10:00:00.000"), {});
-    PartyLedgerExportController export_(*db, platform, supplier, nullptr);
+    PartyLedgerExportController export_(*db, platform, InstallationSettings(), supplier, nullptr);
     const QString path = PartyLedgerExportController::workbookPath(supplier.name);
     EXPECT_EQ(QFileInfo(path).fileName(), "Zed-Bros- -Wholesale-_Ledger.xlsx");
     // Something planted at the path: a link to a file elsewhere, which must stay untouched.
@@ -91,7 +91,7 @@ TEST_F(LedgerExportTest, FailuresEndTheExportWithTheirText)
 {
     const Party asha = party("asha", "Asha", PartyType::customer, 0);
     db->saveTransaction(bill("s", TransactionType::sale, "asha", 100), {});
-    PartyLedgerExportController export_(*db, platform, asha, nullptr);
+    PartyLedgerExportController export_(*db, platform, InstallationSettings(), asha, nullptr);
     QSignalSpy failures(&export_, &PartyLedgerExportController::exportFailed);
 
     share.failWith = "no share sheet";
@@ -114,7 +114,7 @@ TEST_F(LedgerExportTest, FailuresEndTheExportWithTheirText)
 
 TEST_F(LedgerExportTest, AnExportOutlivesItsClosedScreen)
 {
-    auto export_ = std::make_unique<PartyLedgerExportController>(*db, platform, party("asha", "Asha", PartyType::customer, 200));
+    auto export_ = std::make_unique<PartyLedgerExportController>(*db, platform, InstallationSettings(), party("asha", "Asha", PartyType::customer, 200));
     export_->exportLedger("pdf");
     export_.reset(); // the screen closed while the document was being made
     ASSERT_TRUE(TestEnv::waitUntil([&] { return printer.jobs.size() == 1; })) << "the export runs to its end";

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
 #include "models/named_amounts.h"
 #include "services/pdf_service.h"
 #include "../pdf/pdf_probe.h"
 
 namespace {
+
+// The installation's own header lines, as a fresh installation has them.
+const InstallationSettings installation;
 
 BusinessProfile shop()
 {
@@ -49,7 +53,7 @@ TEST(StatementPdfs, LedgerOfThreePagesCarriesItsFooterOnEachAndItsHeaderOnce)
                             {"bill_number", QStringLiteral("B/%1").arg(i)}, {"date", "2026-03-01T10:00:00.000"}};
     rows << QVariantMap{{"ledger_type", "payment"}, {"payment_type", "in"}, {"amount", 800.0}, {"payment_mode", QVariant()},
                         {"date", "2026-03-05T10:00:00.000"}};
-    const QByteArray pdf = PdfService::generatePartyLedger(shop(), rows, "Asha Stores").result();
+    const QByteArray pdf = PdfService::generatePartyLedger(shop(), rows, "Asha Stores", installation).result();
     const PdfProbe probe(pdf);
     ASSERT_EQ(probe.pageCount(), 3);
     for (int page = 1; page <= 3; ++page) {
@@ -70,12 +74,12 @@ TEST(StatementPdfs, LedgerOfThreePagesCarriesItsFooterOnEachAndItsHeaderOnce)
 
     QList<QVariantMap> broken = rows.mid(1, 1);
     broken.first().insert("date", "yesterday");
-    EXPECT_THROW(PdfService::generatePartyLedger(shop(), broken, "Asha").result(), AppException);
+    EXPECT_THROW(PdfService::generatePartyLedger(shop(), broken, "Asha", installation).result(), AppException);
 }
 
 TEST(StatementPdfs, HeaderWithoutAProfileAndWithALogoThatDoesNotDecode)
 {
-    const QByteArray plain = PdfService::generateTrialBalance(std::nullopt, {}).result();
+    const QByteArray plain = PdfService::generateTrialBalance(std::nullopt, {}, installation).result();
     EXPECT_TRUE(inOrder(flatText(plain), {"TRIAL BALANCE", "BUSINESS NAME", "Address Not Set", "Mobile : - | Phone:",
                                           "Email : - | Website:", "GSTIN : - PAN : -",
                                           "Account Name Type Debit (Rs) Credit (Rs)", "TOTAL: Rs 0.00 / Rs 0.00"}))
@@ -91,9 +95,22 @@ TEST(StatementPdfs, HeaderWithoutAProfileAndWithALogoThatDoesNotDecode)
     BusinessProfile p = shop();
     p.logoPath = logo;
     p.gstin = "27AAAC";
-    const QString text = flatText(PdfService::generateTrialBalance(p, {}).result());
+    const QString text = flatText(PdfService::generateTrialBalance(p, {}, installation).result());
     EXPECT_TRUE(text.contains("QUILLORA"));
     EXPECT_TRUE(text.contains("GSTIN : 27AAAC PAN : -"));
+}
+
+TEST(StatementPdfs, TheHeaderCarriesTheInstallationsOwnLines)
+{
+    InstallationSettings own;
+    own.reportTagline = "Grain Merchants Since 1972";
+    own.reportPhone = "020-2445-1100";
+    own.reportWebsite = "shree.example.in";
+    const QString text = flatText(PdfService::generateTrialBalance(shop(), {}, own).result());
+    EXPECT_TRUE(inOrder(text, {"SHREE TRADERS", "Grain Merchants Since 1972", "12 Market Road, Pune",
+                               "Phone: 020-2445-1100", "Website: shree.example.in"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(installation.reportTagline)) << "only the settings given are read";
 }
 
 TEST(StatementPdfs, BalanceSheetAndTrialBalance)
@@ -104,7 +121,7 @@ TEST(StatementPdfs, BalanceSheetAndTrialBalance)
         {"equity", NamedAmounts{{"Owner's Capital", 2400}, {"Net Profit/Loss", -690}}.toVariant()},
         {"total_assets", 2950.0},
         {"total_liabilities_equity", 2950.0}};
-    const QString text = flatText(PdfService::generateBalanceSheet(shop(), sheet).result());
+    const QString text = flatText(PdfService::generateBalanceSheet(shop(), sheet, installation).result());
     EXPECT_TRUE(inOrder(text, {"BALANCE SHEET", "Liabilities Amount Assets Amount", "CAPITAL: ASSETS:",
                                "Owner's Capital 2400.00 Cash in Hand -230.00", "Net Profit/Loss -690.00 Stock/Inventory 2400.00",
                                "Accounts Receivable 780.00", "LIABILITIES:", "Accounts Payable 1240.00",
@@ -112,12 +129,12 @@ TEST(StatementPdfs, BalanceSheetAndTrialBalance)
         << text.toStdString();
     QVariantMap broken = sheet;
     broken.insert("total_assets", "many");
-    EXPECT_THROW(PdfService::generateBalanceSheet(shop(), broken).result(), AppException);
+    EXPECT_THROW(PdfService::generateBalanceSheet(shop(), broken, installation).result(), AppException);
 
     const QList<QVariantMap> trial = {{{"name", "Cash in Hand"}, {"type", "Asset"}, {"debit", 0.0}, {"credit", 230.0}},
                                       {{"name", "Sales Revenue"}, {"type", "Revenue"}, {"debit", 0.0}, {"credit", 960.0}},
                                       {{"name", "Purchases"}, {"type", "Expense"}, {"debit", 1500.0}, {"credit", 0.004}}};
-    const QString tb = flatText(PdfService::generateTrialBalance(shop(), trial).result());
+    const QString tb = flatText(PdfService::generateTrialBalance(shop(), trial, installation).result());
     EXPECT_TRUE(inOrder(tb, {"Cash in Hand Asset - 230.00", "Sales Revenue Revenue - 960.00", "Purchases Expense 1500.00 -",
                              "TOTAL: Rs 1500.00 / Rs 1190.00"}))
         << tb.toStdString();
@@ -131,7 +148,7 @@ TEST(StatementPdfs, ProfitAndLossCarriesGrossAndNetResultsToTheirSides)
                            {"direct_breakdown", NamedAmounts{{"Wages & Labor", 50}}.toVariant()},
                            {"indirect_breakdown", NamedAmounts{{"Rent", 100}}.toVariant()}};
     };
-    const QString loss = flatText(PdfService::generatePLReport(shop(), pl(-590, -690)).result());
+    const QString loss = flatText(PdfService::generatePLReport(shop(), pl(-590, -690), installation).result());
     EXPECT_TRUE(inOrder(loss, {"PROFIT AND LOSS ACCOUNT", "TRADING ACCOUNT", "Particulars Amount Particulars Amount",
                                "To Opening Stock 0.00 By Sales 960.00", "To Purchases 1500.00 By Closing Stock 0.00",
                                "To Wages & Labor 50.00 By Gross Loss c/d 590.00", "1550.00 1550.00", "PROFIT & LOSS ACCOUNT",
@@ -140,14 +157,14 @@ TEST(StatementPdfs, ProfitAndLossCarriesGrossAndNetResultsToTheirSides)
         << loss.toStdString();
     EXPECT_FALSE(loss.contains("By Gross Profit b/d"));
 
-    const QString even = flatText(PdfService::generatePLReport(shop(), pl(0, -100)).result());
+    const QString even = flatText(PdfService::generatePLReport(shop(), pl(0, -100), installation).result());
     EXPECT_FALSE(even.contains("To Gross Profit c/d"));
     EXPECT_FALSE(even.contains("By Gross Loss c/d"));
     EXPECT_TRUE(even.contains("By Gross Profit b/d 0.00"));
 
     QVariantMap missing = pl(10, 5);
     missing.remove("indirect_expenses");
-    EXPECT_THROW(PdfService::generatePLReport(shop(), missing).result(), AppException);
+    EXPECT_THROW(PdfService::generatePLReport(shop(), missing, installation).result(), AppException);
 }
 
 TEST(StatementPdfs, LargeAmountsAreNeverBrokenAcrossLines)
@@ -175,10 +192,10 @@ TEST(StatementPdfs, LargeAmountsAreNeverBrokenAcrossLines)
         QByteArray pdf;
         QStringList figures;
     } cases[] = {
-        {"balance sheet", PdfService::generateBalanceSheet(shop(), sheet).result(), {"-123456789012.50", big, "24691356902.51"}},
-        {"profit and loss", PdfService::generatePLReport(shop(), pl).result(), {big, "98765430609.99"}},
-        {"trial balance", PdfService::generateTrialBalance(shop(), trial).result(), {big}},
-        {"party ledger", PdfService::generatePartyLedger(shop(), ledger, "Asha").result(), {big, "296296296329.97"}},
+        {"balance sheet", PdfService::generateBalanceSheet(shop(), sheet, installation).result(), {"-123456789012.50", big, "24691356902.51"}},
+        {"profit and loss", PdfService::generatePLReport(shop(), pl, installation).result(), {big, "98765430609.99"}},
+        {"trial balance", PdfService::generateTrialBalance(shop(), trial, installation).result(), {big}},
+        {"party ledger", PdfService::generatePartyLedger(shop(), ledger, "Asha", installation).result(), {big, "296296296329.97"}},
     };
     for (const auto& c : cases) {
         const PdfProbe probe(c.pdf);

@@ -385,7 +385,7 @@ TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
     PlatformServices::instance().preferences = &prefs;
     EXPECT_FALSE(AuthService::getCurrentUserId()); // no cloud client: no account at all
     DatabaseHelper db(dir.filePath("unused.db"));
-    SyncService sync(db);
+    SyncService sync(db, PlatformServices::instance());
     EXPECT_FALSE(sync._getEffectiveUid());
     EXPECT_FALSE(sync._getEffectiveUserDoc());
     try {

@@ -187,7 +187,7 @@ protected:
         db = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
         db->setAccountContext(&AuthService::accountContext());
         AuthService::setLocalStore(db.get());
-        sync = std::make_unique<SyncService>(*db, limits());
+        sync = std::make_unique<SyncService>(*db, PlatformServices::instance(), limits());
     }
 
     // (Re)makes the backend over the cloud folder, as a restart would, with the services around it.

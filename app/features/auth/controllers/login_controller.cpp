@@ -219,7 +219,7 @@ void LoginController::biometricLogin()
         return;
     }
     onSettled(
-        BiometricService::authenticate(), this,
+        BiometricService::authenticate(scope().services()), this,
         [this](bool passed) {
             if (!passed) return;
             onSettled(

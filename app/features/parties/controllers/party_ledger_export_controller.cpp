@@ -29,8 +29,9 @@ QString messageOf(const std::exception& e)
 } // namespace
 
 PartyLedgerExportController::PartyLedgerExportController(DatabaseHelper& database, PlatformServices& platform,
-                                                         const Party& party, QObject* parent)
-    : QObject(parent), _database(database), _platform(platform), _party(party)
+                                                         const InstallationSettings& installation, const Party& party,
+                                                         QObject* parent)
+    : QObject(parent), _database(database), _platform(platform), _installation(installation), _party(party)
 {
 }
 
@@ -64,8 +65,9 @@ void PartyLedgerExportController::exportLedger(const QString& format)
     }
 
     const QString name = _party.name;
-    QFuture<QByteArray> built = QtConcurrent::run([pdf, profile, rows, name] {
-        return pdf ? PdfService::generatePartyLedger(profile, rows, name).result() : ExcelService::generatePartyLedger(name, rows);
+    QFuture<QByteArray> built = QtConcurrent::run([pdf, profile, rows, name, installation = _installation] {
+        return pdf ? PdfService::generatePartyLedger(profile, rows, name, installation).result()
+                   : ExcelService::generatePartyLedger(name, rows);
     });
     // The hand-over runs on the event loop even when this controller is gone (its screen
     // closed): the export runs to its end, and only the state and failures are left out (3).

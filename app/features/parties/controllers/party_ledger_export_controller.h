@@ -24,6 +24,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "core/settings/installation_settings.h"
 #include "models/party.h"
 
 class DatabaseHelper;
@@ -34,9 +35,10 @@ class PartyLedgerExportController : public QObject {
 public:
     static const QString kFailedPrefix; // "Export failed: "
 
-    // The printer and share sheet come from the platform services given (the scope's).
-    PartyLedgerExportController(DatabaseHelper& database, PlatformServices& platform, const Party& party,
-                                QObject* parent = nullptr);
+    // The printer and share sheet come from the platform services given (the scope's), the
+    // statement header's installation lines from the settings given (copied).
+    PartyLedgerExportController(DatabaseHelper& database, PlatformServices& platform,
+                                const InstallationSettings& installation, const Party& party, QObject* parent = nullptr);
 
     bool isExporting() const { return _exporting; }
     // Starts an export: "pdf" or "excel". Ignored while one runs.
@@ -62,6 +64,7 @@ private:
 
     DatabaseHelper& _database;
     PlatformServices& _platform;
+    const InstallationSettings _installation;
     const Party _party;
     bool _exporting = false;
 };

@@ -36,7 +36,7 @@ PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidge
                                .arg(brand.primary().name(), brand.onPrimary().name()));
     layout->addWidget(_appBar);
 
-    _exporter = new PartyLedgerExportController(scope.db(), scope.services(), party, this);
+    _exporter = new PartyLedgerExportController(scope.db(), scope.services(), scope.installation(), party, this);
     _export = _appBar->addAction(QStringLiteral("exportLedgerButton"), QStringLiteral("Export Ledger"));
     _export->setIcon(AppIcons::icon(AppIcons::Name::Download, Qt::white));
     _export->setIconSize(QSize(24, 24));

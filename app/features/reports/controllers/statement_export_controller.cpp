@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/database/store_reader.h"
+#include "core/settings/installation_settings.h"
 #include "models/business_profile.h"
 #include "models/party.h"
 #include "report_hand_over.h"
@@ -30,16 +31,16 @@ std::optional<BusinessProfile> profileOf(DatabaseHelper& store)
     return row ? std::optional<BusinessProfile>(BusinessProfile::fromMap(*row)) : std::nullopt;
 }
 
-QByteArray buildStatement(Statement statement, Format format, const Figures& f)
+QByteArray buildStatement(Statement statement, Format format, const Figures& f, const InstallationSettings& installation)
 {
     const bool pdf = format == Format::Pdf;
     switch (statement) {
     case Statement::TrialBalance:
-        return pdf ? PdfService::generateTrialBalance(f.profile, f.rows).result() : ExcelService::generateTrialBalance(f.rows);
+        return pdf ? PdfService::generateTrialBalance(f.profile, f.rows, installation).result() : ExcelService::generateTrialBalance(f.rows);
     case Statement::ProfitLoss:
-        return pdf ? PdfService::generatePLReport(f.profile, f.statement).result() : ExcelService::generatePLReport(f.statement);
+        return pdf ? PdfService::generatePLReport(f.profile, f.statement, installation).result() : ExcelService::generatePLReport(f.statement);
     case Statement::BalanceSheet:
-        return pdf ? PdfService::generateBalanceSheet(f.profile, f.statement).result()
+        return pdf ? PdfService::generateBalanceSheet(f.profile, f.statement, installation).result()
                    : ExcelService::generateBalanceSheet(f.statement);
     }
     return {};
@@ -84,7 +85,9 @@ void StatementExportController::exportStatement(Statement statement, Format form
         return f;
     });
     _handOver(figures.then(QtFuture::Launch::Async,
-                           [statement, format](const Figures& f) { return buildStatement(statement, format, f); }),
+                           [statement, format, installation = scope().installation()](const Figures& f) {
+                               return buildStatement(statement, format, f, installation);
+                           }),
               format, fileName(statement, format));
 }
 
@@ -98,9 +101,10 @@ void StatementExportController::exportPartyLedger(const Party& party, Format for
     });
     const QString name = party.name;
     _handOver(figures.then(QtFuture::Launch::Async,
-                           [format, name](const Figures& f) {
-                               return format == Format::Pdf ? PdfService::generatePartyLedger(f.profile, f.rows, name).result()
-                                                            : ExcelService::generatePartyLedger(name, f.rows);
+                           [format, name, installation = scope().installation()](const Figures& f) {
+                               return format == Format::Pdf
+                                          ? PdfService::generatePartyLedger(f.profile, f.rows, name, installation).result()
+                                          : ExcelService::generatePartyLedger(name, f.rows);
                            }),
               format, partyFileName(name, format));
 }
