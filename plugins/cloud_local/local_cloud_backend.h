@@ -23,7 +23,9 @@
 //       admin_id = its own id; nobody else may list "users";
 //   (6) the super administrator (an installation setting; empty: nobody) may read and write all.
 // The calls here are synchronous and run on the thread that made the backend; the service objects
-// of local_cloud_services.h make them asynchronous.
+// of local_cloud_services.h make them asynchronous. The class is written in four files: opening
+// and instances (local_cloud_backend.cpp), accounts (local_cloud_accounts.cpp), documents
+// (local_cloud_documents.cpp) and files (local_cloud_files.cpp).
 #pragma once
 
 #include <QDateTime>
@@ -138,19 +140,23 @@ private:
         bool pending = false;
     };
 
+    // Opening and instances (local_cloud_backend.cpp)
     CloudError open();
+    CloudError migrateRecords();
     CloudError requireApp(const QString& appName) const;
+
+    // Accounts, their records and what a caller may reach (local_cloud_accounts.cpp)
     CloudError callerOrError(Caller* caller);
     void startSession(const QString& appName, const QString& uid, const QString& email);
     void endSession(const QString& appName);
+    std::optional<AccountRecord> loadRecord(const QString& uid);
+    bool saveRecord(const QString& uid, const AccountRecord& record);
+    bool mayUseBusinessTree(const Caller& caller, const QString& owner, const QString& businessId) const;
 
+    // Documents (local_cloud_documents.cpp)
     std::optional<QVariantMap> loadDocument(const QString& path);
     // A stored document as it is read: an account document carries its account's record.
     std::optional<QVariantMap> presentedDocument(const QString& path);
-    std::optional<AccountRecord> loadRecord(const QString& uid);
-    bool saveRecord(const QString& uid, const AccountRecord& record);
-    CloudError migrateRecords();
-    bool mayUseBusinessTree(const Caller& caller, const QString& owner, const QString& businessId) const;
     bool mayReadDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account) const;
     bool mayWriteDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account,
                           const std::optional<QVariantMap>& after) const;
@@ -159,10 +165,12 @@ private:
     CloudError readCollection(const Caller& caller, const QString& collectionPath, const QString& field,
                               const QVariant* value, QList<CloudDocument>* documents, const QString& after = {},
                               int limit = 0, QString* nextAfter = nullptr);
-    bool mayUseFile(const Caller& caller, const QStringList& segments) const;
     QVariant resolveServerTimestamps(const QVariant& value, const QDateTime& now) const;
     void scheduleWatch(int watchId);
     void runWatch(int watchId);
+
+    // Files (local_cloud_files.cpp)
+    bool mayUseFile(const Caller& caller, const QStringList& segments) const;
 
     LocalCloudConfig _config;
     LocalSqlite _db;
