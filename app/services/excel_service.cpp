@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "core/utils/app_exception.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 #include "services/pdf_temp_file.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/money_formatter.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 #include "pdf_service.h"
 #include "services/pdf_block.h"
 #include "services/pdf_canvas.h"

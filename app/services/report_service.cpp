@@ -5,7 +5,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/utils/money_formatter.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 #include "models/party.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "core/utils/date_codec.h"
+#include "core/utils/named_amounts.h"
 #include "database_helper.h"
-#include "models/named_amounts.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The marketing studio by route: the More tab's "Marketing Corner" opens it with no arguments.
 #include "core/widgets/route_registry.h"
-#include "features/home/controllers/destination.h"
 #include "features/marketing/screens/marketing_corner_screen.h"
 
 namespace {
 const RouteRegistration routes([](RouteRegistry& r) {
-    r.add(HomeRoutes::kMarketingCorner, [](AppScope& scope, const QVariantMap&) -> QWidget* { return new MarketingCornerScreen(scope); });
+    r.add(QStringLiteral("MarketingCornerScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* { return new MarketingCornerScreen(scope); });
 });
 } // namespace

@@ -1,10 +1,7 @@
-// The screens of the reports area, by route, and the supplier bills received (screens of the
-// inventory area) that its hub opens.
+// The screens of the reports area, by route.
 #include <QByteArray>
 
 #include "core/widgets/route_registry.h"
-#include "features/inventory/screens/inward_review_screen.h"
-#include "features/inventory/screens/pending_inwards_screen.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
 #include "features/reports/screens/attachment_viewer_screen.h"
 #include "features/reports/screens/due_reminders_screen.h"
@@ -42,13 +39,6 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("GstReportScreen"), plain<GstReportScreen>());
     r.add(QStringLiteral("SalesReportScreen"), plain<SalesReportScreen>());
     r.add(QStringLiteral("AnalyticsDashboardScreen"), plain<AnalyticsDashboardScreen>());
-    r.add(QStringLiteral("PendingInwardsScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* {
-        return new PendingInwardsScreen(scope);
-    });
-    // inwardId: the supplier bill's id on the companion server (text).
-    r.add(QStringLiteral("InwardReviewScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
-        return new InwardReviewScreen(scope, args.value(QStringLiteral("inwardId")).toString());
-    });
     r.add(QLatin1String(TransactionsListController::kRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return TransactionsListScreen::fromArguments(scope, args);
     });

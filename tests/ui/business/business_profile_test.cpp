@@ -8,21 +8,21 @@
 #include <QToolButton>
 
 #include "business_world.h"
+#include "core/app_scope.h"
+#include "core/settings/installation_settings.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/link_tile.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/business/controllers/business_profile_controller.h"
 #include "features/business/screens/business_profile_screen.h"
 #include "features/business/widgets/category_chips.h"
 #include "features/business/widgets/picture_box.h"
 #include "features/home/screens/home_screen.h"
-#include "features/home/widgets/toggle_switch.h"
-#include "features/settings/widgets/link_tile.h"
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
 #include "services/sync_service.h"
-#include "features/business/controllers/business_profile_controller.h"
-#include "core/app_scope.h"
-#include "core/settings/installation_settings.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "business_world.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/business/screens/business_setup_screen.h"
 #include "features/business/widgets/category_chips.h"
 #include "features/business/widgets/picture_box.h"
 #include "features/home/screens/home_screen.h"
-#include "features/home/widgets/toggle_switch.h"
 #include "services/cloud_layout.h"
 
 namespace {

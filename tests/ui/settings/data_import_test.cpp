@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/link_tile.h"
 #include "core/widgets/navigator.h"
 #include "fake_file_picker.h"
 #include "features/billing/checkout_args.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/settings/screens/data_import_screen.h"
-#include "features/settings/widgets/link_tile.h"
 #include "models/party.h"
 #include "record_builder.h"
 #include "screen_harness.h"

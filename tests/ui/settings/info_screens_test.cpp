@@ -10,6 +10,7 @@
 
 #include "core/async/futures.h"
 #include "core/database/database_helper.h"
+#include "core/widgets/link_tile.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/state_view.h"
@@ -18,7 +19,6 @@
 #include "features/settings/screens/audit_logs_screen.h"
 #include "features/settings/screens/legal_document_sheet.h"
 #include "features/settings/screens/support_screen.h"
-#include "features/settings/widgets/link_tile.h"
 #include "screen_harness.h"
 
 namespace {

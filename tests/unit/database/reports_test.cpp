@@ -3,7 +3,7 @@
 // that must never show.
 #include "business_fixture.h"
 #include "core/database/database_schema.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The accounting statements of ReportService on small stores worked out by hand. The fixture's
 // items soap (100) and rice (50) sell at 10, so an untouched store holds 1500 of stock.
 #include "business_fixture.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 #include "services/report_service.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 #include "services/pdf_service.h"
 #include "../pdf/pdf_probe.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utils/app_exception.h"
-#include "models/named_amounts.h"
+#include "core/utils/named_amounts.h"
 #include "services/excel_service.h"
 #include "workbook_probe.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
-#include "features/auth/auth_texts.h"
+#include "core/widgets/auth_texts.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"

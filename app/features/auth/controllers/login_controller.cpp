@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "core/async/time_limit.h"
-#include "features/auth/auth_texts.h"
+#include "core/widgets/auth_texts.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/biometric_service.h"

@@ -15,12 +15,12 @@
 
 #include <algorithm>
 
+#include "core/widgets/auth_texts.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/auth_texts.h"
 #include "features/auth/widgets/tinted_icon.h"
 #include "providers/theme_provider.h"
 

@@ -14,8 +14,8 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/auth_texts.h"
 #include "core/widgets/kit_texts.h"
-#include "features/auth/auth_texts.h"
 #include "features/auth/screens/add_member_dialog.h"
 #include "features/auth/screens/permission_dialog.h"
 #include "features/auth/widgets/tinted_icon.h"

@@ -7,10 +7,10 @@
 
 #include <memory>
 
+#include "core/widgets/auth_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/auth_texts.h"
 
 namespace {
 

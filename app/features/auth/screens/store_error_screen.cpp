@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "features/auth/auth_texts.h"
+#include "core/widgets/auth_texts.h"
 
 StoreErrorScreen::StoreErrorScreen(AppScope& scope, const QString& reason, std::function<void()> close, QWidget* parent)
     : Screen(scope, parent)

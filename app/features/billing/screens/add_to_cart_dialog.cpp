@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "core/utils/money_formatter.h"
+#include "core/widgets/dialog_parts.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
-#include "dialog_parts.h"
 
 AddToCartDialog::AddToCartDialog(
     QWidget* parent, CheckoutController& controller, const Item& item, const AppLocalizations& texts)

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialog_parts.h"
+#include "core/widgets/dialog_parts.h"
 
 AdminApprovalDialog::AdminApprovalDialog(
     QWidget* parent, CheckoutController& controller, Approved approved, const AppLocalizations& texts)

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_icons.h"
-#include "dialog_parts.h"
+#include "core/widgets/dialog_parts.h"
 #include "providers/app_theme.h"
 
 namespace {

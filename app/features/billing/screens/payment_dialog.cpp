@@ -12,9 +12,9 @@
 #include "admin_approval_dialog.h"
 #include "core/services/calculator_service.h"
 #include "core/utils/money_formatter.h"
+#include "core/widgets/dialog_parts.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
-#include "dialog_parts.h"
 #include "providers/theme_provider.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "core/utils/money_formatter.h"
+#include "core/widgets/dialog_parts.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
-#include "dialog_parts.h"
 
 QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, int line, const AppLocalizations& texts)
     : QDialog(parent), _controller(&controller), _line(line)

@@ -4,11 +4,11 @@
 
 #include "business_form_checks.h"
 #include "core/database/database_helper.h"
-#include "features/parties/controllers/live_push.h"
 #include "platform/cloud_account.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
+#include "services/live_push.h"
 
 namespace {
 std::optional<QString> textArgument(const QVariantMap& map, const char* key)

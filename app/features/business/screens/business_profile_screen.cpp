@@ -18,16 +18,16 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/link_tile.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/settings_colors.h"
+#include "core/widgets/settings_page.h"
 #include "core/widgets/themed_icon.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/business/controllers/business_form_checks.h"
 #include "features/business/widgets/business_fields.h"
 #include "features/business/widgets/industry_section.h"
 #include "features/business/widgets/picture_box.h"
-#include "features/home/widgets/toggle_switch.h"
-#include "features/settings/widgets/link_tile.h"
-#include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
 
 namespace {
 const QString kTerms = QStringLiteral("Terms & Conditions");

@@ -14,12 +14,12 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/settings_page.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/business/controllers/business_form_checks.h"
 #include "features/business/widgets/business_fields.h"
 #include "features/business/widgets/industry_section.h"
 #include "features/business/widgets/picture_box.h"
-#include "features/home/widgets/toggle_switch.h"
-#include "features/settings/widgets/settings_page.h"
 
 BusinessSetupScreen::BusinessSetupScreen(AppScope& scope, BusinessSetupController::Arguments arguments, QWidget* parent)
     : Screen(scope, parent), _controller(scope, std::move(arguments))

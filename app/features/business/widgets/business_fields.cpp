@@ -11,9 +11,9 @@
 #include "core/utils/gst_state_codes.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/toggle_switch.h"
 #include "core/widgets/tone.h"
 #include "features/business/controllers/business_form_checks.h"
-#include "features/home/widgets/toggle_switch.h"
 
 FormField* BusinessFields::textArea(
     const QString& objectName, const QString& label, int lines, QWidget* parent, QPlainTextEdit** edit)

@@ -14,12 +14,12 @@
 
 #include "busy_dialog.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/auth_texts.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/responsive_layout.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/auth_texts.h"
 #include "features/home/widgets/dashboard_tab.h"
 #include "features/home/widgets/home_navigation.h"
 #include "features/home/widgets/more_tab.h"

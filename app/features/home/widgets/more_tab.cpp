@@ -10,11 +10,11 @@
 
 #include "core/widgets/app_icons.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/home/controllers/home_controller.h"
 #include "generated/app_localizations.h"
 #include "home_colors.h"
 #include "menu_tile.h"
-#include "toggle_switch.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/database/database_helper.h"
 #include "core/utils/display_text.h"
 #include "core/utils/number_parser.h"
-#include "features/parties/controllers/live_push.h"
 #include "providers/business_provider.h"
+#include "services/live_push.h"
 
 namespace {
 

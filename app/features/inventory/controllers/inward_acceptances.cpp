@@ -6,7 +6,7 @@
 #include "core/async/futures.h"
 #include "core/async/guarded.h"
 #include "features/inventory/controllers/inward_exchange.h"
-#include "features/parties/controllers/live_push.h"
+#include "services/live_push.h"
 
 InwardAcceptances::InwardAcceptances(AppScope& scope, QObject* parent) : QObject(parent), _scope(scope) {}
 

@@ -11,11 +11,11 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/gstin_validator.h"
+#include "features/inventory/controllers/inward_acceptances.h"
 #include "models/party.h"
 #include "models/row_reader.h"
 #include "platform/clock.h"
-#include "features/inventory/controllers/inward_acceptances.h"
-#include "features/parties/controllers/live_push.h"
+#include "services/live_push.h"
 
 const QString InwardReviewController::kMapAllFirst = QStringLiteral("Please map all items before accepting");
 const QString InwardReviewController::kAcceptedNotice = QStringLiteral("Bill accepted and added to Purchases");

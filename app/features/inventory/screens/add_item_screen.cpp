@@ -17,13 +17,13 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/themed_icon.h"
 #include "features/inventory/screens/barcode_scanner_sheet.h"
 #include "features/inventory/screens/category_picker_sheet.h"
 #include "features/inventory/screens/quick_category_dialog.h"
-#include "features/settings/widgets/settings_page.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_parts.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
-#include "features/billing/screens/dialog_parts.h"
 #include "features/inventory/controllers/add_item_controller.h"
 
 QuickCategoryDialog* QuickCategoryDialog::open(

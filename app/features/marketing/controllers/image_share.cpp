@@ -3,8 +3,8 @@
 
 #include <QPointer>
 
-#include "features/reports/controllers/report_hand_over.h"
 #include "services/pdf_temp_file.h"
+#include "services/report_hand_over.h"
 
 ImageShare::ImageShare(AppScope& scope, QString fileName, QString failurePrefix, QObject* parent)
     : ScreenController(scope, parent), _fileName(std::move(fileName)), _failurePrefix(std::move(failurePrefix))

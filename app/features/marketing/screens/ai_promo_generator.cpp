@@ -16,11 +16,11 @@
 #include "core/async/guarded.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/screens/item_picker_sheet.h"
 #include "features/marketing/widgets/marketing_icons.h"
 #include "features/marketing/widgets/studio_page.h"
-#include "features/settings/widgets/settings_colors.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/settings_colors.h"
 #include "features/marketing/screens/ai_promo_generator.h"
 #include "features/marketing/screens/promo_post_generator.h"
 #include "features/marketing/screens/vcard_generator.h"
 #include "features/marketing/widgets/marketing_icons.h"
 #include "features/marketing/widgets/studio_page.h"
-#include "features/settings/widgets/settings_colors.h"
 
 MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milliseconds captionTimeLimit, QWidget* parent)
     : Screen(scope, parent)

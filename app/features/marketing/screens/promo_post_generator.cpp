@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/widgets/promo_post_preview.h"
 #include "features/marketing/widgets/studio_image.h"
 #include "features/marketing/widgets/studio_page.h"
-#include "features/settings/widgets/settings_colors.h"
 #include "providers/business_provider.h"
 
 namespace {

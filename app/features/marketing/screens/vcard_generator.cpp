@@ -11,12 +11,12 @@
 
 #include "core/widgets/app_icons.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/widgets/marketing_icons.h"
 #include "features/marketing/widgets/studio_image.h"
 #include "features/marketing/widgets/studio_page.h"
 #include "features/marketing/widgets/vcard_preview.h"
-#include "features/settings/widgets/settings_colors.h"
 #include "providers/business_provider.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/plain_label.h"
-#include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
+#include "core/widgets/settings_colors.h"
+#include "core/widgets/settings_page.h"
 
 namespace StudioPage {
 

@@ -5,9 +5,9 @@
 #include "core/database/database_helper.h"
 #include "core/utils/gstin_validator.h"
 #include "core/utils/number_parser.h"
-#include "live_push.h"
 #include "party_dialog_controller.h"
 #include "providers/business_provider.h"
+#include "services/live_push.h"
 
 AddPartyController::AddPartyController(AppScope& scope, bool isSupplier, QObject* parent)
     : ScreenController(scope, parent), _isSupplier(isSupplier)

@@ -8,9 +8,9 @@
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
-#include "live_push.h"
 #include "models/expense_record.h"
 #include "platform/clock.h"
+#include "services/live_push.h"
 
 CashbookEntryController::CashbookEntryController(AppScope& scope, QList<Party> parties, QObject* parent)
     : ScreenController(scope, parent), _parties(std::move(parties)), _date(scope.clockRef().now())

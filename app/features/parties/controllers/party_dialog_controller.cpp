@@ -9,7 +9,7 @@
 #include "core/utils/display_text.h"
 #include "core/utils/gst_state_codes.h"
 #include "core/utils/number_parser.h"
-#include "live_push.h"
+#include "services/live_push.h"
 
 namespace {
 

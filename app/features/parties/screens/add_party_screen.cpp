@@ -13,11 +13,11 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
-#include "features/settings/widgets/settings_page.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_ring.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/report_marks.h"
 #include "core/widgets/snack_bar.h"
 #include "features/parties/controllers/party_ledger_export_controller.h"
 #include "features/parties/widgets/party_ledger_view.h"
-#include "features/reports/widgets/report_marks.h"
 #include "providers/app_theme.h"
 
 namespace {

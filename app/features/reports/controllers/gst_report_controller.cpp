@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "core/utils/money_formatter.h"
-#include "report_hand_over.h"
 #include "report_text.h"
 #include "services/excel_service.h"
 #include "services/pdf_temp_file.h"
+#include "services/report_hand_over.h"
 
 void GstReportController::load()
 {

@@ -8,9 +8,9 @@
 #include "core/settings/installation_settings.h"
 #include "models/business_profile.h"
 #include "models/party.h"
-#include "report_hand_over.h"
 #include "services/excel_service.h"
 #include "services/pdf_service.h"
+#include "services/report_hand_over.h"
 #include "services/report_service.h"
 
 namespace {

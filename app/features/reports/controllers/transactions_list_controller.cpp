@@ -7,7 +7,6 @@
 #include "core/database/store_reader.h"
 #include "core/utils/bill_number_util.h"
 #include "core/utils/date_codec.h"
-#include "features/parties/controllers/live_push.h"
 #include "models/business_profile.h"
 #include "models/item.h"
 #include "models/party.h"
@@ -16,6 +15,7 @@
 #include "platform/platform_services.h"
 #include "platform/preferences.h"
 #include "services/auth_service.h"
+#include "services/live_push.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
 

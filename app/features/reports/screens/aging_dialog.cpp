@@ -16,10 +16,10 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/report_marks.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_list.h"
-#include "features/reports/widgets/report_marks.h"
 #include "providers/theme_provider.h"
 
 namespace {

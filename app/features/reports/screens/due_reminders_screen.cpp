@@ -8,10 +8,10 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/report_marks.h"
 #include "core/widgets/row_mirror.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_list.h"
-#include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
 

@@ -17,8 +17,8 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
+#include "core/widgets/report_marks.h"
 #include "features/reports/widgets/report_list.h"
-#include "features/reports/widgets/report_marks.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
 

@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QString>
 
-#include "report_marks.h"
+#include "core/widgets/report_marks.h"
 #include "report_palette.h"
 
 class QLabel;

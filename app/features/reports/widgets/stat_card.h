@@ -5,7 +5,7 @@
 
 #include <QFrame>
 
-#include "report_marks.h"
+#include "core/widgets/report_marks.h"
 #include "report_palette.h"
 
 class QLabel;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/bottom_sheet.h"
-#include "features/settings/widgets/settings_colors.h"
+#include "core/widgets/settings_colors.h"
 
 LegalDocumentSheet* LegalDocumentSheet::show(QWidget* parent, const QString& title, const QString& text,
                                              const QString& closeText)

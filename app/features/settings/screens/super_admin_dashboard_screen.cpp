@@ -20,9 +20,9 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/settings/screens/super_admin_dialogs.h"
-#include "features/settings/widgets/settings_colors.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/row_list_model.h"
-#include "features/settings/widgets/settings_colors.h"
+#include "core/widgets/settings_colors.h"
 
 namespace {
 

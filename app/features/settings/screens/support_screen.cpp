@@ -8,10 +8,10 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/link_tile.h"
 #include "core/widgets/plain_label.h"
-#include "features/settings/widgets/link_tile.h"
-#include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
+#include "core/widgets/settings_colors.h"
+#include "core/widgets/settings_page.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/qr_code_view.h"
+#include "core/widgets/settings_colors.h"
+#include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
-#include "features/settings/widgets/settings_colors.h"
-#include "features/settings/widgets/settings_page.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/row_list_model.h"
-#include "settings_colors.h"
+#include "core/widgets/settings_colors.h"
 
 namespace {
 constexpr int kPad = 16;

@@ -1,5 +1,5 @@
-// The marks of the report screens, drawn with the painter on a 24 × 24 grid scaled to the
-// rectangle asked for, so they need no icon theme or image files and take any colour.
+// The marks of the report screens (and the party ledger), drawn with the painter on a 24 × 24 grid
+// scaled to the rectangle asked for, so they need no icon theme or image files and take any colour.
 #pragma once
 
 #include <QColor>

@@ -1,8 +1,9 @@
 #include "toggle_switch.h"
 
+#include <QApplication>
 #include <QPainter>
 
-#include "home_colors.h"
+#include "core/widgets/settings_colors.h"
 
 ToggleSwitch::ToggleSwitch(const QString& objectName, QWidget* parent) : QAbstractButton(parent)
 {
@@ -18,9 +19,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(3, 5, width() - 6, height() - 10);
-    const QColor primary = HomeColors::primary(this);
-    QColor trackColor = isChecked() ? primary : HomeColors::outline(this);
-    QColor thumbColor = isChecked() ? QColor(Qt::white) : HomeColors::mutedText(this);
+    const QColor primary = QApplication::palette().color(QPalette::Highlight);
+    QColor trackColor = isChecked() ? primary : SettingsColors::tone(QColor(0xD6, 0xD6, 0xD6), QColor(0x47, 0x55, 0x69));
+    QColor thumbColor = isChecked() ? QColor(Qt::white) : SettingsColors::grey();
     if (!isEnabled()) {
         trackColor.setAlphaF(0.35f);
         thumbColor.setAlphaF(0.6f);

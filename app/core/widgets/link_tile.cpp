@@ -6,7 +6,7 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/keyboard_focus.h"
-#include "settings_colors.h"
+#include "core/widgets/settings_colors.h"
 
 namespace {
 constexpr int kPad = 16;

@@ -1,5 +1,6 @@
-// The fixed colours of the settings screens' icons and badges, each in a light and a dark tone,
-// chosen by the application's palette (which the theme installs) so a theme change needs no wiring.
+// The fixed colours of the icons and badges of the settings-style pages (settings, business,
+// marketing, link rows), each in a light and a dark tone, chosen by the application's palette
+// (which the theme installs) so a theme change needs no wiring.
 #pragma once
 
 #include <QApplication>

@@ -1,4 +1,5 @@
-// What the settings area's pages share: the English catalogue (for texts that read in English in
+// What the settings-style pages share (the settings screens, the business forms, the item and
+// party forms, the marketing studio): the English catalogue (for texts that read in English in
 // every language) and a vertically scrolling column centred at a readable width inside a screen.
 // Their labels are the kit's plainLabel (core/widgets/plain_label.h).
 #pragma once

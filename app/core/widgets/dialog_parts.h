@@ -1,5 +1,6 @@
-// The pieces the checkout's dialogs share: a bold title, a plain text line, an error line, a
-// framed warning, a checkable toggle button and the row of a dismissing and a confirming button.
+// The pieces the checkout's dialogs (and the quick category dialog) share: a bold title, a plain
+// text line, an error line, a framed warning, a checkable toggle button and the row of a
+// dismissing and a confirming button.
 #pragma once
 
 #include <QString>
