@@ -1,0 +1,44 @@
+// CheckoutForm: the bill the checkout is making, as its parts share it (checkout_controller.h):
+// the parties and the business profile the last load read, and the bill's own fields (party,
+// number, dates, cart, currency, what was already paid, despatch details, attachment). The
+// controller owns the one form. CheckoutLoading fills it when a load is applied, the item choice
+// keeps its cart, the attachment its attachment, and the saved-bill actions write it as it stands.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "cart_item.h"
+#include "despatch_details.h"
+#include "models/business_profile.h"
+#include "models/discount_type.h"
+#include "models/party.h"
+
+struct CheckoutForm {
+    // What the last load read besides the items.
+    QList<Party> allParties; // both sides, for a stored bill's party
+    QList<Party> parties; // the bill's side
+    std::optional<BusinessProfile> profile;
+
+    std::optional<Party> selectedParty;
+    bool partyMissing = false; // a stored bill's party no longer exists
+    std::optional<QString> partyToSelect; // a quick-added party, selected again after the reload
+    bool hasOverdueBills = false;
+    QString billNumber;
+    std::optional<QString> referenceBillNumber; // a return against a bill: that bill's number
+    QDateTime billDate;
+    std::optional<QDateTime> dueDate;
+    QList<CartItem> cart;
+    QString currencyCode = QStringLiteral("INR");
+    QString exchangeRateText = QStringLiteral("1.0");
+    bool autoSend = true;
+    double alreadyPaid = 0; // an edit: what the stored bill had received; a return: the returned bill's
+    DiscountType storedDiscountType = DiscountType::flat; // an edit starts the payment from these
+    double storedDiscountValue = 0;
+    DespatchDetails despatch;
+    std::optional<QString> attachmentPath;
+    std::optional<QString> attachmentUrl;
+};

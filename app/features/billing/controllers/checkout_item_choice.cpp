@@ -1,0 +1,238 @@
+// CheckoutItemChoice: see checkout_item_choice.h.
+#include "checkout_item_choice.h"
+
+#include <algorithm>
+
+#include "checkout_loading.h"
+#include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "core/screen_controller.h"
+#include "core/utils/money_formatter.h"
+#include "core/utils/number_parser.h"
+
+namespace {
+
+const QString kError = QStringLiteral("Error: ");
+
+struct ParsedEntry {
+    double quantity, rate, discount;
+};
+
+// Texts that are not numbers count as quantity 1, the item's selling rate and no discount.
+ParsedEntry parse(const Item& item, const CheckoutItemChoice::CartEntry& entry)
+{
+    const double quantity = NumberParser::parse(entry.quantityText).value_or(1);
+    const double rate = NumberParser::parse(entry.rateText).value_or(item.defaultRate);
+    const double value = NumberParser::parse(entry.discountText).value_or(0);
+    return {quantity, rate, entry.discountType == DiscountType::percentage ? value * rate / 100 : value};
+}
+
+} // namespace
+
+CheckoutItemChoice::CheckoutItemChoice(ScreenController& host, TransactionType type, QList<CartItem>& cart)
+    : _host(host), _type(type), _cart(cart)
+{
+}
+
+void CheckoutItemChoice::applyLoaded(const CheckoutSnapshot& s)
+{
+    ++_listsVersion;
+    _items = s.items;
+    _itemRows = s.itemRows;
+    _lowerNames.clear();
+    _lowerNames.reserve(_items.size());
+    for (const Item& item : _items)
+        _lowerNames.append(item.name.toLower());
+    _allCategories = s.allCategories;
+    _categories = s.categories;
+    _browseItems = s.browseItems;
+    _browseItemRows = s.browseItemRows;
+    _filterItems();
+}
+
+// --- Finding items --------------------------------------------------------------------------------
+
+void CheckoutItemChoice::_filterItems()
+{
+    const QString wanted = _searchText.toLower();
+    _searchHits.clear();
+    for (int i = 0; i < _lowerNames.size(); ++i)
+        if (_lowerNames.at(i).contains(wanted)) _searchHits.append(i);
+}
+
+QList<Item> CheckoutItemChoice::searchResults() const
+{
+    QList<Item> found;
+    found.reserve(_searchHits.size());
+    for (int i : _searchHits)
+        found.append(_items.at(i));
+    return found;
+}
+
+QList<QVariantMap> CheckoutItemChoice::searchResultRows() const
+{
+    QList<QVariantMap> rows;
+    rows.reserve(_searchHits.size());
+    for (int i : _searchHits)
+        rows.append(_itemRows.at(i));
+    return rows;
+}
+
+void CheckoutItemChoice::setSearchText(const QString& text)
+{
+    if (text == _searchText) return;
+    _searchText = text;
+    _filterItems();
+    emit _host.changed();
+}
+
+void CheckoutItemChoice::showItem(const Item& item)
+{
+    _searchText = item.name;
+    _filterItems();
+    emit _host.changed();
+}
+
+void CheckoutItemChoice::setBrowseMode(bool browse)
+{
+    if (browse == _browseMode) return;
+    _browseMode = browse;
+    emit _host.changed();
+}
+
+void CheckoutItemChoice::openCategory(const Category& category)
+{
+    _categoryId = category.id;
+    _categoryName = category.name;
+    _loadCategory();
+}
+
+void CheckoutItemChoice::backCategory()
+{
+    if (!_categoryId) return;
+    const auto current = std::find_if(
+        _allCategories.cbegin(), _allCategories.cend(), [&](const Category& c) { return c.id == *_categoryId; });
+    if (current == _allCategories.cend()) return;
+    QString parentName;
+    if (current->parentId) {
+        const auto parent = std::find_if(_allCategories.cbegin(), _allCategories.cend(),
+            [&](const Category& c) { return c.id == *current->parentId; });
+        if (parent == _allCategories.cend()) return;
+        parentName = parent->name;
+    }
+    _categoryId = current->parentId;
+    _categoryName = parentName;
+    _loadCategory();
+}
+
+void CheckoutItemChoice::_loadCategory()
+{
+    struct Level {
+        QList<Category> categories;
+        QList<Item> items;
+        QList<QVariantMap> itemRows;
+    };
+    const quint64 serial = ++_categorySerial;
+    const std::optional<QString> id = _categoryId;
+    emit _host.changed();
+    const QFuture<Level> read = _host.scope().storeReader().read<Level>([id](DatabaseHelper& r) {
+        Level level;
+        level.categories = CheckoutSnapshot::records<Category>(r.queryCategoriesByParent(id));
+        level.itemRows = r.queryItemsByCategory(id);
+        level.items = CheckoutSnapshot::records<Item>(level.itemRows);
+        return level;
+    });
+    _host.await(
+        "Load category", read,
+        [this, serial](const Level& level) {
+            if (serial != _categorySerial) return;
+            _categories = level.categories;
+            _browseItems = level.items;
+            _browseItemRows = level.itemRows;
+            ++_listsVersion;
+            emit _host.changed();
+        },
+        kError);
+}
+
+// --- Cart -----------------------------------------------------------------------------------------
+
+CheckoutItemChoice::CartEntry CheckoutItemChoice::startCartEntry(const Item& item) const
+{
+    CartEntry entry;
+    entry.rateText
+        = MoneyFormatter::shortest(_type == TransactionType::purchase ? item.lastPurchaseRate : item.defaultRate);
+    return entry;
+}
+
+std::optional<double> CheckoutItemChoice::lastPurchaseRateNote(const Item& item) const
+{
+    if (_type == TransactionType::purchase && item.lastPurchaseRate > 0) return item.lastPurchaseRate;
+    return std::nullopt;
+}
+
+QString CheckoutItemChoice::cartEntryProblem(const Item& item, const CartEntry& entry) const
+{
+    const ParsedEntry e = parse(item, entry);
+    if (!(e.quantity > 0)) return QStringLiteral("Quantity must be more than 0");
+    if (e.rate < 0) return QStringLiteral("Rate cannot be negative");
+    if (e.discount < 0 || e.discount > e.rate) return QStringLiteral("Discount must be between 0 and the rate");
+    return {};
+}
+
+QString CheckoutItemChoice::addToCart(const Item& item, const CartEntry& entry)
+{
+    const QString problem = cartEntryProblem(item, entry);
+    if (!problem.isEmpty()) return problem;
+    const ParsedEntry e = parse(item, entry);
+    _addLine(item, e.quantity, e.rate, e.discount);
+    return {};
+}
+
+void CheckoutItemChoice::_addLine(const Item& item, double quantity, double rate, double discount)
+{
+    const auto same = std::find_if(_cart.begin(), _cart.end(), [&](const CartItem& line) {
+        return line.item.id == item.id && line.rate == rate && line.discount == discount;
+    });
+    if (same != _cart.end())
+        same->quantity += quantity;
+    else
+        _cart.append(CartItem{item, quantity, rate, discount});
+    _searchText.clear();
+    _filterItems();
+    emit _host.changed();
+}
+
+void CheckoutItemChoice::removeLine(int index)
+{
+    if (index < 0 || index >= _cart.size()) return;
+    _cart.removeAt(index);
+    emit _host.changed();
+}
+
+void CheckoutItemChoice::decrementLine(int index)
+{
+    if (index < 0 || index >= _cart.size()) return;
+    if (_cart[index].quantity > 1)
+        _cart[index].quantity -= 1;
+    else
+        _cart.removeAt(index);
+    emit _host.changed();
+}
+
+void CheckoutItemChoice::incrementLine(int index)
+{
+    if (index < 0 || index >= _cart.size()) return;
+    _cart[index].quantity += 1;
+    emit _host.changed();
+}
+
+bool CheckoutItemChoice::setLineQuantity(int index, const QString& text)
+{
+    if (index < 0 || index >= _cart.size()) return false;
+    const std::optional<double> quantity = NumberParser::parse(text);
+    if (!quantity || !(*quantity > 0)) return false;
+    _cart[index].quantity = *quantity;
+    emit _host.changed();
+    return true;
+}

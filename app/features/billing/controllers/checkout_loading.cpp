@@ -1,0 +1,256 @@
+// CheckoutLoading: see checkout_loading.h.
+#include "checkout_loading.h"
+
+#include <algorithm>
+
+#include "checkout_form.h"
+#include "checkout_item_choice.h"
+#include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
+#include "core/screen_controller.h"
+#include "core/utils/bill_number_util.h"
+#include "core/utils/money_formatter.h"
+#include "models/transaction_record.h"
+
+namespace {
+
+PartyType sideOf(TransactionType type)
+{
+    return type == TransactionType::purchase || type == TransactionType::purchaseReturn ? PartyType::supplier
+                                                                                        : PartyType::customer;
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The stored number as the field shows it: "12", "12.5"; empty for none.
+QString numberText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) return {};
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? QString::number(number, 'f', QLocale::FloatingPointShortest) : value.toString();
+}
+
+} // namespace
+
+CheckoutLoading::CheckoutLoading(ScreenController& host, const CheckoutArgs& args, CheckoutForm& form,
+    CheckoutItemChoice& choice, ChooseParty choose, std::function<void()> loaded)
+    : _host(host), _args(args), _type(args.type()), _form(form), _choice(choice), _choose(std::move(choose)),
+      _loaded(std::move(loaded))
+{
+}
+
+void CheckoutLoading::load()
+{
+    _start(true);
+}
+
+void CheckoutLoading::refreshLists()
+{
+    // A refresh asked while the first load is still under way must not drop what only the whole
+    // load sets up: it becomes a whole load itself.
+    _start(_state != State::ready || (_pending != 0 && _pendingWhole));
+}
+
+void CheckoutLoading::_start(bool whole)
+{
+    const quint64 serial = ++_serial;
+    _pending = serial;
+    _pendingWhole = whole;
+    if (whole && _state != State::ready) {
+        _state = State::loading;
+        _error.clear();
+        emit _host.changed();
+    }
+    const CheckoutArgs args = _args;
+    const TransactionType type = _type;
+    const std::optional<QString> categoryId = _choice.currentCategoryId();
+    const QFuture<CheckoutSnapshot> read
+        = _host.scope().storeReader().read<CheckoutSnapshot>([args, type, categoryId, whole](DatabaseHelper& r) {
+              CheckoutSnapshot s;
+              s.itemRows = r.queryAllItems();
+              s.items = CheckoutSnapshot::records<Item>(s.itemRows);
+              s.parties = CheckoutSnapshot::records<Party>(r.queryAllParties());
+              if (const std::optional<QVariantMap> profile = r.getBusinessProfile())
+                  s.profile = BusinessProfile::fromMap(*profile);
+              s.allCategories = CheckoutSnapshot::records<Category>(r.queryAllCategories());
+              s.categories = CheckoutSnapshot::records<Category>(r.queryCategoriesByParent(categoryId));
+              s.browseItemRows = r.queryItemsByCategory(categoryId);
+              s.browseItems = CheckoutSnapshot::records<Item>(s.browseItemRows);
+              if (!whole) return s;
+              if (args.transactionId) {
+                  s.bill = r.getTransactionById(*args.transactionId);
+                  if (s.bill) {
+                      s.lines = r.getTransactionItems(*args.transactionId);
+                      s.paymentsSum = r.getTransactionPaymentsSum(*args.transactionId);
+                  }
+              } else {
+                  s.latestBillNumber = r.getLatestBillNumber(toName(type));
+                  const auto first = std::find_if(s.parties.cbegin(), s.parties.cend(),
+                      [type](const Party& p) { return p.partyType == sideOf(type); });
+                  if (first != s.parties.cend()) s.firstPartyOverdue = r.hasOverdueBills(first->id);
+              }
+              return s;
+          });
+    onSettled(
+        read, &_host,
+        [this, serial, whole](const CheckoutSnapshot& snapshot) {
+            if (serial != _serial) return; // a newer load has been asked for
+            _pending = 0;
+            _host.run("Load checkout", [&] { _apply(snapshot, whole); });
+            emit _host.changed();
+            _loaded();
+        },
+        [this, serial, whole](const AppError& error) {
+            if (serial != _serial) return;
+            _pending = 0;
+            qWarning().noquote() << QStringLiteral("Load checkout: ") + error.logText();
+            if (whole && _state != State::ready) {
+                _state = State::failed;
+                _error = error.message();
+                emit _host.changed();
+            } else {
+                emit _host.failed(QStringLiteral("Error: ") + error.message());
+            }
+        });
+}
+
+void CheckoutLoading::_apply(const CheckoutSnapshot& snapshot, bool whole)
+{
+    _choice.applyLoaded(snapshot);
+    _applyParties(snapshot);
+    if (whole) {
+        if (_args.transactionId)
+            _openStoredBill(snapshot);
+        else
+            _openNewBill(snapshot);
+    } else if (!_args.transactionId && !_form.selectedParty && !_form.parties.isEmpty()) {
+        // A new bill without a party yet (there was none to choose) takes the first one now.
+        _choose(_form.parties.first(), std::nullopt);
+    }
+    _state = State::ready;
+    _error.clear();
+}
+
+void CheckoutLoading::_applyParties(const CheckoutSnapshot& s)
+{
+    _form.allParties = s.parties;
+    _form.parties.clear();
+    for (const Party& party : _form.allParties)
+        if (party.partyType == sideOf(_type)) _form.parties.append(party);
+    if (s.profile) _form.profile = s.profile;
+
+    // The chosen party as just read (its balance may have moved); a quick-added one is chosen now.
+    const QString wanted = _form.partyToSelect.value_or(_form.selectedParty ? _form.selectedParty->id : QString());
+    if (!wanted.isEmpty()) {
+        const auto found = std::find_if(
+            _form.allParties.cbegin(), _form.allParties.cend(), [&](const Party& p) { return p.id == wanted; });
+        if (found != _form.allParties.cend()) {
+            if (_form.partyToSelect)
+                _choose(*found, std::nullopt);
+            else
+                _form.selectedParty = *found;
+        }
+    }
+    _form.partyToSelect.reset();
+}
+
+QString CheckoutLoading::proposeBillNumber(TransactionType type, const std::optional<BusinessProfile>& profile,
+    const std::optional<QString>& latest, const QDateTime& billDate)
+{
+    const QString prefix = type == TransactionType::saleReturn
+        ? QStringLiteral("CN")
+        : BillNumberUtil::getFirmPrefix(profile ? std::optional<QString>(profile->name) : std::nullopt);
+    return BillNumberUtil::generateNextBillNumber(latest, prefix, BillNumberUtil::getAccountingYear(billDate));
+}
+
+void CheckoutLoading::_openNewBill(const CheckoutSnapshot& s)
+{
+    if (!_form.parties.isEmpty()) _choose(_form.parties.first(), s.firstPartyOverdue);
+    if (_type == TransactionType::sale || _type == TransactionType::saleReturn)
+        _form.billNumber = proposeBillNumber(_type, _form.profile, s.latestBillNumber, _form.billDate);
+    else
+        _form.billNumber.clear(); // the supplier's own number is typed in
+}
+
+void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
+{
+    if (!s.bill) {
+        _storedBillMissing = true;
+        return;
+    }
+    _storedBillMissing = false;
+    CheckoutForm& f = _form;
+    const QVariantMap& row = *s.bill;
+    const TransactionRecord stored = TransactionRecord::fromMap(row);
+    if (_args.isReturn()) {
+        f.referenceBillNumber = stored.billNumber;
+        f.alreadyPaid = s.paymentsSum; // what the returned bill had received
+    } else {
+        f.billDate = stored.date;
+        f.dueDate = stored.dueDate;
+        f.billNumber = stored.billNumber;
+        // Settled by any means: its linked payments, or what its stored pending amount says.
+        f.alreadyPaid = std::max(s.paymentsSum, stored.totalAmount - stored.pendingAmount);
+        f.storedDiscountType = stored.discountType;
+        f.storedDiscountValue = stored.discountValue;
+    }
+    f.currencyCode = stored.currencyCode.isEmpty() ? QStringLiteral("INR") : stored.currencyCode;
+    f.exchangeRateText = row.value(QStringLiteral("exchange_rate")).isNull()
+        ? QStringLiteral("1.0")
+        : MoneyFormatter::shortest(stored.exchangeRate);
+
+    const auto party = std::find_if(
+        f.allParties.cbegin(), f.allParties.cend(), [&](const Party& p) { return p.id == stored.partyId; });
+    f.partyMissing = party == f.allParties.cend();
+    if (f.partyMissing)
+        f.selectedParty.reset();
+    else
+        f.selectedParty = *party;
+    f.hasOverdueBills = false;
+
+    const AppLocalizations texts = _host.scope().l10n();
+    const QList<Item>& items = _choice.items();
+    f.cart.clear();
+    for (const QVariantMap& line : s.lines) {
+        const QString itemId = textOf(line.value(QStringLiteral("item_id")));
+        const auto item = std::find_if(items.cbegin(), items.cend(), [&](const Item& i) { return i.id == itemId; });
+        CartItem entry;
+        if (item != items.cend()) {
+            entry.item = *item;
+        } else {
+            entry.item.id = itemId;
+            entry.item.name = texts.unknown();
+            entry.item.category = texts.general();
+        }
+        entry.quantity = line.value(QStringLiteral("quantity")).toDouble();
+        entry.rate = line.value(QStringLiteral("rate_applied")).toDouble();
+        entry.discount = line.value(QStringLiteral("discount_amount")).toDouble();
+        f.cart.append(entry);
+    }
+
+    f.attachmentPath = stored.attachmentPath;
+    f.attachmentUrl = stored.attachmentUrl;
+    DespatchDetails& d = f.despatch;
+    d.ewayBillNo = stored.ewayBillNo.value_or(QString());
+    d.ewayBillDate = stored.ewayBillDate;
+    d.ackNo = stored.ackNo.value_or(QString());
+    d.ackDate = stored.ackDate;
+    d.irn = stored.irn.value_or(QString());
+    d.carrier = stored.carrier.value_or(QString());
+    d.lrNo = stored.lrNo.value_or(QString());
+    d.vehicleNo = stored.vehicleNo.value_or(QString());
+    d.transportName = stored.transportName.value_or(QString());
+    d.supplyType = stored.supplyType.value_or(QString());
+    if (d.supplyType.isEmpty()) d.supplyType = QStringLiteral("B2B");
+    d.shipToName = stored.shipToName.value_or(QString());
+    d.shipToAddress = stored.shipToAddress.value_or(QString());
+    d.shipToState = stored.shipToState.value_or(QString());
+    // The record reads a missing weight as 0; the field shows none.
+    for (const auto& [column, field] : {std::pair{"cases", &d.cases}, {"pkgs", &d.pkgs},
+             {"gross_weight", &d.grossWeight}, {"net_weight", &d.netWeight}})
+        *field = numberText(row.value(QLatin1String(column)));
+}

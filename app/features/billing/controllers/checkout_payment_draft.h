@@ -1,0 +1,18 @@
+// CheckoutPaymentDraft: the values of one opening of the checkout's payment dialog, as typed. The
+// currency, exchange rate and auto-send are the checkout's own (CheckoutForm) and outlive the
+// dialog.
+#pragma once
+
+#include <QString>
+
+#include "models/discount_type.h"
+
+struct CheckoutPaymentDraft {
+    QString discountText = QStringLiteral("0");
+    DiscountType discountType = DiscountType::flat;
+    QString amountText = QStringLiteral("0");
+    QString paymentMode = QStringLiteral("Cash");
+
+    double discountValue() const; // the text as a number, 0 when it is not one
+    double amountReceived() const; // likewise
+};

@@ -1,0 +1,269 @@
+// CheckoutSavedBillActions: see checkout_saved_bill_actions.h.
+#include "checkout_saved_bill_actions.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QUuid>
+
+#include "checkout_form.h"
+#include "checkout_payment_draft.h"
+#include "core/database/database_helper.h"
+#include "core/screen_controller.h"
+#include "core/utils/date_codec.h"
+#include "core/utils/number_parser.h"
+#include "features/billing/bill_delivery.h"
+#include "models/payment_status.h"
+#include "models/transaction_item_record.h"
+#include "platform/platform_services.h"
+#include "services/pdf_service.h"
+#include "services/pdf_temp_file.h"
+#include "services/sync_service.h"
+
+namespace {
+
+const QString kError = QStringLiteral("Error: ");
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Money leaves the business for a purchase and a sale return; it comes in otherwise.
+QString paymentTypeOf(TransactionType type)
+{
+    return type == TransactionType::purchase || type == TransactionType::saleReturn ? QStringLiteral("out")
+                                                                                    : QStringLiteral("in");
+}
+
+std::optional<QString> textOrNone(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace
+
+CheckoutSavedBillActions::CheckoutSavedBillActions(
+    ScreenController& host, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery)
+    : _host(host), _args(args), _type(args.type()), _delivery(std::move(delivery))
+{
+}
+
+// --- Save -----------------------------------------------------------------------------------------
+
+TransactionRecord CheckoutSavedBillActions::_buildBill(const CheckoutForm& form, const QString& id,
+    const QString& number, const BillFigures& f, const CheckoutPaymentDraft& draft, double received) const
+{
+    TransactionRecord bill;
+    bill.id = id;
+    bill.transactionType = _type;
+    bill.partyId = form.selectedParty->id;
+    bill.billNumber = number;
+    bill.date = form.billDate;
+    bill.totalAmount = f.total;
+    bill.discountAmount = f.discount;
+    bill.discountValue = draft.discountValue();
+    bill.discountType = draft.discountType;
+    bill.currencyCode = form.currencyCode;
+    bill.exchangeRate = f.exchangeRate;
+    bill.taxAmount = f.gst.totalTax;
+    bill.cgst = f.gst.cgst;
+    bill.sgst = f.gst.sgst;
+    bill.igst = f.gst.igst;
+
+    if (_args.isReturnAgainstBill()) {
+        // Settled against the bill it refers to: nothing is taken and nothing stays pending.
+        bill.pendingAmount = 0;
+        bill.paymentStatus = PaymentStatus::paid;
+    } else {
+        const PaymentFigures p = PaymentFigures::of(f.total, (_args.isEdit() ? form.alreadyPaid : 0.0) + received);
+        bill.pendingAmount = p.pending;
+        bill.paymentStatus = p.status;
+    }
+    if (bill.paymentStatus != PaymentStatus::paid && !_args.isReturn()) bill.dueDate = form.dueDate;
+
+    bill.attachmentPath = form.attachmentPath;
+    bill.attachmentUrl = form.attachmentUrl;
+    bill.isSynced = false;
+    const DespatchDetails& d = form.despatch;
+    bill.ewayBillNo = textOrNone(d.ewayBillNo);
+    bill.ewayBillDate = d.ewayBillDate;
+    bill.ackNo = textOrNone(d.ackNo);
+    bill.ackDate = d.ackDate;
+    bill.irn = textOrNone(d.irn);
+    bill.carrier = textOrNone(d.carrier);
+    bill.lrNo = textOrNone(d.lrNo);
+    bill.vehicleNo = textOrNone(d.vehicleNo);
+    bill.transportName = textOrNone(d.transportName);
+    bill.supplyType = d.supplyType;
+    bill.cases = wholeNumber(d.cases);
+    bill.pkgs = wholeNumber(d.pkgs);
+    bill.grossWeight = NumberParser::parse(d.grossWeight);
+    bill.netWeight = NumberParser::parse(d.netWeight);
+    bill.shipToName = textOrNone(d.shipToName);
+    bill.shipToAddress = textOrNone(d.shipToAddress);
+    bill.shipToState = textOrNone(d.shipToState);
+    return bill;
+}
+
+QList<QVariantMap> CheckoutSavedBillActions::_buildLines(const QList<CartItem>& cart, const QString& billId)
+{
+    QList<QVariantMap> lines;
+    lines.reserve(cart.size());
+    for (const CartItem& entry : cart) {
+        TransactionItemRecord line;
+        line.id = newId();
+        line.transactionId = billId;
+        line.itemId = entry.item.id;
+        line.quantity = entry.quantity;
+        line.rateApplied = entry.rate;
+        line.discountAmount = entry.discount;
+        lines.append(line.toMap());
+    }
+    return lines;
+}
+
+void CheckoutSavedBillActions::write(const CheckoutForm& form, const QString& number, const BillFigures& figures,
+    const CheckoutPaymentDraft& draft, double received)
+{
+    const bool edit = _args.isEdit();
+    const QString id = edit ? *_args.transactionId : newId();
+    const TransactionRecord bill = _buildBill(form, id, number, figures, draft, received);
+    const QList<QVariantMap> lines = _buildLines(form.cart, id);
+    std::optional<QVariantMap> payment;
+    if (received > 0 && !_args.transactionId) {
+        payment = QVariantMap{
+            {QStringLiteral("id"), newId()},
+            {QStringLiteral("party_id"), form.selectedParty->id},
+            {QStringLiteral("amount"), received},
+            {QStringLiteral("payment_type"), paymentTypeOf(_type)},
+            {QStringLiteral("payment_mode"), draft.paymentMode},
+            {QStringLiteral("date"), DateCodec::encode(form.billDate)},
+        };
+    }
+    DatabaseHelper& db = _host.scope().db();
+    if (edit)
+        db.editTransaction(bill.toMap(), lines);
+    else
+        db.saveTransaction(bill.toMap(), lines, payment);
+    _saved = SavedBill{bill, lines, payment, *form.selectedParty};
+}
+
+void CheckoutSavedBillActions::afterSave(
+    bool autoSend, const QList<Item>& items, const std::optional<BusinessProfile>& profile)
+{
+    try {
+        SyncService& sync = _host.scope().syncService();
+        onSettled(
+            sync.syncAllUpImmediate(), &sync, [] {},
+            [](const AppError& error) {
+                qWarning().noquote() << QStringLiteral("Live sync failed: ") + error.logText();
+            });
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
+    }
+
+    if (!autoSend || !_delivery || !_saved) return;
+    try {
+        const SavedBill& s = *_saved;
+        const QByteArray pdf = PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill).result();
+        const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
+        // Nobody waits: the delivery lives until it has answered, whatever happens to the screen.
+        std::shared_ptr<BillDelivery> keep = _delivery;
+        onSettled(
+            sent, QCoreApplication::instance(), [keep](bool) {},
+            [keep](const AppError& error) {
+                qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + error.logText();
+            });
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + AppError::current().logText();
+    }
+}
+
+// --- Success actions ------------------------------------------------------------------------------
+
+bool CheckoutSavedBillActions::canPrint() const
+{
+    return _host.scope().platform && _host.scope().platform->printing;
+}
+
+template <typename T> void CheckoutSavedBillActions::_keepDeliveryUntil(const QFuture<T>& future)
+{
+    std::shared_ptr<BillDelivery> keep = _delivery;
+    onSettled(
+        future, QCoreApplication::instance(), [keep](auto&&...) {}, [keep](const AppError&) {});
+}
+
+void CheckoutSavedBillActions::print(
+    bool thermal, const QList<Item>& items, const std::optional<BusinessProfile>& profile)
+{
+    if (!_saved || !canPrint()) return;
+    const char* what = thermal ? "Thermal print" : "A4 print";
+    _host.run(
+        what,
+        [&] {
+            const SavedBill& s = *_saved;
+            const QByteArray pdf = (thermal ? PdfService::generateThermalReceipt(items, profile, s.lines, s.party, s.bill)
+                                            : PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill))
+                                       .result();
+            const QString job = PdfTempFile::safeFileName(
+                (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf"));
+            QPointer<ScreenController> host(&_host);
+            _host.scope().services().printing->printPdf(pdf, job, [host, what](PlatformOutcome outcome) {
+                if (host && outcome.isFailed()) host->report(what, AppError(outcome.error), kError);
+            });
+        },
+        kError);
+}
+
+void CheckoutSavedBillActions::share(const QList<Item>& items, const std::optional<BusinessProfile>& profile)
+{
+    if (!_saved || !_delivery) return;
+    _host.run(
+        "Share bill",
+        [&] {
+            const SavedBill& s = *_saved;
+            const QFuture<void> shared = _delivery->shareReceipt(items, profile, s.lines, s.party, s.bill);
+            _keepDeliveryUntil(shared);
+            ScreenController* host = &_host;
+            onSettled(
+                shared, host, [] {},
+                [host](const AppError& error) {
+                    if (!error.isCancellation()) host->report("Share bill", error, kError);
+                });
+        },
+        kError);
+}
+
+void CheckoutSavedBillActions::send(const QList<Item>& items, const std::optional<BusinessProfile>& profile)
+{
+    if (!_saved || !_delivery) return;
+    _host.run(
+        "Send bill",
+        [&] {
+            const SavedBill& s = *_saved;
+            const QByteArray pdf = PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill).result();
+            const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
+            _keepDeliveryUntil(sent);
+            ScreenController* host = &_host;
+            onSettled(
+                sent, host,
+                [host](bool ok) {
+                    if (ok)
+                        emit host->notice(QStringLiteral("Bill sent successfully!"));
+                    else
+                        emit host->failed(QStringLiteral("Failed to send bill headlessly."));
+                },
+                [host](const AppError& error) {
+                    qWarning().noquote() << QStringLiteral("Send bill: ") + error.logText();
+                    emit host->failed(QStringLiteral("Failed to send bill headlessly."));
+                });
+        },
+        kError);
+}
