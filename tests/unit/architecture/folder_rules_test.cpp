@@ -1,9 +1,11 @@
 // The rooms of the source tree: core/ and models/ never include a widget; nothing in app/ comes
-// from plugins/ or host/; SQL is written only in the store (core/database/); controllers hold no
-// widget; no test waits a fixed time. A rule broken names the file and the line.
+// from plugins/ or host/; a feature area includes nothing of another area; SQL is written only in
+// the store (core/database/); controllers hold no widget; no test waits a fixed time. A rule
+// broken names the file and the line.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -61,6 +63,20 @@ const QRegularExpression kWidgetInclude(
                    "QVBoxLayout|QHBoxLayout|QApplication|QMainWindow|QAbstractButton|QToolButton|QComboBox|"
                    "QListView|QTableView|QMessageBox|QStackedWidget|QScrollArea|QFrame|QCheckBox)"));
 
+// What one feature area may still include of another, as "app/features/<from>/<file> ->
+// app/features/<to>/<file>", each with the reason it cannot live in core/ or services/. Empty: what
+// the areas share is in core/widgets (the kit) or services/, and each area registers its own routes.
+const QStringList kCrossAreaIncludesAllowed = {};
+
+// The area of a path below app/features/ ("parties" for app/features/parties/...), or nothing.
+QString featureArea(const QString& relative)
+{
+    static const QString prefix = QStringLiteral("app/features/");
+    if (!relative.startsWith(prefix)) return {};
+    const qsizetype slash = relative.indexOf(QLatin1Char('/'), prefix.size());
+    return slash < 0 ? QString() : relative.mid(prefix.size(), slash - prefix.size());
+}
+
 } // namespace
 
 TEST(FolderRules, CoreAndModelsIncludeNoWidget)
@@ -79,6 +95,28 @@ TEST(FolderRules, ControllersIncludeNoWidget)
     for (const QString& area : QDir(features).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         found += scan("features/" + area + "/controllers", kWidgetInclude);
     EXPECT_TRUE(found.isEmpty()) << report(found);
+}
+
+TEST(FolderRules, NoFeatureAreaIncludesAnother)
+{
+    // An include is looked up as the compiler does: beside the including file, then from app/.
+    const QDir source(QStringLiteral(QUILLORA_SOURCE_DIR));
+    const QString app = source.filePath(QStringLiteral("app"));
+    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    QList<Finding> found;
+    const QList<Finding> includes = scan("features", include);
+    for (const Finding& f : includes) {
+        const QString included = include.match(f.text).captured(1);
+        const QString besideFile = QDir::cleanPath(QFileInfo(source.filePath(f.file)).absolutePath() + '/' + included);
+        const QString target = QFileInfo::exists(besideFile) ? besideFile : QDir::cleanPath(app + '/' + included);
+        const QString targetRelative = source.relativeFilePath(target);
+        const QString to = featureArea(targetRelative);
+        if (to.isEmpty() || to == featureArea(f.file)) continue;
+        if (kCrossAreaIncludesAllowed.contains(f.file + QStringLiteral(" -> ") + targetRelative)) continue;
+        found << f;
+    }
+    EXPECT_TRUE(found.isEmpty()) << "a feature area includes another area's file; move what they share to core/ or "
+                                    "services/:" << report(found);
 }
 
 TEST(FolderRules, NothingInTheAppComesFromPluginsOrHosts)
