@@ -4,12 +4,16 @@
 
 #include "core/app_scope.h"
 #include "core/async/app_error.h"
+#include "core/async/guarded.h"
 #include "services/sync_service.h"
 
 void LivePush::start(AppScope& scope)
 {
     try {
-        scope.syncService().syncAllUpImmediate();
+        SyncService& sync = scope.syncService();
+        onSettled(
+            sync.syncAllUpImmediate(), &sync, [] {},
+            [](const AppError& error) { qWarning().noquote() << QStringLiteral("Live sync failed: ") + error.logText(); });
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
     }

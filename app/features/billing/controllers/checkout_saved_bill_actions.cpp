@@ -15,9 +15,9 @@
 #include "models/payment_status.h"
 #include "models/transaction_item_record.h"
 #include "platform/platform_services.h"
+#include "services/live_push.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
-#include "services/sync_service.h"
 
 namespace {
 
@@ -158,16 +158,7 @@ void CheckoutSavedBillActions::write(const CheckoutForm& form, const QString& nu
 void CheckoutSavedBillActions::afterSave(
     bool autoSend, const QList<Item>& items, const std::optional<BusinessProfile>& profile)
 {
-    try {
-        SyncService& sync = _host.scope().syncService();
-        onSettled(
-            sync.syncAllUpImmediate(), &sync, [] {},
-            [](const AppError& error) {
-                qWarning().noquote() << QStringLiteral("Live sync failed: ") + error.logText();
-            });
-    } catch (...) {
-        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
-    }
+    LivePush::start(_host.scope());
 
     if (!autoSend || !_delivery || !_saved) return;
     try {
