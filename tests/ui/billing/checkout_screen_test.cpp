@@ -16,7 +16,6 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "features/inventory/screens/add_item_screen.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/row_list_model.h"
@@ -104,18 +103,15 @@ protected:
 
 } // namespace
 
-// The screen's own route falls back on a placeholder nowhere: the checkout, the party form it opens
-// and the return bill picker that opens it are real; the item form is a placeholder until built.
+// The routes of the checkout, the item and party forms it opens and the return bill picker that opens
+// it are registered, and the checkout's route builds the screen with its arguments.
 TEST_F(CheckoutScreenTest, RoutesOfTheBillingArea)
 {
     RouteRegistry& routes = RouteRegistry::global();
     ASSERT_TRUE(routes.contains("CheckoutScreen"));
-    EXPECT_FALSE(routes.isPlaceholder("CheckoutScreen"));
     for (const char* route : {"/add_item", "AddPartyScreen", "SelectTransactionScreen"}) {
         EXPECT_TRUE(routes.contains(route)) << route;
     }
-    EXPECT_FALSE(routes.isPlaceholder("AddPartyScreen"));
-    EXPECT_FALSE(routes.isPlaceholder("SelectTransactionScreen"));
     CheckoutArgs args;
     args.isPurchase = true;
     args.transactionType = TransactionType::purchaseReturn;

@@ -15,7 +15,6 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/auth/screens/login_screen.h"
@@ -57,7 +56,6 @@ protected:
         return screen;
     }
     HomeScreen* home() const { return qobject_cast<HomeScreen*>(h.top()); }
-    PlaceholderScreen* placeholder() const { return qobject_cast<PlaceholderScreen*>(h.top()); }
     void back()
     {
         h.navigator().pop();
@@ -74,9 +72,7 @@ protected:
         h.click(control);
         if (h.top() == before) return {};
         std::pair<QString, QVariantMap> seen{QString(h.top()->metaObject()->className()), QVariantMap()};
-        if (PlaceholderScreen* p = placeholder()) {
-            seen = {p->screenName(), p->arguments()};
-        } else if (CheckoutScreen* c = checkout()) {
+        if (CheckoutScreen* c = checkout()) {
             seen.second = c->controller().args().toMap();
         } else if (auto* picker = qobject_cast<SelectTransactionScreen*>(h.top())) {
             seen.second.insert("isPurchase", picker->controller().isPurchase());

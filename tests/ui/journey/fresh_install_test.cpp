@@ -2,8 +2,8 @@
 // own window size: the splash, a sign-up, the first business's set-up, the home screen. From there
 // every place the home screen leads to (its dashboard actions, the More tab's entries, the reports
 // hub's reports, the parties and items tabs, the screens those open) is opened by its own control
-// and must be the screen built for it: a stand-in (PlaceholderScreen) or another screen fails,
-// naming the path and the route. The way back is each screen's own back button where it shows one.
+// and must be the screen built for it: another screen fails, naming the path and the screen it
+// showed. The way back is each screen's own back button where it shows one.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
@@ -18,8 +18,6 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
-#include "core/widgets/route_registry.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
@@ -42,7 +40,6 @@ QWidget* inFront(ScreenHarness& h)
 QString nameOf(QWidget* w)
 {
     if (!w) return QStringLiteral("nothing");
-    if (auto* p = qobject_cast<PlaceholderScreen*>(w)) return QStringLiteral("a placeholder for ") + p->screenName();
     return QString::fromLatin1(w->metaObject()->className());
 }
 
@@ -113,15 +110,9 @@ public:
             const QString expected = QString::fromLatin1(step.screen);
             TestEnv::waitUntil([&] {
                 QWidget* now = inFront(w.h);
-                return now != before && (nameOf(now) == expected || qobject_cast<PlaceholderScreen*>(now));
+                return now != before && nameOf(now) == expected;
             });
             QWidget* now = inFront(w.h);
-            if (auto* placeholder = qobject_cast<PlaceholderScreen*>(now)) {
-                ADD_FAILURE() << path.name.toStdString() << ": '" << step.action.toStdString()
-                              << "' opened the placeholder of route " << placeholder->screenName().toStdString()
-                              << " instead of the built " << expected.toStdString();
-                break;
-            }
             if (nameOf(now) != expected || now == before) {
                 ADD_FAILURE() << path.name.toStdString() << ": '" << step.action.toStdString() << "' should open "
                               << expected.toStdString() << " but shows " << nameOf(now).toStdString();
@@ -297,15 +288,4 @@ TEST(FreshInstall, ANewcomerSignsUpSetsUpABusinessAndEveryPlaceTheHomeScreenOpen
     j.walk({"cash flow section", "dashboard", {j.click("cashBookButton", "TransactionsListScreen")}});
     j.walk({"party ledger", "parties", {j.firstRow<PartyListScreen>(H::PartiesTab, "PartyLedgerScreen")}});
     j.walk({"item ledger", "inventory", {j.firstRow<ItemListScreen>(H::ItemsTab, "ItemLedgerScreen")}});
-}
-
-TEST(FreshInstall, NoRouteStillStandsAsAPlaceholder)
-{
-    // Every screen is built: a route that still builds a stand-in is one whose screen went missing
-    // (or whose area forgot to register it).
-    QStringList placeholders;
-    for (const QString& route : RouteRegistry::global().routes())
-        if (RouteRegistry::global().isPlaceholder(route)) placeholders << route;
-    EXPECT_TRUE(placeholders.isEmpty()) << "routes still standing as placeholders: "
-                                        << placeholders.join(QStringLiteral(", ")).toStdString();
 }

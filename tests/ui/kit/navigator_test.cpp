@@ -1,7 +1,7 @@
 // The navigator: results come back to the caller that pushed, going back (by key or by the app
 // bar's back button) gives an empty result, a replace of the whole stack settles every waiting
 // caller and removes the old screens, the root is never popped, a screen shown keeps the focus it gave one of its fields, and routes build
-// registered screens or placeholders that keep their arguments.
+// registered screens with their arguments.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +15,6 @@
 #include "core/async/guarded.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/navigator.h"
-#include "core/widgets/placeholder_screen.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/screen.h"
 #include "screen_harness.h"
@@ -47,10 +46,6 @@ const RouteRegistration testRoutes([](RouteRegistry& r) {
         label->setObjectName(QStringLiteral("routedLabel"));
         return label;
     });
-    r.addPlaceholder(QStringLiteral("/kit_test_later"), QStringLiteral("LaterScreen"));
-    // A real screen wins over a placeholder, whichever is registered first.
-    r.add(QStringLiteral("/kit_test_real_first"), [](AppScope&, const QVariantMap&) -> QWidget* { return new QLabel; });
-    r.addPlaceholder(QStringLiteral("/kit_test_real_first"), QStringLiteral("Ignored"));
 });
 
 } // namespace
@@ -134,24 +129,17 @@ TEST(Navigator, ReplacingTheStackSettlesEveryWaitingCallerAndRemovesTheOldScreen
     EXPECT_EQ(h.navigator().screens(), QList<QWidget*>{fresh});
 }
 
-TEST(Navigator, RoutesBuildRegisteredScreensAndPlaceholdersKeepTheirArguments)
+TEST(Navigator, RoutesBuildRegisteredScreensWithTheirArguments)
 {
     ScreenHarness h;
     h.show(new QWidget);
     h.navigator().pushNamed("/kit_test_label", {{"text", "from a route"}});
     ASSERT_NE(h.find<QLabel>("routedLabel"), nullptr);
     EXPECT_EQ(h.find<QLabel>("routedLabel")->text(), "from a route");
-
-    h.navigator().pushNamed("/kit_test_later", {{"partyId", "p-7"}, {"type", "sale"}});
-    auto* placeholder = qobject_cast<PlaceholderScreen*>(h.top());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->screenName(), "LaterScreen");
-    EXPECT_EQ(placeholder->arguments(), (QVariantMap{{"partyId", "p-7"}, {"type", "sale"}}));
-    EXPECT_TRUE(RouteRegistry::global().isPlaceholder("/kit_test_later"));
-    EXPECT_FALSE(RouteRegistry::global().isPlaceholder("/kit_test_real_first"));
+    QWidget* routed = h.top();
 
     EXPECT_THROW(h.navigator().pushNamed("/no_such_route"), AppException);
-    EXPECT_EQ(h.top(), placeholder) << "an unknown route changes nothing";
+    EXPECT_EQ(h.top(), routed) << "an unknown route changes nothing";
 }
 
 TEST(Navigator, AScreenShownKeepsTheFocusItGaveItsField)

@@ -306,7 +306,6 @@ TEST(PartyRoutes, TheHomeScreenFindsTheTabAndTheCashbookByName)
     }
     std::unique_ptr<QWidget> cashbook(RouteRegistry::global().build("LedgerScreen", h.scope()));
     EXPECT_NE(qobject_cast<LedgerScreen*>(cashbook.get()), nullptr);
-    EXPECT_FALSE(RouteRegistry::global().isPlaceholder("LedgerScreen"));
     h.db().insertParty(party("a", "Amar", PartyType::customer, 0));
     std::unique_ptr<QWidget> ledger(RouteRegistry::global().build(
         "PartyLedgerScreen", h.scope(), {{"party", party("a", "Amar", PartyType::customer, 0)}}));

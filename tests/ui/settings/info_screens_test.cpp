@@ -195,7 +195,7 @@ TEST_F(InfoScreensTest, TheMoreTabsRoutesOpenTheRealScreens)
         const char* objectName;
     } cases[] = {{"AboutAppScreen", "aboutAppScreen"}, {"SupportScreen", "supportScreen"}, {"AuditLogsScreen", "auditLogsScreen"}};
     for (const auto& c : cases) {
-        EXPECT_FALSE(RouteRegistry::global().isPlaceholder(c.route)) << c.route;
+        EXPECT_TRUE(RouteRegistry::global().contains(c.route)) << c.route;
         h.navigator().pushNamed(c.route, {});
         h.settle();
         EXPECT_EQ(h.top()->objectName(), c.objectName);

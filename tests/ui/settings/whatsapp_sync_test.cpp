@@ -84,7 +84,7 @@ protected:
 
 TEST_F(WhatsAppSyncTest, TheRouteOpensTheRealScreenWhichAsksForTheStatusWithTheToken)
 {
-    EXPECT_FALSE(RouteRegistry::global().isPlaceholder("WhatsAppSyncScreen"));
+    EXPECT_TRUE(RouteRegistry::global().contains("WhatsAppSyncScreen"));
     h.navigator().pushNamed("WhatsAppSyncScreen", {});
     h.settle();
     ASSERT_EQ(h.top()->objectName(), "whatsAppSyncScreen");
