@@ -122,8 +122,11 @@ void MyApp::_openStore()
         _navigator->replaceAll(new StoreErrorScreen(_scope, error.message(), [] { QCoreApplication::exit(1); }));
         return;
     }
-    // A supplier bill the companion server accepted while the store could not book it is booked now.
+    // A supplier bill the companion server accepted while the store could not book it is booked now;
+    // one whose acceptance had no answer is settled by the server's pending list (a failure to read
+    // it is logged, and the bill waits for the next look).
     _inwards->bookAccepted();
+    _inwards->resolve();
 }
 
 void MyApp::_applyTheme()

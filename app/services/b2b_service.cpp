@@ -28,13 +28,16 @@ void exchange(CompanionClient& client, const CompanionClient::Request& request, 
 {
     client.send(request, [op, promise, onOk = std::move(onOk)](const Reply& reply) {
         try {
-            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+            if (reply.outcome != Reply::Outcome::answered) {
+                if (reply.mayHaveArrived) throw B2BService::Unanswered(reply.failure);
+                throw AppException(reply.failure);
+            }
             if (reply.status == 200) return onOk(reply, promise);
             const QJsonValue error = CompanionJson::parseObject(reply.body, reply.contentType).value(QStringLiteral("error"));
             throw AppException(error.isString() ? error.toString() : op.fixedFailure);
         } catch (const AppException& e) {
             qDebug().noquote() << op.logPrefix + e.toString();
-            promise.fail(e);
+            promise.reject(std::current_exception()); // as thrown: an Unanswered stays one
         }
     });
 }

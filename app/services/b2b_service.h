@@ -9,6 +9,9 @@
 // instead), or a reply of the wrong shape. Each failure is also logged as "<operation> failed: "
 // followed by the failure. Requests carry "Content-Type: application/json" and, when someone is
 // signed in, the identity token; when the cloud client is not initialised they fail unsent.
+// A request that may have reached the server but got no answer (its time limit passed, or the
+// connection broke once made) fails with B2BService::Unanswered: for an acceptance, whether the
+// server took it is then not known.
 #pragma once
 
 #include <QFuture>
@@ -19,6 +22,8 @@
 
 #include <chrono>
 
+#include "core/utils/app_exception.h"
+
 class CompanionClient;
 
 class B2BService {
@@ -27,6 +32,12 @@ public:
         std::chrono::milliseconds fetchPendingInwards{30000};
         std::chrono::milliseconds fetchInwardDetails{30000};
         std::chrono::milliseconds acceptInward{45000};
+    };
+
+    // The failure of a request that may have reached the server although no answer came.
+    class Unanswered : public AppException {
+    public:
+        using AppException::AppException;
     };
 
     explicit B2BService(CompanionClient& client);

@@ -63,6 +63,20 @@ bool isConnectionFailure(const QNetworkReply* reply)
     return e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
 }
 
+// Failures that leave no doubt that the request never reached the server.
+bool neverConnected(const QNetworkReply* reply)
+{
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString transportFailure(const QNetworkReply* reply)
 {
     const QUrl url = reply->url();
@@ -224,6 +238,7 @@ void CompanionClient::transmit(const Request& request, const std::optional<QStri
             Reply r;
             r.outcome = Reply::Outcome::timedOut;
             r.failure = timeoutText(limit);
+            r.mayHaveArrived = true;
             reply->abort();
             (*callback)(r);
         });
@@ -235,6 +250,7 @@ void CompanionClient::transmit(const Request& request, const std::optional<QStri
         *answered = true;
         Reply r;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        r.mayHaveArrived = status.isValid() || !neverConnected(reply);
         if (status.isValid()) {
             r.outcome = Reply::Outcome::answered;
             r.status = status.toInt();

@@ -20,6 +20,9 @@
 //   (6) redirects are followed only to the same scheme, host and port, so a redirect cannot
 //       carry the Authorization header elsewhere.
 //
+// A failure tells whether the request may have reached the server (Reply::mayHaveArrived), so a
+// request that changes something and got no answer is known to have an unknown outcome.
+//
 // Transport failures read "SocketException: " (no connection, connection broken) or
 // "ClientException: " (any other failure below HTTP) followed by the system's text, and a
 // passed time limit "TimeoutException after <n> s: no reply from the companion server". Callers
@@ -111,6 +114,11 @@ public:
         QByteArray contentType;
         QByteArray body;
         QString failure; // timedOut / unreachable / failed: the text of the failure
+        // Whether the request may have reached the server: it answered, or the exchange ended
+        // without an answer after the request went out (the time limit passed, or a connection
+        // broke once made). False when it never left: refused unsent, or no connection could be
+        // made. A caller whose request changes something reads it to know whether it may have.
+        bool mayHaveArrived = false;
     };
     using ReplyCallback = std::function<void(const Reply&)>;
 

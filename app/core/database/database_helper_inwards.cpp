@@ -5,7 +5,9 @@
 // booked:
 //
 //   (none) --asked--> sent --server accepted--> accepted --booked--> (none)
-//                       \--server refused--> (none)
+//                       |\--server refused--> (none)
+//                       '--no answer: stays sent until the server's pending list tells (no longer
+//                          listed: accepted; listed again: forgotten)
 //
 // (1) The purchase's id is fixed when the bill is remembered, and booking writes it only when no
 //     bill of that id exists, in the same transaction that forgets the bill: it is booked once.

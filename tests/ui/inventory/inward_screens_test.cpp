@@ -3,7 +3,8 @@
 // linked by barcode, by name and by hand through the item picker, "Create New Item" through the
 // real item form and back, the acceptance closing the review and reloading the list, the
 // error view of a broken document, the "accepted on the server, not yet booked" state and its
-// retry, and the cloud push that follows an acceptance.
+// retry, the cloud push that follows an acceptance, and an acceptance whose answer is lost (silent
+// server, dropped connection) settled by the pending list, by the next start or by CHECK AGAIN.
 #include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -462,4 +463,207 @@ TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedWhenTheProgramStarts
     EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty()) << "booked, so never booked again";
     EXPECT_EQ(purchases(), 1);
     EXPECT_EQ(w.acceptances().size(), 1);
+}
+
+// --- An acceptance whose answer is lost ------------------------------------------------------------
+
+namespace {
+
+struct LostAnswer {
+    const char* name;
+    FakeCompanionServer::Answer answer; // what the acceptance gets instead of the server's answer
+    bool serverAccepted;                // what the server did with it all the same
+};
+
+void PrintTo(const LostAnswer& c, std::ostream* os) { *os << c.name; }
+
+const QByteArray kOnePending = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","sales_bill_number":"S/2026/118","total_amount":3402.5}])";
+
+class LostAnswerTest : public InwardScreensTest, public ::testing::WithParamInterface<LostAnswer> {
+protected:
+    void SetUp() override
+    {
+        InwardScreensTest::SetUp();
+        w.pendingList = kOnePending;
+        w.documents["in-1"] = InwardWorld::threeLineBill();
+        w.acceptAnswer = GetParam().answer;
+        limits.acceptInward = std::chrono::milliseconds(400);
+    }
+    // The review of the bill, every line linked, accepted; the answer is lost and the review says
+    // that the outcome is not yet known.
+    void acceptAndLoseTheAnswer(InwardReviewScreen* review)
+    {
+        review->controller().mapLine(2, "oil");
+        w.h.click("acceptButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !review->controller().isLoading(); }));
+        w.h.settle();
+        ASSERT_TRUE(shown("unconfirmedBanner"));
+        EXPECT_TRUE(text("unconfirmedText").contains("not yet known")) << text("unconfirmedText").toStdString();
+        EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "CHECK AGAIN");
+        EXPECT_EQ(purchases(), 0);
+        sent = w.acceptances().size();
+        ASSERT_GE(sent, 1);
+    }
+    // What the server did: a bill it accepted is no longer listed as pending.
+    void serverSettles()
+    {
+        if (GetParam().serverAccepted) {
+            w.pendingList = "[]";
+            w.documents.remove("in-1");
+        }
+    }
+    double riceStock() { return w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'rice'").toDouble(); }
+
+    B2BService::TimeLimits limits;
+    qsizetype sent = 0; // acceptances the server got (a dropped connection may be tried twice)
+};
+
+} // namespace
+
+// The owner leaves the review and opens the pending list again: the list's answer settles the
+// bill. No longer listed: it was accepted there, and is booked once. Listed again: it was not,
+// nothing is booked, and it is accepted again like any other.
+TEST_P(LostAnswerTest, ThePendingListOpenedAgainBooksTheBillOnceOrOffersItAgain)
+{
+    auto* list = new PendingInwardsScreen(w.h.scope(), limits);
+    w.h.show(list);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_NO_FATAL_FAILURE(acceptAndLoseTheAnswer(review));
+    w.h.navigator().pop(); // the back button
+    w.h.settle();
+    // While the server's list cannot be read, the list says that an outcome is still unknown.
+    const auto serve = w.server.answer;
+    w.server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::json(503, "{}"); };
+    w.h.click("refreshButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(w.h.snack(), "No answer yet on 1 bill sent for acceptance: it is checked with the server when this list loads");
+    w.server.answer = serve;
+    serverSettles();
+
+    PendingInwardsScreen* again = openList();
+    if (GetParam().serverAccepted) {
+        EXPECT_EQ(purchases(), 1);
+        EXPECT_DOUBLE_EQ(riceStock(), 7);
+        EXPECT_EQ(w.h.snack(), "Bill accepted and added to Purchases");
+    } else {
+        EXPECT_EQ(purchases(), 0);
+        EXPECT_EQ(w.h.snack(), "Bill S/2026/118 was not accepted by the server: it is pending again");
+        EXPECT_EQ(again->controller().rows().size(), 1);
+    }
+    EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty());
+    openList();
+    EXPECT_EQ(purchases(), GetParam().serverAccepted ? 1 : 0);
+    if (GetParam().serverAccepted) return;
+
+    // Accepted again, and answered this time.
+    w.acceptAnswer = InwardWorld::Answer::json(200, "{}");
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* second = waitForReview();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "ACCEPT && SAVE");
+    second->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1 && !qobject_cast<InwardReviewScreen*>(w.h.top()); }));
+    EXPECT_DOUBLE_EQ(riceStock(), 7);
+    EXPECT_EQ(w.acceptances().size(), sent + 1);
+}
+
+// The program is closed after the answer was lost; the next start asks the server's list and
+// books the bill once, or forgets it when the server still lists it.
+TEST_P(LostAnswerTest, TheNextStartBooksTheBillOnceOrForgetsIt)
+{
+    w.h.show(new QWidget);
+    w.h.push(new InwardReviewScreen(w.h.scope(), "in-1", limits));
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_NO_FATAL_FAILURE(acceptAndLoseTheAnswer(review));
+    w.h.navigator().pop();
+    w.h.settle();
+    serverSettles();
+    const qsizetype asked = w.server.requests.size();
+
+    {
+        QWidget window;
+        window.setLayout(new QVBoxLayout);
+        MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
+        next.start();
+        window.show();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return w.h.db().rememberedInwards().isEmpty(); }));
+    }
+    AuthService::setLocalStore(&w.h.db());
+    EXPECT_EQ(purchases(), GetParam().serverAccepted ? 1 : 0);
+    EXPECT_DOUBLE_EQ(riceStock(), GetParam().serverAccepted ? 7 : 4);
+    ASSERT_GT(w.server.requests.size(), asked);
+    EXPECT_EQ(w.server.requests.last().path, "/api/pending-inwards") << "settled by the server's list";
+    EXPECT_EQ(w.acceptances().size(), sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lost, LostAnswerTest,
+    ::testing::Values(LostAnswer{"silent past the limit, accepted", FakeCompanionServer::Answer::hang(), true},
+                      LostAnswer{"silent past the limit, not accepted", FakeCompanionServer::Answer::hang(), false},
+                      LostAnswer{"connection dropped, accepted", FakeCompanionServer::Answer::drop(), true},
+                      LostAnswer{"connection dropped, not accepted", FakeCompanionServer::Answer::drop(), false}),
+    [](const ::testing::TestParamInfo<LostAnswer>& info) {
+        return std::string(info.param.answer.mode == FakeCompanionServer::Answer::Mode::hang ? "Silent" : "Dropped")
+            + (info.param.serverAccepted ? "Accepted" : "NotAccepted");
+    });
+
+// Opened again on a bill whose acceptance has no answer, the review sends no second acceptance:
+// CHECK AGAIN asks the server's list instead. Still listed: the bill can be accepted again; no
+// longer listed: it is booked and the review closes.
+TEST_F(InwardScreensTest, AReviewOfABillWithoutAnAnswerChecksWithTheServerInsteadOfAcceptingAgain)
+{
+    w.pendingList = kOnePending;
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.acceptAnswer = InwardWorld::Answer::hang();
+    B2BService::TimeLimits limits;
+    limits.acceptInward = std::chrono::milliseconds(400);
+    auto* list = new PendingInwardsScreen(w.h.scope(), limits);
+    w.h.show(list);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !list->controller().isLoading(); }));
+    w.h.settle();
+    const auto openReview = [&] {
+        RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+        return waitForReview();
+    };
+    InwardReviewScreen* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !review->controller().isLoading(); }));
+    w.h.navigator().pop();
+    w.h.settle();
+
+    review = openReview();
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(shown("unconfirmedBanner"));
+    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "CHECK AGAIN");
+    ASSERT_TRUE(review->controller().mappedItem(2).has_value()) << "the lines as they were sent";
+    EXPECT_EQ(review->controller().mappedItem(2)->id, "oil");
+    EXPECT_FALSE(review->controller().canChangeMapping());
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !review->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(w.acceptances().size(), 1) << "no second acceptance while the first has no answer";
+    EXPECT_FALSE(shown("unconfirmedBanner"));
+    EXPECT_EQ(w.h.snack(), "Bill S/2026/118 was not accepted by the server: it is pending again");
+    EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "ACCEPT && SAVE");
+
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !review->controller().isLoading(); }));
+    ASSERT_EQ(w.acceptances().size(), 2);
+    w.h.settle();
+    EXPECT_TRUE(shown("unconfirmedBanner"));
+    w.pendingList = "[]"; // the server took this one
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_EQ(w.acceptances().size(), 2);
+    EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty());
 }

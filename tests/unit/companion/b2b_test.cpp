@@ -245,3 +245,39 @@ TEST_F(CompanionTest, AClientThatGoesAwayCancelsItsRequestsWithoutAnswering)
     ASSERT_TRUE(settle(pending));
     EXPECT_TRUE(pending.isCanceled());
 }
+
+// An acceptance that may have reached the server but got no answer fails as unanswered, so the
+// caller can keep the bill until the server tells; one the server refused, or that never left,
+// fails as a plain refusal.
+TEST_F(CompanionTest, AnAcceptanceWithoutAnAnswerFailsAsUnansweredAndARefusalDoesNot)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool unanswered;
+    };
+    const QList<Case> cases = {
+        {"silent past the limit", [&] { answerAll(Answer::hang()); }, true},
+        {"connection dropped", [&] { answerAll(Answer::drop()); }, true},
+        {"refused with a status", [&] { answerAll(Answer::json(409, R"({"error":"Already accepted"})")); }, false},
+        {"server error status", [&] { answerAll(Answer::json(500, "")); }, false},
+        {"cloud client not initialised", [&] { app.initialized = false; }, false},
+        {"server stopped", [&] { app.initialized = true; server.stop(); }, false},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const QFuture<void> accepted = B2BService(client(), shortLimits()).acceptInward("in-1", {{0, "item-a"}}, "party-1");
+        ASSERT_TRUE(settle(accepted)) << c.name;
+        bool unanswered = false;
+        bool failed = false;
+        try {
+            QFuture<void>(accepted).waitForFinished();
+        } catch (const B2BService::Unanswered&) {
+            unanswered = failed = true;
+        } catch (const AppException&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed) << c.name;
+        EXPECT_EQ(unanswered, c.unanswered) << c.name;
+    }
+}

@@ -2,7 +2,8 @@
 // acceptance and what it books (stock, last purchase rate, the supplier's payable, the bill and its
 // lines), the supplier party found by GSTIN or made once, and every way it can fail: the server
 // refusing, a check before the server, the store failing after the server accepted (and the retry
-// that books once without asking the server again), a broken document, a time-out.
+// that books once without asking the server again), a broken document, a time-out, and an
+// acceptance whose answer was lost, settled only by a pending list read after the loss.
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -406,4 +407,45 @@ TEST_F(InwardReviewTest, ThePendingListAsksForTheActiveBusinessAndItsCardsReadLe
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !list.isLoading(); }));
     EXPECT_EQ(list.error(), "Error: Business profile not found");
     EXPECT_EQ(w.server.requests.size(), 1);
+}
+
+// Whether a bill whose acceptance had no answer was accepted is read from the server's pending
+// list, but only from a list asked for after the answer was lost (one asked for earlier may predate
+// the acceptance), only for the business it lists, and never while the bill is asked for again.
+TEST_F(InwardReviewTest, AnUnansweredBillIsSettledOnlyByAListOfItsBusinessAskedForAfterTheAnswerWasLost)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.acceptAnswer = InwardWorld::Answer::hang();
+    B2BService::TimeLimits limits;
+    limits.acceptInward = std::chrono::milliseconds(300);
+    auto c = review("in-1", limits);
+    c->mapLine(2, "oil");
+    InwardAcceptances& acceptances = w.h.scope().inwardAcceptances();
+    const quint64 before = acceptances.listAsked();
+    accept(*c);
+    ASSERT_EQ(c->phase(), Phase::Unconfirmed);
+    ASSERT_EQ(acceptances.unconfirmedCount(), 1);
+
+    EXPECT_TRUE(acceptances.settle("biz-1", {}, before).booked.isEmpty()) << "a list older than the lost answer";
+    EXPECT_TRUE(acceptances.settle("biz-2", {}, acceptances.listAsked()).booked.isEmpty()) << "another business's list";
+    EXPECT_EQ(acceptances.unconfirmedCount(), 1);
+    EXPECT_TRUE(purchases().isEmpty());
+
+    // Asked for again, the review only checks the list (which cannot be read now): no second
+    // acceptance goes out, and the outcome stays unknown.
+    w.pendingList = "<html>";
+    QSignalSpy failures(c.get(), &ScreenController::failed);
+    c->accept();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !c->isLoading(); }));
+    EXPECT_EQ(c->phase(), Phase::Unconfirmed);
+    EXPECT_EQ(w.acceptances().size(), 1);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0][0].toString().startsWith("Could not check with the server: ")) << failures[0][0].toString().toStdString();
+
+    const InwardAcceptances::Settled settled = acceptances.settle("biz-1", {}, acceptances.listAsked());
+    EXPECT_EQ(settled.booked, QStringList{"in-1"});
+    ASSERT_EQ(purchases().size(), 1);
+    EXPECT_EQ(purchases()[0].value("id").toString(), c->billId());
+    EXPECT_DOUBLE_EQ(stockOf("rice"), 7);
+    EXPECT_EQ(acceptances.unconfirmedCount(), 0);
 }

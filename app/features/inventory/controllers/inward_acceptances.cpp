@@ -1,29 +1,76 @@
 #include "inward_acceptances.h"
 
 #include <QDebug>
+#include <QFutureWatcher>
 
 #include "core/app_scope.h"
 #include "core/async/futures.h"
 #include "core/async/guarded.h"
 #include "features/inventory/controllers/inward_exchange.h"
+#include "models/supplier_inward.h"
 #include "services/live_push.h"
 
-InwardAcceptances::InwardAcceptances(AppScope& scope, QObject* parent) : QObject(parent), _scope(scope) {}
+namespace {
+
+const QString kNoAnswerYet = QStringLiteral("an earlier acceptance of this bill has had no answer yet");
+
+using Remembered = DatabaseHelper::RememberedInward;
+
+// The server's word on one acceptance, delivered on the event loop while `guard` lives: accepted
+// (no failure), refused (the failure), or unanswered (B2BService::Unanswered). A request cut off
+// because the program is ending delivers nothing.
+template <typename OnAccepted, typename OnRefused, typename OnUnanswered>
+void onAnswer(const QFuture<void>& future, QObject* guard, OnAccepted accepted, OnRefused refused, OnUnanswered unanswered)
+{
+    auto* watcher = new QFutureWatcher<void>(guard);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, accepted, refused, unanswered] {
+        watcher->deleteLater();
+        QFuture<void> f = watcher->future();
+        try {
+            f.waitForFinished(); // finished already; rethrows the failure
+        } catch (const B2BService::Unanswered& e) {
+            return unanswered(AppError(e.message()));
+        } catch (...) {
+            return refused(AppError::current());
+        }
+        if (!f.isCanceled()) accepted();
+    });
+    watcher->setFuture(future);
+}
+
+} // namespace
+
+InwardAcceptances::InwardAcceptances(AppScope& scope, QObject* parent)
+    : QObject(parent), _scope(scope), _exchange(scope, this)
+{
+}
 
 QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inwardId, const QMap<int, QString>& mapping,
-                                                              const QString& partyId,
-                                                              const DatabaseHelper::RememberedInward& booking,
+                                                              const QString& partyId, const Remembered& booking,
                                                               B2BService::TimeLimits limits)
 {
     SettleOnce<Outcome> answer;
-    DatabaseHelper::RememberedInward sent = booking;
-    sent.inwardId = inwardId;
-    sent.state = DatabaseHelper::RememberedInward::State::Sent;
+    Outcome::Kind failure = Outcome::Kind::Refused;
     try {
+        // (4) A bill remembered already is not asked for again.
+        if (const std::optional<Remembered> known = remembered(inwardId)) {
+            if (known->state == Remembered::State::Sent) {
+                answer.resolve(Outcome{Outcome::Kind::Unconfirmed, kNoAnswerYet});
+                return answer.future();
+            }
+            failure = Outcome::Kind::Unbooked;
+            _scope.db().bookRememberedInward(inwardId);
+            LivePush::startBillsPartiesItems(_scope);
+            answer.resolve(Outcome{Outcome::Kind::Booked, QString()});
+            return answer.future();
+        }
+        Remembered sent = booking;
+        sent.inwardId = inwardId;
+        sent.state = Remembered::State::Sent;
         _scope.db().rememberInward(sent);
     } catch (...) {
-        // Not remembered: the server is not asked, so nothing can be accepted there unseen.
-        answer.resolve(Outcome{Outcome::Kind::Refused, AppError::current().message()});
+        // Not remembered: the server is not asked, so nothing is accepted there unseen.
+        answer.resolve(Outcome{failure, AppError::current().message()});
         return answer.future();
     }
     _asking.insert(inwardId);
@@ -35,7 +82,7 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
         job->deleteLater();
         answer.resolve(outcome);
     };
-    onSettled(
+    onAnswer(
         exchange->service().acceptInward(inwardId, mapping, partyId), job,
         [this, inwardId, done, exchange] {
             try {
@@ -50,7 +97,6 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
             done(Outcome{Outcome::Kind::Booked, QString()});
         },
         [this, inwardId, done](const AppError& error) {
-            if (error.isCancellation()) return; // the program is ending: the bill stays "sent" (2)
             try {
                 _scope.db().forgetInward(inwardId);
             } catch (...) {
@@ -58,48 +104,130 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
                         + AppError::current().logText();
             }
             done(Outcome{Outcome::Kind::Refused, error.message()});
+        },
+        [this, inwardId, done](const AppError& error) {
+            // (2) The bill stays "sent" until the server's list tells.
+            _lostAt.insert(inwardId, ++_moment);
+            qWarning().noquote() << QStringLiteral("No answer to the acceptance of inward bill %1, outcome unconfirmed: ").arg(inwardId)
+                    + error.logText();
+            done(Outcome{Outcome::Kind::Unconfirmed, error.message()});
         });
     return answer.future();
 }
 
 int InwardAcceptances::bookAccepted()
 {
-    int count = 0;
-    QList<DatabaseHelper::RememberedInward> remembered;
+    return int(_bookAccepted(nullptr).size());
+}
+
+QStringList InwardAcceptances::_bookAccepted(QHash<QString, QString>* failures)
+{
+    QStringList bookedNow;
+    QList<Remembered> all;
     try {
-        remembered = _scope.db().rememberedInwards();
+        all = _scope.db().rememberedInwards();
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Read accepted inward bills: ") + AppError::current().logText();
-        return 0;
+        return bookedNow;
     }
-    for (const DatabaseHelper::RememberedInward& inward : remembered) {
-        if (inward.state != DatabaseHelper::RememberedInward::State::Accepted || isAsking(inward.inwardId)) continue;
+    for (const Remembered& inward : all) {
+        if (inward.state != Remembered::State::Accepted || isAsking(inward.inwardId)) continue;
         try {
             if (_scope.db().bookRememberedInward(inward.inwardId)) {
-                ++count;
+                bookedNow << inward.inwardId;
                 emit booked(inward.inwardId);
             }
         } catch (...) {
-            qWarning().noquote() << QStringLiteral("Book accepted inward bill %1: ").arg(inward.inwardId)
-                    + AppError::current().logText();
+            const AppError error = AppError::current();
+            qWarning().noquote() << QStringLiteral("Book accepted inward bill %1: ").arg(inward.inwardId) + error.logText();
+            if (failures) failures->insert(inward.inwardId, error.message());
         }
     }
-    if (count > 0) LivePush::startBillsPartiesItems(_scope);
-    return count;
+    if (!bookedNow.isEmpty()) LivePush::startBillsPartiesItems(_scope);
+    return bookedNow;
 }
 
-int InwardAcceptances::settle(const QStringList& pendingIds)
+InwardAcceptances::Settled InwardAcceptances::settle(const QString& businessId, const QStringList& pendingIds, quint64 askedAt)
 {
+    Settled settled;
     try {
-        for (const DatabaseHelper::RememberedInward& inward : _scope.db().rememberedInwards()) {
-            if (inward.state != DatabaseHelper::RememberedInward::State::Sent || isAsking(inward.inwardId)) continue; // (3)
-            if (pendingIds.contains(inward.inwardId))
+        // A list of another business (the active one changed while it was read) settles nothing.
+        if (_scope.db().getActiveBusinessId() != businessId) return settled;
+        for (const Remembered& inward : _scope.db().rememberedInwards()) {
+            if (inward.state != Remembered::State::Sent || isAsking(inward.inwardId)) continue; // (3)
+            if (_lostAt.value(inward.inwardId, 0) > askedAt) continue;                             // (3)
+            if (pendingIds.contains(inward.inwardId)) {
                 _scope.db().forgetInward(inward.inwardId);
-            else
+                settled.pendingAgain << inward;
+            } else {
                 _scope.db().markInwardAccepted(inward.inwardId);
+            }
         }
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Settle asked inward bills: ") + AppError::current().logText();
     }
-    return bookAccepted();
+    settled.booked = _bookAccepted(&settled.unbooked);
+    return settled;
+}
+
+QFuture<InwardAcceptances::Settled> InwardAcceptances::resolve()
+{
+    return resolve(_exchange.service());
+}
+
+QFuture<InwardAcceptances::Settled> InwardAcceptances::resolve(const B2BService& service)
+{
+    SettleOnce<Settled> result;
+    QString businessId;
+    try {
+        if (unconfirmedCount() == 0) {
+            Settled settled;
+            settled.booked = _bookAccepted(&settled.unbooked);
+            result.resolve(settled);
+            return result.future();
+        }
+        const std::optional<QString> active = _scope.db().getActiveBusinessId();
+        if (!active) throw AppException(DatabaseHelper::kNoActiveBusinessMessage);
+        businessId = *active;
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Settle unconfirmed inward bills: ") + AppError::current().logText();
+        result.reject(std::current_exception());
+        return result.future();
+    }
+    const quint64 askedAt = listAsked();
+    onSettled(
+        service.fetchPendingInwards(businessId), this,
+        [this, result, businessId, askedAt](const QList<QVariantMap>& rows) {
+            QStringList pending;
+            for (const QVariantMap& row : rows)
+                pending << SupplierInward::idText(row.value(QStringLiteral("id"))).value_or(QString());
+            result.resolve(settle(businessId, pending, askedAt));
+        },
+        [result](const AppError& error) {
+            if (!error.isCancellation())
+                qWarning().noquote() << QStringLiteral("Settle unconfirmed inward bills: ") + error.logText();
+            result.reject(error.toException());
+        });
+    return result.future();
+}
+
+std::optional<DatabaseHelper::RememberedInward> InwardAcceptances::remembered(const QString& inwardId)
+{
+    for (const Remembered& inward : _scope.db().rememberedInwards())
+        if (inward.inwardId == inwardId) return inward;
+    return std::nullopt;
+}
+
+int InwardAcceptances::unconfirmedCount()
+{
+    int count = 0;
+    for (const Remembered& inward : _scope.db().rememberedInwards())
+        if (inward.state == Remembered::State::Sent) ++count;
+    return count;
+}
+
+QString InwardAcceptances::notAcceptedNotice(const Remembered& inward)
+{
+    return QStringLiteral("Bill %1 was not accepted by the server: it is pending again")
+        .arg(inward.bill.value(QStringLiteral("bill_number")).toString());
 }

@@ -19,6 +19,10 @@
 
 const QString InwardReviewController::kMapAllFirst = QStringLiteral("Please map all items before accepting");
 const QString InwardReviewController::kAcceptedNotice = QStringLiteral("Bill accepted and added to Purchases");
+const QString InwardReviewController::kUnconfirmedNotice =
+    QStringLiteral("No answer from the server: not yet known whether it accepted the bill");
+const QString InwardReviewController::kStillUnconfirmedNotice =
+    QStringLiteral("Still not known whether the server accepted the bill");
 
 namespace {
 
@@ -91,6 +95,17 @@ void InwardReviewController::load()
                     }
                     _items = items;
                     _showsGstin = showsGstin;
+                    // (5) An earlier acceptance without an answer: only a check, never a second one.
+                    std::optional<DatabaseHelper::RememberedInward> sent;
+                    try {
+                        sent = scope().inwardAcceptances().remembered(_inwardId);
+                    } catch (...) {
+                        return fail(AppError::current());
+                    }
+                    if (sent && sent->state == DatabaseHelper::RememberedInward::State::Sent) {
+                        _adoptSent(*sent);
+                        return _setPhase(Phase::Unconfirmed);
+                    }
                     _autoMapItems();
                     _setPhase(Phase::Mapping);
                 },
@@ -147,6 +162,7 @@ void InwardReviewController::itemCreated(int line, const Item& item)
 void InwardReviewController::accept()
 {
     if (_phase == Phase::Unbooked) return _book();
+    if (_phase == Phase::Unconfirmed) return _check();
     if (_phase != Phase::Mapping) return;
     if (!allMapped()) {
         emit warned(kMapAllFirst);
@@ -168,6 +184,8 @@ void InwardReviewController::accept()
             switch (outcome.kind) {
             case InwardAcceptances::Outcome::Kind::Refused:
                 return _failAcceptance(AppError(outcome.error));
+            case InwardAcceptances::Outcome::Kind::Unconfirmed:
+                return _unconfirmed(outcome.error);
             case InwardAcceptances::Outcome::Kind::Unbooked:
                 return _failBooking(outcome.error);
             case InwardAcceptances::Outcome::Kind::Booked:
@@ -311,4 +329,61 @@ void InwardReviewController::_booked()
     _setPhase(Phase::Accepted);
     emit notice(kAcceptedNotice);
     emit accepted();
+}
+
+// --- An acceptance without an answer -------------------------------------------------------------
+
+void InwardReviewController::_unconfirmed(const QString& reason)
+{
+    _error = reason;
+    _setPhase(Phase::Unconfirmed);
+    emit warned(kUnconfirmedNotice);
+}
+
+void InwardReviewController::_adoptSent(const DatabaseHelper::RememberedInward& sent)
+{
+    // The lines, party and bill as they were sent: what the server holds if it accepted.
+    _billId = sent.bill.value(QStringLiteral("id")).toString();
+    _partyId = sent.bill.value(QStringLiteral("party_id")).toString();
+    _mapping.clear();
+    for (int i = 0; i < std::min(lineCount(), int(sent.lines.size())); ++i)
+        _mapping.insert(i, sent.lines.at(i).value(QStringLiteral("item_id")).toString());
+    _error.clear();
+}
+
+void InwardReviewController::_check()
+{
+    _setPhase(Phase::Accepting);
+    onSettled(
+        scope().inwardAcceptances().resolve(_exchange.service()), this,
+        [this](const InwardAcceptances::Settled& settled) { _afterCheck(settled); },
+        [this](const AppError& error) {
+            if (error.isCancellation()) return;
+            _setPhase(Phase::Unconfirmed);
+            emit failed(QStringLiteral("Could not check with the server: ") + error.message());
+        });
+}
+
+void InwardReviewController::_afterCheck(const InwardAcceptances::Settled& settled)
+{
+    using Remembered = DatabaseHelper::RememberedInward;
+    for (const Remembered& inward : settled.pendingAgain) {
+        if (inward.inwardId != _inwardId) continue;
+        _setPhase(Phase::Mapping); // the lines stay as they were sent, and may change again
+        return emit warned(InwardAcceptances::notAcceptedNotice(inward));
+    }
+    if (settled.unbooked.contains(_inwardId)) return _failBooking(settled.unbooked.value(_inwardId));
+    try {
+        if (const std::optional<Remembered> still = scope().inwardAcceptances().remembered(_inwardId)) {
+            if (still->state == Remembered::State::Accepted) return _book();
+            _setPhase(Phase::Unconfirmed);
+            return emit warned(kStillUnconfirmedNotice);
+        }
+        if (scope().db().getTransactionById(_billId)) return _booked();
+    } catch (...) {
+        _setPhase(Phase::Unconfirmed);
+        return emit failed(QStringLiteral("Could not check with the server: ") + AppError::current().message());
+    }
+    // Forgotten without a booking: settled elsewhere as not accepted.
+    _setPhase(Phase::Mapping);
 }

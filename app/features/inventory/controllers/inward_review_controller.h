@@ -8,10 +8,14 @@
 //
 //   loading --bill and items--> mapping --accept--> accepting --server and store--> accepted
 //          \--failure--> failed (final: only back)    |   ^          |
-//                                                     |   '----------'  checks, party or server failed:
-//                                                     |                 back to mapping with the message
-//                                                     '--server accepted, store failed--> unbooked
+//          \--an earlier acceptance unanswered--.     |   '----------'  checks, party or server failed:
+//                                               |     |                 back to mapping with the message
+//                                               |     |--server accepted, store failed--> unbooked
+//                                               v     '--no answer (time limit, connection broke)--.
+//                                          unconfirmed <-------------------------------------------'
 //   unbooked --accept (retry)--> accepted, or unbooked again with the new error
+//   unconfirmed --accept (check again: the server's pending list)--> accepted (no longer listed:
+//       booked), mapping (listed again: not accepted), unbooked, or unconfirmed still
 //
 // What holds:
 //   (1) Everything the local booking needs is checked before the server is called: an active
@@ -28,6 +32,9 @@
 //       not the review is still open. The booking is one transaction that books the purchase only
 //       when it is not there yet, so a retry here, the pending list and the next start book it
 //       once between them.
+//   (5) While the server's answer to an acceptance of the bill is unknown, the review never asks
+//       again (InwardAcceptances (4)): it only checks the server's pending list, and shows the
+//       lines as they were sent.
 // A new bill or party id is "PUR-" / "PARTY-B2B-" with the epoch milliseconds of the clock, moved
 // on to the first one not taken in the active business.
 #pragma once
@@ -41,6 +48,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/screen_controller.h"
+#include "features/inventory/controllers/inward_acceptances.h"
 #include "features/inventory/controllers/inward_exchange.h"
 #include "models/item.h"
 #include "models/supplier_inward.h"
@@ -48,7 +56,7 @@
 class InwardReviewController : public ScreenController {
     Q_OBJECT
 public:
-    enum class Phase { Loading, Failed, Mapping, Accepting, Unbooked, Accepted };
+    enum class Phase { Loading, Failed, Mapping, Accepting, Unbooked, Unconfirmed, Accepted };
 
     InwardReviewController(AppScope& scope, QString inwardId, B2BService::TimeLimits limits = {}, QObject* parent = nullptr);
     // Leaving while unbooked leaves a log line naming the bill; the store still remembers it and
@@ -61,13 +69,15 @@ public:
     void mapLine(int line, const QString& itemId);
     // An item made from the review: added to the items and linked to the line.
     void itemCreated(int line, const Item& item);
-    // "ACCEPT & SAVE": the whole acceptance, or in the unbooked state the local booking alone.
+    // "ACCEPT & SAVE": the whole acceptance; in the unbooked state the local booking alone; in the
+    // unconfirmed state a check of the server's pending list.
     void accept();
 
     Phase phase() const { return _phase; }
     bool isLoading() const { return _phase == Phase::Loading || _phase == Phase::Accepting; }
     const QString& inwardId() const { return _inwardId; }
-    // The failure of the load ("Error: " and the reason); while unbooked, that of the last booking.
+    // The failure of the load ("Error: " and the reason); while unbooked, that of the last booking;
+    // while unconfirmed, why no answer came (empty when it was lost before this review).
     const QString& error() const { return _error; }
     const std::optional<SupplierInward>& bill() const { return _bill; }
     int lineCount() const { return _bill ? int(_bill->items.size()) : 0; }
@@ -88,6 +98,8 @@ public:
 
     static const QString kMapAllFirst;    // "Please map all items before accepting"
     static const QString kAcceptedNotice; // "Bill accepted and added to Purchases"
+    static const QString kUnconfirmedNotice; // no answer: not yet known whether the server accepted
+    static const QString kStillUnconfirmedNotice;
 
 signals:
     // A refusal to show as a warning (orange), not as a failure.
@@ -106,6 +118,10 @@ private:
     void _failBooking(const QString& error);
     void _booked();
     void _failAcceptance(const AppError& error);
+    void _unconfirmed(const QString& reason);
+    void _adoptSent(const DatabaseHelper::RememberedInward& sent);
+    void _check();
+    void _afterCheck(const InwardAcceptances::Settled& settled);
 
     InwardExchange _exchange;
     QString _inwardId;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/async/futures.h"
+#include "core/async/guarded.h"
 #include "core/database/database_helper.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
@@ -23,23 +24,47 @@ void PendingInwardsController::load()
     // Bills accepted on the server that the store has still to book are booked first; bills whose
     // answer never came are settled by the list the server gives (InwardAcceptances).
     // The notice waits a turn: the first load runs while the screen is still being made.
-    if (scope().inwardAcceptances().bookAccepted() > 0)
+    InwardAcceptances& acceptances = scope().inwardAcceptances();
+    if (acceptances.bookAccepted() > 0)
         QTimer::singleShot(0, this, [this] { emit notice(InwardReviewController::kAcceptedNotice); });
     QFuture<QList<QVariantMap>> fetch;
+    QString businessId;
     try {
         const std::optional<QVariantMap> profile = scope().db().getBusinessProfile();
         if (!profile) throw AppException(QStringLiteral("Business profile not found"));
-        fetch = _exchange.service().fetchPendingInwards(profile->value(QStringLiteral("id")).toString());
+        businessId = profile->value(QStringLiteral("id")).toString();
+        fetch = _exchange.service().fetchPendingInwards(businessId);
     } catch (...) {
         fetch = failedFuture<QList<QVariantMap>>(std::current_exception());
     }
-    _read.start(this, "Load pending inwards", fetch, [this](const QList<QVariantMap>& rows) {
+    const quint64 askedAt = acceptances.listAsked();
+    _read.start(this, "Load pending inwards", fetch, [this, businessId, askedAt](const QList<QVariantMap>& rows) {
         _rows = rows;
         ++_generation;
         QStringList pending;
         for (const QVariantMap& row : rows) pending << inwardIdOf(row);
-        if (scope().inwardAcceptances().settle(pending) > 0) emit notice(InwardReviewController::kAcceptedNotice);
+        const InwardAcceptances::Settled settled = scope().inwardAcceptances().settle(businessId, pending, askedAt);
+        if (!settled.booked.isEmpty()) emit notice(InwardReviewController::kAcceptedNotice);
+        for (const DatabaseHelper::RememberedInward& inward : settled.pendingAgain)
+            emit notice(InwardAcceptances::notAcceptedNotice(inward));
     });
+    // A bill whose acceptance had no answer stays unknown while the list cannot be read: say so.
+    onSettled(fetch, this, [](const QList<QVariantMap>&) {}, [this](const AppError& error) {
+        if (error.isCancellation()) return;
+        try {
+            if (const int unknown = scope().inwardAcceptances().unconfirmedCount(); unknown > 0)
+                emit notice(unconfirmedNotice(unknown));
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("Count unconfirmed inward bills: ") + AppError::current().logText();
+        }
+    });
+}
+
+QString PendingInwardsController::unconfirmedNotice(int count)
+{
+    if (count == 1) return QStringLiteral("No answer yet on 1 bill sent for acceptance: it is checked with the server when this list loads");
+    return QStringLiteral("No answer yet on %1 bills sent for acceptance: they are checked with the server when this list loads")
+        .arg(count);
 }
 
 QString PendingInwardsController::inwardIdOf(const QVariantMap& row)

@@ -37,6 +37,8 @@ public:
 
     // The review's argument for a row: the text of its `id` (empty when it has none).
     static QString inwardIdOf(const QVariantMap& row);
+    // Shown when the list cannot be read while bills sent for acceptance have had no answer.
+    static QString unconfirmedNotice(int count);
     RowCard card(const QVariantMap& row) const;
     // "dd MMM yyyy, hh:mm AM" of `created_at`, or of the present moment when it is not a date.
     QString sentAt(const QVariantMap& row) const;

@@ -51,25 +51,8 @@ InwardReviewScreen::InwardReviewScreen(AppScope& scope, const QString& inwardId,
     _lines->setItemDelegate(_delegate);
     column->addWidget(_lines, 1);
 
-    _unbooked = new QFrame(page);
-    _unbooked->setObjectName(QStringLiteral("unbookedBanner"));
-    _unbooked->setAttribute(Qt::WA_StyledBackground);
-    _unbooked->setStyleSheet(QStringLiteral("QFrame#unbookedBanner { background-color: #26E53935; border: 1px solid #66E53935;"
-                                            " border-radius: 12px; }"));
-    auto* bannerRow = new QHBoxLayout(_unbooked);
-    bannerRow->setContentsMargins(12, 10, 12, 10);
-    auto* mark = new QLabel(_unbooked);
-    ThemedIcon::follow(mark, AppIcons::Name::Warning, Tone::Negative, 24);
-    bannerRow->addWidget(mark, 0, Qt::AlignTop);
-    _unbookedText = new ToneLabel(_unbooked, Tone::Negative);
-    _unbookedText->setObjectName(QStringLiteral("unbookedText"));
-    _unbookedText->setWordWrap(true);
-    _unbookedText->setTextFormat(Qt::PlainText);
-    bannerRow->addWidget(_unbookedText, 1);
-    auto* bannerMargin = new QHBoxLayout;
-    bannerMargin->setContentsMargins(12, 4, 12, 4);
-    bannerMargin->addWidget(_unbooked);
-    column->addLayout(bannerMargin);
+    _unbooked = _addBanner(column, QStringLiteral("unbooked"), QStringLiteral("E53935"), Tone::Negative, &_unbookedText);
+    _unconfirmed = _addBanner(column, QStringLiteral("unconfirmed"), QStringLiteral("EF6C00"), Tone::Normal, &_unconfirmedText);
     column->addWidget(_buildFooter(page));
 
     // On a wide window the page keeps a readable width, centred.
@@ -129,6 +112,31 @@ QWidget* InwardReviewScreen::_buildHeader(QWidget* parent)
     row->addWidget(_total);
     column->addLayout(row);
     return header;
+}
+
+QFrame* InwardReviewScreen::_addBanner(QVBoxLayout* column, const QString& name, const QString& color, Tone tone,
+                                       ToneLabel** text)
+{
+    auto* banner = new QFrame(column->parentWidget());
+    banner->setObjectName(name + QStringLiteral("Banner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet(QStringLiteral("QFrame#%1Banner { background-color: #26%2; border: 1px solid #66%2; border-radius: 12px; }")
+                              .arg(name, color));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 10, 12, 10);
+    auto* mark = new QLabel(banner);
+    ThemedIcon::follow(mark, AppIcons::Name::Warning, tone == Tone::Normal ? Tone::Accent : tone, 24);
+    row->addWidget(mark, 0, Qt::AlignTop);
+    *text = new ToneLabel(banner, tone);
+    (*text)->setObjectName(name + QStringLiteral("Text"));
+    (*text)->setWordWrap(true);
+    (*text)->setTextFormat(Qt::PlainText);
+    row->addWidget(*text, 1);
+    auto* margin = new QHBoxLayout;
+    margin->setContentsMargins(12, 4, 12, 4);
+    margin->addWidget(banner);
+    column->addLayout(margin);
+    return banner;
 }
 
 QWidget* InwardReviewScreen::_buildFooter(QWidget* parent)
@@ -195,9 +203,19 @@ void InwardReviewScreen::_mirror()
     const bool unbooked = phase == Phase::Unbooked;
     _unbooked->setVisible(unbooked);
     _unbookedText->setText(QStringLiteral("Accepted on the server, not yet booked: ") + _controller.error());
+    const bool unconfirmed = phase == Phase::Unconfirmed;
+    _unconfirmed->setVisible(unconfirmed);
+    QString why = QStringLiteral("Sent to the server, but no answer came back, so it is not yet known whether the server "
+                                 "accepted this bill. CHECK AGAIN asks the server; the pending list and the next start "
+                                 "ask it too. If the bill was accepted it is booked then, once; if not, it can be "
+                                 "accepted again.");
+    if (!_controller.error().isEmpty()) why += QStringLiteral("\n") + _controller.error();
+    _unconfirmedText->setText(why);
     // "&&": a single "&" would make the next letter a shortcut and vanish.
-    _accept->setText(unbooked ? QStringLiteral("RETRY SAVE") : QStringLiteral("ACCEPT && SAVE"));
-    _accept->setEnabled(unbooked || complete);
+    _accept->setText(unbooked      ? QStringLiteral("RETRY SAVE")
+                     : unconfirmed ? QStringLiteral("CHECK AGAIN")
+                                   : QStringLiteral("ACCEPT && SAVE"));
+    _accept->setEnabled(unbooked || unconfirmed || complete);
     _lines->viewport()->update();
     _state->showContent();
 }

@@ -2,13 +2,16 @@
 // items, and "ACCEPT & SAVE". The header names the supplier (with its GSTIN where the business
 // charges GST), the bill number and total; each line is a card with its link and a button that
 // opens the item picker; the footer counts the linked lines. A bill the server accepted but the
-// store could not book shows why under the lines, and the button then books it again. The rules
-// are InwardReviewController's; the view closes with true once the bill is booked.
+// store could not book shows why under the lines, and the button then books it again; one whose
+// acceptance had no answer says that its outcome is not yet known, and the button then checks with
+// the server instead of asking it again. The rules are InwardReviewController's; the view closes
+// with true once the bill is booked.
 #pragma once
 
 #include <QPointer>
 
 #include "core/widgets/row_list_model.h"
+#include "core/row_card.h"
 #include "core/widgets/screen.h"
 #include "features/inventory/controllers/inward_review_controller.h"
 
@@ -20,6 +23,7 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class StateView;
 class ToneLabel;
 
@@ -40,6 +44,9 @@ public:
 private:
     QWidget* _buildHeader(QWidget* parent);
     QWidget* _buildFooter(QWidget* parent);
+    // A framed text with a mark under the lines, in the colour given ("RRGGBB"); its objects are
+    // named <name>Banner and <name>Text.
+    QFrame* _addBanner(QVBoxLayout* column, const QString& name, const QString& color, Tone tone, ToneLabel** text);
     void _mirror();
     void _createItem(int line);
 
@@ -55,6 +62,8 @@ private:
     InwardLineDelegate* _delegate = nullptr;
     QFrame* _unbooked = nullptr;
     ToneLabel* _unbookedText = nullptr;
+    QFrame* _unconfirmed = nullptr;
+    ToneLabel* _unconfirmedText = nullptr;
     QLabel* _linked = nullptr;
     QProgressBar* _progress = nullptr;
     QPushButton* _accept = nullptr;
