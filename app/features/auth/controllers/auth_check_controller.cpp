@@ -5,7 +5,7 @@
 
 #include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
-#include "core/widgets/auth_texts.h"
+#include "core/widgets/kit_texts.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
@@ -33,7 +33,7 @@ void AuthCheckController::start()
     } catch (...) {
         const AppError error = AppError::current();
         QTimer::singleShot(0, this, [this, error] {
-            _fail(AuthTexts::text(AuthTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error);
+            _fail(KitTexts::text(KitTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error);
         });
         return;
     }
@@ -42,7 +42,7 @@ void AuthCheckController::start()
         withTimeLimit(question, _limits.signInQuestion, this, false), this,
         [this](bool signedIn) { _answered(signedIn); },
         [this](const AppError& error) {
-            _fail(AuthTexts::text(AuthTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error);
+            _fail(KitTexts::text(KitTexts::Word::SignInCheckFailed, scope().l10n().languageCode()), error);
         });
 }
 
@@ -55,7 +55,7 @@ void AuthCheckController::_answered(bool signedIn)
     BusinessProvider& provider = scope().businessProvider();
     provider.init();
     if (!provider.loadError().isEmpty()) {
-        _fail(AuthTexts::text(AuthTexts::Word::BusinessesNotLoaded, scope().l10n().languageCode()),
+        _fail(KitTexts::text(KitTexts::Word::BusinessesNotLoaded, scope().l10n().languageCode()),
             AppError(provider.loadError()));
         return;
     }

@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "core/async/time_limit.h"
-#include "core/widgets/auth_texts.h"
+#include "core/widgets/kit_texts.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/biometric_service.h"
@@ -118,7 +118,7 @@ void LoginController::_pushOwn(const Submission& s, const QList<DatabaseHelper::
         [this, s](int left) {
             if (left > 0)
                 return _abandon(
-                    AuthTexts::text(AuthTexts::Word::UnsyncedPushFailed, scope().l10n().languageCode()).arg(left));
+                    KitTexts::text(KitTexts::Word::UnsyncedPushFailed, scope().l10n().languageCode()).arg(left));
             _restoreWorkspace(s);
         },
         [this](const AppError& error) {

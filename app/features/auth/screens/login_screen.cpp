@@ -15,10 +15,10 @@
 
 #include <algorithm>
 
-#include "core/widgets/auth_texts.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/widgets/tinted_icon.h"
@@ -222,10 +222,10 @@ void LoginScreen::_mirror()
 void LoginScreen::_askAboutOtherBills(int bills)
 {
     const QString language = l10n().languageCode();
-    using AuthTexts::Word;
-    QFuture<bool> answer = ConfirmDialog::ask(this, AuthTexts::text(Word::OtherAccountBillsTitle, language),
-        AuthTexts::text(Word::OtherAccountBillsMessage, language).arg(bills),
-        AuthTexts::text(Word::DeleteAndSignIn, language), l10n().cancel(), true);
+    using KitTexts::Word;
+    QFuture<bool> answer = ConfirmDialog::ask(this, KitTexts::text(Word::OtherAccountBillsTitle, language),
+        KitTexts::text(Word::OtherAccountBillsMessage, language).arg(bills),
+        KitTexts::text(Word::DeleteAndSignIn, language), l10n().cancel(), true);
     onSettled(
         answer, this, [this](bool deleteThem) { _controller.answerWipeQuestion(deleteThem); },
         [this](const AppError&) { _controller.answerWipeQuestion(false); });

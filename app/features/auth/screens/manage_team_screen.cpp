@@ -14,7 +14,6 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
-#include "core/widgets/auth_texts.h"
 #include "core/widgets/kit_texts.h"
 #include "features/auth/screens/add_member_dialog.h"
 #include "features/auth/screens/permission_dialog.h"
@@ -282,7 +281,7 @@ void ManageTeamScreen::openPermissions(int row)
     for (const QVariant& id : member.value(QStringLiteral("assigned_businesses")).toList())
         assigned << id.toString();
     _controller.openPermissions(member.value(QStringLiteral("id")).toString(),
-        name.isEmpty() ? AuthTexts::text(AuthTexts::Word::Member, l10n().languageCode()) : name, assigned);
+        name.isEmpty() ? KitTexts::text(KitTexts::Word::Member, l10n().languageCode()) : name, assigned);
 }
 
 #include "manage_team_screen.moc"

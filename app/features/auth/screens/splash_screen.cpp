@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "core/widgets/auth_texts.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
@@ -106,7 +106,7 @@ void SplashScreen::_over()
     if (!nav || nav->top() != this) return; // no longer shown
     if (!_controller.error().isEmpty())
         SnackBar::show(this,
-            AuthTexts::text(AuthTexts::Word::AnimationFailed, l10n().languageCode()) + _controller.error(),
+            KitTexts::text(KitTexts::Word::AnimationFailed, l10n().languageCode()) + _controller.error(),
             SnackBar::Kind::Error);
     nav->replaceAllNamed(QStringLiteral("AuthCheck"));
 }

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/widgets/auth_texts.h"
+#include "core/widgets/kit_texts.h"
 
 StoreErrorScreen::StoreErrorScreen(AppScope& scope, const QString& reason, std::function<void()> close, QWidget* parent)
     : Screen(scope, parent)
@@ -51,6 +51,6 @@ QString StoreErrorScreen::reason() const
 void StoreErrorScreen::retranslate()
 {
     const QString language = l10n().languageCode();
-    _title->setText(AuthTexts::text(AuthTexts::Word::StoreErrorTitle, language));
-    _close->setText(AuthTexts::text(AuthTexts::Word::Close, language));
+    _title->setText(KitTexts::text(KitTexts::Word::StoreErrorTitle, language));
+    _close->setText(KitTexts::text(KitTexts::Word::Close, language));
 }

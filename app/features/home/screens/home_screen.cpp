@@ -14,8 +14,8 @@
 
 #include "busy_dialog.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/auth_texts.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/responsive_layout.h"
 #include "core/widgets/route_registry.h"
@@ -379,9 +379,9 @@ void HomeScreen::_askAboutLoss(int bills)
 {
     if (_busy) _busy->dismiss();
     const QString language = l10n().languageCode();
-    const QFuture<bool> sure = ConfirmDialog::ask(this, AuthTexts::text(AuthTexts::Word::OtherAccountBillsTitle, language),
-        AuthTexts::text(AuthTexts::Word::ActedAsBillsMessage, language).arg(bills),
-        AuthTexts::text(AuthTexts::Word::EndAnyway, language), l10n().cancel(), true, ConfirmDialog::Focus::Cancel);
+    const QFuture<bool> sure = ConfirmDialog::ask(this, KitTexts::text(KitTexts::Word::OtherAccountBillsTitle, language),
+        KitTexts::text(KitTexts::Word::ActedAsBillsMessage, language).arg(bills),
+        KitTexts::text(KitTexts::Word::EndAnyway, language), l10n().cancel(), true, ConfirmDialog::Focus::Cancel);
     onSettled(
         sure, this, [this](bool yes) { _more.answerLossQuestion(yes); },
         [this](const AppError&) { _more.answerLossQuestion(false); });
