@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QVBoxLayout>
 
 #include "core/async/app_error.h"
+#include "app_bar.h"
 #include "core/screen_controller.h"
+#include "kit_texts.h"
 #include "navigator.h"
 #include "snack_bar.h"
 
@@ -37,9 +40,35 @@ void Screen::showMessagesOf(ScreenController* controller)
             [this](const QString& message) { SnackBar::show(this, message, SnackBar::Kind::Success); });
 }
 
+QVBoxLayout* Screen::pageColumn(QWidget* owner)
+{
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+AppBar* Screen::startPage(const QString& title, QWidget* owner)
+{
+    if (!owner) owner = this;
+    _page = pageColumn(owner);
+    _appBar = new AppBar(title, owner);
+    _page->addWidget(_appBar);
+    _translateBar();
+    return _appBar;
+}
+
+void Screen::_translateBar()
+{
+    if (_appBar) _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
+}
+
 void Screen::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LanguageChange) {
+        _translateBar();
+        retranslate();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -5,7 +5,10 @@
 //   - act(): run a user action so that a failure is logged and shown in the snack bar and the
 //     screen stays as it was;
 //   - finish(): leave the navigator with a result for the caller;
-//   - a default focus, given when the screen is shown.
+//   - a default focus, given when the screen is shown;
+//   - startPage(): the start every page with an app bar shares (a column over the whole screen,
+//     without margins or spacing, the bar on top), the bar's back button kept in the screen's
+//     language (before retranslate() runs on a language change).
 #pragma once
 
 #include <QPointer>
@@ -15,6 +18,9 @@
 #include <functional>
 
 #include "core/app_scope.h"
+
+class AppBar;
+class QVBoxLayout;
 
 class Screen : public QWidget {
     Q_OBJECT
@@ -34,14 +40,26 @@ public:
     // Shows a controller's failures and notices in the snack bar.
     void showMessagesOf(class ScreenController* controller);
 
+    // A column over the whole of `owner`, without margins or spacing: how a page is laid out.
+    static QVBoxLayout* pageColumn(QWidget* owner);
+
 protected:
+    // Lays out `owner` (the screen itself unless given) as a page column with an app bar titled
+    // `title` at its top; the screen's content goes below the bar in the column.
+    AppBar* startPage(const QString& title = QString(), QWidget* owner = nullptr);
+    // The column startPage() made.
+    QVBoxLayout* page() const { return _page; }
     void setDefaultFocus(QWidget* widget) { _defaultFocus = widget; }
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void _translateBar();
+
     AppScope& _scope;
     QPointer<QWidget> _defaultFocus;
+    QPointer<AppBar> _appBar;
+    QVBoxLayout* _page = nullptr;
 };
 
 // Language changes: after a new catalogue is installed, every open widget hears

@@ -117,3 +117,49 @@ TEST(AppBarBack, IsDrawnInTheTitlesColourAndPointsBackInBothDirections)
         else EXPECT_GT(whiteRight, whiteLeft) << "the head points right in a right-to-left layout";
     }
 }
+
+namespace {
+
+// A screen laid out the way every page with a bar starts.
+class BarPage : public Screen {
+public:
+    using Screen::page;
+    explicit BarPage(AppScope& scope) : Screen(scope)
+    {
+        bar = startPage(QStringLiteral("Ledger"));
+        page()->addWidget(new QLabel(QStringLiteral("body"), this), 1);
+    }
+    void retranslate() override { backTextSeen = bar->findChild<QToolButton*>("backButton")->toolTip(); }
+    AppBar* bar = nullptr;
+    QString backTextSeen; // the back button's text when retranslate() ran
+};
+
+} // namespace
+
+// The kit's page start: the bar on top of a column without margins, and the back button speaking
+// the screen's language from the start and after every change, before the screen's own texts.
+TEST(AppBarBack, SpeaksTheScreensLanguageOnAPageStartedByTheKit)
+{
+    ScreenHarness h{HarnessOptions{ScreenHarness::kPhone}};
+    h.show(new QWidget);
+    auto* screen = new BarPage(h.scope());
+    h.push(screen);
+    h.settle();
+    QLayout* column = screen->layout();
+    ASSERT_EQ(column, screen->page());
+    EXPECT_EQ(column->contentsMargins(), QMargins());
+    EXPECT_EQ(column->spacing(), 0);
+    EXPECT_EQ(column->itemAt(0)->widget(), screen->bar);
+    auto* back = screen->bar->findChild<QToolButton*>("backButton");
+    EXPECT_EQ(back->toolTip(), "Back");
+    const struct {
+        const char* code;
+        const char* back;
+    } languages[] = {{"hi", "वापस"}, {"ur", "واپس"}, {"ta", "பின்செல்"}, {"en", "Back"}};
+    for (const auto& l : languages) {
+        h.setLanguage(l.code);
+        EXPECT_EQ(back->toolTip(), QString::fromUtf8(l.back)) << l.code;
+        EXPECT_EQ(back->accessibleName(), QString::fromUtf8(l.back)) << l.code;
+        EXPECT_EQ(screen->backTextSeen, QString::fromUtf8(l.back)) << l.code << ": translated before the screen's own texts";
+    }
+}

@@ -128,11 +128,8 @@ ManageTeamScreen::ManageTeamScreen(AppScope& scope, QWidget* parent) : Screen(sc
 {
     setObjectName(QStringLiteral("manageTeamScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     _pages = new QStackedWidget(this);
     layout->addWidget(_pages, 1);
@@ -233,7 +230,6 @@ void ManageTeamScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.teamManagement());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _emptyText->setText(t.noTeamMembers());
     _fab->setText(t.addMember());
     const QString unknown = t.unknown();

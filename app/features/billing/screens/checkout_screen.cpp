@@ -125,14 +125,10 @@ CheckoutScreen::CheckoutScreen(
 {
     setObjectName(QStringLiteral("checkoutScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _seedAction = _appBar->addAction(QStringLiteral("seedDemoDataAction"), QString());
     connect(_seedAction, &QToolButton::clicked, this, &CheckoutScreen::_askSeedDemoData);
-    layout->addWidget(_appBar);
 
     auto* body = new QWidget;
     _scroll = new QScrollArea(body);
@@ -447,7 +443,6 @@ void CheckoutScreen::retranslate()
         _appBar->setTitle(args.isPurchase ? texts.editPurchaseBill() : texts.editSaleBill());
     else
         _appBar->setTitle(args.isPurchase ? texts.registerPurchase() : texts.newSaleBill());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, texts.languageCode()));
     _seedAction->setText(QStringLiteral("✦"));
     tip(_seedAction, texts.seedDemoData());
     const QString side = args.isPurchase ? texts.supplier() : texts.customer();

@@ -17,14 +17,10 @@ SelectTransactionScreen::SelectTransactionScreen(AppScope& scope, bool isPurchas
 {
     setObjectName(QStringLiteral("selectTransactionScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _skip = _appBar->addAction(QStringLiteral("skipTaggingButton"), QString());
     _skip->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(_appBar);
 
     auto* searchRow = new QVBoxLayout;
     searchRow->setContentsMargins(12, 8, 12, 8);
@@ -57,7 +53,6 @@ void SelectTransactionScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(_controller.isPurchase() ? t.selectPurchaseBill() : t.selectSaleBill());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _skip->setText(t.skipTagging());
     _skip->setToolTip(t.skipTagging());
     _skip->setAccessibleName(t.skipTagging());

@@ -10,7 +10,6 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/floating_button.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/row_list_model.h"
@@ -21,11 +20,8 @@ BusinessListScreen::BusinessListScreen(AppScope& scope, QWidget* parent) : Scree
 {
     setObjectName(QStringLiteral("businessListScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     auto* pane = new QWidget(this);
     auto* paneLayout = new QVBoxLayout(pane);
@@ -69,7 +65,6 @@ void BusinessListScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.myBusinesses());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _add->setText(BusinessFields::buttonText(t.addBusiness()));
     _mirror();
 }

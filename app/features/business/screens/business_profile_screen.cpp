@@ -17,7 +17,6 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/link_tile.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/settings_colors.h"
@@ -80,11 +79,8 @@ void BusinessProfileScreen::_build()
     _pages->addWidget(loading);
 
     auto* editing = new QWidget(_pages);
-    auto* layout = new QVBoxLayout(editing);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), editing);
-    layout->addWidget(_appBar);
+    _appBar = startPage(QString(), editing);
+    QVBoxLayout* layout = page();
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = SettingsPage::scrollingColumn(editing, 720, QMargins(24, 24, 24, 32), &column);
     QWidget* body = column->parentWidget();
@@ -287,7 +283,6 @@ void BusinessProfileScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.businessProfile());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _changeLogo->setText(BusinessFields::buttonText(t.changeLogo()));
     _logo->setToolTip(t.changeLogo());
     _companyHeading->setText(t.companyDetails());

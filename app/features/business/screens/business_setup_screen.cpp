@@ -12,7 +12,6 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/toggle_switch.h"
@@ -28,11 +27,8 @@ BusinessSetupScreen::BusinessSetupScreen(AppScope& scope, BusinessSetupControlle
     setObjectName(QStringLiteral("businessSetupScreen"));
     showMessagesOf(&_controller);
     const bool adding = _controller.isAddingBusiness();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(adding ? QStringLiteral("Add New Business") : QStringLiteral("Welcome to Quillora"), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage(adding ? QStringLiteral("Add New Business") : QStringLiteral("Welcome to Quillora"));
+    QVBoxLayout* layout = page();
 
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(24, 24, 24, 32), &column);
@@ -128,7 +124,6 @@ BusinessSetupScreen::BusinessSetupScreen(AppScope& scope, BusinessSetupControlle
 
 void BusinessSetupScreen::retranslate()
 {
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _mirror();
 }
 

@@ -70,9 +70,7 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     setObjectName(QStringLiteral("homeScreen"));
     showMessagesOf(&_controller);
     showMessagesOf(&_more);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = Screen::pageColumn(this);
     layout->addWidget(_buildAppBar());
 
     auto* middle = new QHBoxLayout;

@@ -14,6 +14,7 @@
 #include "chip_button.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/screen.h"
 #include "core/widgets/snack_bar.h"
 #include "features/home/controllers/dashboard_texts.h"
 #include "features/home/controllers/home_controller.h"
@@ -49,9 +50,7 @@ DashboardTab::DashboardTab(HomeController& controller, const AppLocalizations& l
     : QWidget(parent), _controller(controller), _l10n(l10n)
 {
     setObjectName(QStringLiteral("dashboardTab"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = Screen::pageColumn(this);
 
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("dashboardScroll"));

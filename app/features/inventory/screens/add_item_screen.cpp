@@ -16,7 +16,6 @@
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -84,11 +83,8 @@ AddItemScreen::~AddItemScreen()
 
 void AddItemScreen::_build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     // The form keeps at most its width, in the middle of a wide window.
     QVBoxLayout* column = nullptr;
@@ -169,7 +165,6 @@ void AddItemScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(_controller.isEdit() ? t.editItem() : t.addNewItem());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _name->setLabel(t.itemName());
     _barcode->setLabel(t.barcode());
     if (_scanButton) {

@@ -11,7 +11,6 @@
 #include "core/utils/money_formatter.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/card_list_view.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -25,11 +24,8 @@ InwardReviewScreen::InwardReviewScreen(AppScope& scope, const QString& inwardId,
 {
     setObjectName(QStringLiteral("inwardReviewScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     auto* page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
@@ -165,7 +161,6 @@ QWidget* InwardReviewScreen::_buildFooter(QWidget* parent)
 void InwardReviewScreen::retranslate()
 {
     _appBar->setTitle(QStringLiteral("Review Inward Bill"));
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _mirror();
 }
 

@@ -5,7 +5,6 @@
 #include "core/widgets/screen.h"
 #include "models/item.h"
 
-class AppBar;
 class ItemLedgerView;
 
 class ItemLedgerScreen : public Screen {
@@ -14,9 +13,7 @@ public:
     ItemLedgerScreen(AppScope& scope, const Item& item, QWidget* parent = nullptr);
 
     ItemLedgerView* view() const { return _view; }
-    void retranslate() override;
 
 private:
-    AppBar* _appBar = nullptr;
     ItemLedgerView* _view = nullptr;
 };

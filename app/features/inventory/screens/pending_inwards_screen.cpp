@@ -8,7 +8,6 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/empty_notice.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/state_view.h"
@@ -20,13 +19,10 @@ PendingInwardsScreen::PendingInwardsScreen(AppScope& scope, B2BService::TimeLimi
 {
     setObjectName(QStringLiteral("pendingInwardsScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     QToolButton* reload = _appBar->addAction(QStringLiteral("refreshButton"), QStringLiteral("Refresh"));
     ThemedIcon::follow(reload, AppIcons::Name::Refresh);
-    layout->addWidget(_appBar);
 
     _body = new QStackedWidget(this);
     _list = new CardListView(QStringLiteral("pendingInwardsList"), _body);
@@ -53,7 +49,6 @@ PendingInwardsScreen::PendingInwardsScreen(AppScope& scope, B2BService::TimeLimi
 void PendingInwardsScreen::retranslate()
 {
     _appBar->setTitle(QStringLiteral("Pending Inwards"));
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _mirror();
 }
 

@@ -9,6 +9,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_card_delegate.h"
+#include "core/widgets/screen.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/tone.h"
 
@@ -16,9 +17,7 @@ ItemLedgerView::ItemLedgerView(AppScope& scope, const Item& item, QWidget* paren
     : QWidget(parent), _controller(scope, item)
 {
     setObjectName(QStringLiteral("itemLedgerView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = Screen::pageColumn(this);
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("itemLedgerHeader"));

@@ -9,9 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/settings_colors.h"
 #include "features/marketing/screens/ai_promo_generator.h"
 #include "features/marketing/screens/promo_post_generator.h"
@@ -23,11 +21,8 @@ MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milli
     : Screen(scope, parent)
 {
     setObjectName(QStringLiteral("marketingCornerScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QStringLiteral("Marketing Corner"), this);
-    layout->addWidget(_appBar);
+    startPage(QStringLiteral("Marketing Corner"));
+    QVBoxLayout* layout = page();
 
     // The tabs: icon over label, the selected one teal with a teal line under it, the others grey.
     const QColor teal = StudioPage::teal();
@@ -78,7 +73,6 @@ MarketingCornerScreen::MarketingCornerScreen(AppScope& scope, std::chrono::milli
     layout->addWidget(_pages, 1);
     connect(_tabs, &QButtonGroup::idClicked, this, &MarketingCornerScreen::showTab);
     showTab(0);
-    retranslate();
 }
 
 int MarketingCornerScreen::currentTab() const
@@ -96,9 +90,4 @@ void MarketingCornerScreen::showTab(int index)
     setDefaultFocus(tab);
     if (tabsFocused) tab->setFocus();
     _pages->setCurrentIndex(index);
-}
-
-void MarketingCornerScreen::retranslate()
-{
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
 }

@@ -8,7 +8,6 @@
 #include "core/widgets/screen.h"
 
 class AIPromoGenerator;
-class AppBar;
 class PromoPostGenerator;
 class QStackedWidget;
 class QButtonGroup;
@@ -27,10 +26,8 @@ public:
     VCardGenerator* cardTab() const { return _card; }
     PromoPostGenerator* postTab() const { return _post; }
     AIPromoGenerator* aiTab() const { return _ai; }
-    void retranslate() override;
 
 private:
-    AppBar* _appBar = nullptr;
     QButtonGroup* _tabs = nullptr;
     QStackedWidget* _pages = nullptr;
     VCardGenerator* _card = nullptr;

@@ -12,7 +12,6 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -84,11 +83,8 @@ AddPartyScreen::AddPartyScreen(AppScope& scope, bool isSupplier, QWidget* parent
 {
     setObjectName(QStringLiteral("addPartyScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     // As wide as the page up to a readable width, centred beyond it.
     QVBoxLayout* column = nullptr;
@@ -178,7 +174,6 @@ void AddPartyScreen::retranslate()
     const AppLocalizations t = l10n();
     const bool supplier = _controller.isSupplier();
     _appBar->setTitle(supplier ? t.addNewSupplier() : t.addNewCustomer());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _name->setLabel((supplier ? t.supplier() : t.customer()) + QLatin1Char(' ') + t.name());
     _whatsapp->setLabel(t.whatsappNumber() + QStringLiteral(" (") + t.optional() + QLatin1Char(')'));
     _gstin->setLabel(t.b2bGstinLabel());

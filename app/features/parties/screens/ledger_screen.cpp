@@ -21,13 +21,10 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
 {
     setObjectName(QStringLiteral("ledgerScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QStringLiteral("Cashbook & Ledger"), this);
+    _appBar = startPage(QStringLiteral("Cashbook & Ledger"));
+    QVBoxLayout* layout = page();
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
     ThemedIcon::follow(_refresh, AppIcons::Name::Sync);
-    layout->addWidget(_appBar);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -64,7 +61,6 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
 void LedgerScreen::retranslate()
 {
     const AppLocalizations t = l10n();
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _empty->text()->setText(t.noCashbookEntries());
     _firstEntry->setText(t.logFirstEntry());
     _add->setText(t.addEntry());

@@ -9,7 +9,6 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_ring.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/snack_bar.h"
 #include "features/parties/controllers/party_ledger_export_controller.h"
@@ -25,16 +24,13 @@ constexpr int kRingMargin = 16;
 PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidget* parent) : Screen(scope, parent)
 {
     setObjectName(QStringLiteral("partyLedgerScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(party.name + QStringLiteral(" Ledger"), this);
+    _appBar = startPage(party.name + QStringLiteral(" Ledger"));
+    QVBoxLayout* layout = page();
     // This page's bar is teal with white text in both themes: the light theme's primary colour,
     // not the palette's highlight, which the dark theme makes indigo.
     const AppTheme brand = AppTheme::forMode(false);
     _appBar->setStyleSheet(QStringLiteral("QWidget#appBar { background-color: %1; } QLabel#appBarTitle { color: %2; }")
                                .arg(brand.primary().name(), brand.onPrimary().name()));
-    layout->addWidget(_appBar);
 
     _exporter = new PartyLedgerExportController(scope.db(), scope.services(), scope.installation(), party, this);
     _export = _appBar->addAction(QStringLiteral("exportLedgerButton"), QStringLiteral("Export Ledger"));
@@ -68,12 +64,6 @@ PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidge
     _view = new PartyLedgerView(scope, party, this);
     layout->addWidget(_view, 1);
     setDefaultFocus(_view);
-    retranslate();
-}
-
-void PartyLedgerScreen::retranslate()
-{
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
 }
 
 void PartyLedgerScreen::_mirrorExport(bool exporting)

@@ -26,7 +26,6 @@ public:
     PartyLedgerView* view() const { return _view; }
     AppBar* appBar() const { return _appBar; }
     PartyLedgerExportController& exporter() const { return *_exporter; }
-    void retranslate() override;
 
 private:
     void _mirrorExport(bool exporting);

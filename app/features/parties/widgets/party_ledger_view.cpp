@@ -11,6 +11,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_card_delegate.h"
+#include "core/widgets/screen.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/tone.h"
@@ -19,9 +20,7 @@ PartyLedgerView::PartyLedgerView(AppScope& scope, const Party& party, QWidget* p
     : QWidget(parent), _controller(scope, party)
 {
     setObjectName(QStringLiteral("partyLedgerView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = Screen::pageColumn(this);
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("partyLedgerHeader"));

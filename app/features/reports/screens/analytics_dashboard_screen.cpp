@@ -93,14 +93,11 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppScope& scope, QWidget* par
 {
     setObjectName(QStringLiteral("analyticsDashboardScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
     _refresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
     _refresh->setIconSize(QSize(22, 22));
-    layout->addWidget(_appBar);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -193,7 +190,6 @@ void AnalyticsDashboardScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.visualAnalytics());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _trendTitle->setText(t.salesProfitTrend());
     _trendSubtitle->setText(t.lastSixMonthsPerformance());
     _salesLegend->setText(t.salesK());

@@ -48,14 +48,10 @@ AttachmentViewerScreen::AttachmentViewerScreen(AppScope& scope, const std::optio
 {
     setObjectName(QStringLiteral("attachmentViewerScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    _appBar = new AppBar(_controller.title(), this);
+    _appBar = startPage(_controller.title());
+    QVBoxLayout* layout = page();
     _share = _appBar->addAction(QStringLiteral("shareButton"), QString());
     connect(_share, &QToolButton::clicked, &_controller, &AttachmentViewerController::share);
-    layout->addWidget(_appBar);
 
     _bodies = new QStackedWidget(this);
     _bodies->setObjectName(QStringLiteral("attachmentBody"));
@@ -132,7 +128,6 @@ void AttachmentViewerScreen::retranslate()
 {
     const QString language = l10n().languageCode();
     const QColor ink = palette().color(QPalette::WindowText);
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, language));
     const QString share = KitTexts::text(KitTexts::Word::Share, language);
     _share->setIcon(AppIcons::icon(Glyph::Share, ink));
     _share->setToolTip(share);

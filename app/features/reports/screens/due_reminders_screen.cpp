@@ -103,11 +103,8 @@ DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent) : Scree
 {
     setObjectName(QStringLiteral("dueRemindersScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _list = new QListView(this);
     ReportList::setUp(_list, QStringLiteral("dueList"));
     _list->setModel(&_rows);
@@ -127,7 +124,6 @@ void DueRemindersScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.dueDateRemindersFifo());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _mirror();
 }
 

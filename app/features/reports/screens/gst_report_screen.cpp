@@ -56,17 +56,14 @@ GstReportScreen::GstReportScreen(AppScope& scope, QWidget* parent) : Screen(scop
 {
     setObjectName(QStringLiteral("gstReportScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _range = _appBar->addAction(QStringLiteral("rangeButton"), QString());
     _export = _appBar->addAction(QStringLiteral("exportButton"), QString());
     for (QToolButton* b : {_range, _export}) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setIconSize(QSize(22, 22));
     }
-    layout->addWidget(_appBar);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -155,7 +152,6 @@ void GstReportScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.gstSummaryTaxReport());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _export->setText(t.exportToExcel());
     _export->setToolTip(t.exportToExcel());
     _export->setAccessibleName(t.exportToExcel());

@@ -87,11 +87,8 @@ ItemLedgerReportScreen::ItemLedgerReportScreen(AppScope& scope, const std::optio
     setObjectName(QStringLiteral("itemLedgerReportScreen"));
     showMessagesOf(&_controller);
     const bool dark = scope.themeProvider().isDarkMode();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -163,7 +160,6 @@ void ItemLedgerReportScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.itemStockLedger());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _selectLabel->setText(t.selectItem());
     _items->setPlaceholderText(t.selectItem());
     _mirror();

@@ -128,14 +128,11 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
 {
     setObjectName(QStringLiteral("partySummaryReportScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _recalculate = _appBar->addAction(QStringLiteral("recalculateButton"), QString());
     _recalculate->setToolButtonStyle(Qt::ToolButtonIconOnly);
     _recalculate->setIconSize(QSize(22, 22));
-    layout->addWidget(_appBar);
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("searchBand"));
     band->setAttribute(Qt::WA_StyledBackground);
@@ -175,7 +172,6 @@ void PartySummaryReportScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.partySummaryReport());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _recalculate->setText(t.recalculateAllBalances());
     _recalculate->setToolTip(t.recalculateAllBalances());
     _recalculate->setAccessibleName(t.recalculateAllBalances());

@@ -45,15 +45,11 @@ PdfPreviewScreen::PdfPreviewScreen(AppScope& scope, const QByteArray& pdfBytes, 
 {
     setObjectName(QStringLiteral("pdfPreviewScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    _appBar = new AppBar(title, this);
+    _appBar = startPage(title);
+    QVBoxLayout* layout = page();
     _titleShare = _appBar->addAction(QStringLiteral("titleShareButton"), QString());
     _titleShare->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
     connect(_titleShare, &QToolButton::clicked, &_controller, [this] { _controller.share(_controller.title()); });
-    layout->addWidget(_appBar);
 
     _document = new QPdfDocument(this);
     _buffer.setData(_controller.pdfBytes());
@@ -133,7 +129,6 @@ void PdfPreviewScreen::retranslate()
     label(_titleShare, KitTexts::text(Word::Share, language));
     if (_print) label(_print, KitTexts::text(Word::Print, language));
     if (_share) label(_share, KitTexts::text(Word::Share, language));
-    _appBar->setBackText(KitTexts::text(Word::Back, language));
     _mirror();
 }
 

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "features/reports/screens/aging_dialog.h"
 #include "features/reports/screens/party_selector_dialog.h"
@@ -120,11 +119,8 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     setObjectName(QStringLiteral("reportsHubScreen"));
     showMessagesOf(&_hub);
     showMessagesOf(&_exports);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("hubScroll"));
@@ -180,7 +176,6 @@ void ReportsHubScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.financialReports());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     for (auto it = _cards.cbegin(); it != _cards.cend(); ++it) {
         const auto [title, subtitle] = textsOf(it.key(), t);
         it.value()->setTexts(title, subtitle);

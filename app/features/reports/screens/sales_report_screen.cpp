@@ -51,14 +51,11 @@ SalesReportScreen::SalesReportScreen(AppScope& scope, QWidget* parent) : Screen(
 {
     setObjectName(QStringLiteral("salesReportScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
     _refresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
     _refresh->setIconSize(QSize(22, 22));
-    layout->addWidget(_appBar);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -127,7 +124,6 @@ void SalesReportScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.profitAndLossDashboard());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _sales->setTitle(t.totalIncomeSales());
     _purchases->setTitle(t.totalPurchases());
     _expenses->setTitle(t.totalExpenses());

@@ -181,11 +181,8 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
 {
     setObjectName(QStringLiteral("stockSummaryScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -246,7 +243,6 @@ void StockSummaryScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.storeLedgerStockSummary());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _search->setPlaceholderText(t.searchByItemOrCategory());
     _search->setClearText(t.clear());
     _model->retranslate();

@@ -19,7 +19,6 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/confirm_dialog.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -100,14 +99,10 @@ TransactionsListScreen::TransactionsListScreen(AppScope& scope, const std::optio
 {
     setObjectName(QStringLiteral("transactionsListScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    _appBar = new AppBar(QString(), this);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
     connect(_refresh, &QToolButton::clicked, &_controller, &TransactionsListController::load);
-    layout->addWidget(_appBar);
     layout->addWidget(_buildChips());
 
     _list = new QListView(this);
@@ -211,7 +206,6 @@ void TransactionsListScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.transactionHistory());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, t.languageCode()));
     _refresh->setIcon(AppIcons::icon(Glyph::Refresh, palette().color(QPalette::WindowText)));
     _refresh->setToolTip(QStringLiteral("Refresh"));
     _refresh->setAccessibleName(QStringLiteral("Refresh"));

@@ -9,7 +9,6 @@
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/link_tile.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/settings_colors.h"
@@ -52,11 +51,8 @@ AboutAppScreen::AboutAppScreen(AppScope& scope, AppVersionSource source, QWidget
 {
     setObjectName(QStringLiteral("aboutAppScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(AppBar::kPageMargin, 32, AppBar::kPageMargin, 24), &column);
@@ -128,7 +124,6 @@ void AboutAppScreen::retranslate()
     // The fixed titles read in English whatever the language.
     const AppLocalizations& en = english();
     _appBar->setTitle(en.aboutApp());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _tagline->setText(en.ultimateBillingSoftware());
     for (int i = 0; i < _documents.size(); ++i) _documents[i]->setTitle(_controller.legalDocuments().at(i).title);
     _copyright->setText(_controller.copyrightLine());

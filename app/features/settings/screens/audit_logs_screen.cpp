@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/state_view.h"
 #include "features/settings/widgets/audit_entry_delegate.h"
@@ -13,11 +12,8 @@ AuditLogsScreen::AuditLogsScreen(AppScope& scope, QWidget* parent) : Screen(scop
 {
     setObjectName(QStringLiteral("auditLogsScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     _model = new RowListModel(this);
     _model->setDisplayText([this](const QVariantMap& row) {
@@ -46,7 +42,6 @@ AuditLogsScreen::AuditLogsScreen(AppScope& scope, QWidget* parent) : Screen(scop
 void AuditLogsScreen::retranslate()
 {
     _appBar->setTitle(l10n().securityAuditLogs());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _mirror();
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/link_tile.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/settings_colors.h"
@@ -22,11 +21,8 @@ DataImportScreen::DataImportScreen(AppScope& scope, QWidget* parent) : Screen(sc
 {
     setObjectName(QStringLiteral("dataImportScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QStringLiteral("Bulk Data Import"), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage(QStringLiteral("Bulk Data Import"));
+    QVBoxLayout* layout = page();
 
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = SettingsPage::scrollingColumn(this, 720, QMargins(AppBar::kPageMargin, 24, AppBar::kPageMargin, 24), &column);
@@ -81,7 +77,6 @@ DataImportScreen::DataImportScreen(AppScope& scope, QWidget* parent) : Screen(sc
 
 void DataImportScreen::retranslate()
 {
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _mirror();
 }
 

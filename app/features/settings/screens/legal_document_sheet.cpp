@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/bottom_sheet.h"
+#include "core/widgets/screen.h"
 #include "core/widgets/settings_colors.h"
 
 LegalDocumentSheet* LegalDocumentSheet::show(QWidget* parent, const QString& title, const QString& text,
@@ -27,9 +28,7 @@ LegalDocumentSheet::LegalDocumentSheet(QWidget* parent, const QString& title, co
     setObjectName(QStringLiteral("legalDocumentSheet"));
     setWindowTitle(title);
     setWindowFlag(Qt::FramelessWindowHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = Screen::pageColumn(this);
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("legalSheetHeader"));

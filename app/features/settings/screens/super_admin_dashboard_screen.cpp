@@ -16,7 +16,6 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/row_list_model.h"
@@ -111,11 +110,8 @@ SuperAdminDashboardScreen::SuperAdminDashboardScreen(AppScope& scope, QWidget* p
 {
     setObjectName(QStringLiteral("superAdminDashboardScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QStringLiteral("Super Admin Dashboard"), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage(QStringLiteral("Super Admin Dashboard"));
+    QVBoxLayout* layout = page();
 
     auto* form = new QWidget(this);
     auto* column = new QVBoxLayout(form);
@@ -187,7 +183,6 @@ SuperAdminDashboardScreen::SuperAdminDashboardScreen(AppScope& scope, QWidget* p
 
 void SuperAdminDashboardScreen::retranslate()
 {
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _progress->setText(QStringLiteral("Searching..."));
     _mirror();
 }

@@ -7,7 +7,6 @@
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/link_tile.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/settings_colors.h"
@@ -36,11 +35,8 @@ SupportScreen::SupportScreen(AppScope& scope, AppVersionSource source, QWidget* 
 {
     setObjectName(QStringLiteral("supportScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = SettingsPage::scrollingColumn(this, 640, QMargins(AppBar::kPageMargin, 32, AppBar::kPageMargin, 24), &column);
@@ -90,7 +86,6 @@ void SupportScreen::retranslate()
 {
     const AppLocalizations& en = english();
     _appBar->setTitle(en.supportFeedback());
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _heading->setText(en.howCanWeHelp());
     _description->setText(en.supportDescription());
     _whatsApp->setTitle(en.messageWhatsApp());

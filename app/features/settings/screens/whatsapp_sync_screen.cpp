@@ -15,7 +15,6 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/qr_code_view.h"
 #include "core/widgets/settings_colors.h"
@@ -84,11 +83,8 @@ WhatsAppSyncScreen::WhatsAppSyncScreen(AppScope& scope, WhatsAppSyncController::
 {
     setObjectName(QStringLiteral("whatsAppSyncScreen"));
     showMessagesOf(&_controller);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _appBar = new AppBar(QString(), this);
-    layout->addWidget(_appBar);
+    _appBar = startPage();
+    QVBoxLayout* layout = page();
 
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = SettingsPage::scrollingColumn(this, 560, QMargins(20, 24, 20, 24), &column);
@@ -255,7 +251,6 @@ QFrame* WhatsAppSyncScreen::_buildEmailStatus(QWidget* parent)
 void WhatsAppSyncScreen::retranslate()
 {
     _appBar->setTitle(QStringLiteral("WhatsApp Sync"));
-    _appBar->setBackText(KitTexts::text(KitTexts::Word::Back, l10n().languageCode()));
     _mirror();
 }
 
