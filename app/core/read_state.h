@@ -1,10 +1,17 @@
-// ReadState: the loading state of what a controller reads off the UI thread. Loading while the
-// newest read runs; a read asked for later wins over one still under way (its outcome is dropped);
-// a failed read ends the loading state and keeps "Error: " with the reason, logged with what the
-// read was. The controller's changed() is emitted whenever the state moves.
+// ReadState: the loading state of what a controller reads off the UI thread, and the one place
+// where "the newest read wins" is kept.
+//   (1) Loading while the newest read runs; a read asked for later wins over one still under way
+//       (its outcome is dropped), so a slow earlier read never overwrites a later one.
+//   (2) A failed read ends the loading state, is logged with what the read was, and either keeps
+//       errorPrefix + the reason as error() or, when the read was started with onFailure, is
+//       handed to it instead (the controller reports it its own way). A cancelled read ends the
+//       loading state and says nothing.
+//   (3) onValue runs on the UI thread; a throw there fails the read like a failed query.
+//   (4) A controller that is gone (its screen closed) is never called back (onSettled's guard).
+// The controller's changed() is emitted whenever the state moves.
 //
-//   idle --start()--> loading --value--> idle (onValue has run)
-//                             \--error--> idle with error()
+//   idle --start()--> loading --value--> idle (onValue has run, taken() moved)
+//                             \--error--> idle with error() (or onFailure has run)
 #pragma once
 
 #include <QDebug>
@@ -18,13 +25,30 @@
 
 class ReadState {
 public:
+    // `loading` is the state before the first read; a kept error() starts with `errorPrefix`.
+    explicit ReadState(bool loading = true, QString errorPrefix = QStringLiteral("Error: "))
+        : _loading(loading), _errorPrefix(std::move(errorPrefix))
+    {
+    }
+
     bool isLoading() const { return _loading; }
     const QString& error() const { return _error; }
+    // Counts the reads whose value was taken: a view hands rows to its model when this moves.
+    int taken() const { return _taken; }
+    // The newest read, for work that continues it (the next page of a list): its outcome counts
+    // only while isNewest() holds for the number taken when it began.
+    int newest() const { return _generation; }
+    bool isNewest(int read) const { return read == _generation; }
 
-    // onValue(value) runs on the UI thread, inside ScreenController::run (a throw there is reported
-    // as a failure of the read).
     template <typename T, typename OnValue>
     void start(ScreenController* owner, const char* what, const QFuture<T>& future, OnValue onValue)
+    {
+        start(owner, what, future, std::move(onValue), nullptr);
+    }
+
+    // onFailure(const AppError&), or nullptr to keep the failure as error().
+    template <typename T, typename OnValue, typename OnFailure>
+    void start(ScreenController* owner, const char* what, const QFuture<T>& future, OnValue onValue, OnFailure onFailure)
     {
         const int generation = ++_generation;
         _loading = true;
@@ -32,19 +56,21 @@ public:
         emit owner->changed();
         onSettled(
             future, owner,
-            [this, owner, what, generation, onValue = std::move(onValue)](const T& value) mutable {
+            [this, owner, what, generation, onValue = std::move(onValue), onFailure](const T& value) mutable {
                 if (generation != _generation) return;
                 _loading = false;
                 try {
                     onValue(value);
+                    ++_taken;
                 } catch (...) {
-                    _fail(what, AppError::current());
+                    _fail(what, AppError::current(), onFailure);
                 }
                 emit owner->changed();
             },
-            [this, owner, what, generation](const AppError& error) {
-                if (generation != _generation || error.isCancellation()) return;
-                _fail(what, error);
+            [this, owner, what, generation, onFailure](const AppError& error) mutable {
+                if (generation != _generation) return;
+                _loading = false;
+                if (!error.isCancellation()) _fail(what, error, onFailure);
                 emit owner->changed();
             });
     }
@@ -62,16 +88,23 @@ public:
         _loading = false;
         _error = error;
     }
+    // Drops the outcome of the read under way (what it reads no longer applies).
+    void drop() { ++_generation; }
 
 private:
-    void _fail(const char* what, const AppError& error)
+    template <typename OnFailure>
+    void _fail(const char* what, const AppError& error, OnFailure& onFailure)
     {
         qWarning().noquote() << QLatin1String(what) + QStringLiteral(": ") + error.logText();
-        _loading = false;
-        _error = QStringLiteral("Error: ") + error.message();
+        if constexpr (std::is_null_pointer_v<OnFailure>)
+            _error = _errorPrefix + error.message();
+        else
+            onFailure(error);
     }
 
-    bool _loading = true;
+    bool _loading;
+    QString _errorPrefix;
     QString _error;
     int _generation = 0;
+    int _taken = 0;
 };

@@ -77,9 +77,7 @@ void HomeController::selectTab(int tab)
 
 QFuture<void> HomeController::refresh()
 {
-    const quint64 generation = ++_refreshGeneration;
     const QString kind = _recentKind;
-    SettleOnce<void> ended;
     QFuture<DashboardFigures> read = scope().storeReader().read<DashboardFigures>([kind](DatabaseHelper& store) {
         DashboardFigures f;
         f.monthly = store.getMonthlySummary();
@@ -88,21 +86,19 @@ QFuture<void> HomeController::refresh()
         f.recent = store.getRecentTransactions(kind);
         return f;
     });
-    onSettled(
-        read, this,
-        [this, generation, ended](DashboardFigures figures) {
-            if (generation == _refreshGeneration) {
-                _figures = std::move(figures);
-                _hasFigures = true;
-                emit changed();
-                _checkPendingInwards();
-            }
-            ended.resolve();
+    _figuresRead.start(
+        this, "Refresh of the dashboard failed", read,
+        [this](const DashboardFigures& figures) {
+            _figures = figures;
+            _hasFigures = true;
+            _checkPendingInwards();
         },
-        [ended](const AppError& error) {
-            qWarning().noquote() << QStringLiteral("Refresh of the dashboard failed: ") + error.logText();
-            ended.reject(error.toException());
-        });
+        [](const AppError&) {}); // logged; the figures shown stay
+    // The caller's future ends with this read, whether its figures were taken or a newer read's.
+    SettleOnce<void> ended;
+    onSettled(
+        read, this, [ended](const DashboardFigures&) { ended.resolve(); },
+        [ended](const AppError& error) { ended.reject(error.toException()); });
     return ended.future();
 }
 
@@ -111,8 +107,8 @@ void HomeController::activeBusinessChanged()
     _figures = {};
     _hasFigures = false;
     _pendingInwardsCount = 0;
-    ++_pendingGeneration; // a check still running was the other business's
-    ++_refreshGeneration;
+    _pendingCheck.drop(); // a check still running was the other business's
+    _figuresRead.drop();
     emit changed();
     if (_startedFirstFrame) refresh(); // before it, the first frame reads them
 }
@@ -127,7 +123,8 @@ void HomeController::chooseRecentKind(const QString& kind)
 
 void HomeController::_checkPendingInwards()
 {
-    const quint64 generation = ++_pendingGeneration;
+    _pendingCheck.drop();
+    const int check = _pendingCheck.newest();
     auto failed = [this](const QString& error) {
         qWarning().noquote() << QStringLiteral("Check pending inwards failed: ") + error;
         emit pendingInwardsChecked();
@@ -151,8 +148,8 @@ void HomeController::_checkPendingInwards()
     }
     onSettled(
         fetch, this,
-        [this, generation](const QList<QVariantMap>& pending) {
-            if (generation == _pendingGeneration && _pendingInwardsCount != pending.size()) {
+        [this, check](const QList<QVariantMap>& pending) {
+            if (_pendingCheck.isNewest(check) && _pendingInwardsCount != pending.size()) {
                 _pendingInwardsCount = int(pending.size());
                 emit changed();
             }

@@ -27,6 +27,7 @@
 
 #include <optional>
 
+#include "core/read_state.h"
 #include "core/screen_controller.h"
 #include "destination.h"
 #include "pending_inwards_source.h"
@@ -116,8 +117,8 @@ private:
     DashboardFigures _figures;
     bool _hasFigures = false;
     int _pendingInwardsCount = 0;
-    quint64 _refreshGeneration = 0;
-    quint64 _pendingGeneration = 0;
+    ReadState _figuresRead;  // the newest refresh wins
+    ReadState _pendingCheck; // counts the pending-bill checks: only the newest sets the count
     bool _startedFirstFrame = false;
     PendingInwardsSource::Fetch _fetchPendingInwards;
 };

@@ -40,7 +40,6 @@ void PendingInwardsController::load()
     const quint64 askedAt = acceptances.listAsked();
     _read.start(this, "Load pending inwards", fetch, [this, businessId, askedAt](const QList<QVariantMap>& rows) {
         _rows = rows;
-        ++_generation;
         QStringList pending;
         for (const QVariantMap& row : rows) pending << inwardIdOf(row);
         const InwardAcceptances::Settled settled = scope().inwardAcceptances().settle(businessId, pending, askedAt);

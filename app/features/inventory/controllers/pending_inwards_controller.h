@@ -32,7 +32,7 @@ public:
     const QString& error() const { return _read.error(); }
     const QList<QVariantMap>& rows() const { return _rows; }
     // Counts the loads whose list was taken: a view hands rows to its model when this moves.
-    int generation() const { return _generation; }
+    int generation() const { return _read.taken(); }
     const B2BService::TimeLimits& limits() const { return _exchange.limits(); }
 
     // The review's argument for a row: the text of its `id` (empty when it has none).
@@ -47,5 +47,4 @@ private:
     InwardExchange _exchange;
     ReadState _read;
     QList<QVariantMap> _rows;
-    int _generation = 0;
 };

@@ -1,37 +1,33 @@
 // ReportController: the base of the report screens' rules. A report is read off the UI thread
 // through the store reader and comes back on the event loop; meanwhile the controller is loading.
 //
-// States of one read:   loading --value--> loaded        (error() empty)
-//                              \--failure--> failed       (error() holds the text to show)
-// (1) The newest read wins: a read asked while another runs supersedes it, and the answer of the
-//     superseded one is dropped, so a slow earlier read never overwrites a later one.
-// (2) A controller that is gone (its screen closed) is never called back (onSettled's guard).
-// (3) What a read returns is applied inside run(): a value the controller cannot use fails the
-//     read like a failed query, never escapes as an exception.
+// The state of its reads is a ReadState (core/read_state.h): the newest read wins, a closed
+// screen is never called back, and a value the controller cannot use fails the read like a
+// failed query. error() holds the reason alone, without a prefix.
 #pragma once
 
-#include <QDebug>
 #include <QString>
 
 #include <functional>
 #include <utility>
 
 #include "core/database/store_reader.h"
+#include "core/read_state.h"
 #include "core/screen_controller.h"
 
 class ReportController : public ScreenController {
     Q_OBJECT
 public:
     ReportController(AppScope& scope, bool loadingAtFirst, QObject* parent = nullptr)
-        : ScreenController(scope, parent), _loading(loadingAtFirst)
+        : ScreenController(scope, parent), _read(loadingAtFirst, QString())
     {
     }
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _read.isLoading(); }
     // The failure of the last read, empty when it worked (or none has ended yet).
-    const QString& error() const { return _error; }
+    const QString& error() const { return _read.error(); }
     // Counts the reads whose value was taken: a view hands rows to its model when this moves.
-    int generation() const { return _generation; }
+    int generation() const { return _read.taken(); }
 
 protected:
     // Runs the query on the store reader; `apply` takes the value on the UI thread. Emits
@@ -39,40 +35,9 @@ protected:
     template <typename T, typename Apply>
     void read(const char* what, std::function<T(DatabaseHelper&)> query, Apply apply)
     {
-        const int ticket = ++_ticket;
-        _loading = true;
-        _error.clear();
-        emit changed();
-        onSettled(
-            scope().storeReader().read<T>(std::move(query)), this,
-            [this, ticket, what, apply = std::move(apply)](T value) mutable {
-                if (ticket != _ticket) return;
-                _loading = false;
-                try {
-                    apply(std::move(value));
-                    ++_generation;
-                } catch (...) {
-                    _fail(what, AppError::current());
-                }
-                emit changed();
-            },
-            [this, ticket, what](const AppError& error) {
-                if (ticket != _ticket) return;
-                _loading = false;
-                _fail(what, error);
-                emit changed();
-            });
+        _read.start(this, what, scope().storeReader().read<T>(std::move(query)), std::move(apply));
     }
 
 private:
-    void _fail(const char* what, const AppError& error)
-    {
-        qWarning().noquote() << QLatin1String(what) + QStringLiteral(": ") + error.logText();
-        _error = error.message();
-    }
-
-    int _ticket = 0;
-    int _generation = 0;
-    bool _loading = false;
-    QString _error;
+    ReadState _read;
 };

@@ -171,9 +171,6 @@ void TransactionsListController::_readFirstPage(bool withLatest)
 {
     _latestWanted = _latestWanted || withLatest;
     const bool latest = _latestWanted;
-    const quint64 serial = ++_serial;
-    _loadingRows = true;
-    emit changed();
     const std::optional<QString> type = _filter == kAll ? std::nullopt : std::optional<QString>(_filter);
     const std::optional<QDateTime> from = _fromDate;
     QFuture<Page> future;
@@ -181,32 +178,22 @@ void TransactionsListController::_readFirstPage(bool withLatest)
             future = scope().storeReader().read<Page>(
                 [type, from, latest](DatabaseHelper& store) { return _readPage(store, type, from, std::nullopt, latest); });
         })) {
-        _loadingRows = false;
+        _rows.drop();
+        _rows.settle();
         emit changed();
         return;
     }
-    onSettled(
-        future, this,
-        [this, serial, latest](const Page& page) {
-            if (serial != _serial) return;
-            _loadingRows = false;
+    _rows.start(
+        this, "Load transactions", future,
+        [this, latest](const Page& page) {
             _loaded = true;
             if (latest) {
                 _latest = page.latest;
                 _latestWanted = false;
             }
             _model.reset(page.rows, page.next);
-            emit changed();
         },
-        [this, serial](const AppError& error) {
-            if (serial != _serial) return;
-            _loadingRows = false;
-            if (!error.isCancellation()) {
-                qWarning().noquote() << QStringLiteral("Load transactions: ") + error.logText();
-                emit failed(scope().l10n().failedToRestoreCloudData(error.message()));
-            }
-            emit changed();
-        });
+        [this](const AppError& error) { emit failed(scope().l10n().failedToRestoreCloudData(error.message())); });
 }
 
 void TransactionsListController::_readNextPage()
@@ -216,7 +203,7 @@ void TransactionsListController::_readNextPage()
         _model.pageFailed();
         return;
     }
-    const quint64 serial = _serial;
+    const int load = _rows.newest(); // the next page belongs to this load
     const std::optional<QString> type = _filter == kAll ? std::nullopt : std::optional<QString>(_filter);
     const std::optional<QDateTime> from = _fromDate;
     QFuture<Page> future;
@@ -229,11 +216,11 @@ void TransactionsListController::_readNextPage()
     }
     onSettled(
         future, this,
-        [this, serial](const Page& page) {
-            if (serial == _serial) _model.append(page.rows, page.next);
+        [this, load](const Page& page) {
+            if (_rows.isNewest(load)) _model.append(page.rows, page.next);
         },
-        [this, serial](const AppError& error) {
-            if (serial != _serial) return;
+        [this, load](const AppError& error) {
+            if (!_rows.isNewest(load)) return;
             _model.pageFailed();
             if (!error.isCancellation()) {
                 qWarning().noquote() << QStringLiteral("Load more transactions: ") + error.logText();

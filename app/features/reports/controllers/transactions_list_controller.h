@@ -26,6 +26,7 @@
 
 #include <optional>
 
+#include "core/read_state.h"
 #include "core/screen_controller.h"
 #include "features/reports/controllers/history_list_model.h"
 
@@ -64,7 +65,7 @@ public:
     const QString& filter() const { return _filter; }
     const std::optional<QDateTime>& fromDate() const { return _fromDate; }
     const QString& role() const { return _role; }
-    bool isLoading() const { return _loadingRows || _preparing > 0; }
+    bool isLoading() const { return _rows.isLoading() || _preparing > 0; }
     bool hasLoaded() const { return _loaded; }
     HistoryListModel* model() { return &_model; }
     QDateTime now() const;
@@ -112,10 +113,9 @@ private:
     HistoryListModel _model;
     QHash<QString, QString> _latest;
     bool _latestWanted = false; // a load's newest-bill read not delivered yet
-    bool _loadingRows = true;
     bool _loaded = false;
     int _preparing = 0;
-    quint64 _serial = 0; // of the newest load or chip; older answers are dropped
+    ReadState _rows; // the newest load or chip wins; older answers are dropped
 };
 
 Q_DECLARE_METATYPE(TransactionsListController::Destination)
