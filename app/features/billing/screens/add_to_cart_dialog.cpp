@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "core/utils/money_formatter.h"
-#include "core/widgets/dialog_parts.h"
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "features/billing/widgets/discount_row.h"
 
 AddToCartDialog::AddToCartDialog(
     QWidget* parent, CheckoutController& controller, const Item& item, const AppLocalizations& texts)
@@ -20,9 +22,9 @@ AddToCartDialog::AddToCartDialog(
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts.add() + QLatin1Char(' ') + item.name);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DialogParts::title(this, texts.add() + QLatin1Char(' ') + item.name));
+    layout->addWidget(new DialogTitle(texts.add() + QLatin1Char(' ') + item.name, this, DialogTitle::Wraps));
     if (const std::optional<double> last = controller.lastPurchaseRateNote(item)) {
-        auto* note = DialogParts::text(
+        auto* note = DialogText::line(
             this, texts.lastPurchaseRate() + QStringLiteral(": ₹") + MoneyFormatter::shortest(*last));
         note->setObjectName(QStringLiteral("lastPurchaseRateNote"));
         layout->addWidget(note);
@@ -42,13 +44,13 @@ AddToCartDialog::AddToCartDialog(
     _discount = number("discountField", texts.itemDiscountWithSymbol(QStringLiteral("₹")), start.discountText);
     layout->addWidget(_quantity);
     layout->addWidget(_rate);
-    layout->addLayout(DialogParts::discountRow(this, _discount, &_flat, &_percent));
-    _message = DialogParts::errorLine(this, "addToCartMessage");
+    layout->addLayout(DiscountRow::make(this, _discount, &_flat, &_percent));
+    _message = DialogText::errorLine(this, "addToCartMessage");
     layout->addWidget(_message);
 
     QPushButton* cancel = nullptr;
     QPushButton* add = nullptr;
-    layout->addLayout(DialogParts::buttons(
+    layout->addLayout(DialogText::buttons(
         this, texts.cancel(), "cancelButton", &cancel, texts.addToCart(), "addToCartButton", &add));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

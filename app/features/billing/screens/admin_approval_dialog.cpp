@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/widgets/dialog_parts.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 
 AdminApprovalDialog::AdminApprovalDialog(
     QWidget* parent, CheckoutController& controller, Approved approved, const AppLocalizations& texts)
@@ -15,9 +17,9 @@ AdminApprovalDialog::AdminApprovalDialog(
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts.adminApprovalRequired());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DialogParts::title(this, texts.adminApprovalRequired()));
-    layout->addWidget(DialogParts::text(this, texts.discountExceedsWarning()));
-    auto* label = DialogParts::text(this, texts.adminPinLabel());
+    layout->addWidget(new DialogTitle(texts.adminApprovalRequired(), this, DialogTitle::Wraps));
+    layout->addWidget(DialogText::line(this, texts.discountExceedsWarning()));
+    auto* label = DialogText::line(this, texts.adminPinLabel());
     _pin = new QLineEdit(this);
     _pin->setObjectName(QStringLiteral("adminPinField"));
     _pin->setEchoMode(QLineEdit::Password);
@@ -26,16 +28,16 @@ AdminApprovalDialog::AdminApprovalDialog(
     label->setBuddy(_pin);
     layout->addWidget(label);
     layout->addWidget(_pin);
-    _error = DialogParts::errorLine(this, "adminPinError");
+    _error = DialogText::errorLine(this, "adminPinError");
     layout->addWidget(_error);
     QPushButton* cancel = nullptr;
     QPushButton* verify = nullptr;
-    layout->addLayout(DialogParts::buttons(
+    layout->addLayout(DialogText::buttons(
         this, texts.cancel(), "cancelApprovalButton", &cancel, texts.verify(), "verifyButton", &verify));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(verify, &QPushButton::clicked, this, &AdminApprovalDialog::_verify);
     connect(_pin, &QLineEdit::returnPressed, this, &AdminApprovalDialog::_verify);
-    DialogParts::fitToWindow(this, parent ? parent->window() : nullptr);
+    DialogFit::toWindow(this, parent ? parent->window() : nullptr);
     _pin->setFocus();
 }
 

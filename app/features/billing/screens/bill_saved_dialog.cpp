@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_icons.h"
-#include "core/widgets/dialog_parts.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 #include "providers/app_theme.h"
 
 namespace {
@@ -58,11 +60,11 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->addWidget(new CheckMark(this), 0, Qt::AlignHCenter);
-    auto* title = DialogParts::title(this, QStringLiteral("Bill Successfully Saved!"));
+    auto* title = new DialogTitle(QStringLiteral("Bill Successfully Saved!"), this, DialogTitle::Wraps);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     const QString number = controller.savedBill() ? controller.savedBill()->bill.billNumber : QString();
-    auto* numberLine = DialogParts::text(this, QStringLiteral("Bill No: ") + number);
+    auto* numberLine = DialogText::line(this, QStringLiteral("Bill No: ") + number);
     numberLine->setObjectName(QStringLiteral("savedBillNumber"));
     numberLine->setAlignment(Qt::AlignCenter);
     layout->addWidget(numberLine);
@@ -105,7 +107,7 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
         emit this->done();
     });
     layout->addWidget(done);
-    DialogParts::fitToWindow(this, parent);
+    DialogFit::toWindow(this, parent);
 }
 
 BillSavedDialog* BillSavedDialog::open(QWidget* parent, CheckoutController& controller)
@@ -122,8 +124,8 @@ SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts.saveFailed());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DialogParts::title(this, texts.saveFailed()));
-    auto* message = DialogParts::text(this, texts.errorBusinessProfileSetup(error));
+    layout->addWidget(new DialogTitle(texts.saveFailed(), this, DialogTitle::Wraps));
+    auto* message = DialogText::line(this, texts.errorBusinessProfileSetup(error));
     message->setObjectName(QStringLiteral("saveFailedMessage"));
     layout->addWidget(message);
     auto* row = new QHBoxLayout;
@@ -132,7 +134,7 @@ SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const 
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(done);
     layout->addLayout(row);
-    DialogParts::fitToWindow(this, parent);
+    DialogFit::toWindow(this, parent);
 }
 
 SaveFailedDialog* SaveFailedDialog::open(QWidget* parent, const QString& error, const AppLocalizations& texts)

@@ -7,14 +7,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "admin_approval_dialog.h"
 #include "core/services/calculator_service.h"
 #include "core/utils/money_formatter.h"
-#include "core/widgets/dialog_parts.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "features/billing/widgets/discount_row.h"
 #include "providers/theme_provider.h"
 
 namespace {
@@ -22,6 +27,44 @@ namespace {
 QString rupees(double amount, int decimals = 2)
 {
     return QStringLiteral("₹") + MoneyFormatter::format(amount, decimals);
+}
+
+// A framed warning in the error colour: a lock beside the text.
+QFrame* lockedWarning(QWidget* parent, const char* objectName, const QString& text, const QColor& errorColor)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QLatin1String(objectName));
+    QColor fill = errorColor;
+    fill.setAlphaF(0.12f);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; background-color: %3; }")
+                           .arg(QLatin1String(objectName), errorColor.name(), fill.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(AppIcons::icon(AppIcons::Name::Lock, errorColor).pixmap(QSize(20, 20), box->devicePixelRatioF()));
+    icon->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* label = DialogText::line(box, text);
+    label->setProperty("role", "error");
+    label->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    row->addWidget(label, 1);
+    return box;
+}
+
+// Green for what is settled, red for what is owed (the theme's error colour).
+void showSettled(QLabel* label, bool settled)
+{
+    if (!settled) {
+        label->setStyleSheet(QString());
+        label->setProperty("role", "error");
+    } else {
+        label->setProperty("role", QVariant());
+        const bool dark = label->palette().color(QPalette::Window).lightness() < 128;
+        label->setStyleSheet(dark ? QStringLiteral("color: #81C784;") : QStringLiteral("color: #2E7D32;"));
+    }
+    label->style()->unpolish(label);
+    label->style()->polish(label);
 }
 
 } // namespace
@@ -42,12 +85,12 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 8, 0);
-    layout->addWidget(DialogParts::title(body, title));
+    layout->addWidget(new DialogTitle(title, body, DialogTitle::Wraps));
 
     const QString invalid = KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode());
     auto* currencyRow = new QHBoxLayout;
     auto* currencyBox = new QVBoxLayout;
-    auto* currencyLabel = DialogParts::text(body, texts.currency());
+    auto* currencyLabel = DialogText::line(body, texts.currency());
     _currency = new QComboBox(body);
     _currency->setObjectName(QStringLiteral("currencyCombo"));
     _currency->addItems(CheckoutController::currencies());
@@ -63,7 +106,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     layout->addLayout(currencyRow);
 
     const auto line = [&](const char* name) {
-        QLabel* label = DialogParts::text(body, QString());
+        QLabel* label = DialogText::line(body, QString());
         label->setObjectName(QLatin1String(name));
         layout->addWidget(label);
         return label;
@@ -80,8 +123,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     _discount = new NumberField(QStringLiteral("discountField"), QString(), body);
     _discount->setText(draft.discountText);
     _discount->setInvalidText(invalid);
-    layout->addLayout(DialogParts::discountRow(body, _discount, &_flat, &_percent));
-    _approval = DialogParts::lockedWarning(body, "approvalWarning",
+    layout->addLayout(DiscountRow::make(body, _discount, &_flat, &_percent));
+    _approval = lockedWarning(body, "approvalWarning",
         QStringLiteral("Max Discount Policy: Admin Approval Required."),
         AppTheme::forMode(controller.scope().theme && controller.scope().theme->isDarkMode()).errorColor());
     layout->addWidget(_approval);
@@ -110,7 +153,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
         _amount->setText(draft.amountText);
         _amount->setInvalidText(invalid);
         layout->addWidget(_amount);
-        _modeLabel = DialogParts::text(body, QStringLiteral("Payment Mode"));
+        _modeLabel = DialogText::line(body, QStringLiteral("Payment Mode"));
         _mode = new QComboBox(body);
         _mode->setObjectName(QStringLiteral("paymentModeCombo"));
         _mode->addItems(CheckoutController::paymentModes());
@@ -130,13 +173,13 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
         _paidPanel->setObjectName(QStringLiteral("paidPanel"));
         auto* panel = new QVBoxLayout(_paidPanel);
         panel->setContentsMargins(0, 4, 0, 4);
-        _alreadyPaid = DialogParts::text(_paidPanel, QString());
+        _alreadyPaid = DialogText::line(_paidPanel, QString());
         _alreadyPaid->setObjectName(QStringLiteral("alreadyPaidLine"));
-        _paidRemaining = DialogParts::text(_paidPanel, QString());
+        _paidRemaining = DialogText::line(_paidPanel, QString());
         _paidRemaining->setObjectName(QStringLiteral("paidRemainingLine"));
         auto* divider = new QFrame(_paidPanel);
         divider->setFrameShape(QFrame::HLine);
-        auto* note = DialogParts::text(_paidPanel,
+        auto* note = DialogText::line(_paidPanel,
             QStringLiteral("Edit Mode: Existing payments are preserved. To add a new "
                            "payment, use the Transactions menu."));
         note->setObjectName(QStringLiteral("paidNote"));
@@ -155,7 +198,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
 
     QPushButton* cancel = nullptr;
     QPushButton* confirm = nullptr;
-    outer->addLayout(DialogParts::buttons(
+    outer->addLayout(DialogText::buttons(
         this, texts.cancel(), "cancelButton", &cancel, texts.confirm(), "confirmPaymentButton", &confirm));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &PaymentDialog::_confirm);
@@ -188,7 +231,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     });
     _setKind(_draft.discountType);
     _redraw();
-    DialogParts::fitToWindow(this, parent, scroll);
+    DialogFit::toWindow(this, parent, scroll);
     _discount->setFocus();
 }
 
@@ -249,12 +292,12 @@ void PaymentDialog::_redraw()
     const double pending = c.pendingAfter(_draft);
     if (_remaining) {
         _remaining->setText(_texts.remainingBalance() + QStringLiteral(": ") + rupees(pending));
-        DialogParts::setTone(_remaining, pending > 0 ? DialogParts::Tone::bad : DialogParts::Tone::good);
+        showSettled(_remaining, pending <= 0);
     }
     if (_paidPanel) {
         _alreadyPaid->setText(QStringLiteral("Already Paid: ") + rupees(c.alreadyPaid()));
         _paidRemaining->setText(QStringLiteral("Remaining: ") + rupees(pending));
-        DialogParts::setTone(_paidRemaining, pending > 0 ? DialogParts::Tone::bad : DialogParts::Tone::good);
+        showSettled(_paidRemaining, pending <= 0);
     }
 }
 

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/utils/money_formatter.h"
-#include "core/widgets/dialog_parts.h"
+#include "core/widgets/dialog_text.h"
+#include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
@@ -19,7 +20,7 @@ QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, 
     const CartItem& entry = controller.cart().at(line);
     setWindowTitle(texts.setQuantityFor(entry.item.name));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DialogParts::title(this, texts.setQuantityFor(entry.item.name)));
+    layout->addWidget(new DialogTitle(texts.setQuantityFor(entry.item.name), this, DialogTitle::Wraps));
     _quantity = new NumberField(QStringLiteral("quantityField"), texts.quantityWithUnit(entry.item.unit), this);
     _quantity->setText(MoneyFormatter::shortest(entry.quantity));
     _quantity->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
@@ -32,7 +33,7 @@ QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, 
     QPushButton* cancel = nullptr;
     QPushButton* update = nullptr;
     layout->addLayout(
-        DialogParts::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.update(), "updateButton", &update));
+        DialogText::buttons(this, texts.cancel(), "cancelButton", &cancel, texts.update(), "updateButton", &update));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     _form = new Form(this);
     _form->addField(_quantity);

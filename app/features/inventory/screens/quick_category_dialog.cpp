@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/dialog_parts.h"
+#include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
 #include "features/inventory/controllers/add_item_controller.h"
@@ -32,11 +32,11 @@ QuickCategoryDialog::QuickCategoryDialog(
     layout->addWidget(new DialogTitle(windowTitle(), this));
     _name = new TextField(QStringLiteral("categoryNameField"), QStringLiteral("Name"), this);
     layout->addWidget(_name);
-    _message = DialogParts::errorLine(this, "quickCategoryMessage");
+    _message = DialogText::errorLine(this, "quickCategoryMessage");
     layout->addWidget(_message);
     QPushButton* cancel = nullptr;
     QPushButton* add = nullptr;
-    QHBoxLayout* buttons = DialogParts::buttons(
+    QHBoxLayout* buttons = DialogText::buttons(
         this, QStringLiteral("Cancel"), "cancelButton", &cancel, QStringLiteral("Add"), "addCategoryConfirmButton", &add);
     layout->addLayout(buttons);
 
