@@ -1,7 +1,7 @@
 // The supplier bills received, for the screenshot tool: the pending list (with bills, with none,
 // and when the server fails) and the review of a bill of four lines (two linked by barcode and
-// name, one by hand, one not yet), with the item picker open, and in the state where the server
-// accepted it but the store did not book it. A loopback companion server, made once for the whole
+// name, one by hand, one not yet), with the item picker open, in the state where the server
+// accepted it but the store did not book it, and in the state where its acceptance had no answer. A loopback companion server, made once for the whole
 // run, answers them.
 #include <QDialog>
 
@@ -159,6 +159,29 @@ const GalleryRegistration unbooked({
             c.accept();
         }
         return c.phase() == InwardReviewController::Phase::Unbooked;
+    },
+});
+
+// Sent for acceptance earlier, with no answer: the review says the outcome is not yet known and
+// offers only the check.
+const GalleryRegistration unconfirmed({
+    QStringLiteral("inward_review_unconfirmed"),
+    [](ScreenHarness& h) -> QWidget* {
+        connect(h);
+        seedStock(h.db());
+        DatabaseHelper::RememberedInward sent;
+        sent.inwardId = QStringLiteral("in-1");
+        sent.bill = {{QStringLiteral("id"), QStringLiteral("PUR-1")}, {QStringLiteral("transaction_type"), QStringLiteral("purchase")},
+                     {QStringLiteral("bill_number"), QStringLiteral("S/2026/118")}, {QStringLiteral("total_amount"), 3402.5}};
+        const QStringList items = {QStringLiteral("rice"), QStringLiteral("sugar"), QStringLiteral("oil"), QStringLiteral("ghee")};
+        for (int i = 0; i < items.size(); ++i)
+            sent.lines << QVariantMap{{QStringLiteral("transaction_id"), QStringLiteral("PUR-1")}, {QStringLiteral("item_id"), items[i]}};
+        h.db().rememberInward(sent);
+        return new InwardReviewScreen(h.scope(), QStringLiteral("in-1"));
+    },
+    [](ScreenHarness& h) {
+        InwardReviewScreen* s = review(h);
+        return s && s->controller().phase() == InwardReviewController::Phase::Unconfirmed;
     },
 });
 
