@@ -2,6 +2,7 @@
 // where they lead, the party selector's search and chips, the ageing buckets, and the one-tap
 // statements handed to the print dialog and the share sheet under their names, failures shown as
 // "Export failed: " with the reason.
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,33 @@ TEST_F(HubTest, APartyStatementStartsFromItsOpeningBalance)
     exports.exportPartyLedger(zero, Format::Excel);
     ReportWorld::until([&] { return h.share.files.size() == 2; });
     EXPECT_EQ(WorkbookProbe(h.share.files[1].contents.value(0)).rows().size(), 3) << "no opening row for 0";
+}
+
+// A party's statement is the same export as the party ledger screen's: closing the hub while it is
+// being made does not lose it, and the workbook handed to the share sheet is not taken away from
+// under it once the sheet has answered.
+TEST_F(HubTest, APartyStatementReachesThePrinterAfterTheHubHasClosedAndItsWorkbookStays)
+{
+    w.party("c", "Shri Ram Traders", PartyType::customer, 500);
+    Party shri;
+    shri.id = "c";
+    shri.name = "Shri Ram Traders";
+    shri.openingBalance = 500;
+    auto exports = std::make_unique<StatementExportController>(h.scope());
+    exports->exportPartyLedger(shri, Format::Pdf);
+    exports->exportPartyLedger(shri, Format::Excel);
+    exports.reset(); // the hub closed while both were being made
+    ReportWorld::until([&] { return h.printing.jobs.size() == 1 && h.share.files.size() == 1; });
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Ledger_Shri Ram Traders.pdf");
+    EXPECT_TRUE(h.printing.jobs[0].pdf.startsWith("%PDF"));
+    const FakeShare::Files& shared = h.share.files[0];
+    EXPECT_EQ(shared.fileNames, QStringList{"Ledger_Shri Ram Traders.xlsx"});
+    shared.done(PlatformOutcome::done()); // answering touches no controller
+    h.printing.jobs[0].done(PlatformOutcome::done());
+    h.settle();
+    QFile kept(shared.paths.value(0));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the shared workbook is still there";
+    EXPECT_EQ(kept.readAll(), shared.contents.value(0));
 }
 
 TEST_F(HubTest, AFailedExportSaysExportFailedWithTheReasonAndACancelSaysNothing)

@@ -5,6 +5,9 @@
 
 #include "../database/business_fixture.h"
 #include "../pdf/pdf_probe.h"
+#include "core/app_scope.h"
+#include "core/database/store_reader.h"
+#include "core/settings/installation_settings.h"
 #include "fake_printing.h"
 #include "fake_share.h"
 #include "features/parties/controllers/party_ledger_export_controller.h"
@@ -19,6 +22,16 @@ protected:
         BusinessTest::SetUp();
         platform.printing = &printer;
         platform.share = &share;
+        reader = std::make_unique<StoreReader>(*db);
+        scope.database = db.get();
+        scope.reader = reader.get();
+        scope.platform = &platform;
+        scope.settings = &installation;
+    }
+    void TearDown() override
+    {
+        reader.reset();
+        BusinessTest::TearDown();
     }
     Party party(const QString& id, const QString& name, PartyType type, double opening)
     {
@@ -29,11 +42,14 @@ protected:
     FakePrinting printer;
     FakeShare share;
     PlatformServices platform;
+    InstallationSettings installation;
+    std::unique_ptr<StoreReader> reader;
+    AppScope scope;
 };
 
 TEST_F(LedgerExportTest, PdfGoesToThePrintDialogWithTheOpeningRowAndTheStateFollows)
 {
-    PartyLedgerExportController export_(*db, platform, InstallationSettings(), party("asha", "Asha", PartyType::customer, 500), nullptr);
+    PartyLedgerExportController export_(scope, party("asha", "Asha", PartyType::customer, 500), nullptr);
     QSignalSpy states(&export_, &PartyLedgerExportController::exportingChanged);
     export_.exportLedger("pdf");
     EXPECT_TRUE(export_.isExporting());
@@ -55,7 +71,7 @@ TEST_F(LedgerExportTest, WorkbookIsSavedOverTheEarlierOneAndShared)
 {
     const Party supplier = party("zed", "Zed/Bros: \"Wholesale\"", PartyType::supplier, -300);
     db->saveTransaction(bill("p", TransactionType::purchase, "zed", 1000, "2026-03-02T10:00:00.000"), {});
-    PartyLedgerExportController export_(*db, platform, InstallationSettings(), supplier, nullptr);
+    PartyLedgerExportController export_(scope, supplier, nullptr);
     const QString path = PartyLedgerExportController::workbookPath(supplier.name);
     EXPECT_EQ(QFileInfo(path).fileName(), "Zed-Bros- -Wholesale-_Ledger.xlsx");
     // Something planted at the path: a link to a file elsewhere, which must stay untouched.
@@ -91,7 +107,7 @@ TEST_F(LedgerExportTest, FailuresEndTheExportWithTheirText)
 {
     const Party asha = party("asha", "Asha", PartyType::customer, 0);
     db->saveTransaction(bill("s", TransactionType::sale, "asha", 100), {});
-    PartyLedgerExportController export_(*db, platform, InstallationSettings(), asha, nullptr);
+    PartyLedgerExportController export_(scope, asha, nullptr);
     QSignalSpy failures(&export_, &PartyLedgerExportController::exportFailed);
 
     share.failWith = "no share sheet";
@@ -107,14 +123,14 @@ TEST_F(LedgerExportTest, FailuresEndTheExportWithTheirText)
 
     db->database().execute("UPDATE transactions SET date = 'someday' WHERE id = 's'");
     export_.exportLedger("pdf");
-    ASSERT_EQ(failures.size(), 3) << "a store failure is known at once";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return failures.size() == 3; })) << "a store failure ends the export";
     EXPECT_EQ(failures.last().first().toString(), "Export failed: Invalid date in the ledger: someday");
     EXPECT_FALSE(export_.isExporting());
 }
 
 TEST_F(LedgerExportTest, AnExportOutlivesItsClosedScreen)
 {
-    auto export_ = std::make_unique<PartyLedgerExportController>(*db, platform, InstallationSettings(), party("asha", "Asha", PartyType::customer, 200));
+    auto export_ = std::make_unique<PartyLedgerExportController>(scope, party("asha", "Asha", PartyType::customer, 200));
     export_->exportLedger("pdf");
     export_.reset(); // the screen closed while the document was being made
     ASSERT_TRUE(TestEnv::waitUntil([&] { return printer.jobs.size() == 1; })) << "the export runs to its end";

@@ -32,7 +32,7 @@ PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidge
     _appBar->setStyleSheet(QStringLiteral("QWidget#appBar { background-color: %1; } QLabel#appBarTitle { color: %2; }")
                                .arg(brand.primary().name(), brand.onPrimary().name()));
 
-    _exporter = new PartyLedgerExportController(scope.db(), scope.services(), scope.installation(), party, this);
+    _exporter = new PartyLedgerExportController(scope, party, this);
     _export = _appBar->addAction(QStringLiteral("exportLedgerButton"), QStringLiteral("Export Ledger"));
     _export->setIcon(AppIcons::icon(AppIcons::Name::Download, Qt::white));
     _export->setIconSize(QSize(24, 24));

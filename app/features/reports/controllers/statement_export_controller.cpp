@@ -9,6 +9,7 @@
 #include "models/business_profile.h"
 #include "models/party.h"
 #include "services/excel_service.h"
+#include "services/party_ledger_export.h"
 #include "services/pdf_service.h"
 #include "services/report_hand_over.h"
 #include "services/report_service.h"
@@ -93,20 +94,17 @@ void StatementExportController::exportStatement(Statement statement, Format form
 
 void StatementExportController::exportPartyLedger(const Party& party, Format format)
 {
-    QFuture<Figures> figures = scope().storeReader().read<Figures>([party](DatabaseHelper& store) {
-        Figures f;
-        f.rows = ReportService(store).getPartyStatement(party);
-        f.profile = profileOf(store);
-        return f;
-    });
-    const QString name = party.name;
-    _handOver(figures.then(QtFuture::Launch::Async,
-                           [format, name, installation = scope().installation()](const Figures& f) {
-                               return format == Format::Pdf
-                                          ? PdfService::generatePartyLedger(f.profile, f.rows, name, installation).result()
-                                          : ExcelService::generatePartyLedger(name, f.rows);
-                           }),
-              format, partyFileName(name, format));
+    const PartyLedgerExport::Names names{partyFileName(party.name, Format::Pdf), partyFileName(party.name, Format::Excel), QString()};
+    const QString prefix = ReportHandOver::failedText(QString());
+    run(
+        "Export a party statement",
+        [&] {
+            PartyLedgerExport::start(scope(), party, format == Format::Pdf ? PartyLedgerExport::Format::Pdf : PartyLedgerExport::Format::Excel,
+                                     names, this, [this, prefix](const std::optional<AppError>& failure) {
+                                         if (failure) report("Export a party statement", *failure, prefix);
+                                     });
+        },
+        prefix);
 }
 
 void StatementExportController::_handOver(const QFuture<QByteArray>& built, Format format, const QString& name)

@@ -7,8 +7,10 @@
 // on the UI thread. Nothing stops a second tap meanwhile: each tap is an export of its own.
 // (1) A failure in any step (a query, a writer, a missing facility, a failed print or share) is
 //     reported as failed("Export failed: " + reason); a cancelled dialog says nothing.
-// (2) The hand-over happens only while the controller lives: an export whose screen has been
-//     closed ends without a dialog.
+// (2) The hand-over of a statement happens only while the controller lives: an export whose
+//     screen has been closed ends without a dialog. A party's statement is PartyLedgerExport's
+//     (services/party_ledger_export.h), which runs to its end whatever the screen does; its
+//     workbook stays in the program's private folder, replaced by the next of the same name.
 //
 // Names: "Trial_Balance", "Profit_Loss", "Balance_Sheet" and "Ledger_" + party name (as stored),
 // with ".pdf" as the print job's document name or ".xlsx" as the shared file's name (made safe
