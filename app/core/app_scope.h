@@ -52,7 +52,8 @@ struct AppScope {
     Navigator& nav() const { return *_need(navigator, "navigator"); }
     InwardAcceptances& inwardAcceptances() const { return *_need(inwards, "supplier-bill acceptances"); }
 
-    // The catalogue of the current language (English without a language provider).
+    // The catalogue of the current language (English without a language provider). Defined beside
+    // the language provider (providers/language_provider.cpp), which this layer does not include.
     AppLocalizations l10n() const;
 
 private:
