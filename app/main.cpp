@@ -16,12 +16,11 @@
 
 extern "C" QENGINE_EXPORT int QuilloraAppMain(const QEngineAppContext* context)
 {
-    InstallationSettings::current() = InstallationSettings::load(InstallationSettings::defaultPath());
-
     // These live as long as the process: the engine calls this entry once.
+    static const InstallationSettings settings = InstallationSettings::load(InstallationSettings::defaultPath());
     static SystemClock clock;
     static FilePreferences preferences(FilePreferences::defaultPath());
-    auto& services = PlatformServices::instance();
+    static PlatformServices services;
     services.clock = &clock;
     services.preferences = &preferences;
     services.loadFromEngine(context->engine);
@@ -29,7 +28,7 @@ extern "C" QENGINE_EXPORT int QuilloraAppMain(const QEngineAppContext* context)
     // The cloud client is started once; a failure is logged and start-up goes on (every sign-in
     // then reports the client's error).
     if (services.cloudApp) {
-        services.cloudApp->initialize(InstallationSettings::current().cloudOptions, [](CloudError error) {
+        services.cloudApp->initialize(settings.cloudOptions, [](CloudError error) {
             if (error) qWarning().noquote() << QStringLiteral("Firebase initialization failed: ") + error.toString();
         });
     }
@@ -40,7 +39,7 @@ extern "C" QENGINE_EXPORT int QuilloraAppMain(const QEngineAppContext* context)
     auto* view = static_cast<QWidget*>(context->view);
     if (!view) return 1;
     static MyApp* app = nullptr; // deliberately kept until the process ends, with the view
-    app = new MyApp(view, services, InstallationSettings::current(), preferences, clock,
+    app = new MyApp(view, services, settings, preferences, clock,
                     DatabaseHelper::defaultDatabasePath());
     app->start();
     return 0;

@@ -27,13 +27,13 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
              const Clock& clock, const QString& databasePath)
 {
     _database = std::make_unique<DatabaseHelper>(databasePath, &preferences, &clock);
-    _database->setAccountContext(&AuthService::accountContext());
-    AuthService::setLocalStore(_database.get());
+    _auth = std::make_unique<AuthService>(platform, settings, _database.get());
+    _database->setAccountContext(&_auth->accountContext());
     _reader = std::make_unique<StoreReader>(*_database);
     _language = std::make_unique<LanguageProvider>(&preferences);
     _theme = std::make_unique<ThemeProvider>(&preferences);
     _business = std::make_unique<BusinessProvider>(*_database);
-    _sync = std::make_unique<SyncService>(*_database, platform);
+    _sync = std::make_unique<SyncService>(*_database, platform, *_auth);
 
     _inwards = std::make_unique<InwardAcceptances>(_scope);
 
@@ -48,6 +48,7 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
     _scope.preferences = &preferences;
     _scope.settings = &settings;
     _scope.inwards = _inwards.get();
+    _scope.auth = _auth.get();
 
     if (QWidget* window = view->window(); window && window->windowTitle().isEmpty())
         window->setWindowTitle(QStringLiteral("Quillora"));

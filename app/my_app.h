@@ -1,7 +1,8 @@
 // MyApp: the root of the running application. It owns what lives as long as the program (the one
-// writing store, the store reader, the providers, the sync service and the navigator), fills the
-// scope that every screen is given, applies the theme and the language (again whenever they
-// change: a language change retranslates every open screen) and shows the first screen ("/").
+// writing store, the store reader, the account service, the providers, the sync service and the
+// navigator), fills the scope that every screen is given, applies the theme and the language (again
+// whenever they change: a language change retranslates every open screen) and shows the first
+// screen ("/").
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,7 @@
 
 #include "core/app_scope.h"
 
+class AuthService;
 class BusinessProvider;
 class DatabaseHelper;
 class InwardAcceptances;
@@ -40,6 +42,7 @@ private:
     void _applyTheme();
     void _applyLanguage();
 
+    std::unique_ptr<AuthService> _auth; // outlives the store, which asks it for the account
     std::unique_ptr<DatabaseHelper> _database;
     std::unique_ptr<StoreReader> _reader;
     std::unique_ptr<LanguageProvider> _language;

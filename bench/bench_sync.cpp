@@ -19,6 +19,7 @@
 #include "core/database/database_helper.h"
 #include "test_env.h"
 #include "core/settings/file_preferences.h"
+#include "core/settings/installation_settings.h"
 #include "platform/platform_services.h"
 #include "plain_insert.h"
 #include "process_memory.h"
@@ -60,6 +61,9 @@ struct Device {
     std::unique_ptr<LocalCloudAccount> account;
     std::unique_ptr<LocalCloudDocuments> documents;
     std::unique_ptr<LocalCloudFiles> files;
+    PlatformServices platform;
+    InstallationSettings settings;
+    AuthService auth{platform, settings};
     std::unique_ptr<DatabaseHelper> db;
     std::unique_ptr<SyncService> sync;
     qint64 rows = 0;
@@ -75,7 +79,7 @@ struct Device {
         account = std::make_unique<LocalCloudAccount>(backend);
         documents = std::make_unique<LocalCloudDocuments>(backend);
         files = std::make_unique<LocalCloudFiles>(backend);
-        PlatformServices& s = PlatformServices::instance();
+        PlatformServices& s = platform;
         s.cloudApp = app.get();
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
@@ -86,19 +90,18 @@ struct Device {
         if (backend->signUp(QStringLiteral("owner@shop.in"), QStringLiteral("secret-pass"), {}, &user)) std::abort();
 
         db = std::make_unique<DatabaseHelper>(ScaleStore::workingCopy(shape(), QStringLiteral("sync")));
-        db->setAccountContext(&AuthService::accountContext());
+        db->setAccountContext(&auth.accountContext());
         db->setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         QVariantMap profile = db->database().queryFirst(QStringLiteral("SELECT * FROM business_profile")).value();
         db->saveBusinessProfile(profile); // owned by the signed-in account
         db->database().execute(QStringLiteral("UPDATE transactions SET is_synced = 0"));
         for (const QString& table : kTables) rows += db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
-        sync = std::make_unique<SyncService>(*db, PlatformServices::instance());
+        sync = std::make_unique<SyncService>(*db, platform, auth);
     }
     ~Device()
     {
         sync.reset();
         db.reset();
-        PlatformServices::instance() = PlatformServices();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "core/utils/app_exception.h"
 #include "generated/app_localizations.h"
 
+class AuthService;
 class BusinessProvider;
 class Clock;
 class DatabaseHelper;
@@ -38,6 +39,7 @@ struct AppScope {
     const InstallationSettings* settings = nullptr;
     Navigator* navigator = nullptr;
     InwardAcceptances* inwards = nullptr; // supplier-bill acceptances that outlive their screens
+    AuthService* auth = nullptr;          // accounts: sign-in, roles, acting as another account
 
     DatabaseHelper& db() const { return *_need(database, "store"); }
     StoreReader& storeReader() const { return *_need(reader, "store reader"); }
@@ -51,6 +53,7 @@ struct AppScope {
     const InstallationSettings& installation() const { return *_need(settings, "installation settings"); }
     Navigator& nav() const { return *_need(navigator, "navigator"); }
     InwardAcceptances& inwardAcceptances() const { return *_need(inwards, "supplier-bill acceptances"); }
+    AuthService& authService() const { return *_need(auth, "account service"); }
 
     // The catalogue of the current language (English without a language provider). Defined beside
     // the language provider (providers/language_provider.cpp), which this layer does not include.

@@ -2,12 +2,6 @@
 
 #include "quillora_engine.h"
 
-PlatformServices& PlatformServices::instance()
-{
-    static PlatformServices services;
-    return services;
-}
-
 namespace {
 template <class T>
 void lookup(QEngineRef engine, T*& slot)

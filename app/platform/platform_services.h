@@ -1,6 +1,7 @@
-// Where the application finds its platform services. The application entry fills it from the
-// engine's published services; tests fill it with fakes. Pointers are not owned: the engine (or
-// the test) keeps the objects alive for as long as the application runs.
+// The platform services the application is given. The application entry fills one from the
+// engine's published services and hands it to the application's root; tests fill their own with
+// fakes. Pointers are not owned: the engine (or the test) keeps the objects alive for as long as
+// the application runs.
 #pragma once
 
 #include "biometric_check.h"
@@ -18,8 +19,6 @@
 
 class PlatformServices {
 public:
-    static PlatformServices& instance();
-
     Clock* clock = nullptr;
     Preferences* preferences = nullptr;
     CloudApp* cloudApp = nullptr;

@@ -27,10 +27,6 @@ const QString AuthService::kDeleteWhileActingAsMessage
 
 namespace {
 
-std::optional<QString> g_impersonatedUserId;
-
-PlatformServices& services() { return PlatformServices::instance(); }
-
 // A failure of the local store (the wipe) travels as this code; its text is the message alone.
 const QString kLocalFailure = QStringLiteral("local-failure");
 
@@ -91,13 +87,11 @@ struct ResultPromise : SettleOnce<QVariantMap> {
     void answer(const QVariantMap& result) const { resolve(result); }
 };
 
-DatabaseHelper* gLocalStore = nullptr;
-
-CloudError wipeLocalData()
+CloudError wipeLocalData(DatabaseHelper* store)
 {
     try {
-        if (!gLocalStore) throw AppException(QStringLiteral("No local store to wipe"));
-        gLocalStore->clearAllData();
+        if (!store) throw AppException(QStringLiteral("No local store to wipe"));
+        store->clearAllData();
     } catch (const AppException& e) {
         return CloudError(CloudError::Domain::App, kLocalFailure, e.toString());
     } catch (const std::exception& e) {
@@ -107,37 +101,37 @@ CloudError wipeLocalData()
 }
 
 // Deletes every document of a collection, a commit per slice.
-void deleteCollection(const QString& collection, Steps::Next next)
+void deleteCollection(CloudDocuments* documents, const QString& collection, Steps::Next next)
 {
-    services().cloudDocuments->list(collection, [next](CloudError e, QList<CloudDocument> documents) {
+    documents->list(collection, [documents, next](CloudError e, QList<CloudDocument> found) {
         if (e) return next(e);
         QList<QList<CloudWrite>> slices;
-        for (const CloudDocument& d : documents) {
+        for (const CloudDocument& d : found) {
             if (slices.isEmpty() || slices.last().size() == CloudDocuments::kMaxWritesPerCommit) slices.append(QList<CloudWrite>());
             slices.last().append(CloudWrite::remove(d.path));
         }
         auto steps = Steps::make(next);
         for (const auto& slice : slices)
-            steps->then([slice](Steps::Next n) { services().cloudDocuments->commit(slice, n); });
+            steps->then([documents, slice](Steps::Next n) { documents->commit(slice, n); });
         steps->run();
     });
 }
 
-void deleteFiles(const QString& folder, Steps::Next next)
+void deleteFiles(CloudFiles* files, const QString& folder, Steps::Next next)
 {
-    services().cloudFiles->list(folder, [next](CloudError e, QStringList paths) {
+    files->list(folder, [files, next](CloudError e, QStringList paths) {
         if (e) return next(e);
         auto steps = Steps::make(next);
-        for (const QString& path : paths) steps->then([path](Steps::Next n) { services().cloudFiles->remove(path, n); });
+        for (const QString& path : paths) steps->then([files, path](Steps::Next n) { files->remove(path, n); });
         steps->run();
     });
 }
 
 // Deletes the account document of an account that is being undone; a failure is logged only,
 // the undoing goes on.
-void removeAccountDocument(const QString& uid, std::function<void()> next)
+void removeAccountDocument(CloudDocuments* documents, const QString& uid, std::function<void()> next)
 {
-    services().cloudDocuments->remove(cloud_layout::accountDocument(uid), [next = std::move(next)](CloudError e) {
+    documents->remove(cloud_layout::accountDocument(uid), [next = std::move(next)](CloudError e) {
         if (e) qWarning().noquote() << "Could not delete the account document of an unfinished account:" << LogText::excerpt(e.toString());
         next();
     });
@@ -145,80 +139,96 @@ void removeAccountDocument(const QString& uid, std::function<void()> next)
 
 class AuthAccountContext final : public AccountContext {
 public:
-    std::optional<QString> currentUserId() const override { return AuthService::getCurrentUserId(); }
+    AuthAccountContext(const AuthService& auth, const PlatformServices& platform) : _auth(auth), _platform(platform) {}
+
+    std::optional<QString> currentUserId() const override { return _auth.getCurrentUserId(); }
     // The role as stored: the store's admin-only operations fail closed, so a signed-in account
     // whose role was never stored is not admin there (getUserRole's "admin" default is for
     // screens only).
     std::optional<QString> userRole() const override
     {
-        if (!AuthService::getCurrentUserId()) return std::nullopt;
-        Preferences* prefs = services().preferences;
+        if (!_auth.getCurrentUserId()) return std::nullopt;
+        Preferences* prefs = _platform.preferences;
         const QVariant role = prefs ? prefs->value(AuthService::kUserRoleKey) : QVariant();
         if (!role.isValid() || role.isNull()) return std::nullopt;
         return role.toString();
     }
+
+private:
+    const AuthService& _auth;
+    const PlatformServices& _platform;
 };
 
 } // namespace
 
+AuthService::AuthService(PlatformServices& platform, const InstallationSettings& settings, DatabaseHelper* localStore)
+    : _platform(platform)
+    , _settings(settings)
+    , _localStore(localStore)
+    , _accountContext(std::make_unique<AuthAccountContext>(*this, platform))
+{
+}
+
+AuthService::~AuthService() = default;
+
 // ---- identity ------------------------------------------------------------------------------
 
-bool AuthService::_isFirebaseReady()
+bool AuthService::_isFirebaseReady() const
 {
-    auto& s = services();
+    const PlatformServices& s = _platform;
     return s.cloudApp && s.cloudAccount && s.cloudDocuments && s.cloudApp->isInitialized();
 }
 
-QFuture<bool> AuthService::isLoggedIn()
+QFuture<bool> AuthService::isLoggedIn() const
 {
-    return readyFuture(_isFirebaseReady() && services().cloudAccount->currentUser().has_value());
+    return readyFuture(_isFirebaseReady() && _platform.cloudAccount->currentUser().has_value());
 }
 
-std::optional<QString> AuthService::getRealUserId()
+std::optional<QString> AuthService::getRealUserId() const
 {
     if (!_isFirebaseReady()) return std::nullopt;
-    const auto user = services().cloudAccount->currentUser();
+    const auto user = _platform.cloudAccount->currentUser();
     if (!user) return std::nullopt;
     return user->uid;
 }
 
-std::optional<QString> AuthService::getCurrentUserId()
+std::optional<QString> AuthService::getCurrentUserId() const
 {
     if (!_isFirebaseReady()) return std::nullopt;
-    if (g_impersonatedUserId) return g_impersonatedUserId;
+    if (_impersonatedUserId) return _impersonatedUserId;
     return getRealUserId();
 }
 
 bool AuthService::setImpersonatedUserId(const std::optional<QString>& userId)
 {
     if (!userId) {
-        g_impersonatedUserId.reset();
+        _impersonatedUserId.reset();
         return true;
     }
-    const QString superAdmin = InstallationSettings::current().superAdminId;
+    const QString superAdmin = _settings.superAdminId;
     const std::optional<QString> real = getRealUserId();
     if (superAdmin.isEmpty() || !real || *real != superAdmin) {
         qWarning().noquote() << "Refused to act as another account: the signed-in account is not the super administrator";
         return false;
     }
-    g_impersonatedUserId = userId;
+    _impersonatedUserId = userId;
     return true;
 }
-std::optional<QString> AuthService::impersonatedUserId() { return g_impersonatedUserId; }
+std::optional<QString> AuthService::impersonatedUserId() const { return _impersonatedUserId; }
 
-std::optional<QString> AuthService::getAdminId()
+std::optional<QString> AuthService::getAdminId() const
 {
-    const QVariant v = services().preferences ? services().preferences->value(kAdminIdKey) : QVariant();
+    const QVariant v = _platform.preferences ? _platform.preferences->value(kAdminIdKey) : QVariant();
     if (!v.isValid()) return std::nullopt;
     return v.toString();
 }
 
-QFuture<std::optional<QString>> AuthService::getAuthToken()
+QFuture<std::optional<QString>> AuthService::getAuthToken() const
 {
     if (!getRealUserId()) return readyFuture(std::optional<QString>());
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
-    services().cloudAccount->idToken(false, [promise](CloudError e, QString token) {
+    _platform.cloudAccount->idToken(false, [promise](CloudError e, QString token) {
         if (e) qWarning().noquote() << "ID token unavailable:" << LogText::excerpt(e.toString());
         promise->addResult(e ? std::optional<QString>() : std::optional<QString>(token));
         promise->finish();
@@ -235,20 +245,20 @@ QFuture<QVariantMap> AuthService::login(const QString& email, const QString& pas
         result.answer(failure(notReady().toString()));
         return result.future();
     }
-    services().cloudAccount->signIn(email, password, [result](CloudError e, std::optional<CloudUser> user) {
+    _platform.cloudAccount->signIn(email, password, [this, result](CloudError e, std::optional<CloudUser> user) {
         if (e || !user) {
             result.answer(failure(e.isAccountError() ? (e.message.isEmpty() ? QStringLiteral("Login failed") : e.message)
                                                      : textOf(e)));
             return;
         }
-        g_impersonatedUserId.reset();
-        services().cloudDocuments->get(cloud_layout::accountDocument(user->uid), [result](CloudError e, CloudDocument doc) {
+        _impersonatedUserId.reset();
+        _platform.cloudDocuments->get(cloud_layout::accountDocument(user->uid), [this, result](CloudError e, CloudDocument doc) {
             if (e) {
                 // No session may stay without its role: sign out again, then report.
-                services().cloudAccount->signOut([result, e](CloudError) { result.answer(failure(textOf(e))); });
+                _platform.cloudAccount->signOut([result, e](CloudError) { result.answer(failure(textOf(e))); });
                 return;
             }
-            Preferences* prefs = services().preferences;
+            Preferences* prefs = _platform.preferences;
             const QString role = doc.data.value(QStringLiteral("role")).toString();
             prefs->setValue(kUserRoleKey, role.isEmpty() ? QStringLiteral("admin") : role);
             const QVariant adminId = doc.data.value(QStringLiteral("admin_id"));
@@ -267,15 +277,15 @@ QFuture<QVariantMap> AuthService::registerAccount(const QString& name, const QSt
         result.answer(failure(notReady().toString()));
         return result.future();
     }
-    services().cloudAccount->signUp(email, password, [result, name, email](CloudError e, std::optional<CloudUser> user) {
+    _platform.cloudAccount->signUp(email, password, [this, result, name, email](CloudError e, std::optional<CloudUser> user) {
         if (e || !user) {
             result.answer(failure(e.isAccountError() ? (e.message.isEmpty() ? QStringLiteral("Registration failed") : e.message)
                                                      : textOf(e)));
             return;
         }
-        g_impersonatedUserId.reset();
+        _impersonatedUserId.reset();
         const QString uid = user->uid;
-        auto steps = Steps::make([result, uid](CloudError e) {
+        auto steps = Steps::make([this, result, uid](CloudError e) {
             if (!e) {
                 result.answer(success(QStringLiteral("Registered successfully")));
                 return;
@@ -283,26 +293,26 @@ QFuture<QVariantMap> AuthService::registerAccount(const QString& name, const QSt
             // The account was made but the sign-up did not finish: delete it again, its account
             // document first, so the address is free for the next try, no half-made account stays
             // signed in and no document of an account that is gone stays behind.
-            removeAccountDocument(uid, [result, e] {
-                services().cloudAccount->deleteUser([result, e](CloudError undo) {
-                    if (undo) services().cloudAccount->signOut([](CloudError) {});
+            removeAccountDocument(_platform.cloudDocuments, uid, [this, result, e] {
+                _platform.cloudAccount->deleteUser([this, result, e](CloudError undo) {
+                    if (undo) _platform.cloudAccount->signOut([](CloudError) {});
                     result.answer(failure(textOf(e)));
                 });
             });
         });
-        steps->then([uid, name, email](Steps::Next next) {
+        steps->then([this, uid, name, email](Steps::Next next) {
             const QVariantMap document{{QStringLiteral("name"), name},
                                        {QStringLiteral("email"), email},
                                        {QStringLiteral("role"), QStringLiteral("admin")},
                                        {QStringLiteral("created_at"), CloudDocuments::serverTimestamp()},
                                        {QStringLiteral("business_name"), name + QStringLiteral("'s Business")}};
-            services().cloudDocuments->set(cloud_layout::accountDocument(uid), document, false, next);
+            _platform.cloudDocuments->set(cloud_layout::accountDocument(uid), document, false, next);
         });
-        steps->then([](Steps::Next next) {
+        steps->then([this](Steps::Next next) {
             // Local data goes only now that the account and its document exist.
-            if (CloudError e = wipeLocalData()) return next(e);
-            services().preferences->setValue(kUserRoleKey, QStringLiteral("admin"));
-            services().preferences->remove(kAdminIdKey);
+            if (CloudError e = wipeLocalData(_localStore)) return next(e);
+            _platform.preferences->setValue(kUserRoleKey, QStringLiteral("admin"));
+            _platform.preferences->remove(kAdminIdKey);
             next({});
         });
         steps->run();
@@ -319,13 +329,13 @@ QFuture<void> AuthService::logout()
         promise->finish();
         return promise->future();
     }
-    services().cloudAccount->signOut([promise](CloudError e) {
+    _platform.cloudAccount->signOut([this, promise](CloudError e) {
         if (e) {
             promise->setException(std::make_exception_ptr(AppException(textOf(e))));
         } else {
-            g_impersonatedUserId.reset();
-            services().preferences->remove(kUserRoleKey);
-            services().preferences->remove(kAdminIdKey);
+            _impersonatedUserId.reset();
+            _platform.preferences->remove(kUserRoleKey);
+            _platform.preferences->remove(kAdminIdKey);
         }
         promise->finish();
     });
@@ -339,17 +349,18 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
         result.answer(failure(notReady().toString()));
         return result.future();
     }
-    const auto admin = services().cloudAccount->currentUser();
+    const auto admin = _platform.cloudAccount->currentUser();
     if (!admin) {
         result.answer(failure(QStringLiteral("Not authenticated")));
         return result.future();
     }
     const QString adminId = admin->uid;
     auto memberId = std::make_shared<QString>();
-    CloudApp* app = services().cloudApp;
-    CloudAccount* account = services().cloudAccount;
+    CloudApp* app = _platform.cloudApp;
+    CloudAccount* account = _platform.cloudAccount;
+    CloudDocuments* documents = _platform.cloudDocuments;
 
-    auto steps = Steps::make([result, memberId, app, account](CloudError e) {
+    auto steps = Steps::make([result, memberId, app, account, documents](CloudError e) {
         auto finish = [result, app, e] {
             app->deleteApp(kSecondaryAppName, [result, e](CloudError) {
                 result.answer(e ? failure(textOf(e)) : success(QStringLiteral("Team member created successfully")));
@@ -359,7 +370,7 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
             // The member's account exists without its document: delete it before reporting, and
             // whatever document the cloud made for it, so the owner's team shows no member that
             // cannot sign in.
-            removeAccountDocument(*memberId, [account, finish] {
+            removeAccountDocument(documents, *memberId, [account, finish] {
                 account->deleteUser([finish](CloudError undo) {
                     if (undo) qWarning().noquote() << "Could not delete the unfinished team member account:" << LogText::excerpt(undo.toString());
                     finish();
@@ -377,13 +388,13 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
             next(e);
         }, kSecondaryAppName);
     });
-    steps->then([memberId, name, email, adminId](Steps::Next next) {
+    steps->then([this, memberId, name, email, adminId](Steps::Next next) {
         const QVariantMap document{{QStringLiteral("name"), name},
                                    {QStringLiteral("email"), email},
                                    {QStringLiteral("role"), QStringLiteral("team")},
                                    {QStringLiteral("created_at"), CloudDocuments::serverTimestamp()},
                                    {QStringLiteral("admin_id"), adminId}};
-        services().cloudDocuments->set(cloud_layout::accountDocument(*memberId), document, false, next);
+        _platform.cloudDocuments->set(cloud_layout::accountDocument(*memberId), document, false, next);
     });
     steps->run();
     return result.future();
@@ -403,15 +414,16 @@ const QString kKeptNote = QStringLiteral(
 // A deletion that stopped after deleting some of the cloud copy: the account document goes back
 // (when it was read) and every bill on the device is marked unpushed, so the next pushes rebuild
 // the cloud copy from the device. Failures here are logged; `done` runs in every case.
-void keepWhatIsLeft(const QString& uid, const DeletionState& state, std::function<void()> done)
+void keepWhatIsLeft(CloudDocuments* documents, DatabaseHelper* store, const QString& uid, const DeletionState& state,
+                    std::function<void()> done)
 {
     try {
-        if (gLocalStore) gLocalStore->markEveryBillUnsynced();
+        if (store) store->markEveryBillUnsynced();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Could not mark the bills for the next push:" << LogText::excerpt(QString::fromUtf8(e.what()));
     }
     if (!state.accountDocument) return done();
-    services().cloudDocuments->set(cloud_layout::accountDocument(uid), *state.accountDocument, false,
+    documents->set(cloud_layout::accountDocument(uid), *state.accountDocument, false,
         [done = std::move(done)](CloudError e) {
             if (e) qWarning().noquote() << "Could not write the account document back:" << LogText::excerpt(e.toString());
             done();
@@ -427,7 +439,7 @@ QFuture<QVariantMap> AuthService::deleteAccount()
         result.answer(failure(notReady().toString()));
         return result.future();
     }
-    const auto user = services().cloudAccount->currentUser();
+    const auto user = _platform.cloudAccount->currentUser();
     if (!user) {
         result.answer(failure(QStringLiteral("No user found")));
         return result.future();
@@ -442,7 +454,7 @@ QFuture<QVariantMap> AuthService::deleteAccount()
     }
     const QString uid = user->uid;
     auto state = std::make_shared<DeletionState>();
-    auto steps = Steps::make([result, uid, state](CloudError e) {
+    auto steps = Steps::make([this, result, uid, state](CloudError e) {
         if (!e) return result.answer(success({}));
         QString text = textOf(e);
         if (e.isAccountError() && e.code == QLatin1String("requires-recent-login"))
@@ -451,20 +463,20 @@ QFuture<QVariantMap> AuthService::deleteAccount()
             text = e.message.isEmpty() ? QStringLiteral("Deletion failed") : e.message;
         if (!state->cloudTouched) return result.answer(failure(text));
         const QString sentence = text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
-        keepWhatIsLeft(uid, *state, [result, sentence] { result.answer(failure(sentence + kKeptNote)); });
+        keepWhatIsLeft(_platform.cloudDocuments, _localStore, uid, *state, [result, sentence] { result.answer(failure(sentence + kKeptNote)); });
     });
     auto* stepsRaw = steps.get();
     // Nothing is deleted before the backend would take the last step, the login account's.
-    steps->then([](Steps::Next next) { services().cloudAccount->checkRecentSignIn(next); });
-    steps->then([uid, state](Steps::Next next) {
-        services().cloudDocuments->get(cloud_layout::accountDocument(uid), [state, next](CloudError e, CloudDocument d) {
+    steps->then([this](Steps::Next next) { _platform.cloudAccount->checkRecentSignIn(next); });
+    steps->then([this, uid, state](Steps::Next next) {
+        _platform.cloudDocuments->get(cloud_layout::accountDocument(uid), [state, next](CloudError e, CloudDocument d) {
             if (!e && d.exists) state->accountDocument = d.data;
             next(e);
         });
     });
     // The businesses with their records and files, each business document last.
-    steps->then([uid, stepsRaw, state](Steps::Next next) {
-        services().cloudDocuments->list(cloud_layout::businessesCollection(uid), [uid, stepsRaw, state, next](CloudError e,
+    steps->then([this, uid, stepsRaw, state](Steps::Next next) {
+        _platform.cloudDocuments->list(cloud_layout::businessesCollection(uid), [this, uid, stepsRaw, state, next](CloudError e,
                                                                                                     QList<CloudDocument> businesses) {
             if (e) return next(e);
             QList<Steps::Step> more;
@@ -472,22 +484,24 @@ QFuture<QVariantMap> AuthService::deleteAccount()
                 const QString id = business.id();
                 for (const QString& collection : cloud_layout::kBusinessCollections) {
                     const QString path = cloud_layout::businessCollection(uid, id, collection);
-                    more << [path](Steps::Next n) { deleteCollection(path, n); };
+                    more << [this, path](Steps::Next n) { deleteCollection(_platform.cloudDocuments, path, n); };
                 }
-                if (services().cloudFiles)
-                    more << [uid, id](Steps::Next n) { deleteFiles(cloud_layout::attachmentsFolder(uid, id), n); };
-                more << [path = business.path](Steps::Next n) { services().cloudDocuments->remove(path, n); };
+                if (_platform.cloudFiles)
+                    more << [this, uid, id](Steps::Next n) {
+                        deleteFiles(_platform.cloudFiles, cloud_layout::attachmentsFolder(uid, id), n);
+                    };
+                more << [this, path = business.path](Steps::Next n) { _platform.cloudDocuments->remove(path, n); };
             }
             state->cloudTouched = true;
             stepsRaw->thenFirst(more);
             next({});
         });
     });
-    steps->then([uid](Steps::Next next) { services().cloudDocuments->remove(cloud_layout::accountDocument(uid), next); });
-    steps->then([](Steps::Next next) { services().cloudAccount->deleteUser(next); });
-    steps->then([](Steps::Next next) {
-        services().preferences->remove(kUserRoleKey);
-        next(wipeLocalData());
+    steps->then([this, uid](Steps::Next next) { _platform.cloudDocuments->remove(cloud_layout::accountDocument(uid), next); });
+    steps->then([this](Steps::Next next) { _platform.cloudAccount->deleteUser(next); });
+    steps->then([this](Steps::Next next) {
+        _platform.preferences->remove(kUserRoleKey);
+        next(wipeLocalData(_localStore));
     });
     steps->run();
     return result.future();
@@ -495,22 +509,22 @@ QFuture<QVariantMap> AuthService::deleteAccount()
 
 // ---- roles, salesman mode, admin PIN, biometric sign-in -------------------------------------
 
-QString AuthService::getUserRole()
+QString AuthService::getUserRole() const
 {
-    return services().preferences ? services().preferences->getString(kUserRoleKey, QStringLiteral("admin"))
+    return _platform.preferences ? _platform.preferences->getString(kUserRoleKey, QStringLiteral("admin"))
                                   : QStringLiteral("admin");
 }
 
-bool AuthService::isSalesmanMode()
+bool AuthService::isSalesmanMode() const
 {
-    return services().preferences && services().preferences->getBool(kSalesmanModeKey, false);
+    return _platform.preferences && _platform.preferences->getBool(kSalesmanModeKey, false);
 }
 
-void AuthService::setSalesmanMode(bool on) { services().preferences->setValue(kSalesmanModeKey, on); }
+void AuthService::setSalesmanMode(bool on) { _platform.preferences->setValue(kSalesmanModeKey, on); }
 
-bool AuthService::verifyAdminPin(const QString& pin)
+bool AuthService::verifyAdminPin(const QString& pin) const
 {
-    return verifyAdminPin(pin, InstallationSettings::current().adminPin);
+    return verifyAdminPin(pin, _settings.adminPin);
 }
 
 bool AuthService::verifyAdminPin(const QString& pin, const QString& configuredPin)
@@ -530,12 +544,12 @@ bool AuthService::verifyAdminPin(const QString& pin, const QString& configuredPi
     return diff == 0;
 }
 
-bool AuthService::isBiometricEnabled()
+bool AuthService::isBiometricEnabled() const
 {
-    return services().preferences && services().preferences->getBool(kBiometricEnabledKey, false);
+    return _platform.preferences && _platform.preferences->getBool(kBiometricEnabledKey, false);
 }
 
-void AuthService::setBiometricEnabled(bool on) { services().preferences->setValue(kBiometricEnabledKey, on); }
+void AuthService::setBiometricEnabled(bool on) { _platform.preferences->setValue(kBiometricEnabledKey, on); }
 
 QFuture<void> AuthService::saveBiometricCredentials(const QString& email, const QString& password)
 {
@@ -545,7 +559,7 @@ QFuture<void> AuthService::saveBiometricCredentials(const QString& email, const 
         promise->setException(std::make_exception_ptr(AppException(error)));
         promise->finish();
     };
-    SecureStore* store = services().secureStore;
+    SecureStore* store = _platform.secureStore;
     if (!store) {
         fail(QStringLiteral("No secure credential store is available on this device."));
         return promise->future();
@@ -561,11 +575,11 @@ QFuture<void> AuthService::saveBiometricCredentials(const QString& email, const 
     return promise->future();
 }
 
-QFuture<QVariantMap> AuthService::getBiometricCredentials()
+QFuture<QVariantMap> AuthService::getBiometricCredentials() const
 {
     auto promise = std::make_shared<QPromise<QVariantMap>>();
     promise->start();
-    SecureStore* store = services().secureStore;
+    SecureStore* store = _platform.secureStore;
     if (!store) {
         promise->addResult(QVariantMap{{QStringLiteral("email"), QVariant()}, {QStringLiteral("password"), QVariant()}});
         promise->finish();
@@ -591,16 +605,15 @@ QFuture<QVariantMap> AuthService::getBiometricCredentials()
 
 void AuthService::setLocalStore(DatabaseHelper* store)
 {
-    gLocalStore = store;
+    _localStore = store;
 }
 
-DatabaseHelper* AuthService::localStore()
+DatabaseHelper* AuthService::localStore() const
 {
-    return gLocalStore;
+    return _localStore;
 }
 
-const AccountContext& AuthService::accountContext()
+const AccountContext& AuthService::accountContext() const
 {
-    static AuthAccountContext context;
-    return context;
+    return *_accountContext;
 }

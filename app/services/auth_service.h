@@ -1,8 +1,11 @@
 // AuthService: the application's only gateway to user accounts, over the platform's cloud account,
-// cloud documents and cloud files services. Static operations only. It holds one piece of state of
-// its own, the override of the current user id while the super administrator acts as another
-// account (memory only); the signed-in user is the cloud account's, the role, owner id, salesman
-// mode and biometric switch are preferences, the biometric credentials live in the secure store.
+// cloud documents and cloud files services. One instance, owned by the application's root and
+// reached through the scope (tests make their own on fakes); it is given the platform services and
+// the installation settings, which stay owned by whoever made it and are read at each call. It
+// holds one piece of state of its own, the override of the current user id while the super
+// administrator acts as another account (memory only); the signed-in user is the cloud account's,
+// the role, owner id, salesman mode and biometric switch are preferences, the biometric
+// credentials live in the secure store.
 //
 // Account operations (login, registerAccount, createTeamMember, deleteAccount) answer a result map
 // {"success": bool, "message": text on success, "error": text on failure} and never throw; logout
@@ -30,15 +33,21 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class AccountContext;
-
 class DatabaseHelper;
+class InstallationSettings;
+class PlatformServices;
 
 class AuthService {
 public:
-    AuthService() = delete;
+    // localStore: the store that sign-up and account deletion wipe (see setLocalStore).
+    AuthService(PlatformServices& platform, const InstallationSettings& settings, DatabaseHelper* localStore = nullptr);
+    ~AuthService();
+    AuthService(const AuthService&) = delete;
+    AuthService& operator=(const AuthService&) = delete;
 
     // Preference keys and the name of the second cloud instance used for team members.
     static const QString kUserRoleKey;        // "user_role"
@@ -52,50 +61,57 @@ public:
     static const QString kDeleteWhileActingAsMessage;
 
     // --- accounts --------------------------------------------------------------------------
-    static QFuture<QVariantMap> login(const QString& email, const QString& password);
+    QFuture<QVariantMap> login(const QString& email, const QString& password);
     // Sign-up ("register" is a reserved word in C++).
-    static QFuture<QVariantMap> registerAccount(const QString& name, const QString& email, const QString& password);
+    QFuture<QVariantMap> registerAccount(const QString& name, const QString& email, const QString& password);
     // Fails (an AppException with the cloud's error text) when the sign-out fails; the preferences
     // then stay.
-    static QFuture<void> logout();
-    static QFuture<QVariantMap> createTeamMember(const QString& email, const QString& name, const QString& password);
-    static QFuture<QVariantMap> deleteAccount();
+    QFuture<void> logout();
+    QFuture<QVariantMap> createTeamMember(const QString& email, const QString& name, const QString& password);
+    QFuture<QVariantMap> deleteAccount();
 
     // --- identity --------------------------------------------------------------------------
-    static QFuture<bool> isLoggedIn();
-    static std::optional<QString> getCurrentUserId();
-    static std::optional<QString> getRealUserId();
+    QFuture<bool> isLoggedIn() const;
+    std::optional<QString> getCurrentUserId() const;
+    std::optional<QString> getRealUserId() const;
     // Acting as another account: allowed only while the real signed-in account is the super
     // administrator of the installation settings; answers false (and changes nothing) otherwise.
     // Ending it (nullopt) is always allowed.
-    static bool setImpersonatedUserId(const std::optional<QString>& userId);
-    static std::optional<QString> impersonatedUserId();
-    static std::optional<QString> getAdminId();
-    static QFuture<std::optional<QString>> getAuthToken();
+    bool setImpersonatedUserId(const std::optional<QString>& userId);
+    std::optional<QString> impersonatedUserId() const;
+    std::optional<QString> getAdminId() const;
+    QFuture<std::optional<QString>> getAuthToken() const;
     // True when the default cloud instance exists.
-    static bool _isFirebaseReady();
+    bool _isFirebaseReady() const;
 
     // --- roles, salesman mode, admin PIN, biometric sign-in -------------------------------------
-    static QString getUserRole();
-    static bool isSalesmanMode();
-    static void setSalesmanMode(bool on);
+    QString getUserRole() const;
+    bool isSalesmanMode() const;
+    void setSalesmanMode(bool on);
     // True exactly when pin equals the installation's admin PIN, compared in constant time.
-    static bool verifyAdminPin(const QString& pin);
+    bool verifyAdminPin(const QString& pin) const;
     // The same against the given setting. An empty setting stands for the default PIN (8251), and
     // an empty pin is never accepted.
     static bool verifyAdminPin(const QString& pin, const QString& configuredPin);
-    static bool isBiometricEnabled();
-    static void setBiometricEnabled(bool on);
+    bool isBiometricEnabled() const;
+    void setBiometricEnabled(bool on);
     // Fails when there is no secure store or it refuses; nothing is left stored then.
-    static QFuture<void> saveBiometricCredentials(const QString& email, const QString& password);
+    QFuture<void> saveBiometricCredentials(const QString& email, const QString& password);
     // {"email": text or invalid, "password": text or invalid}; both invalid without a secure store.
-    static QFuture<QVariantMap> getBiometricCredentials();
+    QFuture<QVariantMap> getBiometricCredentials() const;
 
     // --- start-up ------------------------------------------------------------------------------
     // The account context that the local store asks for the current user id and role.
-    static const AccountContext& accountContext();
+    const AccountContext& accountContext() const;
     // The local store that sign-up and account deletion wipe (the application's one store; a
     // test's own). Not owned; without one, those wipes fail with a clear error.
-    static void setLocalStore(DatabaseHelper* store);
-    static DatabaseHelper* localStore();
+    void setLocalStore(DatabaseHelper* store);
+    DatabaseHelper* localStore() const;
+
+private:
+    PlatformServices& _platform;
+    const InstallationSettings& _settings;
+    DatabaseHelper* _localStore;
+    std::optional<QString> _impersonatedUserId;
+    std::unique_ptr<AccountContext> _accountContext;
 };

@@ -67,13 +67,19 @@ QString text(const QVariant& v)
 
 // --- Construction, account and paths ------------------------------------------------------------
 
-SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, QObject* parent)
-    : SyncService(database, platform, TimeLimits(), parent)
+SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, QObject* parent)
+    : SyncService(database, platform, auth, TimeLimits(), parent)
 {
 }
 
-SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, TimeLimits limits, QObject* parent)
-    : QObject(parent), _db(database), _platform(platform), _limits(limits), _fetcher(new UrlFetcher(platform, this))
+SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, TimeLimits limits,
+                         QObject* parent)
+    : QObject(parent)
+    , _db(database)
+    , _platform(platform)
+    , _auth(auth)
+    , _limits(limits)
+    , _fetcher(new UrlFetcher(platform, this))
 {
 }
 
@@ -91,9 +97,9 @@ CloudFiles* SyncService::_files() const
 
 std::optional<QString> SyncService::_getEffectiveUid() const
 {
-    const std::optional<QString> current = AuthService::getCurrentUserId();
+    const std::optional<QString> current = _auth.getCurrentUserId();
     if (!current || current->isEmpty()) return std::nullopt;
-    const std::optional<QString> admin = AuthService::getAdminId();
+    const std::optional<QString> admin = _auth.getAdminId();
     if (admin && !admin->isEmpty()) return admin;
     return current;
 }

@@ -54,6 +54,7 @@
 #include <memory>
 #include <optional>
 
+class AuthService;
 struct CloudDocument;
 class CloudDocuments;
 class CloudFiles;
@@ -73,10 +74,11 @@ public:
         std::chrono::milliseconds otherCollections{15000};
     };
 
-    // The cloud services are the platform's, looked up per call; the platform services stay owned
-    // by the caller.
-    SyncService(DatabaseHelper& database, PlatformServices& platform, QObject* parent = nullptr);
-    SyncService(DatabaseHelper& database, PlatformServices& platform, TimeLimits limits, QObject* parent = nullptr);
+    // The cloud services are the platform's, looked up per call; the account (whose tree is pushed
+    // and restored) is the account service's. Both stay owned by the caller.
+    SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, QObject* parent = nullptr);
+    SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, TimeLimits limits,
+                QObject* parent = nullptr);
     ~SyncService() override;
 
     const TimeLimits& timeLimits() const { return _limits; }
@@ -196,6 +198,7 @@ private:
 
     DatabaseHelper& _db;
     PlatformServices& _platform;
+    const AuthService& _auth;
     TimeLimits _limits;
     UrlFetcher* _fetcher;
 };

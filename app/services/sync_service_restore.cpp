@@ -116,7 +116,7 @@ QFuture<void> SyncService::restoreDataDown(bool downloadAttachments, std::shared
         return future;
     }
     restore->account = *account;
-    restore->signedIn = AuthService::getCurrentUserId();
+    restore->signedIn = _auth.getCurrentUserId();
     restore->downloadAttachments = downloadAttachments;
     try {
         restore->ticket = ticket ? std::move(ticket) : _db.beginRestore();
@@ -138,7 +138,7 @@ void SyncService::_failRestore(std::shared_ptr<Restore> restore, std::exception_
 
 void SyncService::_restoreAccount(std::shared_ptr<Restore> restore)
 {
-    const std::optional<QString> userId = AuthService::getCurrentUserId();
+    const std::optional<QString> userId = _auth.getCurrentUserId();
     if (!userId) return _failRestore(restore, failure(QStringLiteral("User UID not found")));
     if (!_documents()) return _failRestore(restore, failure(QStringLiteral("The cloud is not available")));
 
@@ -266,7 +266,7 @@ void SyncService::_replaceStore(std::shared_ptr<Restore> restore)
 {
     // One account's businesses never land in another's store: a restore that outlived a sign-out,
     // a sign-in as someone else or a change of acting-as is dropped, like a late one.
-    if (_getEffectiveUid() != restore->account || AuthService::getCurrentUserId() != restore->signedIn) {
+    if (_getEffectiveUid() != restore->account || _auth.getCurrentUserId() != restore->signedIn) {
         restore->stage.reset();
         qDebug().noquote() << "RESTORE: discarded: the account changed while it ran";
         restore->promise.finish();

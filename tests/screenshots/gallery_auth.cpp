@@ -29,28 +29,33 @@ struct PictureCloud {
     explicit PictureCloud(ScreenHarness& h) : cloud(dir.filePath(QStringLiteral("cloud")))
     {
         cloud.installInto(h.platform);
-        PlatformServices::instance() = h.platform;
-        TestEnv::await(AuthService::registerAccount(
+        TestEnv::await(h.auth().registerAccount(
             QStringLiteral("Sharma General Store"), QStringLiteral("owner@sharma.in"), QStringLiteral("secret-pass")));
-        TestEnv::await(AuthService::createTeamMember(
+        TestEnv::await(h.auth().createTeamMember(
             QStringLiteral("asha.verma@sharma.in"), QStringLiteral("Asha Verma"), QStringLiteral("secret-pass")));
-        TestEnv::await(AuthService::createTeamMember(
+        TestEnv::await(h.auth().createTeamMember(
             QStringLiteral("bala.k@sharma.in"), QStringLiteral("Bala Krishnan"), QStringLiteral("secret-pass")));
     }
     QTemporaryDir dir;
     LocalCloud cloud;
 };
 
-// Keeps the cloud as long as the screen it was made for, and takes it out of the process's
-// platform services afterwards, so later pictures see no cloud.
+// Keeps the cloud as long as the screen it was made for, and takes it out of the harness's
+// platform services when it goes.
 class CloudHolder : public QObject {
 public:
-    CloudHolder(ScreenHarness& h, QObject* screen) : QObject(screen), cloud(std::make_unique<PictureCloud>(h)) { }
+    CloudHolder(ScreenHarness& h, QObject* screen)
+        : QObject(screen), platform(h.platform), cloud(std::make_unique<PictureCloud>(h))
+    {
+    }
     ~CloudHolder() override
     {
-        AuthService::setImpersonatedUserId(std::nullopt);
-        PlatformServices::instance() = PlatformServices();
+        platform.cloudApp = nullptr;
+        platform.cloudAccount = nullptr;
+        platform.cloudDocuments = nullptr;
+        platform.cloudFiles = nullptr;
     }
+    PlatformServices& platform;
     std::unique_ptr<PictureCloud> cloud;
 };
 

@@ -1,8 +1,7 @@
 // A screen test's world with the embedded cloud: a ScreenHarness (no seeded business) whose store
 // follows the account service's signed-in user, and the embedded backend in the harness's folder
-// behind a document service that can be made to fail or hang chosen calls. Its platform services
-// are also the process's (the account and sync services are static and read those), and go again
-// when the world ends.
+// behind a document service that can be made to fail or hang chosen calls, installed in the
+// harness's platform services (which the application's account and sync services read).
 #pragma once
 
 #include <QDir>
@@ -29,18 +28,18 @@ public:
         , documents(cloud.documents.get())
     {
         cloud.installInto(h.platform);
-        PlatformServices::instance() = h.platform;
-        InstallationSettings::current() = h.settings;
-        AuthService::setImpersonatedUserId(std::nullopt);
-        h.db().setAccountContext(&AuthService::accountContext());
+        h.db().setAccountContext(&h.auth().accountContext());
     }
     ~CloudWorld()
     {
-        // Screens go first: some hold live queries of the cloud services that go next.
+        // Screens go first: some hold live queries of the cloud services that go next, and leave
+        // the harness's platform services before the harness itself.
         h.navigator().replaceAll(new QWidget);
         h.settle();
-        PlatformServices::instance() = PlatformServices();
-        AuthService::setImpersonatedUserId(std::nullopt);
+        h.platform.cloudApp = nullptr;
+        h.platform.cloudAccount = nullptr;
+        h.platform.cloudDocuments = nullptr;
+        h.platform.cloudFiles = nullptr;
     }
     CloudWorld(const CloudWorld&) = delete;
     CloudWorld& operator=(const CloudWorld&) = delete;
@@ -57,12 +56,12 @@ public:
     QString signUpOwner(
         const QString& name, const QString& email, const QString& password = QStringLiteral("secret-pass"))
     {
-        const QVariantMap r = TestEnv::await(AuthService::registerAccount(name, email, password));
+        const QVariantMap r = TestEnv::await(h.auth().registerAccount(name, email, password));
         EXPECT_TRUE(r.value(QStringLiteral("success")).toBool())
             << r.value(QStringLiteral("error")).toString().toStdString();
-        return AuthService::getRealUserId().value_or(QString());
+        return h.auth().getRealUserId().value_or(QString());
     }
-    void signOut() { TestEnv::await(AuthService::logout()); }
+    void signOut() { TestEnv::await(h.auth().logout()); }
 
     // A business of the signed-in account on this device, active, with a customer and an item.
     void addLocalBusiness(const QString& id, const QString& name)

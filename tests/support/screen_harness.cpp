@@ -59,7 +59,6 @@ ScreenHarness::~ScreenHarness()
     for (const QPointer<QWidget>& dialog : dialogs) delete dialog.data();
     _window.reset();
     _app.reset();
-    AuthService::setLocalStore(nullptr);
 }
 
 AppScope& ScreenHarness::scope()
@@ -70,6 +69,11 @@ AppScope& ScreenHarness::scope()
 DatabaseHelper& ScreenHarness::db()
 {
     return scope().db();
+}
+
+AuthService& ScreenHarness::auth()
+{
+    return scope().authService();
 }
 
 Navigator& ScreenHarness::navigator()

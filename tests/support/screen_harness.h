@@ -1,8 +1,10 @@
 // ScreenHarness: one screen test's world. A temporary folder with its own store file (seeded with a
 // signed-in admin and an active business unless told otherwise), fakes for every platform service
 // a screen may call, a fixed clock, preferences in memory, the application's root (MyApp: providers,
-// store reader, navigator, theme and language) in a window of the chosen size. Screens are driven
-// offscreen by object name.
+// account service, store reader, navigator, theme and language) in a window of the chosen size.
+// Screens are driven offscreen by object name. The application's services read `platform` and
+// `settings` at each call, so a test may fill them in (a cloud, a super administrator) after the
+// harness is made.
 #pragma once
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include "platform/platform_services.h"
 #include "test_env.h"
 
+class AuthService;
 class MyApp;
 class Navigator;
 
@@ -52,6 +55,8 @@ public:
 
     AppScope& scope();
     DatabaseHelper& db();
+    // The application's account service, over `platform` and `settings`.
+    AuthService& auth();
     Navigator& navigator();
     QWidget& window() { return *_window; }
     QString folder() const { return _dir.path(); }

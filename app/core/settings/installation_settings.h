@@ -36,9 +36,6 @@ public:
     QString reportTagline = QStringLiteral("Wholesale & Retail Traders");
     QString reportPhone;
     QString reportWebsite;
-
-    // The settings in force for this run (loaded by the application entry; tests set their own).
-    static InstallationSettings& current();
 };
 
 inline InstallationSettings InstallationSettings::load(const QString& path)

@@ -93,7 +93,7 @@ TEST_F(LoginScreenTest, ANewUserSignsUpFromTheKeyboardAndReachesTheSetUp)
     EXPECT_EQ(w.h.navigator().depth(), 1);
     EXPECT_EQ(w.h.snack(), "Restoring your workspace...");
     EXPECT_EQ(snackKind(), "info") << "a plain note";
-    EXPECT_TRUE(AuthService::getRealUserId().has_value());
+    EXPECT_TRUE(w.h.auth().getRealUserId().has_value());
 }
 
 TEST_F(LoginScreenTest, ErrorsShowInARedSnackBarAndTheUserStays)
@@ -133,7 +133,7 @@ TEST_F(LoginScreenTest, TheBiometricButtonFollowsTheSwitchAndSignsIn)
     w.signOut();
     LoginScreen* screen = open();
     EXPECT_FALSE(button("biometricButton")->isVisible());
-    AuthService::setBiometricEnabled(true);
+    w.h.auth().setBiometricEnabled(true);
     screen->refresh();
     ASSERT_TRUE(button("biometricButton")->isVisible());
     EXPECT_EQ(button("biometricButton")->text(), "Login with Biometrics");
@@ -194,9 +194,8 @@ TEST_F(LoginScreenTest, ALanguageChangeRetranslatesTheScreen)
 
 TEST(LoginWithoutCloud, ACloudClientThatNeverStartedLeadsToSignInAndShowsItsError)
 {
-    ScreenHarness h(CloudWorld::withoutBusiness(ScreenHarness::kPhone));
-    PlatformServices::instance() = h.platform; // no cloud services at all
-    h.db().setAccountContext(&AuthService::accountContext());
+    ScreenHarness h(CloudWorld::withoutBusiness(ScreenHarness::kPhone)); // no cloud services at all
+    h.db().setAccountContext(&h.auth().accountContext());
     h.window().show();
     h.navigator().replaceAllNamed("AuthCheck");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QPushButton>("submitButton") != nullptr; }));
@@ -207,5 +206,4 @@ TEST(LoginWithoutCloud, ACloudClientThatNeverStartedLeadsToSignInAndShowsItsErro
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
     EXPECT_EQ(h.snack(), "[no-app] The cloud client is not initialised.");
     EXPECT_TRUE(h.find<QPushButton>("submitButton")->isEnabled());
-    PlatformServices::instance() = PlatformServices();
 }

@@ -120,5 +120,4 @@ TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)
         EXPECT_EQ(close->text(), "Close");
         EXPECT_EQ(app.scope().nav().depth(), 1) << "it replaced the splash";
     }
-    AuthService::setLocalStore(&h.db());
 }

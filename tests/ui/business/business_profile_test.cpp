@@ -206,7 +206,7 @@ TEST_F(BusinessProfileTest, WipingAsksTwiceAndEitherCancelLeavesEverything)
     EXPECT_FALSE(w.activeId());
     EXPECT_FALSE(w.h.scope().businessProvider().activeBusiness()) << "the home screen shows no business";
     EXPECT_TRUE(w.h.db().database().query("SELECT id FROM parties").isEmpty());
-    EXPECT_TRUE(AuthService::getRealUserId()) << "the account stays signed in";
+    EXPECT_TRUE(w.h.auth().getRealUserId()) << "the account stays signed in";
 }
 
 TEST_F(BusinessProfileTest, DeletingTheAccountAsksTwiceThenDeletesItInTheCloudAndSignsIn)
@@ -225,7 +225,7 @@ TEST_F(BusinessProfileTest, DeletingTheAccountAsksTwiceThenDeletesItInTheCloudAn
     EXPECT_EQ(w.confirmation()->confirmButton()->text(), "Yes, Delete Account Forever");
     w.answer(false);
     EXPECT_TRUE(w.cloudDocument(profileDoc).exists);
-    EXPECT_TRUE(AuthService::getRealUserId());
+    EXPECT_TRUE(w.h.auth().getRealUserId());
 
     w.h.click("deleteAccountTile");
     w.answer(true);
@@ -234,7 +234,7 @@ TEST_F(BusinessProfileTest, DeletingTheAccountAsksTwiceThenDeletesItInTheCloudAn
     EXPECT_EQ(w.h.navigator().depth(), 1);
     EXPECT_FALSE(w.cloudDocument(profileDoc).exists);
     EXPECT_FALSE(w.cloudDocument(cloud_layout::accountDocument(uid)).exists);
-    EXPECT_FALSE(AuthService::getRealUserId());
+    EXPECT_FALSE(w.h.auth().getRealUserId());
     EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 0) << "wiped last";
 }
 
@@ -258,8 +258,8 @@ TEST_F(BusinessProfileTest, WhileActingAsAnotherAccountNoAccountIsDeleted)
     w.push();
     const QString profileDoc = cloud_layout::businessesCollection(uid) + "/b1";
     ASSERT_TRUE(w.cloudDocument(profileDoc).exists);
-    InstallationSettings::current().superAdminId = uid;
-    ASSERT_TRUE(AuthService::setImpersonatedUserId("acted-as-account"));
+    w.h.settings.superAdminId = uid;
+    ASSERT_TRUE(w.h.auth().setImpersonatedUserId("acted-as-account"));
     w.open<HomeScreen>("HomeScreen");
     w.h.click("navRail_more"); // a tablet: the tabs are on the rail
     w.h.click("menu_quilloraSettings");
@@ -272,17 +272,15 @@ TEST_F(BusinessProfileTest, WhileActingAsAnotherAccountNoAccountIsDeleted)
     EXPECT_TRUE(editing());
     EXPECT_TRUE(w.cloudDocument(profileDoc).exists);
     EXPECT_TRUE(w.cloudDocument(cloud_layout::accountDocument(uid)).exists);
-    EXPECT_EQ(AuthService::getRealUserId(), std::optional<QString>(uid));
+    EXPECT_EQ(w.h.auth().getRealUserId(), std::optional<QString>(uid));
     EXPECT_EQ(w.h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 1);
 
     // Past the screen, the account service refuses it too.
     QVariantMap answer;
-    onResultReady(AuthService::deleteAccount(), &w.h.window(), [&](const QVariantMap& a) { answer = a; });
+    onResultReady(w.h.auth().deleteAccount(), &w.h.window(), [&](const QVariantMap& a) { answer = a; });
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !answer.isEmpty(); }));
     EXPECT_FALSE(answer.value("success").toBool());
     EXPECT_TRUE(w.cloudDocument(cloud_layout::accountDocument(uid)).exists);
-    AuthService::setImpersonatedUserId(std::nullopt);
-    InstallationSettings::current() = InstallationSettings();
 }
 
 TEST_F(BusinessProfileTest, ALanguageChangeRetranslatesTheTitleAndTheCatalogueTexts)
@@ -301,7 +299,7 @@ TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSa
     // The sync's limits, short; the profile's push is held unanswered.
     SyncService::TimeLimits limits;
     limits.businesses = std::chrono::milliseconds(300);
-    SyncService sync(w.h.db(), w.h.platform, limits);
+    SyncService sync(w.h.db(), w.h.platform, w.h.auth(), limits);
     AppScope scope = w.h.scope();
     scope.sync = &sync;
     BusinessProfileController controller(scope);

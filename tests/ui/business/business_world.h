@@ -22,7 +22,7 @@
 
 class BusinessWorld : public CloudWorld {
 public:
-    BusinessWorld() : CloudWorld(withoutBusiness(ScreenHarness::kTablet)) { h.platform.filePicker = &picker; PlatformServices::instance() = h.platform; }
+    BusinessWorld() : CloudWorld(withoutBusiness(ScreenHarness::kTablet)) { h.platform.filePicker = &picker; }
 
     template <typename T> T* open(const QString& route, const QVariantMap& arguments = {})
     {

@@ -476,7 +476,6 @@ TEST_F(HomeScreenTest, TheSuperAdministratorSeesItsSectionAndTheOrangeCardWhileA
     EXPECT_TRUE(h.find<MenuTile>("menu_globalAdminDashboard")->isVisible());
     EXPECT_EQ(h.find<QLabel>("superAdminHeading")->text(), "Super Admin Commands");
     EXPECT_EQ(opens("menu_globalAdminDashboard").first, "SuperAdminDashboardScreen");
-    AuthService::setImpersonatedUserId(std::nullopt);
 }
 
 TEST_F(HomeScreenTest, ThemeAndBiometricSwitchesAreStoredAndTakeEffect)
@@ -561,13 +560,13 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
     h.click("cancelButton");
     h.settle();
     EXPECT_EQ(h.top(), home());
-    EXPECT_TRUE(AuthService::getRealUserId().has_value());
+    EXPECT_TRUE(h.auth().getRealUserId().has_value());
 
     h.click("menu_logout");
     h.click("confirmButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<LoginScreen*>(h.top()) != nullptr; }));
     EXPECT_EQ(h.navigator().depth(), 1) << "the whole stack replaced";
-    EXPECT_FALSE(AuthService::getRealUserId().has_value());
+    EXPECT_FALSE(h.auth().getRealUserId().has_value());
     EXPECT_TRUE(h.scope().businessProvider().businesses().isEmpty());
 }
 
@@ -663,7 +662,6 @@ TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
     h.settle();
     EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);
     EXPECT_EQ(h.top(), screen);
-    AuthService::setImpersonatedUserId(std::nullopt);
 }
 
 TEST_F(HomeScreenTest, TheFirstFrameStartsOneBackgroundPushAndRefreshesStartNone)
@@ -828,7 +826,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
     h.click("cancelButton");
     h.settle();
     EXPECT_EQ(h.top(), before);
-    EXPECT_EQ(AuthService::impersonatedUserId(), std::optional<QString>("acting-as-account"));
+    EXPECT_EQ(h.auth().impersonatedUserId(), std::optional<QString>("acting-as-account"));
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), bills) << "nothing wiped";
     EXPECT_EQ(h.db().getActiveBusinessId(), std::optional<QString>("biz-1"));
     EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), title);
@@ -838,6 +836,6 @@ TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
     h.click("confirmButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
     EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Own Shop");
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
+    EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), 0);
 }

@@ -459,7 +459,6 @@ TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedWhenTheProgramStarts
         window.show();
         EXPECT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1; }));
     }
-    AuthService::setLocalStore(&w.h.db());
     EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty()) << "booked, so never booked again";
     EXPECT_EQ(purchases(), 1);
     EXPECT_EQ(w.acceptances().size(), 1);
@@ -595,7 +594,6 @@ TEST_P(LostAnswerTest, TheNextStartBooksTheBillOnceOrForgetsIt)
         window.show();
         EXPECT_TRUE(TestEnv::waitUntil([&] { return w.h.db().rememberedInwards().isEmpty(); }));
     }
-    AuthService::setLocalStore(&w.h.db());
     EXPECT_EQ(purchases(), GetParam().serverAccepted ? 1 : 0);
     EXPECT_DOUBLE_EQ(riceStock(), GetParam().serverAccepted ? 7 : 4);
     ASSERT_GT(w.server.requests.size(), asked);

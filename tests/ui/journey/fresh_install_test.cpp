@@ -178,7 +178,7 @@ TEST(FreshInstall, ANewcomerSignsUpSetsUpABusinessAndEveryPlaceTheHomeScreenOpen
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(h.top()) != nullptr; }))
         << "the sign-up leads to the first business's set-up; in front: " << nameOf(h.top()).toStdString()
         << ", snack: " << h.snack().toStdString();
-    const std::optional<QString> uid = AuthService::getRealUserId();
+    const std::optional<QString> uid = h.auth().getRealUserId();
     ASSERT_TRUE(uid.has_value());
 
     // --- The first business ----------------------------------------------------------------------

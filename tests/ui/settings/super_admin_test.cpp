@@ -42,14 +42,15 @@ protected:
             CloudWrite::set("users/" + ravi + "/businesses/b2", {{"user_id", ravi}, {"address", ""}, {"phone", ""},
                                                                  {"email", ""}, {"gstin", ""}}),
         }));
-        InstallationSettings::current().superAdminId = root;
         h.settings.superAdminId = root;
     }
     ~SuperAdminTest() override
     {
-        AuthService::setImpersonatedUserId(std::nullopt);
-        PlatformServices::instance() = PlatformServices();
-        InstallationSettings::current() = InstallationSettings();
+        // The cloud services go before the harness: it no longer reaches them.
+        h.platform.cloudApp = nullptr;
+        h.platform.cloudAccount = nullptr;
+        h.platform.cloudDocuments = nullptr;
+        h.platform.cloudFiles = nullptr;
     }
 
     void start(const QString& superAdmin)
@@ -63,13 +64,10 @@ protected:
         account = std::make_unique<LocalCloudAccount>(backend);
         documents = std::make_unique<LocalCloudDocuments>(backend);
         files = std::make_unique<LocalCloudFiles>(backend);
-        for (PlatformServices* s : {&PlatformServices::instance(), &h.platform}) {
-            s->cloudApp = app.get();
-            s->cloudAccount = account.get();
-            s->cloudDocuments = documents.get();
-            s->cloudFiles = files.get();
-        }
-        PlatformServices::instance().preferences = &h.prefs;
+        h.platform.cloudApp = app.get();
+        h.platform.cloudAccount = account.get();
+        h.platform.cloudDocuments = documents.get();
+        h.platform.cloudFiles = files.get();
         EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
     }
     QString signUp(const QString& email)
@@ -229,8 +227,8 @@ TEST_F(SuperAdminTest, ActingAsAnAccountReplacesTheLocalDataAndOpensTheHomeScree
     dashboard()->controller().actAs(acted);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() && QString(h.top()->metaObject()->className()) == "HomeScreen"; }));
     EXPECT_EQ(h.navigator().depth(), 1);
-    EXPECT_EQ(AuthService::getCurrentUserId(), acted);
-    EXPECT_EQ(AuthService::getRealUserId(), root);
+    EXPECT_EQ(h.auth().getCurrentUserId(), acted);
+    EXPECT_EQ(h.auth().getRealUserId(), root);
     const QList<QVariantMap> profiles = h.db().database().query("SELECT id, name FROM business_profile ORDER BY id");
     ASSERT_EQ(profiles.size(), 1) << "the device's own business is gone";
     EXPECT_EQ(profiles.first().value("name"), "Ravi Stores");
@@ -244,7 +242,7 @@ TEST_F(SuperAdminTest, ARestoreBeyondItsTimeLimitIsReportedAndTheOverrideStays)
     screen->controller().actAs(ravi);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Impersonation failed: "); }));
     EXPECT_EQ(h.snack(), "Impersonation failed: The restore took longer than 0 s");
-    EXPECT_EQ(AuthService::impersonatedUserId(), ravi) << "the More tab offers the way back";
+    EXPECT_EQ(h.auth().impersonatedUserId(), ravi) << "the More tab offers the way back";
     EXPECT_EQ(h.top(), screen);
     EXPECT_FALSE(screen->controller().isActing());
 }
@@ -268,7 +266,7 @@ TEST_F(SuperAdminTest, AnotherAccountIsRefusedByTheBackendAndCannotActAsAnyone)
     c.actAs(root);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack().startsWith("Impersonation failed: "); }));
     EXPECT_EQ(h.snack(), "Impersonation failed: Only the super administrator may act as another account");
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
+    EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), profiles) << "nothing cleared";
 
     signIn("root@quillora.in");

@@ -11,10 +11,10 @@ TEST_F(AuthTest, SignUpWritesTheAccountDocumentAndOwnerRole)
 {
     prefs->setValue("admin_id", "stale-owner");
     actAs("someone");
-    const QVariantMap r = await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass"));
+    const QVariantMap r = await(auth.registerAccount("Ravi", "ravi@shop.in", "secret-pass"));
     EXPECT_EQ(r, (QVariantMap{{"success", true}, {"message", "Registered successfully"}}));
 
-    const QString uid = AuthService::getRealUserId().value_or("");
+    const QString uid = auth.getRealUserId().value_or("");
     ASSERT_FALSE(uid.isEmpty());
     const CloudDocument d = read("users/" + uid);
     EXPECT_EQ(d.data.value("name").toString(), "Ravi");
@@ -24,7 +24,7 @@ TEST_F(AuthTest, SignUpWritesTheAccountDocumentAndOwnerRole)
     EXPECT_EQ(d.data.value("created_at").toDateTime(), now) << "the server's time of the write";
     EXPECT_EQ(prefs->getString("user_role"), "admin");
     EXPECT_FALSE(prefs->contains("admin_id")) << "rule 1: sign-up forgets a stored owner id";
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
+    EXPECT_FALSE(auth.impersonatedUserId().has_value()) << "rule 1";
     EXPECT_FALSE(localDataPresent()) << "the sign-up wiped the earlier account's data";
 }
 
@@ -43,7 +43,7 @@ TEST_F(AuthTest, FailedSignUpChangesNothingLocal)
         {"malformed address", "new-shop", "secret-pass", "The email address is badly formatted."},
     };
     for (const Case& c : cases) {
-        const QVariantMap r = await(AuthService::registerAccount("Ravi", c.email, c.password));
+        const QVariantMap r = await(auth.registerAccount("Ravi", c.email, c.password));
         EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", c.error}})) << c.what;
     }
     EXPECT_TRUE(localDataPresent()) << "rule 3: a refused sign-up wipes nothing";
@@ -54,26 +54,26 @@ TEST_F(AuthTest, FailedSignUpChangesNothingLocal)
 TEST_F(AuthTest, SignUpWhoseDocumentCannotBeWrittenIsUndone)
 {
     documents->failSetIf = [](const QString& path) { return path.startsWith("users/"); };
-    auto future = AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass");
+    auto future = auth.registerAccount("Ravi", "ravi@shop.in", "secret-pass");
     const QVariantMap r = await(future);
     EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
     EXPECT_TRUE(localDataPresent()) << "rule 3";
     EXPECT_FALSE(account->currentUser().has_value()) << "no half-made account stays signed in";
     documents->failSetIf = nullptr;
-    EXPECT_TRUE(await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("success").toBool())
+    EXPECT_TRUE(await(auth.registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("success").toBool())
         << "the address is free again";
 }
 
 TEST_F(AuthTest, SignInStoresTheRoleAndOwnerOfTheAccountDocument)
 {
     const QString owner = registerOwner("Ravi", "ravi@shop.in");
-    ASSERT_TRUE(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
+    ASSERT_TRUE(await(auth.createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
     actAs("acted-as");
 
     EXPECT_EQ(login(" asha@shop.in"), (QVariantMap{{"success", true}, {"message", "Login successful"}}));
     EXPECT_EQ(prefs->getString("user_role"), "team");
     EXPECT_EQ(prefs->getString("admin_id"), owner);
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
+    EXPECT_FALSE(auth.impersonatedUserId().has_value()) << "rule 1";
 
     EXPECT_TRUE(login("ravi@shop.in").value("success").toBool());
     EXPECT_EQ(prefs->getString("user_role"), "admin");
@@ -103,27 +103,27 @@ TEST_F(AuthTest, WrongPasswordAnswersTheAccountServiceMessage)
 TEST_F(AuthTest, SignInWhoseAccountDocumentCannotBeReadSignsOutAgain)
 {
     const QString uid = registerOwner("Ravi", "ravi@shop.in");
-    ASSERT_TRUE(await(AuthService::logout().then([] { return true; })));
+    ASSERT_TRUE(await(auth.logout().then([] { return true; })));
     documents->failGet.insert("users/" + uid);
     const QVariantMap r = login("ravi@shop.in");
     EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
-    EXPECT_FALSE(await(AuthService::isLoggedIn())) << "rule 2";
+    EXPECT_FALSE(await(auth.isLoggedIn())) << "rule 2";
     EXPECT_FALSE(prefs->contains("user_role"));
 }
 
 TEST_F(AuthTest, CloudClientNotReadyFailsEveryAccountOperationWithItsText)
 {
-    PlatformServices::instance().cloudApp = nullptr;
+    platform.cloudApp = nullptr;
     const QString text = "[no-app] The cloud client is not initialised.";
     EXPECT_EQ(login("a@shop.in"), (QVariantMap{{"success", false}, {"error", text}}));
-    EXPECT_EQ(await(AuthService::registerAccount("A", "a@shop.in", "secret-pass")), (QVariantMap{{"success", false}, {"error", text}}));
-    EXPECT_EQ(await(AuthService::createTeamMember("a@shop.in", "A", "secret-pass")), (QVariantMap{{"success", false}, {"error", text}}));
-    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", text}}));
-    EXPECT_FALSE(await(AuthService::isLoggedIn()));
-    EXPECT_FALSE(AuthService::getCurrentUserId().has_value());
-    EXPECT_FALSE(AuthService::getRealUserId().has_value());
-    EXPECT_FALSE(await(AuthService::getAuthToken()).has_value());
-    EXPECT_FALSE(AuthService::_isFirebaseReady());
+    EXPECT_EQ(await(auth.registerAccount("A", "a@shop.in", "secret-pass")), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_EQ(await(auth.createTeamMember("a@shop.in", "A", "secret-pass")), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_EQ(await(auth.deleteAccount()), (QVariantMap{{"success", false}, {"error", text}}));
+    EXPECT_FALSE(await(auth.isLoggedIn()));
+    EXPECT_FALSE(auth.getCurrentUserId().has_value());
+    EXPECT_FALSE(auth.getRealUserId().has_value());
+    EXPECT_FALSE(await(auth.getAuthToken()).has_value());
+    EXPECT_FALSE(auth._isFirebaseReady());
 }
 
 TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
@@ -131,23 +131,23 @@ TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
     registerOwner("Ravi", "ravi@shop.in");
     store->saveBusinessProfile(localProfile("b-2", "Second Shop"));
     prefs->setValue("admin_id", "o");
-    AuthService::setSalesmanMode(true);
-    AuthService::setBiometricEnabled(true);
+    auth.setSalesmanMode(true);
+    auth.setBiometricEnabled(true);
     actAs("acted-as");
-    auto f = AuthService::logout();
+    auto f = auth.logout();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
     EXPECT_NO_THROW(f.waitForFinished());
     EXPECT_FALSE(prefs->contains("user_role"));
     EXPECT_FALSE(prefs->contains("admin_id"));
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value()) << "rule 1";
-    EXPECT_TRUE(AuthService::isSalesmanMode());
-    EXPECT_TRUE(AuthService::isBiometricEnabled());
-    EXPECT_FALSE(await(AuthService::isLoggedIn()));
+    EXPECT_FALSE(auth.impersonatedUserId().has_value()) << "rule 1";
+    EXPECT_TRUE(auth.isSalesmanMode());
+    EXPECT_TRUE(auth.isBiometricEnabled());
+    EXPECT_FALSE(await(auth.isLoggedIn()));
     EXPECT_TRUE(localDataPresent()) << "sign-out leaves local data alone";
 
     prefs->setValue("user_role", "team");
-    PlatformServices::instance().cloudApp = nullptr;
-    auto failed = AuthService::logout();
+    platform.cloudApp = nullptr;
+    auto failed = auth.logout();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return failed.isFinished(); }));
     EXPECT_THROW(failed.waitForFinished(), AppException);
     EXPECT_EQ(prefs->getString("user_role"), "team") << "a failed sign-out keeps the preferences";
@@ -156,9 +156,9 @@ TEST_F(AuthTest, SignOutForgetsRoleAndOwnerButKeepsDeviceFacts)
 TEST_F(AuthTest, TeamMemberCreationKeepsTheOwnerSignedIn)
 {
     const QString owner = registerOwner("Ravi", "ravi@shop.in");
-    const QVariantMap r = await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass"));
+    const QVariantMap r = await(auth.createTeamMember("asha@shop.in", "Asha", "secret-pass"));
     EXPECT_EQ(r, (QVariantMap{{"success", true}, {"message", "Team member created successfully"}}));
-    EXPECT_EQ(AuthService::getRealUserId(), owner);
+    EXPECT_EQ(auth.getRealUserId(), owner);
     EXPECT_FALSE(app->isInitialized(AuthService::kSecondaryAppName)) << "the second instance is gone again";
 
     QList<CloudDocument> members;
@@ -174,10 +174,10 @@ TEST_F(AuthTest, TeamMemberCreationKeepsTheOwnerSignedIn)
 
 TEST_F(AuthTest, TeamMemberCreationFailures)
 {
-    EXPECT_EQ(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")),
+    EXPECT_EQ(await(auth.createTeamMember("asha@shop.in", "Asha", "secret-pass")),
               (QVariantMap{{"success", false}, {"error", "Not authenticated"}}));
     registerOwner("Ravi", "ravi@shop.in");
-    EXPECT_EQ(await(AuthService::createTeamMember("ravi@shop.in", "Asha", "secret-pass")),
+    EXPECT_EQ(await(auth.createTeamMember("ravi@shop.in", "Asha", "secret-pass")),
               (QVariantMap{{"success", false},
                            {"error", "[email-already-in-use] The email address is already in use by another account."}}))
         << "account errors get no special wording here";
@@ -189,10 +189,10 @@ TEST_F(AuthTest, TeamMemberWhoseDocumentCannotBeWrittenIsDeletedAgain)
     const QString owner = registerOwner("Ravi", "ravi@shop.in");
     // Every account document but the owner's own fails to be written.
     documents->failSetIf = [owner](const QString& path) { return path.startsWith("users/") && path != "users/" + owner; };
-    auto future = AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass");
+    auto future = auth.createTeamMember("asha@shop.in", "Asha", "secret-pass");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return future.isFinished(); }));
     EXPECT_EQ(future.result(), (QVariantMap{{"success", false}, {"error", "[unavailable] The service is currently unavailable."}}));
-    EXPECT_EQ(AuthService::getRealUserId(), owner);
+    EXPECT_EQ(auth.getRealUserId(), owner);
     ASSERT_FALSE(app->isInitialized(AuthService::kSecondaryAppName));
     CloudUser user;
     ASSERT_FALSE(backend->initializeApp("probe", {}));
@@ -231,23 +231,23 @@ private:
 TEST_F(AuthTest, UndoneAccountsLeaveNoAccountDocument)
 {
     RecordingAccount recording(account.get());
-    PlatformServices::instance().cloudAccount = &recording;
+    platform.cloudAccount = &recording;
     const QString owner = registerOwner("Ravi", "ravi@shop.in");
     documents->failSetIf = [owner](const QString& path) { return path.startsWith("users/") && path != "users/" + owner; };
-    EXPECT_FALSE(await(AuthService::createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
+    EXPECT_FALSE(await(auth.createTeamMember("asha@shop.in", "Asha", "secret-pass")).value("success").toBool());
     ASSERT_EQ(recording.made.size(), 2);
     QList<CloudDocument> members;
     ASSERT_FALSE(backend->query("users", "admin_id", owner, &members));
     EXPECT_TRUE(members.isEmpty()) << "no member document names the owner";
 
     documents->failSetIf = [](const QString& path) { return path.startsWith("users/"); };
-    EXPECT_FALSE(await(AuthService::registerAccount("Mala", "mala@shop.in", "secret-pass")).value("success").toBool());
+    EXPECT_FALSE(await(auth.registerAccount("Mala", "mala@shop.in", "secret-pass")).value("success").toBool());
     ASSERT_EQ(recording.made.size(), 3);
     // Each undone account's document, looked at through a super administrator's eyes.
     LocalCloudConfig config = backend->config();
     config.superAdminId = owner;
     backend.reset();
-    PlatformServices::instance() = PlatformServices();
+    platform = PlatformServices();
     LocalCloudBackend root(config);
     ASSERT_FALSE(root.initializeApp({}, {}));
     CloudUser user;
@@ -259,34 +259,49 @@ TEST_F(AuthTest, UndoneAccountsLeaveNoAccountDocument)
     }
 }
 
+// The acting-as override and the store to wipe belong to one account service, not to the process:
+// a second service over the same cloud still answers the signed-in account and wipes nothing.
+TEST_F(AuthTest, TheOverrideAndTheStoreAreTheServicesOwn)
+{
+    const QString uid = registerOwner("Ravi", "ravi@shop.in");
+    actAs("other-account");
+    AuthService second(platform, settings);
+    EXPECT_EQ(auth.getCurrentUserId(), QString("other-account"));
+    EXPECT_EQ(second.getCurrentUserId(), uid);
+    EXPECT_FALSE(second.impersonatedUserId().has_value());
+    EXPECT_EQ(second.localStore(), nullptr);
+    EXPECT_EQ(second.accountContext().currentUserId(), uid);
+    EXPECT_EQ(auth.accountContext().currentUserId(), QString("other-account"));
+}
+
 TEST_F(AuthTest, IdentityFollowsTheOverrideAndTheSignedInUser)
 {
-    EXPECT_FALSE(AuthService::getCurrentUserId().has_value());
-    EXPECT_FALSE(await(AuthService::getAuthToken()).has_value());
+    EXPECT_FALSE(auth.getCurrentUserId().has_value());
+    EXPECT_FALSE(await(auth.getAuthToken()).has_value());
     const QString uid = registerOwner("Ravi", "ravi@shop.in");
-    EXPECT_TRUE(await(AuthService::isLoggedIn()));
-    EXPECT_EQ(AuthService::getCurrentUserId(), uid);
-    EXPECT_FALSE(AuthService::setImpersonatedUserId(QString("other-account"))) << "no super administrator is set";
-    InstallationSettings::current().superAdminId = "another-account-000000000000";
-    EXPECT_FALSE(AuthService::setImpersonatedUserId(QString("other-account"))) << "the signed-in account is not it";
-    EXPECT_EQ(AuthService::getCurrentUserId(), uid) << "a refusal changes nothing";
-    InstallationSettings::current().superAdminId = uid;
-    EXPECT_TRUE(AuthService::setImpersonatedUserId(QString("other-account")));
-    EXPECT_EQ(AuthService::getCurrentUserId(), QString("other-account"));
-    EXPECT_EQ(AuthService::getRealUserId(), uid);
-    AuthService::setImpersonatedUserId(std::nullopt);
-    EXPECT_EQ(AuthService::getCurrentUserId(), uid);
+    EXPECT_TRUE(await(auth.isLoggedIn()));
+    EXPECT_EQ(auth.getCurrentUserId(), uid);
+    EXPECT_FALSE(auth.setImpersonatedUserId(QString("other-account"))) << "no super administrator is set";
+    settings.superAdminId = "another-account-000000000000";
+    EXPECT_FALSE(auth.setImpersonatedUserId(QString("other-account"))) << "the signed-in account is not it";
+    EXPECT_EQ(auth.getCurrentUserId(), uid) << "a refusal changes nothing";
+    settings.superAdminId = uid;
+    EXPECT_TRUE(auth.setImpersonatedUserId(QString("other-account")));
+    EXPECT_EQ(auth.getCurrentUserId(), QString("other-account"));
+    EXPECT_EQ(auth.getRealUserId(), uid);
+    auth.setImpersonatedUserId(std::nullopt);
+    EXPECT_EQ(auth.getCurrentUserId(), uid);
 
-    const auto token = await(AuthService::getAuthToken());
+    const auto token = await(auth.getAuthToken());
     ASSERT_TRUE(token.has_value());
     EXPECT_EQ(backend->verifyIdToken(*token), uid);
 
     prefs->setValue("admin_id", "owner-9");
-    EXPECT_EQ(AuthService::getAdminId(), QString("owner-9"));
+    EXPECT_EQ(auth.getAdminId(), QString("owner-9"));
     prefs->remove("admin_id");
-    EXPECT_FALSE(AuthService::getAdminId().has_value());
+    EXPECT_FALSE(auth.getAdminId().has_value());
 
-    const AccountContext& context = AuthService::accountContext();
+    const AccountContext& context = auth.accountContext();
     EXPECT_EQ(context.currentUserId(), uid);
     EXPECT_EQ(context.userRole(), QString("admin"));
     prefs->setValue("user_role", "team");
@@ -296,7 +311,7 @@ TEST_F(AuthTest, IdentityFollowsTheOverrideAndTheSignedInUser)
 TEST_F(AuthTest, TheStoresAdminCheckReadsTheRoleAsStored)
 {
     registerOwner("Ravi", "ravi@shop.in");
-    store->setAccountContext(&AuthService::accountContext());
+    store->setAccountContext(&auth.accountContext());
     store->saveBusinessProfile(localProfile("b1", "Ravi Stores"));
     store->setActiveBusinessId("b1");
     store->insertParty({{"id", "cust"}, {"name", "Asha"}, {"party_type", "customer"}});
@@ -305,8 +320,8 @@ TEST_F(AuthTest, TheStoresAdminCheckReadsTheRoleAsStored)
                            {});
 
     prefs->remove("user_role");
-    EXPECT_EQ(AuthService::getUserRole(), "admin") << "screens keep their default";
-    EXPECT_FALSE(AuthService::accountContext().userRole().has_value());
+    EXPECT_EQ(auth.getUserRole(), "admin") << "screens keep their default";
+    EXPECT_FALSE(auth.accountContext().userRole().has_value());
     try {
         store->deleteTransaction("s1");
         ADD_FAILURE() << "a bill was deleted without a stored role";
@@ -378,11 +393,11 @@ protected:
 TEST_F(AccountDeletion, DeletesTheCloudTreeThenTheLoginAccountThenLocalData)
 {
     prefs->setValue("user_role", "admin");
-    const QVariantMap r = await(AuthService::deleteAccount());
+    const QVariantMap r = await(auth.deleteAccount());
     EXPECT_EQ(r, (QVariantMap{{"success", true}})) << "no message on success";
     EXPECT_FALSE(localDataPresent());
     EXPECT_FALSE(prefs->contains("user_role"));
-    EXPECT_FALSE(await(AuthService::isLoggedIn()));
+    EXPECT_FALSE(await(auth.isLoggedIn()));
     EXPECT_EQ(documentsLeft(), 0) << "businesses, records, files and the account document are gone";
     EXPECT_FALSE(login("ravi@shop.in").value("success").toBool());
 }
@@ -390,9 +405,9 @@ TEST_F(AccountDeletion, DeletesTheCloudTreeThenTheLoginAccountThenLocalData)
 TEST_F(AccountDeletion, RefusedForTeamMembersAndWithoutUser)
 {
     prefs->setValue("user_role", "team");
-    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "Only admins can delete accounts"}}));
-    ASSERT_TRUE(TestEnv::waitUntil([f = AuthService::logout()] { return f.isFinished(); }));
-    EXPECT_EQ(await(AuthService::deleteAccount()), (QVariantMap{{"success", false}, {"error", "No user found"}}));
+    EXPECT_EQ(await(auth.deleteAccount()), (QVariantMap{{"success", false}, {"error", "Only admins can delete accounts"}}));
+    ASSERT_TRUE(TestEnv::waitUntil([f = auth.logout()] { return f.isFinished(); }));
+    EXPECT_EQ(await(auth.deleteAccount()), (QVariantMap{{"success", false}, {"error", "No user found"}}));
     EXPECT_TRUE(localDataPresent());
     EXPECT_EQ(documentsLeft(), 2 + 8 + 1 + 1) << "nothing deleted";
 }
@@ -400,11 +415,11 @@ TEST_F(AccountDeletion, RefusedForTeamMembersAndWithoutUser)
 TEST_F(AccountDeletion, AStaleSignInDeletesNothingAnywhere)
 {
     now = now.addSecs(3600);
-    const QVariantMap r = await(AuthService::deleteAccount());
+    const QVariantMap r = await(auth.deleteAccount());
     EXPECT_EQ(r, (QVariantMap{{"success", false}, {"error", "This action requires recent login. Please logout and login again."}}));
     EXPECT_TRUE(localDataPresent()) << "rule 5: local data stays when the cloud part failed";
     EXPECT_EQ(prefs->getString("user_role"), "admin");
-    EXPECT_TRUE(await(AuthService::isLoggedIn()));
+    EXPECT_TRUE(await(auth.isLoggedIn()));
     EXPECT_EQ(documentsLeft(), 2 + 8 + 1 + 1) << "the recent-login check comes before any deletion";
 }
 
@@ -416,7 +431,7 @@ TEST_F(AccountDeletion, ACloudFailureAfterDeletingStopsThereAndMarksTheDeviceFor
                            {});
     ASSERT_EQ(store->markAllAsSynced({{"s1", std::nullopt, store->changeMark()}}).size(), 1);
     documents->failRemove.insert("users/" + owner);
-    const QVariantMap r = await(AuthService::deleteAccount());
+    const QVariantMap r = await(auth.deleteAccount());
     EXPECT_EQ(r, (QVariantMap{{"success", false},
                      {"error", "[unavailable] The service is currently unavailable. Part of your cloud copy was deleted; "
                                "everything on this device is kept and will be uploaded again with the next sync."}}));
@@ -453,12 +468,12 @@ private:
 TEST_F(AccountDeletion, AccountRefusalsWithoutAMessageGetTheDefaultTexts)
 {
     WordlessAccount wordless(account.get());
-    PlatformServices::instance().cloudAccount = &wordless;
+    platform.cloudAccount = &wordless;
     EXPECT_EQ(login("ravi@shop.in"), (QVariantMap{{"success", false}, {"error", "Login failed"}}));
-    EXPECT_EQ(await(AuthService::registerAccount("Ravi", "new@shop.in", "secret-pass")),
+    EXPECT_EQ(await(auth.registerAccount("Ravi", "new@shop.in", "secret-pass")),
               (QVariantMap{{"success", false}, {"error", "Registration failed"}}));
     // Refused at the last step, after the cloud tree was deleted: the account document goes back.
-    EXPECT_EQ(await(AuthService::deleteAccount()),
+    EXPECT_EQ(await(auth.deleteAccount()),
         (QVariantMap{{"success", false},
             {"error", "Deletion failed. Part of your cloud copy was deleted; everything on this device is kept and will be "
                       "uploaded again with the next sync."}}));

@@ -1,6 +1,7 @@
-// The account service over the embedded cloud backend in a temporary folder, with a preference
-// file, a fake secure store and a fake biometric prompt installed as the platform services. The
-// document service can be made to fail chosen calls, to drive the failure paths.
+// An account service of the test's own over the embedded cloud backend in a temporary folder, with
+// a preference file, a fake secure store and a fake biometric prompt as its platform services and
+// default installation settings. The document service can be made to fail chosen calls, to drive
+// the failure paths.
 #pragma once
 
 #include <QFuture>
@@ -53,7 +54,7 @@ protected:
         files = std::make_unique<LocalCloudFiles>(backend);
         prefs = std::make_unique<FilePreferences>(dir.filePath("preferences.ini"));
 
-        auto& s = PlatformServices::instance();
+        auto& s = platform;
         s.cloudApp = app.get();
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
@@ -61,11 +62,9 @@ protected:
         s.preferences = prefs.get();
         s.secureStore = &secureStore;
         s.biometric = &biometric;
-        InstallationSettings::current() = InstallationSettings();
-        AuthService::setImpersonatedUserId(std::nullopt);
         // Local data of an earlier account on this device: one business, active.
         store = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
-        AuthService::setLocalStore(store.get());
+        auth.setLocalStore(store.get());
         store->saveBusinessProfile(localProfile("b-local", "Corner Shop"));
         store->setActiveBusinessId("b-local");
         bool started = false;
@@ -78,9 +77,7 @@ protected:
 
     void TearDown() override
     {
-        PlatformServices::instance() = PlatformServices();
-        AuthService::setImpersonatedUserId(std::nullopt);
-        AuthService::setLocalStore(nullptr);
+        auth.setLocalStore(nullptr);
         store.reset();
     }
 
@@ -95,26 +92,26 @@ protected:
     // is the installation's super administrator (an account of its own is signed in when nobody is).
     void actAs(const QString& other)
     {
-        std::optional<QString> real = AuthService::getRealUserId();
+        std::optional<QString> real = auth.getRealUserId();
         if (!real) {
             CloudUser root;
             const CloudError e = backend->signUp("root@shop.in", "secret-pass", {}, &root);
             EXPECT_FALSE(e) << e.toString().toStdString();
             real = root.uid;
         }
-        InstallationSettings::current().superAdminId = *real;
-        EXPECT_TRUE(AuthService::setImpersonatedUserId(other));
+        settings.superAdminId = *real;
+        EXPECT_TRUE(auth.setImpersonatedUserId(other));
     }
     // Signs an owner up through the service and answers its id.
     QString registerOwner(const QString& name, const QString& email)
     {
-        const QVariantMap r = await(AuthService::registerAccount(name, email, "secret-pass"));
+        const QVariantMap r = await(auth.registerAccount(name, email, "secret-pass"));
         EXPECT_TRUE(r.value("success").toBool()) << r.value("error").toString().toStdString();
-        return AuthService::getRealUserId().value_or(QString());
+        return auth.getRealUserId().value_or(QString());
     }
     QVariantMap login(const QString& email, const QString& password = "secret-pass")
     {
-        return await(AuthService::login(email, password));
+        return await(auth.login(email, password));
     }
     CloudDocument read(const QString& path)
     {
@@ -137,7 +134,9 @@ protected:
     std::unique_ptr<DatabaseHelper> store; // the device's local store
     FakeSecureStore secureStore;
     FakeBiometricCheck biometric;
-    PlatformServices& platform = PlatformServices::instance();
+    PlatformServices platform;
+    InstallationSettings settings;
+    AuthService auth{platform, settings}; // the service under test
     // Whether the device still holds local business data.
     bool localDataPresent() { return store->getActiveBusinessId().has_value(); }
 };

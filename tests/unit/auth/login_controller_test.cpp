@@ -66,7 +66,7 @@ TEST(LoginController, SignUpNeedsANameAndMakesNothingWithout)
     EXPECT_EQ(login.errors, QStringList{"Name is required"});
     EXPECT_TRUE(login.leftFor.isEmpty());
     EXPECT_FALSE(w.account->currentUser().has_value()) << "no account was made";
-    EXPECT_EQ(TestEnv::await(AuthService::login("ravi@shop.in", "secret-pass")).value("success"), false);
+    EXPECT_EQ(TestEnv::await(w.h.auth().login("ravi@shop.in", "secret-pass")).value("success"), false);
 }
 
 TEST(LoginController, SignUpOpensTheFirstBusinessSetUpWithWhatWasTyped)
@@ -81,7 +81,7 @@ TEST(LoginController, SignUpOpensTheFirstBusinessSetUpWithWhatWasTyped)
     EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
     EXPECT_EQ(login.arguments,
         (QVariantMap{{"isAddingBusiness", false}, {"initialName", "Ravi Stores"}, {"initialEmail", "ravi@shop.in"}}));
-    const QString uid = AuthService::getRealUserId().value_or("");
+    const QString uid = w.h.auth().getRealUserId().value_or("");
     EXPECT_EQ(w.cloudDocument("users/" + uid).data.value("name").toString(), "Ravi Stores");
     EXPECT_TRUE(w.h.secureStore.values.isEmpty()) << "only a password sign-in saves the credentials";
 }
@@ -227,7 +227,7 @@ TEST(LoginController, BiometricSignIn)
         EXPECT_EQ(login.errors,
             QStringList{"Biometric login is not enabled. Please login normally and enable it in settings."});
     }
-    AuthService::setBiometricEnabled(true);
+    w.h.auth().setBiometricEnabled(true);
     {
         SCOPED_TRACE("the prompt refuses: nothing is said");
         Login login(w);
@@ -256,7 +256,7 @@ TEST(LoginController, BiometricSignIn)
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.leftFor.isEmpty(); }));
         EXPECT_EQ(login.controller.email(), "ravi@shop.in");
         EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
-        EXPECT_EQ(AuthService::getRealUserId().has_value(), true);
+        EXPECT_EQ(w.h.auth().getRealUserId().has_value(), true);
     }
 }
 

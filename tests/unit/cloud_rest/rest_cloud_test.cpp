@@ -462,14 +462,15 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     RestCloudAccount account(client);
     RestCloudDocuments documents(client);
     RestCloudFiles files(client);
-    auto& s = PlatformServices::instance();
+    PlatformServices s;
     s.cloudApp = &app;
     s.cloudAccount = &account;
     s.cloudDocuments = &documents;
     s.cloudFiles = &files;
     s.preferences = &prefs;
+    const InstallationSettings settings;
     DatabaseHelper store(dir.filePath("velmora.db"), &prefs);
-    AuthService::setLocalStore(&store);
+    AuthService auth(s, settings, &store);
     store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
     store.setActiveBusinessId("b-local");
     auto await = [](QFuture<QVariantMap> f) {
@@ -477,14 +478,14 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
         return f.result();
     };
 
-    EXPECT_EQ(await(AuthService::registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("message").toString(),
+    EXPECT_EQ(await(auth.registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("message").toString(),
               "Registered successfully");
-    const QString uid = AuthService::getRealUserId().value_or("");
+    const QString uid = auth.getRealUserId().value_or("");
     EXPECT_EQ(server.documents.value("users/" + uid).value("business_name").toObject().value("stringValue").toString(),
               "Ravi's Business");
     EXPECT_EQ(server.documents.value("users/" + uid).value("created_at").toObject().value("timestampValue").toString(),
               server.now.toString(Qt::ISODateWithMs));
-    EXPECT_EQ(await(AuthService::login("ravi@shop.in", "nope-nope")).value("error").toString(),
+    EXPECT_EQ(await(auth.login("ravi@shop.in", "nope-nope")).value("error").toString(),
               "The supplied auth credential is incorrect, malformed or has expired.");
 
     store.saveBusinessProfile(localProfile("b-local", "Corner Shop"));
@@ -505,7 +506,7 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     RestCloudDocuments staleDocuments(restarted);
     s.cloudAccount = &staleAccount;
     s.cloudDocuments = &staleDocuments;
-    EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
+    EXPECT_EQ(await(auth.deleteAccount()).value("error").toString(),
               "This action requires recent login. Please logout and login again.");
     EXPECT_TRUE(server.documents.contains("users/" + uid + "/businesses/b-local")) << "nothing deleted in the cloud";
     EXPECT_TRUE(server.documents.contains("users/" + uid));
@@ -520,7 +521,7 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
                           {});
     ASSERT_EQ(store.markAllAsSynced({{"s1", std::nullopt, store.changeMark()}}).size(), 1);
     server.requireRecentLogin = true;
-    EXPECT_EQ(await(AuthService::deleteAccount()).value("error").toString(),
+    EXPECT_EQ(await(auth.deleteAccount()).value("error").toString(),
               "This action requires recent login. Please logout and login again. Part of your cloud copy was deleted; "
               "everything on this device is kept and will be uploaded again with the next sync.");
     EXPECT_TRUE(store.getActiveBusinessId().has_value()) << "local data stays";
@@ -528,9 +529,6 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     EXPECT_EQ(server.documents.value("users/" + uid).value("business_name").toObject().value("stringValue").toString(),
               "Ravi's Business") << "the account document is back";
     EXPECT_EQ(store.getUnsyncedTransactions().size(), 1) << "the bill goes up again";
-
-    PlatformServices::instance() = PlatformServices();
-    AuthService::setLocalStore(nullptr);
 }
 
 TEST(CloudChoice, TheInstallationSettingsPickTheBackendAndItsEndpoints)

@@ -176,8 +176,6 @@ TEST_F(HomeControllerTest, ByDefaultTheCompanionServerIsAskedAndAnUnreachableOne
     h.settings.companionBaseUrl = server.baseUrl().toString();
     LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
-    h.platform.cloudApp = PlatformServices::instance().cloudApp;
-    h.platform.cloudAccount = PlatformServices::instance().cloudAccount;
 
     HomeController plain(h.scope());
     TestEnv::await(plain.refresh());

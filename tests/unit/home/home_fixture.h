@@ -47,7 +47,7 @@ struct HeldFetches {
     }
 };
 
-// The embedded cloud as the account service's platform services, with the test's preferences.
+// The embedded cloud in the harness's platform services, which its account and sync services read.
 class LocalCloud {
 public:
     explicit LocalCloud(ScreenHarness& h, const QString& superAdminId = {}) : _h(h)
@@ -56,7 +56,6 @@ public:
         config.folder = _dir.filePath("cloud");
         config.pbkdf2Iterations = 1000;
         config.superAdminId = superAdminId;
-        PlatformServices::instance().preferences = &h.prefs;
         _start(config);
     }
     ~LocalCloud()
@@ -65,18 +64,14 @@ public:
         _h.platform.cloudAccount = nullptr;
         _h.platform.cloudDocuments = nullptr;
         _h.platform.cloudFiles = nullptr;
-        PlatformServices::instance() = PlatformServices();
-        AuthService::setImpersonatedUserId(std::nullopt);
-        InstallationSettings::current() = InstallationSettings();
     }
 
     // Acts as the other account the one way the account service allows it: signed in as the
     // installation's super administrator.
     void actAs(const QString& superAdmin, const QString& other)
     {
-        InstallationSettings::current().superAdminId = superAdmin;
         _h.settings.superAdminId = superAdmin;
-        EXPECT_TRUE(AuthService::setImpersonatedUserId(other));
+        EXPECT_TRUE(_h.auth().setImpersonatedUserId(other));
     }
 
     // A new account, signed in on this device; its id.
@@ -108,7 +103,7 @@ public:
 
 private:
     // A backend on the configuration, with its services installed as the harness's platform
-    // services and the process's (the ones it replaces go first), and the app started.
+    // services (the ones it replaces go first) and the app started.
     void _start(const LocalCloudConfig& config)
     {
         _files.reset();
@@ -120,12 +115,10 @@ private:
         _account = std::make_unique<LocalCloudAccount>(backend);
         _documents = std::make_unique<LocalCloudDocuments>(backend);
         _files = std::make_unique<LocalCloudFiles>(backend);
-        for (PlatformServices* s : {&_h.platform, &PlatformServices::instance()}) {
-            s->cloudApp = _app.get();
-            s->cloudAccount = _account.get();
-            s->cloudDocuments = _documents.get();
-            s->cloudFiles = _files.get();
-        }
+        _h.platform.cloudApp = _app.get();
+        _h.platform.cloudAccount = _account.get();
+        _h.platform.cloudDocuments = _documents.get();
+        _h.platform.cloudFiles = _files.get();
         EXPECT_FALSE(backend->initializeApp({}, CloudOptions{}));
     }
 

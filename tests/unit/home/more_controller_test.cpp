@@ -145,7 +145,7 @@ TEST_F(MoreControllerTest, SignOutClearsTheBusinessesOnlyWhenItWorked)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return out.size() == 1; }));
     EXPECT_TRUE(h.scope().businessProvider().businesses().isEmpty());
     EXPECT_FALSE(h.scope().businessProvider().activeBusiness().has_value());
-    EXPECT_FALSE(AuthService::getRealUserId().has_value());
+    EXPECT_FALSE(h.auth().getRealUserId().has_value());
     EXPECT_TRUE(h.db().getActiveBusinessId().has_value()) << "the local store is left as it is";
 }
 
@@ -163,7 +163,7 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
     controller.endImpersonation();
     EXPECT_TRUE(controller.isRestoring());
     ASSERT_TRUE(TestEnv::waitUntil([&] { return restored.size() == 1; }));
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
+    EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
     EXPECT_FALSE(controller.isRestoring());
     const BusinessProvider& businesses = h.scope().businessProvider();
     ASSERT_EQ(businesses.businesses().size(), 1);
@@ -188,8 +188,7 @@ TEST_F(MoreControllerTest, AFailedRestoreIsReportedAndTheOverrideStaysCleared)
     controller.endImpersonation();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return failed.size() == 1; }));
     EXPECT_EQ(failed[0][0].toString(), "Failed to restore account: User not logged in");
-    EXPECT_FALSE(AuthService::impersonatedUserId().has_value());
+    EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
     EXPECT_FALSE(controller.isRestoring());
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM transactions").toInt(), 0) << "the wipe had happened";
-    AuthService::setImpersonatedUserId(std::nullopt);
 }

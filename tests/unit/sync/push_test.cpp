@@ -126,7 +126,7 @@ protected:
 
 TEST_F(PushAsSuperAdmin, ActingAsAnotherAccountWritesIntoThatAccountsTree)
 {
-    AuthService::setImpersonatedUserId(other);
+    auth.setImpersonatedUserId(other);
     makeBusiness("biz-1");
     ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
     EXPECT_EQ(cloudIds(tree(other, "biz-1", "inventory")).size(), 2);
@@ -151,15 +151,15 @@ TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
         QString tree;                 // where the push writes until then
     };
     const QList<Case> cases = {
-        {"acting-as starts", [&] { AuthService::setImpersonatedUserId(std::nullopt); },
-         [&] { AuthService::setImpersonatedUserId(other); }, admin},
-        {"acting-as ends", [&] { AuthService::setImpersonatedUserId(other); },
-         [&] { AuthService::setImpersonatedUserId(std::nullopt); }, other},
-        {"acting-as switches", [&] { AuthService::setImpersonatedUserId(other); },
-         [&] { AuthService::setImpersonatedUserId(third); }, other},
-        {"business switched", [&] { AuthService::setImpersonatedUserId(std::nullopt); },
+        {"acting-as starts", [&] { auth.setImpersonatedUserId(std::nullopt); },
+         [&] { auth.setImpersonatedUserId(other); }, admin},
+        {"acting-as ends", [&] { auth.setImpersonatedUserId(other); },
+         [&] { auth.setImpersonatedUserId(std::nullopt); }, other},
+        {"acting-as switches", [&] { auth.setImpersonatedUserId(other); },
+         [&] { auth.setImpersonatedUserId(third); }, other},
+        {"business switched", [&] { auth.setImpersonatedUserId(std::nullopt); },
          [&] { db->setActiveBusinessId("biz-2"); }, admin},
-        {"signed out", [&] { AuthService::setImpersonatedUserId(std::nullopt); }, [&] { backend->signOut({}); }, admin},
+        {"signed out", [&] { auth.setImpersonatedUserId(std::nullopt); }, [&] { backend->signOut({}); }, admin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,10 +382,13 @@ TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
 {
     QTemporaryDir dir;
     FilePreferences prefs(dir.filePath("preferences.ini"));
-    PlatformServices::instance().preferences = &prefs;
-    EXPECT_FALSE(AuthService::getCurrentUserId()); // no cloud client: no account at all
+    PlatformServices platform;
+    platform.preferences = &prefs;
+    const InstallationSettings settings;
+    const AuthService auth(platform, settings);
+    EXPECT_FALSE(auth.getCurrentUserId()); // no cloud client: no account at all
     DatabaseHelper db(dir.filePath("unused.db"));
-    SyncService sync(db, PlatformServices::instance());
+    SyncService sync(db, platform, auth);
     EXPECT_FALSE(sync._getEffectiveUid());
     EXPECT_FALSE(sync._getEffectiveUserDoc());
     try {
@@ -394,7 +397,6 @@ TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), "User doc not found");
     }
-    PlatformServices::instance() = PlatformServices();
 }
 
 } // namespace

@@ -19,7 +19,7 @@ protected:
         restAccount = std::make_unique<RestCloudAccount>(client);
         restDocuments = std::make_unique<RestCloudDocuments>(client);
         restFiles = std::make_unique<RestCloudFiles>(client);
-        auto& s = PlatformServices::instance();
+        auto& s = platform;
         s.cloudApp = restApp.get();
         s.cloudAccount = restAccount.get();
         s.cloudDocuments = restDocuments.get();
@@ -30,17 +30,17 @@ protected:
         ASSERT_TRUE(TestEnv::waitUntil([&] { return started.has_value(); }));
         ASSERT_FALSE(*started) << started->toString().toStdString();
         const QVariantMap result = [&] {
-            QFuture<QVariantMap> f = AuthService::registerAccount("Owner", "owner@shop.in", kPassword);
+            QFuture<QVariantMap> f = auth.registerAccount("Owner", "owner@shop.in", kPassword);
             EXPECT_TRUE(TestEnv::waitUntil([&] { return f.isFinished(); }));
             return f.result();
         }();
         ASSERT_TRUE(result.value("success").toBool()) << result.value("error").toString().toStdString();
-        owner = AuthService::getRealUserId().value_or(QString());
+        owner = auth.getRealUserId().value_or(QString());
         ASSERT_FALSE(owner.isEmpty());
     }
     void TearDown() override
     {
-        PlatformServices::instance() = PlatformServices();
+        platform = PlatformServices();
         restFiles.reset();
         restDocuments.reset();
         restAccount.reset();

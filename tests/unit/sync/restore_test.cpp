@@ -101,7 +101,7 @@ TEST_F(Restore, RoleAndAssignmentComeFromTheUsersOwnDocument)
     startBackend(admin);
     signIn("root@quillora.in");
     ASSERT_FALSE(backend->commit({CloudWrite::update("users/" + owner, {{"role", "team"}, {"assigned_businesses", QStringList{"b2"}}})}));
-    ASSERT_TRUE(AuthService::setImpersonatedUserId(owner));
+    ASSERT_TRUE(auth.setImpersonatedUserId(owner));
     db->clearAllData();
 
     LogCapture log;
@@ -164,7 +164,7 @@ TEST_F(Restore, EachReadHasItsTimeLimitAndAFailureLeavesTheStoreAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.silentPath.toStdString());
         documents->silent = {c.silentPath};
-        SyncService limited(*db, PlatformServices::instance(), c.limits);
+        SyncService limited(*db, platform, auth, c.limits);
         LogCapture log;
         EXPECT_EQ(await(limited.restoreDataDown(false)), c.error);
         EXPECT_TRUE(log.has("Error during restoreDataDown: " + c.error));
@@ -285,15 +285,15 @@ TEST_F(Restore, AccountChangedWhileReadingReplacesNothing)
     const QString businesses = "users/" + owner + "/businesses";
     const QList<std::pair<const char*, std::function<void()>>> changes = {
         {"acting as another account", [&] {
-             InstallationSettings::current().superAdminId = owner;
-             EXPECT_TRUE(AuthService::setImpersonatedUserId(QStringLiteral("someone-else")));
+             settings.superAdminId = owner;
+             EXPECT_TRUE(auth.setImpersonatedUserId(QStringLiteral("someone-else")));
          }},
         {"signed out", [&] { backend->signOut({}); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         signIn("owner@shop.in");
-        AuthService::setImpersonatedUserId(std::nullopt);
+        auth.setImpersonatedUserId(std::nullopt);
         db->clearAllData();
         db->saveBusinessProfile({{"id", "kept-biz"}, {"name", "Already here"}, {"address", ""}, {"phone", ""},
                                  {"email", ""}, {"gstin", ""}});
@@ -316,7 +316,7 @@ TEST_F(Restore, AccountChangedWhileReadingReplacesNothing)
         EXPECT_TRUE(profiles.first().contains("id=kept-biz"));
         EXPECT_TRUE(rows("transactions").isEmpty());
     }
-    AuthService::setImpersonatedUserId(std::nullopt);
+    auth.setImpersonatedUserId(std::nullopt);
 }
 
 // (4) A bill deleted here and not yet deleted in the cloud stays deleted through a restore; the

@@ -1,6 +1,6 @@
-// The push and the restore over the embedded cloud backend in a temporary folder, with the account
-// service, a preference file and a local store of their own installed as the platform
-// services. The cloud services sit behind wrappers that can refuse chosen writes, hold answers back
+// The push and the restore over the embedded cloud backend in a temporary folder, with an account
+// service, platform services, installation settings, a preference file and a local store of the
+// test's own. The cloud services sit behind wrappers that can refuse chosen writes, hold answers back
 // (for the time limits), and run a hook at each write (to change the account in mid-push).
 #pragma once
 
@@ -182,12 +182,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         prefs = std::make_unique<FilePreferences>(dir.filePath("preferences.ini"));
         startBackend();
-        InstallationSettings::current() = InstallationSettings();
-        AuthService::setImpersonatedUserId(std::nullopt);
         db = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
-        db->setAccountContext(&AuthService::accountContext());
-        AuthService::setLocalStore(db.get());
-        sync = std::make_unique<SyncService>(*db, PlatformServices::instance(), limits());
+        db->setAccountContext(&auth.accountContext());
+        auth.setLocalStore(db.get());
+        sync = std::make_unique<SyncService>(*db, platform, auth, limits());
     }
 
     // (Re)makes the backend over the cloud folder, as a restart would, with the services around it.
@@ -198,7 +196,7 @@ protected:
         config.pbkdf2Iterations = 1000;
         config.superAdminId = superAdminId;
         // The installation names the same super administrator as the backend, as in a real run.
-        InstallationSettings::current().superAdminId = superAdminId;
+        settings.superAdminId = superAdminId;
         scriptedApp.reset();
         files.reset();
         localFiles.reset();
@@ -214,7 +212,7 @@ protected:
         localFiles = std::make_unique<LocalCloudFiles>(backend);
         files = std::make_unique<ScriptedFiles>(localFiles.get());
         scriptedApp = std::make_unique<ScriptedApp>(app.get());
-        auto& s = PlatformServices::instance();
+        auto& s = platform;
         s.cloudApp = scriptedApp.get();
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
@@ -226,10 +224,8 @@ protected:
     void TearDown() override
     {
         sync.reset();
-        AuthService::setLocalStore(nullptr);
+        auth.setLocalStore(nullptr);
         db.reset();
-        PlatformServices::instance() = PlatformServices();
-        AuthService::setImpersonatedUserId(std::nullopt);
     }
 
     virtual SyncService::TimeLimits limits() const { return {}; }
@@ -418,6 +414,9 @@ protected:
     }
 
     QTemporaryDir dir;
+    PlatformServices platform;
+    InstallationSettings settings;
+    AuthService auth{platform, settings};
     std::shared_ptr<LocalCloudBackend> backend;
     std::unique_ptr<LocalCloudApp> app;
     std::unique_ptr<ScriptedApp> scriptedApp;

@@ -13,7 +13,7 @@
 AuthCheckController::AuthCheckController(AppScope& scope, Limits limits, Hooks hooks, QObject* parent)
     : ScreenController(scope, parent), _limits(limits), _hooks(std::move(hooks))
 {
-    if (!_hooks.isLoggedIn) _hooks.isLoggedIn = [] { return AuthService::isLoggedIn(); };
+    if (!_hooks.isLoggedIn) _hooks.isLoggedIn = [&scope] { return scope.authService().isLoggedIn(); };
     if (!_hooks.restore)
         _hooks.restore = [&scope](std::shared_ptr<RestoreTicket> ticket) {
             return scope.syncService().restoreDataDown(true, std::move(ticket));

@@ -28,7 +28,7 @@ LoginController::LoginController(AppScope& scope, Limits limits, Hooks hooks, QO
 
 bool LoginController::offersBiometric() const
 {
-    return !_signUp && AuthService::isBiometricEnabled();
+    return !_signUp && scope().authService().isBiometricEnabled();
 }
 
 void LoginController::switchMode()
@@ -55,8 +55,8 @@ void LoginController::submit()
     const Submission s{_signUp, _name.trimmed(), _email.trimmed(), _password.trimmed()};
     if (s.signUp && s.name.isEmpty()) return _end(scope().l10n().nameRequired());
 
-    QFuture<QVariantMap> call = s.signUp ? AuthService::registerAccount(s.name, s.email, s.password)
-                                         : AuthService::login(s.email, s.password);
+    QFuture<QVariantMap> call = s.signUp ? scope().authService().registerAccount(s.name, s.email, s.password)
+                                         : scope().authService().login(s.email, s.password);
     onSettled(
         call, this, [this, s](const QVariantMap& result) { _accountAnswered(s, result); },
         [this](const AppError& error) { _end(error.message()); });
@@ -69,7 +69,7 @@ void LoginController::_accountAnswered(const Submission& s, const QVariantMap& r
     if (s.signUp) return _restoreWorkspace(s);
     // Saved after every password sign-in, whether or not biometric sign-in is on.
     onSettled(
-        AuthService::saveBiometricCredentials(s.email, s.password), this, [this, s] { _checkUnsynced(s); },
+        scope().authService().saveBiometricCredentials(s.email, s.password), this, [this, s] { _checkUnsynced(s); },
         [this, s](const AppError& error) {
             qWarning().noquote() << QStringLiteral("Failed to save biometric credentials: ") + error.logText();
             _checkUnsynced(s);
@@ -81,7 +81,7 @@ void LoginController::_checkUnsynced(const Submission& s)
     QList<DatabaseHelper::UnsyncedBills> own;
     int others = 0;
     const bool counted = run("Count the bills never uploaded", [&] {
-        const QString account = AuthService::getCurrentUserId().value_or(QString());
+        const QString account = scope().authService().getCurrentUserId().value_or(QString());
         for (const DatabaseHelper::UnsyncedBills& b : scope().db().countUnsyncedBills()) {
             if (!account.isEmpty() && b.ownerId == account)
                 own << b;
@@ -131,7 +131,7 @@ void LoginController::_abandon(const QString& message)
 {
     // Signed in, but the store stays as it was: sign out again so the device is in one state.
     onSettled(
-        AuthService::logout(), this, [this, message] { _end(message); },
+        scope().authService().logout(), this, [this, message] { _end(message); },
         [this, message](const AppError& error) {
             qWarning().noquote() << QStringLiteral("Sign-out after a stopped sign-in failed: ") + error.logText();
             const QString signOut = QStringLiteral("Error: ") + error.message();
@@ -214,7 +214,7 @@ void LoginController::_end(const QString& error)
 void LoginController::biometricLogin()
 {
     if (isBusy()) return;
-    if (!AuthService::isBiometricEnabled()) {
+    if (!scope().authService().isBiometricEnabled()) {
         emit failed(scope().l10n().biometricNotEnabledLogin());
         return;
     }
@@ -223,7 +223,7 @@ void LoginController::biometricLogin()
         [this](bool passed) {
             if (!passed) return;
             onSettled(
-                AuthService::getBiometricCredentials(), this,
+                scope().authService().getBiometricCredentials(), this,
                 [this](const QVariantMap& saved) {
                     const QVariant email = saved.value(QStringLiteral("email"));
                     const QVariant password = saved.value(QStringLiteral("password"));

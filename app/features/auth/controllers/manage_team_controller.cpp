@@ -28,7 +28,7 @@ void ManageTeamController::start()
 {
     if (_started) return;
     _started = true;
-    const std::optional<QString> owner = AuthService::getCurrentUserId();
+    const std::optional<QString> owner = scope().authService().getCurrentUserId();
     CloudDocuments* documents = scope().platform ? scope().platform->cloudDocuments : nullptr;
     if (!owner || !documents) return _membersAnswered(QStringLiteral("nobody is signed in"), {});
     QPointer<ManageTeamController> self(this);
@@ -58,7 +58,7 @@ void ManageTeamController::createMember()
     _creating = true;
     emit changed();
     onSettled(
-        AuthService::createTeamMember(newEmail.trimmed(), newName.trimmed(), newPassword.trimmed()), this,
+        scope().authService().createTeamMember(newEmail.trimmed(), newName.trimmed(), newPassword.trimmed()), this,
         [this](const QVariantMap& result) {
             _creating = false;
             if (!result.value(QStringLiteral("success")).toBool()) {
@@ -83,7 +83,7 @@ void ManageTeamController::createMember()
 void ManageTeamController::openPermissions(
     const QString& memberId, const QString& memberName, const QStringList& assigned)
 {
-    const std::optional<QString> owner = AuthService::getCurrentUserId();
+    const std::optional<QString> owner = scope().authService().getCurrentUserId();
     CloudDocuments* documents = scope().platform ? scope().platform->cloudDocuments : nullptr;
     if (!owner || !documents) return;
     QPointer<ManageTeamController> self(this);

@@ -28,7 +28,7 @@ bool BusinessListController::isActive(const QString& id) const
 
 bool BusinessListController::canAddBusiness() const
 {
-    return AuthService::getUserRole() == QLatin1String("admin");
+    return scope().authService().getUserRole() == QLatin1String("admin");
 }
 
 QString BusinessListController::initial(const QString& name)

@@ -17,7 +17,7 @@ BusinessProfileController::BusinessProfileController(AppScope& scope, QObject* p
 
 void BusinessProfileController::load()
 {
-    _role = AuthService::getUserRole();
+    _role = scope().authService().getUserRole();
     const std::optional<BusinessProfile>& active = scope().businessProvider().activeBusiness();
     if (!active) {
         _categories = CategoryChoice(true);
@@ -137,7 +137,7 @@ void BusinessProfileController::wipeLocalData()
 
 bool BusinessProfileController::mayDeleteAccount()
 {
-    if (!AuthService::impersonatedUserId()) return true;
+    if (!scope().authService().impersonatedUserId()) return true;
     emit failed(AuthService::kDeleteWhileActingAsMessage);
     return false;
 }
@@ -147,7 +147,7 @@ void BusinessProfileController::deleteAccount()
     if (!isOwner() || _loading) return;
     _setLoading(true);
     onSettled(
-        AuthService::deleteAccount(), this,
+        scope().authService().deleteAccount(), this,
         [this](const QVariantMap& result) {
             if (result.value(QStringLiteral("success")).toBool()) {
                 scope().businessProvider().clear();

@@ -56,7 +56,7 @@ BusinessProfile BusinessSetupController::build(const BusinessSetupValues& v, con
 {
     BusinessProfile p = _profile(id, v);
     p.isTaxInclusive = false;
-    p.userId = AuthService::getCurrentUserId();
+    p.userId = scope().authService().getCurrentUserId();
     return p;
 }
 

@@ -82,13 +82,13 @@ void MoreController::chooseLanguage(const QString& code)
 
 bool MoreController::isImpersonating() const
 {
-    return AuthService::impersonatedUserId().has_value();
+    return scope().authService().impersonatedUserId().has_value();
 }
 
 bool MoreController::showsSuperAdminSection() const
 {
     const QString superAdmin = scope().installation().superAdminId;
-    const std::optional<QString> real = AuthService::getRealUserId();
+    const std::optional<QString> real = scope().authService().getRealUserId();
     return !superAdmin.isEmpty() && real && *real == superAdmin;
 }
 
@@ -129,7 +129,7 @@ Destination MoreController::destination(Entry entry) const
 void MoreController::logout()
 {
     QFuture<void> signOut;
-    if (!run("Sign out", [&] { signOut = AuthService::logout(); }, QStringLiteral("Error: "))) return;
+    if (!run("Sign out", [&] { signOut = scope().authService().logout(); }, QStringLiteral("Error: "))) return;
     onSettled(
         signOut, this,
         [this] {
@@ -174,7 +174,7 @@ void MoreController::answerLossQuestion(bool endAnyway)
 
 void MoreController::_wipeAndRestore()
 {
-    AuthService::setImpersonatedUserId(std::nullopt);
+    scope().authService().setImpersonatedUserId(std::nullopt);
     QFuture<void> restore;
     try {
         scope().db().clearAllData();

@@ -160,7 +160,7 @@ void SuperAdminController::actAs(const QString& accountId)
     QFuture<void> restore;
     try {
         if (!plainId(accountId)) throw AppException(QStringLiteral("Not an account id"));
-        if (!AuthService::setImpersonatedUserId(accountId))
+        if (!scope().authService().setImpersonatedUserId(accountId))
             throw AppException(QStringLiteral("Only the super administrator may act as another account"));
         qInfo() << "ADMIN: Clearing local data...";
         scope().db().clearAllData();
