@@ -108,7 +108,12 @@ void MyApp::start()
     _navigator->replaceAllNamed(QStringLiteral("/"));
     // The store is opened (made, on a fresh machine) once the first screen is on screen, so the
     // first frame does not wait for the disk; the splash is still playing then.
-    new AfterFirstPaint(_navigator->window(), this, [this] { _openStore(); });
+    new AfterFirstPaint(_navigator->window(), this, [this] {
+        _openStore();
+        // The embedded cloud opens its file at its first question: asked now, while the splash
+        // plays, so that the sign-in check finds it open.
+        if (_scope.platform->cloudAccount) _scope.platform->cloudAccount->currentUser();
+    });
 }
 
 void MyApp::_openStore()

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct QEnginePluginRegistrar_ {
@@ -114,6 +115,16 @@ QEngineViewControllerRef QEngineViewControllerCreate(int width, int height, cons
         return nullptr;
     }
     auto controller = std::make_unique<QEngineViewController_>();
+    controller->engine = std::make_unique<QEngine_>();
+    controller->engine->controller = controller.get();
+    controller->engine->assetsPath = project->assets_path ? project->assets_path : "";
+    // The fonts are registered, and the font database filled, beside the loading of the library:
+    // the first frame needs both, they take about as long, and the font database may be used from
+    // any thread. The thread is joined when this call returns, whichever way.
+    const std::jthread fonts([assetsPath = controller->engine->assetsPath] {
+        loadFontAssets(assetsPath);
+        QFontDatabase::families();
+    });
     controller->library = std::make_unique<QLibrary>(QString::fromUtf8(project->app_library_path));
     if (!controller->library->load()) {
         std::fprintf(stderr, "Failed to load the application library: %s\n",
@@ -132,11 +143,6 @@ QEngineViewControllerRef QEngineViewControllerCreate(int width, int height, cons
     for (int i = 0; i < project->entrypoint_argc; ++i) {
         controller->args.emplace_back(project->entrypoint_argv[i] ? project->entrypoint_argv[i] : "");
     }
-
-    controller->engine = std::make_unique<QEngine_>();
-    controller->engine->controller = controller.get();
-    controller->engine->assetsPath = project->assets_path ? project->assets_path : "";
-    loadFontAssets(controller->engine->assetsPath);
 
     auto* widget = new QWidget;
     widget->setObjectName(QStringLiteral("engineView"));

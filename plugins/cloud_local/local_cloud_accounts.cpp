@@ -228,6 +228,7 @@ CloudError LocalCloudBackend::idToken(const QString& appName, bool forceRefresh,
 
 QString LocalCloudBackend::verifyIdToken(const QString& token)
 {
+    if (opened()) return {};
     const auto row = _db.first(QStringLiteral("SELECT uid, expires_at FROM tokens WHERE hash = ?"), {tokenHash(token)});
     if (row.isEmpty() || timeFrom(row[1].toString()) <= _config.now()) return {};
     return row[0].toString();

@@ -1,8 +1,9 @@
 // Opening of the embedded cloud and its instances: the file and its schema, the one-time
 // migration of account records, the default instance's sign-in restored from the file, and the
-// named instances. A call on an instance goes through requireApp, which answers the error of
-// opening when the file could not be opened. The accounts, documents and files live in
-// local_cloud_accounts.cpp, local_cloud_documents.cpp and local_cloud_files.cpp.
+// named instances. The file is opened by the first call on an instance, which goes through
+// requireApp and answers the error of opening when the file could not be opened. The accounts,
+// documents and files live in local_cloud_accounts.cpp, local_cloud_documents.cpp and
+// local_cloud_files.cpp.
 #include "local_cloud_backend.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@ using namespace local_cloud;
 LocalCloudBackend::LocalCloudBackend(LocalCloudConfig config, QObject* parent)
     : QObject(parent), _config(std::move(config))
 {
-    _openError = open();
 }
 
 LocalCloudBackend::~LocalCloudBackend() = default;
@@ -31,6 +31,15 @@ std::shared_ptr<LocalCloudBackend> LocalCloudBackend::shared(const QString& supe
     auto made = std::make_shared<LocalCloudBackend>(config);
     instance = made;
     return made;
+}
+
+// The program makes its cloud services before its first frame, and on a fresh machine making the
+// file and its schema waits for the disk: the file is opened by the first call that needs it.
+// Opening changes nothing a caller can see but the answer, so a const question may do it.
+CloudError LocalCloudBackend::opened() const
+{
+    if (!_openError) _openError = const_cast<LocalCloudBackend*>(this)->open();
+    return *_openError;
 }
 
 CloudError LocalCloudBackend::open()
@@ -94,7 +103,7 @@ void LocalCloudBackend::post(std::function<void()> fn)
 
 CloudError LocalCloudBackend::initializeApp(const QString& appName, const CloudOptions& options)
 {
-    if (_openError) return _openError;
+    if (_openError && *_openError) return *_openError; // a file known to be unusable; no opening here
     if (_apps.contains(appName)) {
         if (_apps.value(appName) == options) return {};
         return CloudError::app(QStringLiteral("duplicate-app"),
@@ -113,7 +122,7 @@ CloudError LocalCloudBackend::deleteApp(const QString& appName)
 
 CloudError LocalCloudBackend::requireApp(const QString& appName) const
 {
-    if (_openError) return _openError;
+    if (CloudError e = opened()) return e;
     if (!_apps.contains(appName))
         return CloudError::app(QStringLiteral("no-app"), QStringLiteral("The cloud app \"%1\" has not been created.")
                                                               .arg(appName.isEmpty() ? QStringLiteral("[DEFAULT]") : appName));

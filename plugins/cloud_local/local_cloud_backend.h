@@ -141,6 +141,8 @@ private:
     };
 
     // Opening and instances (local_cloud_backend.cpp)
+    // The error of opening the file, which is opened by the first call that asks.
+    CloudError opened() const;
     CloudError open();
     CloudError migrateRecords();
     CloudError requireApp(const QString& appName) const;
@@ -174,7 +176,7 @@ private:
 
     LocalCloudConfig _config;
     LocalSqlite _db;
-    CloudError _openError;
+    mutable std::optional<CloudError> _openError; // empty until the file is first needed
     QHash<QString, CloudOptions> _apps;
     QHash<QString, Session> _sessions;
     QHash<int, Watch> _watches;

@@ -119,6 +119,7 @@ bool LocalCloudBackend::servesUrl(const QUrl& url)
 CloudError LocalCloudBackend::readUrl(const QUrl& url, QByteArray* data)
 {
     if (!servesUrl(url)) return CloudError::files(QStringLiteral("invalid-url"), QStringLiteral("Not a download URL of this cloud."));
+    if (CloudError e = opened()) return e;
     const QString objectPath = url.path().mid(1);
     const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     const auto row = _db.first(QStringLiteral("SELECT blob, token FROM files WHERE path = ?"), {objectPath});

@@ -61,6 +61,9 @@ TEST(AuthCheck, RoutesEachAccountState)
         SCOPED_TRACE("signed out");
         CloudWorld w;
         Check check(w);
+        // The embedded cloud knows the answer at once: the check goes to the sign-in screen in the
+        // same turn, without showing its waiting page for a frame first.
+        EXPECT_EQ(check.routes, std::vector<Route>{Route::SignIn});
         ASSERT_TRUE(TestEnv::waitUntil([&] { return check.settled(); }));
         EXPECT_EQ(check.controller.route(), Route::SignIn);
         EXPECT_FALSE(check.controller.restoreStarted());

@@ -37,6 +37,12 @@ void AuthCheckController::start()
         });
         return;
     }
+    // An answer known at once (the embedded cloud's) is taken at once, so the check does not draw
+    // its waiting page for a frame before the screen it leads to.
+    if (question.isFinished() && !question.isCanceled() && question.resultCount() > 0) {
+        _answered(question.result());
+        return;
+    }
     // No answer within the limit counts as nobody signed in.
     onSettled(
         withTimeLimit(question, _limits.signInQuestion, this, false), this,
