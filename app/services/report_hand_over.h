@@ -1,7 +1,9 @@
-// Handing a finished report document to the platform: a PDF to the print dialog under a document
-// name, or a file to the share sheet. A facility the platform does not offer throws AppException
-// (the caller shows it as a failed export); otherwise `done` answers with the outcome: done,
-// cancelled by the user (nothing to say), or failed with the reason.
+// Handing a finished document to the platform, the one way every screen prints or shares one: a
+// PDF to the print dialog under a document name (made safe as a file name, which "Print to File"
+// offers), or a file to the share sheet. A facility the platform does not offer throws
+// AppException (the caller shows it as a failure); otherwise `done` answers with the outcome:
+// done, cancelled by the user (nothing to say), or failed with the reason. reportTo() is the usual
+// `done` of a screen's controller.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +13,8 @@
 
 #include "platform/platform_outcome.h"
 
+class ScreenController;
+class Share;
 struct AppScope;
 
 namespace ReportHandOver {
@@ -24,8 +28,18 @@ void print(AppScope& scope, const QByteArray& pdf, const QString& documentName,
 // answered) and shares it.
 void shareTemporary(AppScope& scope, const QByteArray& bytes, const QString& fileName,
                     std::function<void(const PlatformOutcome&)> done);
+// The same, through a share facility held by a service rather than a scope.
+void shareTemporary(Share& share, const QByteArray& bytes, const QString& fileName,
+                    std::function<void(const PlatformOutcome&)> done);
 // Shares a file that stays where it is, with a text.
 void shareFile(AppScope& scope, const QString& path, const QString& text,
                std::function<void(const PlatformOutcome&)> done);
+// Shares a text alone.
+void shareText(AppScope& scope, const QString& text, std::function<void(const PlatformOutcome&)> done);
+
+// An answer that reports a failure to the controller as a failure of `what` (prefix + reason),
+// and nothing once the controller is gone (its screen closed).
+std::function<void(const PlatformOutcome&)> reportTo(ScreenController* controller, const char* what,
+                                                     const QString& prefix = QString());
 
 } // namespace ReportHandOver

@@ -1,13 +1,11 @@
 // See whatsapp_service.h.
 #include "whatsapp_service.h"
 
-#include <memory>
-
 #include "companion_promise.h"
 #include "headless_notification_service.h"
 #include "pdf_service.h"
-#include "pdf_temp_file.h"
 #include "platform/share.h"
+#include "report_hand_over.h"
 
 WhatsAppService::WhatsAppService(Share* share) : _share(share) {}
 
@@ -20,8 +18,8 @@ QFuture<void> WhatsAppService::shareReceipt(const QList<Item>& items, const std:
         if (!_share) throw AppException(QStringLiteral("Sharing is not available on this system"));
         // The document comes back finished (see PdfService); result() rethrows its failure.
         const QByteArray document = PdfService::generateReceipt(items, profile, lines, party, bill).result();
-        std::shared_ptr<PdfTempFile> file = PdfTempFile::write(document, HeadlessNotificationService::documentFileName(bill));
-        _share->shareFiles({file->path()}, QString(), [file](PlatformOutcome) mutable { file.reset(); });
+        ReportHandOver::shareTemporary(*_share, document, HeadlessNotificationService::documentFileName(bill),
+                                       [](const PlatformOutcome&) {});
         promise.resolve();
     } catch (const AppException& e) {
         promise.fail(e);

@@ -230,3 +230,20 @@ TEST(AttachmentDownloadNames, AreTheUrlsLastSegmentOnlyWhenPlain)
     };
     for (const auto& [address, name] : cases) EXPECT_EQ(AttachmentDownload::fileNameFor(QUrl(address)), name) << address.toStdString();
 }
+
+// A print job's name is offered as a file name by "Print to File": an attachment whose name holds
+// characters other systems forbid goes to the printer under the name made safe, as every other
+// document does.
+TEST_F(AttachmentViewerTest, APdfGoesToThePrinterUnderASafeFileName)
+{
+    const QString local = QDir(h.folder()).filePath("bill:15?.pdf");
+    QFile out(local);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kPdf);
+    out.close();
+    open(local, std::nullopt);
+    h.click("openPdfButton");
+    ASSERT_EQ(h.printing.jobs.size(), 1);
+    EXPECT_EQ(h.printing.jobs[0].pdf, kPdf);
+    EXPECT_EQ(h.printing.jobs[0].jobName, "bill-15-.pdf");
+}

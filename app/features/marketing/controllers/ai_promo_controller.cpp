@@ -1,13 +1,12 @@
 // See ai_promo_controller.h.
 #include "ai_promo_controller.h"
 
-#include <QPointer>
-
 #include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
 #include "services/companion_client.h"
+#include "services/report_hand_over.h"
 
 namespace {
 
@@ -144,12 +143,7 @@ void AIPromoController::shareCaption()
 {
     if (_caption.isEmpty()) return;
     run("Sharing the AI caption", [this] {
-        Share* share = scope().services().share;
-        if (!share) throw AppException(QStringLiteral("sharing is not available"));
-        QPointer<AIPromoController> self(this);
-        share->shareText(_caption, [self](PlatformOutcome outcome) {
-            if (self && outcome.isFailed()) self->report("Sharing the AI caption", AppError(outcome.error));
-        });
+        ReportHandOver::shareText(scope(), _caption, ReportHandOver::reportTo(this, "Sharing the AI caption"));
     });
 }
 

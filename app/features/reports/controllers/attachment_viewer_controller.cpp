@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "platform/platform_services.h"
 #include "services/attachment_download.h"
+#include "services/report_hand_over.h"
 
 namespace {
 
@@ -144,12 +144,7 @@ void AttachmentViewerController::share()
 {
     if (!_localPath || !QFileInfo(*_localPath).isFile()) return;
     run("Share attachment", [&] {
-        Share* share = scope().platform ? scope().platform->share : nullptr;
-        if (!share) throw AppException(QStringLiteral("Sharing is not available on this system"));
-        QPointer<AttachmentViewerController> self(this);
-        share->shareFiles({*_localPath}, QString(), [self](PlatformOutcome outcome) {
-            if (self) self->_answered("Share attachment", outcome);
-        });
+        ReportHandOver::shareFile(scope(), *_localPath, QString(), ReportHandOver::reportTo(this, "Share attachment"));
     });
 }
 
@@ -158,16 +153,6 @@ void AttachmentViewerController::openPdf()
     const std::optional<QByteArray> bytes = _readLocal();
     if (!bytes) return;
     run("Open the attached PDF", [&] {
-        Printing* printing = scope().platform ? scope().platform->printing : nullptr;
-        if (!printing) throw AppException(QStringLiteral("Printing is not available on this system"));
-        QPointer<AttachmentViewerController> self(this);
-        printing->printPdf(*bytes, fileName(), [self](PlatformOutcome outcome) {
-            if (self) self->_answered("Open the attached PDF", outcome);
-        });
+        ReportHandOver::print(scope(), *bytes, fileName(), ReportHandOver::reportTo(this, "Open the attached PDF"));
     });
-}
-
-void AttachmentViewerController::_answered(const char* what, const PlatformOutcome& outcome)
-{
-    if (outcome.isFailed()) report(what, AppError(outcome.error));
 }

@@ -60,7 +60,6 @@ private:
     void _loadImage();
     void _decode(const std::function<QImage()>& decode);
     std::optional<QByteArray> _readLocal() const;
-    void _answered(const char* what, const PlatformOutcome& outcome);
 
     std::optional<QString> _localPath;
     const std::optional<QString> _url;

@@ -1,7 +1,5 @@
 #include "gst_report_controller.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 #include "core/utils/money_formatter.h"
@@ -79,10 +77,7 @@ void GstReportController::exportWorkbook()
         [this, prefix] {
             const QByteArray workbook = ExcelService::generateGstReport(*_summary, _summaryStart, _summaryEnd);
             const QString path = PdfTempFile::replace(workbook, kFileName);
-            QPointer<GstReportController> self(this);
-            ReportHandOver::shareFile(scope(), path, kShareText, [self, prefix](const PlatformOutcome& outcome) {
-                if (self && outcome.isFailed()) self->report("Share the GST summary", AppError(outcome.error), prefix);
-            });
+            ReportHandOver::shareFile(scope(), path, kShareText, ReportHandOver::reportTo(this, "Share the GST summary", prefix));
         },
         prefix);
 }

@@ -1,11 +1,7 @@
 #include "pdf_preview_controller.h"
 
-#include <QPointer>
-
-#include <memory>
-
 #include "platform/platform_services.h"
-#include "services/pdf_temp_file.h"
+#include "services/report_hand_over.h"
 
 PdfPreviewController::PdfPreviewController(AppScope& scope, const QByteArray& pdfBytes, const QString& title,
                                            QObject* parent)
@@ -30,14 +26,7 @@ void PdfPreviewController::share(const QString& fileName)
 {
     if (!canShare()) return;
     run("Share document", [&] {
-        // Held by the answer: the file lives until the share facility has answered, even when the
-        // screen has been closed meanwhile.
-        std::shared_ptr<PdfTempFile> file = PdfTempFile::write(_pdfBytes, fileName);
-        QPointer<PdfPreviewController> self(this);
-        scope().services().share->shareFiles({file->path()}, QString(), [file, self](PlatformOutcome outcome) mutable {
-            file.reset();
-            if (self) self->_answered("Share document", outcome);
-        });
+        ReportHandOver::shareTemporary(scope(), _pdfBytes, fileName, ReportHandOver::reportTo(this, "Share document"));
     });
 }
 
@@ -45,10 +34,7 @@ void PdfPreviewController::print()
 {
     if (!canPrint()) return;
     run("Print document", [&] {
-        QPointer<PdfPreviewController> self(this);
-        scope().services().printing->printPdf(_pdfBytes, QLatin1String(kPrintJobName), [self](PlatformOutcome outcome) {
-            if (self) self->_answered("Print document", outcome);
-        });
+        ReportHandOver::print(scope(), _pdfBytes, QLatin1String(kPrintJobName), ReportHandOver::reportTo(this, "Print document"));
     });
 }
 
@@ -56,9 +42,4 @@ void PdfPreviewController::switchOrientation()
 {
     _pageLayout.setOrientation(isLandscape() ? QPageLayout::Portrait : QPageLayout::Landscape);
     emit changed();
-}
-
-void PdfPreviewController::_answered(const char* what, const PlatformOutcome& outcome)
-{
-    if (outcome.isFailed()) report(what, AppError(outcome.error));
 }

@@ -35,7 +35,6 @@ public:
     void switchOrientation();
 
 private:
-    void _answered(const char* what, const PlatformOutcome& outcome);
 
     const QByteArray _pdfBytes;
     const QString _title;

@@ -1,7 +1,6 @@
 #include "transactions_list_controller.h"
 
 #include <QDebug>
-#include <QPointer>
 
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
@@ -17,7 +16,7 @@
 #include "services/auth_service.h"
 #include "services/live_push.h"
 #include "services/pdf_service.h"
-#include "services/pdf_temp_file.h"
+#include "services/report_hand_over.h"
 
 namespace {
 
@@ -289,12 +288,7 @@ void TransactionsListController::_handOver(Document document, const QByteArray& 
         emit navigate({QLatin1String(kPreviewRoute), {{QStringLiteral("pdfBytes"), pdf}, {QStringLiteral("title"), name}}, false});
         return;
     }
-    Printing* printing = scope().platform ? scope().platform->printing : nullptr;
-    if (!printing) throw AppException(QStringLiteral("Printing is not available on this system"));
-    QPointer<TransactionsListController> self(this);
-    printing->printPdf(pdf, PdfTempFile::safeFileName(name), [self](PlatformOutcome outcome) {
-        if (self && outcome.isFailed()) self->report("Print the bill", AppError(outcome.error), QStringLiteral("Error: "));
-    });
+    ReportHandOver::print(scope(), pdf, name, ReportHandOver::reportTo(this, "Print the bill", QStringLiteral("Error: ")));
 }
 
 TransactionsListController::Destination TransactionsListController::editDestination(const HistoryRow& row) const
