@@ -42,7 +42,10 @@ public:
     void idToken(bool, TokenCallback done, const QString& = {}) override
     {
         ++tokenRequests;
-        QTimer::singleShot(0, [this, done = std::move(done)] { done(tokenError, tokenError ? QString() : token); });
+        // The answer is taken now: the fake may be gone (its test over) when the event loop gives it.
+        QTimer::singleShot(0, [error = tokenError, value = tokenError ? QString() : token, done = std::move(done)] {
+            done(error, value);
+        });
     }
     void signIn(const QString&, const QString&, UserCallback done, const QString& = {}) override { refuseUser(std::move(done)); }
     void signUp(const QString&, const QString&, UserCallback done, const QString& = {}) override { refuseUser(std::move(done)); }
