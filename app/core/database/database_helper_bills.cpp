@@ -21,16 +21,22 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
-#include "models/transaction_type.h"
 #include "row_check.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
 
 namespace {
 
+// The stored names of the four kinds of bill (the records' TransactionType names them alike).
 const QString kSale = QStringLiteral("sale");
 const QString kPurchase = QStringLiteral("purchase");
+const QString kSaleReturn = QStringLiteral("saleReturn");
 const QString kPurchaseReturn = QStringLiteral("purchaseReturn");
+
+bool isBillKind(const QString& name)
+{
+    return name == kSale || name == kPurchase || name == kSaleReturn || name == kPurchaseReturn;
+}
 
 // Sales and purchase returns raise the party balance and lower stock; every other kind the other way.
 bool raisesBalance(const QString& transactionType)
@@ -79,7 +85,7 @@ void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantM
     // Only the four kinds are made here; a bill of another kind can only arrive with the cloud
     // data, and is kept as it came (every read counts it as a purchase is counted).
     const QVariant kind = header.value(QStringLiteral("transaction_type"));
-    if (kind.typeId() != QMetaType::QString || !transactionTypeFromName(kind.toString()))
+    if (kind.typeId() != QMetaType::QString || !isBillKind(kind.toString()))
         throw AppException(QStringLiteral("A bill is a sale, a purchase, a sale return or a purchase return, not ") +
                            LogText::quoted(kind.toString()));
     RowCheck::check(QStringLiteral("transactions"), header);

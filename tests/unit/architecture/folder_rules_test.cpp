@@ -1,7 +1,7 @@
-// The rooms of the source tree: core/ and models/ never include a widget; nothing in app/ comes
-// from plugins/ or host/; a feature area includes nothing of another area; SQL is written only in
-// the store (core/database/); controllers hold no widget; no test waits a fixed time. A rule
-// broken names the file and the line.
+// The rooms of the source tree: core/ and models/ never include a widget; the records of models/
+// are built on core/, never the other way; nothing in app/ comes from plugins/ or host/; a feature
+// area includes nothing of another area; SQL is written only in the store (core/database/);
+// controllers hold no widget; no test waits a fixed time. A rule broken names the file and the line.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -86,6 +86,13 @@ TEST(FolderRules, CoreAndModelsIncludeNoWidget)
     EXPECT_TRUE(core.isEmpty()) << report(core);
     const QList<Finding> models = scan("models", kWidgetInclude);
     EXPECT_TRUE(models.isEmpty()) << report(models);
+}
+
+TEST(FolderRules, CoreIncludesNoRecord)
+{
+    // The store takes and gives row maps; records convert themselves with core's dates and errors.
+    const QList<Finding> found = scan("core", QRegularExpression(QStringLiteral("#include\\s*\"models/")));
+    EXPECT_TRUE(found.isEmpty()) << report(found);
 }
 
 TEST(FolderRules, ControllersIncludeNoWidget)
