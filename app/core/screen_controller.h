@@ -27,7 +27,8 @@ public:
     bool isBusy() const { return _busy; }
 
     // Runs the action; on failure logs "<what>: <error>", emits failed(prefix + message) and
-    // returns false. Without a prefix the message is shown as it is.
+    // returns false. Without a prefix the message is shown as it is, in the user's language
+    // where the failure has it in that language.
     bool run(const char* what, const std::function<void()>& action, const QString& prefix = QString())
     {
         try {
@@ -59,7 +60,7 @@ public:
     void report(const char* what, const AppError& error, const QString& prefix = QString())
     {
         qWarning().noquote() << QLatin1String(what) + QStringLiteral(": ") + error.logText();
-        emit failed(prefix + error.message());
+        emit failed(prefix + error.messageIn(_scope.l10n()));
     }
 
 signals:

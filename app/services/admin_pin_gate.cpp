@@ -2,6 +2,7 @@
 
 #include "auth_service.h"
 #include "platform/clock.h"
+#include "generated/app_localizations_own.h"
 #include "platform/preferences.h"
 
 const QString AdminPinGate::kWrongCountKey = QStringLiteral("admin_pin_wrong_count");
@@ -44,9 +45,9 @@ bool AdminPinGate::check(const QString& pin)
     return false;
 }
 
-std::optional<QString> AdminPinGate::lockMessage()
+std::optional<QString> AdminPinGate::lockMessage(const AppLocalizations& l10n)
 {
     const int left = _secondsLeft();
     if (left <= 0) return std::nullopt;
-    return QStringLiteral("Too many wrong PINs. Try again in %1 seconds.").arg(left);
+    return AppLocalizationsOwn(l10n).tooManyWrongPins(left);
 }

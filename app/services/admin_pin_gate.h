@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class AppLocalizations;
 class Clock;
 class Preferences;
 
@@ -27,8 +28,9 @@ public:
 
     // True when the PIN is right and no lock holds; counts a wrong PIN.
     bool check(const QString& pin);
-    // While a lock holds, the message that says how long it lasts; none otherwise.
-    std::optional<QString> lockMessage();
+    // While a lock holds, the message that says how long it lasts, in the catalogue's language;
+    // none otherwise.
+    std::optional<QString> lockMessage(const AppLocalizations& l10n);
 
 private:
     // Seconds left of the lock, 0 when none holds.

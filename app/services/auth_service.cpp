@@ -13,6 +13,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
+#include "generated/app_localizations_own.h"
 #include "platform/platform_services.h"
 
 const QString AuthService::kUserRoleKey = QStringLiteral("user_role");
@@ -22,8 +23,7 @@ const QString AuthService::kBiometricEnabledKey = QStringLiteral("biometric_enab
 const QString AuthService::kBiometricEmailKey = QStringLiteral("biometric_email");
 const QString AuthService::kBiometricPasswordKey = QStringLiteral("biometric_password");
 const QString AuthService::kSecondaryAppName = QStringLiteral("SecondaryApp");
-const QString AuthService::kDeleteWhileActingAsMessage
-    = QStringLiteral("Accounts cannot be deleted while acting as another account. End acting as that account first.");
+const QString AuthService::kDeleteWhileActingAsMessage = AppLocalizationsOwn::english().deleteAccountWhileActingAs();
 
 namespace {
 

@@ -14,7 +14,9 @@ AppError AppError::from(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const AppException& e) {
-        return AppError(e.message(), e.sqliteCode());
+        AppError described(e.message(), e.sqliteCode());
+        described._localized = e.localized();
+        return described;
     } catch (const QUnhandledException& e) {
         return e.exception() ? from(e.exception()) : AppError();
     } catch (const std::exception& e) {
@@ -39,5 +41,6 @@ AppError AppError::cancelled()
 
 std::exception_ptr AppError::toException() const
 {
+    if (_localized) return std::make_exception_ptr(AppException(_message, _localized));
     return std::make_exception_ptr(AppException(_message, _sqliteCode));
 }

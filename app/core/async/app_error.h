@@ -7,6 +7,8 @@
 
 #include <exception>
 
+#include "core/utils/app_exception.h"
+
 class AppError {
 public:
     AppError() = default;
@@ -18,6 +20,9 @@ public:
     static AppError current() { return from(std::current_exception()); }
 
     const QString& message() const { return _message; }
+    // The message as the catalogue's language reads it, where the failure says (the English
+    // message otherwise: a store's or a server's own text has no other).
+    QString messageIn(const AppLocalizations& l10n) const { return _localized ? _localized(l10n) : _message; }
     int sqliteCode() const { return _sqliteCode; }
     bool isCancellation() const { return _cancelled; }
     // "Exception: <message>", as the data layer's own toString reads.
@@ -31,6 +36,7 @@ public:
 
 private:
     QString _message = QStringLiteral("unknown error");
+    AppException::Localized _localized;
     int _sqliteCode = 0;
     bool _cancelled = false;
 };

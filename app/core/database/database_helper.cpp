@@ -18,6 +18,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "database_schema.h"
+#include "generated/app_localizations_own.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "row_check.h"
@@ -26,8 +27,7 @@
 const QString DatabaseHelper::kNoActiveBusinessMessage =
     QStringLiteral("No Active Business Found. Please set up your business profile first.");
 const QString DatabaseHelper::kAccessDeniedMessage = QStringLiteral("Access Denied: Only Admin can perform this action.");
-const QString DatabaseHelper::kOtherBusinessMessage
-    = QStringLiteral("This record belongs to another business. Switch to that business to change it.");
+const QString DatabaseHelper::kOtherBusinessMessage = AppLocalizationsOwn::english().recordOfAnotherBusiness();
 const QString DatabaseHelper::kActiveBusinessPreference = QStringLiteral("active_business_id");
 
 QString DatabaseHelper::defaultDatabasesFolder()
@@ -278,7 +278,9 @@ qint64 DatabaseHelper::_upsert(SqliteConnection& db, const QString& table, const
                             .arg(table, columns.join(", "), marks.join(", "), updates.join(", "),
                                  scoped ? QStringLiteral(" WHERE %1.business_id = excluded.business_id").arg(table) : QString());
     const QList<QVariantMap> result = db.query(sql, values.values());
-    if (result.isEmpty() && scoped) throw AppException(kOtherBusinessMessage);
+    if (result.isEmpty() && scoped)
+        throw AppException(kOtherBusinessMessage,
+                           [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).recordOfAnotherBusiness(); });
     return result.isEmpty() ? 0 : result.first().value(QStringLiteral("rowid")).toLongLong();
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "core/utils/app_exception.h"
+#include "generated/app_localizations_own.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/money_formatter.h"
 #include "database_helper.h"
@@ -35,8 +36,12 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
         QStringLiteral("SELECT pending_amount, bill_number FROM transactions WHERE id = ? AND business_id = ?"),
         {returnedBillId, businessId});
     if (!returned) throw AppException(QStringLiteral("Transaction not found"));
-    if (_returnOf(db, businessId, returnedBillId))
-        throw AppException(alreadyReturnedMessage(returned->value(QStringLiteral("bill_number")).toString()));
+    if (_returnOf(db, businessId, returnedBillId)) {
+        const QString billNumber = returned->value(QStringLiteral("bill_number")).toString();
+        throw AppException(alreadyReturnedMessage(billNumber), [billNumber](const AppLocalizations& l10n) {
+            return AppLocalizationsOwn(l10n).billAlreadyReturned(billNumber);
+        });
+    }
 
     // Ids are unique across every business of the file, so the search is too.
     qint64 stamp = now().toMSecsSinceEpoch();
@@ -91,7 +96,7 @@ void DatabaseHelper::_writeAuditEntry(SqliteConnection& db, const QString& actio
 
 QString DatabaseHelper::alreadyReturnedMessage(const QString& billNumber)
 {
-    return QStringLiteral("Bill %1 has already been returned in full.").arg(billNumber);
+    return AppLocalizationsOwn::english().billAlreadyReturned(billNumber);
 }
 
 std::optional<QString> DatabaseHelper::_returnOf(SqliteConnection& db, const QString& businessId, const QString& billId)

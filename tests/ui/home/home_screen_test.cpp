@@ -747,6 +747,40 @@ TEST_F(HomeScreenTest, AnEditStartedInAnotherBusinessIsRefusedNotMoved)
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM items WHERE business_id = 'biz-2'").toInt(), 0);
 }
 
+// The program's own refusals read in the shop owner's language, not in English: the store's refusal
+// of a record of another business in Urdu, the resting admin PIN in Hindi.
+TEST_F(HomeScreenTest, OwnRefusalsReadInTheUsersLanguage)
+{
+    h.setLanguage("ur");
+    addSecondBusiness();
+    HomeScreen* screen = open();
+    showTab("navBar_inventory");
+    auto* items = qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab));
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return items->list()->model()->rowCount() == 2; }));
+    items->editRow(int(rowsOf(items->list()).indexOf("Neem Soap")));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QWidget>("addItemScreen") != nullptr; }));
+    h.scope().businessProvider().switchBusiness("biz-2");
+    h.type("hsnCodeField", "3401");
+    h.click("saveItemButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_TRUE(h.snack().contains(QString::fromUtf8("یہ ریکارڈ کسی دوسرے کاروبار کا ہے۔"))) << h.snack().toStdString();
+    EXPECT_FALSE(h.snack().contains("another business")) << h.snack().toStdString();
+    h.navigator().pop();
+    h.settle();
+
+    h.setLanguage("hi");
+    h.settle();
+    h.click("salesmanModeButton");
+    h.click("salesmanModeButton");
+    ASSERT_NE(h.dialog<SalesmanPinDialog>(), nullptr);
+    for (int i = 0; i < 5; ++i) {
+        h.type("adminPinField", "0000");
+        h.click("pinVerifyButton");
+    }
+    EXPECT_EQ(h.snack(), QString::fromUtf8("बहुत बार गलत PIN डाला गया। 60 सेकंड बाद फिर से कोशिश करें।"));
+}
+
 // Leaving salesman mode: five wrong PINs in a row refuse every PIN for a minute on the program's
 // clock, the right one too; a wrong PIN in the middle of a count starts nothing new.
 TEST_F(HomeScreenTest, FiveWrongPinsLockTheWayOutOfSalesmanModeForAMinute)

@@ -10,6 +10,7 @@
 #include "core/utils/app_exception.h"
 #include "expected_texts.h"
 #include "generated/app_localizations.h"
+#include "generated/app_localizations_own.h"
 
 namespace {
 
@@ -232,4 +233,37 @@ TEST(Catalogue, UnsupportedLanguageFailsWithItsMessage)
             "This is likely an issue with the localizations generation tool. ")))
             << e.message().toStdString();
     }
+}
+
+// The program's own messages beside the keys: every language has a text of its own for each (no
+// English left in a Hindi or Urdu screen), a message with an argument keeps its one place for it
+// in every language, and the argument goes in exactly as passed.
+TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
+{
+    using Own = AppLocalizationsOwn::Key;
+    const AppLocalizationsOwn en = AppLocalizationsOwn::english();
+    for (const QString& code : AppLocalizations::supportedLanguageCodes()) {
+        const AppLocalizationsOwn own(AppLocalizations::lookupAppLocalizations(QLocale(code)));
+        QSet<QString> seen;
+        for (int i = 0; i < AppLocalizationsOwn::keyCount; ++i) {
+            const QString text = own.text(Own(i));
+            SCOPED_TRACE(code.toStdString() + " key " + std::to_string(i));
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            if (code != QLatin1String("en")) EXPECT_NE(text, en.text(Own(i)));
+            EXPECT_FALSE(seen.contains(text)) << "two keys share a text";
+            seen.insert(text);
+            const bool takesArgument = Own(i) == Own::billAlreadyReturned || Own(i) == Own::tooManyWrongPins;
+            EXPECT_EQ(text.count(QLatin1String("%1")), takesArgument ? 1 : 0);
+        }
+        const QString marker = QStringLiteral("INV/%1/7");
+        const QString built = own.billAlreadyReturned(marker);
+        EXPECT_TRUE(built.contains(marker)) << code.toStdString();
+        EXPECT_EQ(built.size(), own.text(Own::billAlreadyReturned).size() - 2 + marker.size());
+        EXPECT_TRUE(own.tooManyWrongPins(42).contains(QLatin1String("42")));
+        EXPECT_FALSE(own.tooManyWrongPins(42).contains(QLatin1String("%1")));
+    }
+    EXPECT_EQ(en.billAlreadyReturned(QStringLiteral("INV/2526/1")), "Bill INV/2526/1 has already been returned in full.");
+    EXPECT_EQ(en.tooManyWrongPins(60), "Too many wrong PINs. Try again in 60 seconds.");
+    EXPECT_EQ(AppLocalizationsOwn(AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi")))).tooManyWrongPins(60),
+              QString::fromUtf8("बहुत बार गलत PIN डाला गया। 60 सेकंड बाद फिर से कोशिश करें।"));
 }

@@ -247,7 +247,7 @@ bool CheckoutController::verifyAdminPin(const QString& pin)
 
 std::optional<QString> CheckoutController::adminPinLockMessage()
 {
-    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).lockMessage();
+    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).lockMessage(scope().l10n());
 }
 
 // --- Save -----------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
 #include "generated/app_localizations.h"
+#include "generated/app_localizations_own.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
@@ -138,7 +139,7 @@ void BusinessProfileController::wipeLocalData()
 bool BusinessProfileController::mayDeleteAccount()
 {
     if (!scope().authService().impersonatedUserId()) return true;
-    emit failed(AuthService::kDeleteWhileActingAsMessage);
+    emit failed(AppLocalizationsOwn(scope().l10n()).deleteAccountWhileActingAs());
     return false;
 }
 

@@ -190,7 +190,7 @@ bool HomeController::verifyAdminPin(const QString& pin)
 
 std::optional<QString> HomeController::adminPinLockMessage()
 {
-    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).lockMessage();
+    return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).lockMessage(scope().l10n());
 }
 
 void HomeController::switchSalesmanModeOff()

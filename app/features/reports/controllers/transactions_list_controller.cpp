@@ -6,6 +6,7 @@
 #include "core/database/store_reader.h"
 #include "core/utils/bill_number_util.h"
 #include "core/utils/date_codec.h"
+#include "generated/app_localizations_own.h"
 #include "models/business_profile.h"
 #include "models/item.h"
 #include "models/party.h"
@@ -373,7 +374,7 @@ bool TransactionsListController::mayReturn(const HistoryRow& row)
         qWarning().noquote() << QStringLiteral("Look for an earlier return: ") + AppError::current().logText();
         return true;
     }
-    emit failed(DatabaseHelper::alreadyReturnedMessage(row.billNumber));
+    emit failed(AppLocalizationsOwn(scope().l10n()).billAlreadyReturned(row.billNumber));
     return false;
 }
 
