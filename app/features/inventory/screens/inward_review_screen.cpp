@@ -17,6 +17,7 @@
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "features/inventory/screens/inward_item_picker.h"
+#include "generated/app_localizations_own.h"
 #include "features/inventory/widgets/inward_line_delegate.h"
 
 InwardReviewScreen::InwardReviewScreen(AppScope& scope, const QString& inwardId, B2BService::TimeLimits limits, QWidget* parent)
@@ -154,6 +155,7 @@ QWidget* InwardReviewScreen::_buildFooter(QWidget* parent)
     _accept = new QPushButton(footer);
     _accept->setObjectName(QStringLiteral("acceptButton"));
     _accept->setMinimumHeight(44);
+    SnackBar::keepClearOf(_accept);
     column->addWidget(_accept);
     return footer;
 }
@@ -197,7 +199,8 @@ void InwardReviewScreen::_mirror()
                                       complete ? QStringLiteral("#43A047") : QStringLiteral("#EF6C00")));
     const bool unbooked = phase == Phase::Unbooked;
     _unbooked->setVisible(unbooked);
-    _unbookedText->setText(QStringLiteral("Accepted on the server, not yet booked: ") + _controller.error());
+    const AppLocalizationsOwn own(l10n());
+    _unbookedText->setText(own.acceptedNotBooked(_controller.error()));
     const bool unconfirmed = phase == Phase::Unconfirmed;
     _unconfirmed->setVisible(unconfirmed);
     QString why = QStringLiteral("Sent to the server, but no answer came back, so it is not yet known whether the server "
@@ -207,7 +210,7 @@ void InwardReviewScreen::_mirror()
     if (!_controller.error().isEmpty()) why += QStringLiteral("\n") + _controller.error();
     _unconfirmedText->setText(why);
     // "&&": a single "&" would make the next letter a shortcut and vanish.
-    _accept->setText(unbooked      ? QStringLiteral("RETRY SAVE")
+    _accept->setText(unbooked      ? own.retrySave()
                      : unconfirmed ? QStringLiteral("CHECK AGAIN")
                                    : QStringLiteral("ACCEPT && SAVE"));
     _accept->setEnabled(unbooked || unconfirmed || complete);
