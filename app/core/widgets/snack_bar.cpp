@@ -1,9 +1,44 @@
 #include "snack_bar.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+
+#include "core/utils/bidi_text.h"
+
+namespace {
+
+const QString kPendingName = QStringLiteral("snackBarPending");
+
+// A message given by a screen that does not stand in a window yet (it is still being built)
+// waits until the screen is shown, so that it goes to the window and is placed in it.
+class ShowWhenShown : public QObject {
+public:
+    ShowWhenShown(QWidget* screen, std::function<void()> show) : QObject(screen), _show(std::move(show))
+    {
+        setObjectName(kPendingName);
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Show) {
+            // After the Show event the window lays the screen out; the message follows that.
+            QTimer::singleShot(0, parent(), std::move(_show));
+            deleteLater();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> _show;
+};
+
+} // namespace
 
 SnackBar::SnackBar(QWidget* window) : QLabel(window)
 {
@@ -52,8 +87,20 @@ void SnackBar::show(QWidget* anywhere, const QString& text, Kind kind, int durat
                     std::function<void()> action)
 {
     if (!anywhere) return;
+    if (!anywhere->window()->isVisible()) {
+        // Only the newest message waits: a later one replaces it, as it would on the screen.
+        for (QObject* older : anywhere->findChildren<QObject*>(kPendingName, Qt::FindDirectChildrenOnly))
+            delete older;
+        QPointer<QWidget> screen(anywhere);
+        new ShowWhenShown(anywhere, [screen, text, kind, durationMs, actionLabel, action = std::move(action)]() mutable {
+            if (screen) show(screen, text, kind, durationMs, actionLabel, std::move(action));
+        });
+        return;
+    }
     SnackBar* bar = _of(anywhere->window(), true);
-    bar->setText(text);
+    bar->_text = text;
+    // Figures, bill numbers and English words keep their order inside a right-to-left message.
+    bar->setText(BidiText::isolated(text, bar->layoutDirection()));
     bar->_onAction = actionLabel.isEmpty() ? nullptr : std::move(action);
     bar->_action->setText(actionLabel);
     bar->_action->setVisible(!actionLabel.isEmpty());
@@ -71,7 +118,7 @@ void SnackBar::show(QWidget* anywhere, const QString& text, Kind kind, int durat
 QString SnackBar::current(QWidget* anywhere)
 {
     SnackBar* bar = anywhere ? _of(anywhere->window(), false) : nullptr;
-    return bar && bar->isVisible() ? bar->text() : QString();
+    return bar && bar->isVisible() ? bar->_text : QString();
 }
 
 void SnackBar::keepClearOf(QWidget* mainButton)
@@ -81,7 +128,20 @@ void SnackBar::keepClearOf(QWidget* mainButton)
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize) _place();
+    // The window's own resize comes before its layouts move what they hold: the message is placed
+    // again once they have, and again whenever a main button it keeps clear of moves or shows.
+    const QEvent::Type type = event->type();
+    const bool geometry = type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide;
+    if (geometry && isVisible() && (watched == parent() || watched->property("snackBarKeepsClear").toBool())) {
+        if (!_placeSoon) {
+            _placeSoon = true;
+            QTimer::singleShot(0, this, [this] {
+                _placeSoon = false;
+                if (isVisible()) _place();
+            });
+        }
+    }
+    if (watched == parent() && type == QEvent::Resize) _place();
     return QLabel::eventFilter(watched, event);
 }
 
@@ -91,21 +151,26 @@ void SnackBar::_place()
     const int margin = 16;
     const int width = std::min(window->width() - 2 * margin, 560);
     setFixedWidth(std::max(width, 100));
-    // The action stands at the end of the message, which wraps before it.
+    // The action stands at the end of the message, which wraps before it: at the right, or at the
+    // left on a right-to-left page.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int actionWidth = _action->isVisibleTo(this) ? _action->sizeHint().width() + 8 : 0;
-    setContentsMargins(0, 0, actionWidth, 0);
+    setContentsMargins(rtl ? actionWidth : 0, 0, rtl ? 0 : actionWidth, 0);
     adjustSize();
     if (actionWidth > 0) {
         const QSize hint = _action->sizeHint();
-        _action->setGeometry(this->width() - QLabel::margin() - hint.width(), (height() - hint.height()) / 2, hint.width(), hint.height());
+        const int x = rtl ? QLabel::margin() : this->width() - QLabel::margin() - hint.width();
+        _action->setGeometry(x, (height() - hint.height()) / 2, hint.width(), hint.height());
     }
     QRect place((window->width() - this->width()) / 2, window->height() - height() - margin, this->width(), height());
     // Above every main button it would cover; once moved up it may meet another one higher up.
-    const QList<QWidget*> keepClear = window->findChildren<QWidget*>();
+    QList<QWidget*> keepClear = window->findChildren<QWidget*>();
+    keepClear.removeIf([this](QWidget* w) { return w == this || !w->property("snackBarKeepsClear").toBool(); });
+    for (QWidget* w : keepClear) w->installEventFilter(this); // a second install changes nothing
     for (bool moved = true; moved;) {
         moved = false;
         for (QWidget* w : keepClear) {
-            if (w == this || !w->property("snackBarKeepsClear").toBool() || !w->isVisible()) continue;
+            if (!w->isVisible()) continue;
             const QRect button(w->mapTo(window, QPoint(0, 0)), w->size());
             if (!button.intersects(place)) continue;
             place.moveBottom(button.top() - margin / 2);

@@ -1,7 +1,8 @@
 // The snack bar: a short message along the bottom of the window for a few seconds, over whatever
 // screen is showing. One per window; a new message replaces the one showing. Text is plain. A
 // message may carry one action (a button "snackBarAction" at its end, "Retry" say): pressing it
-// hides the message and runs the action.
+// hides the message and runs the action. A message given by a screen not yet in a window shows
+// once the screen is shown. On a right-to-left page the message is mirrored, its action at the left.
 #pragma once
 
 #include <QLabel>
@@ -40,4 +41,6 @@ private:
     QTimer* _timer = nullptr;
     QToolButton* _action = nullptr;
     std::function<void()> _onAction;
+    QString _text; // as given; the label shows it with its left-to-right runs isolated
+    bool _placeSoon = false;
 };

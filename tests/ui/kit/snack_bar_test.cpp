@@ -2,6 +2,8 @@
 // show; pressing it hides the message and runs the action once; a plain message that replaces it
 // takes the action away. And where the message stands: never over the screen's main button.
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -101,5 +103,65 @@ TEST(SnackBarPlace, NeverCoversTheScreensMainButton)
             EXPECT_FALSE(shown.intersects(main)) << "the message covers the main button";
             EXPECT_TRUE(window.rect().contains(shown)) << "the message left the window";
         }
+    }
+}
+
+// A message the screen gives while it is still being built (salesman mode switched on as the home
+// screen opens) waits for the screen to stand in its window, and then stands above the bottom bar
+// that the screen's layout places after it; one message shows, not one per widget it was given to.
+TEST(SnackBarPlace, AMessageGivenWhileTheScreenIsBuiltStandsAboveItsBottomBar)
+{
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QLatin1String(language)});
+        auto* screen = new HomeScreen(h.scope());
+        screen->controller().switchSalesmanModeOn();
+        h.show(screen);
+        auto* bottom = h.find<QWidget>("bottomNavigationBar");
+        ASSERT_TRUE(bottom);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return bottom->isVisible() && !h.snack().isEmpty(); }, 5000));
+        h.settle();
+        QWidget& window = h.window();
+        const QList<QWidget*> bars = window.findChildren<QWidget*>("snackBar");
+        ASSERT_EQ(bars.size(), 1);
+        QWidget* bar = bars.first();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->parentWidget(), &window) << "the message belongs to the window, not to the screen";
+        const QRect shown(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+        const QRect main(bottom->mapTo(&window, QPoint(0, 0)), bottom->size());
+        EXPECT_FALSE(shown.intersects(main)) << "the message covers the bottom bar";
+        EXPECT_TRUE(window.rect().contains(shown));
+    }
+}
+
+// In Urdu the message is laid out right to left: its text starts at the right, and its action
+// stands at its left end, where the text ends.
+TEST(SnackBarPlace, IsMirroredRightToLeft)
+{
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        const bool rtl = QLatin1String(language) == QLatin1String("ur");
+        ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QLatin1String(language)});
+        auto* screen = new QWidget();
+        h.show(screen);
+        SnackBar::show(screen, QString::fromUtf8("محفوظ نہیں ہو سکا"), SnackBar::Kind::Error, 15000, "Retry", [] {});
+        h.settle();
+        auto* bar = h.find<QLabel>("snackBar");
+        auto* action = h.find<QToolButton>("snackBarAction");
+        ASSERT_TRUE(bar && action && action->isVisible());
+        EXPECT_EQ(bar->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        const int middle = bar->width() / 2;
+        if (rtl) {
+            EXPECT_LT(action->geometry().right(), middle) << "the action stands at the left end";
+            EXPECT_GT(bar->contentsMargins().left(), 0);
+            EXPECT_EQ(bar->contentsMargins().right(), 0);
+        } else {
+            EXPECT_GT(action->geometry().left(), middle) << "the action stands at the right end";
+            EXPECT_GT(bar->contentsMargins().right(), 0);
+        }
+        // The text starts at the side the language reads from.
+        const Qt::Alignment alignment = QStyle::visualAlignment(bar->layoutDirection(), bar->alignment());
+        EXPECT_TRUE(alignment & (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        EXPECT_EQ(action->layoutDirection(), bar->layoutDirection());
     }
 }
