@@ -3,6 +3,7 @@
 // role only "admin" or "team"), acting as an account (local data replaced by its restore, the
 // home screen alone on the stack; a restore over its time limit), and an account that is not the
 // super administrator refused by the backend itself and by the account service.
+#include <QDialog>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -275,3 +276,36 @@ TEST_F(SuperAdminTest, AnotherAccountIsRefusedByTheBackendAndCannotActAsAnyone)
 }
 
 } // namespace
+
+// The edit dialogs take the room a phone has (most of its width) and stay inside the window on
+// every size; on a wide window they are a comfortable form, not a strip.
+TEST_F(SuperAdminTest, EditDialogsUseTheWidthOfAPhoneAndStayInsideTheWindow)
+{
+    for (QSize size : {ScreenHarness::kPhone, ScreenHarness::kDesktop}) {
+        SCOPED_TRACE(size.width());
+        h.window().resize(size);
+        auto* screen = open();
+        search("ravi");
+        const struct {
+            const char* name;
+            std::function<void()> open;
+        } dialogs[] = {
+            {"editAccountDialog", [&] { screen->editAccount(screen->controller().results().first()); }},
+            {"editBusinessDialog", [&] { screen->editBusiness(ravi, {{"id", "b1"}, {"name", "Ravi Stores"}}); }},
+        };
+        for (const auto& d : dialogs) {
+            SCOPED_TRACE(d.name);
+            d.open();
+            auto* dialog = h.find<QDialog>(QLatin1String(d.name));
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog->isVisible(); }));
+            h.settle();
+            const int window = h.window().width();
+            EXPECT_GE(dialog->width(), std::min(360, window - 48)) << "too narrow";
+            EXPECT_LE(dialog->width(), window - 16) << "wider than the window";
+            EXPECT_LE(dialog->height(), h.window().height());
+            dialog->close();
+            h.settle();
+        }
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "core/async/guarded.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
@@ -185,6 +186,8 @@ void CloudEditDialog::finishLayout(QVBoxLayout* layout, const QString& saveText,
     row->addWidget(_saveButton);
     layout->addLayout(row);
     _form->applyTabOrder();
+    // A form of a few fields would shrink to its labels: it takes the width a phone has instead.
+    DialogFit::toWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 void CloudEditDialog::submit(const QFuture<void>& update)
