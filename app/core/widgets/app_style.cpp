@@ -1,12 +1,55 @@
 #include "app_style.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
 #include "core/utils/bidi_text.h"
 
+namespace {
+
+// Set on a line edit whose alignment this style chose (the page's start), so that it is chosen
+// again when the page turns round, and left alone where a screen chose one itself.
+const char* const kStartAligned = "_appStyleStartAligned";
+
+void alignToPageStart(QLineEdit* edit)
+{
+    const Qt::Alignment horizontal = edit->alignment() & Qt::AlignHorizontal_Mask;
+    const bool leading = horizontal == Qt::AlignLeft;
+    const bool ours = edit->property(kStartAligned).toBool() && horizontal == (Qt::AlignRight | Qt::AlignAbsolute);
+    if (!leading && !ours) return;
+    const Qt::Alignment side = edit->isRightToLeft() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft;
+    edit->setAlignment((edit->alignment() & Qt::AlignVertical_Mask) | side);
+    edit->setProperty(kStartAligned, true);
+}
+
+} // namespace
+
 AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
+
+void AppStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->installEventFilter(this);
+        alignToPageStart(edit);
+    }
+}
+
+void AppStyle::unpolish(QWidget* widget)
+{
+    if (qobject_cast<QLineEdit*>(widget)) widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool AppStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) alignToPageStart(edit);
+    return QProxyStyle::eventFilter(watched, event);
+}
 
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
                             const QString& text, QPalette::ColorRole textRole) const

@@ -8,6 +8,10 @@
 //     at the right. Such a label is placed as the page runs (its leading side is the page's start,
 //     its trailing side the page's end), unless it asked for an absolute side (Qt::AlignAbsolute).
 // (3) A right-to-left push button keeps its label beside its icon.
+// (4) A line edit lays its text out from the text's own direction too, so an e-mail address or a
+//     figure typed on an Urdu form would stand at the field's left. A line edit aligned to its
+//     leading side (the default) is placed at the page's start instead: at the right on a
+//     right-to-left page. The text itself stays a left-to-right run.
 #pragma once
 
 #include <QProxyStyle>
@@ -20,4 +24,11 @@ public:
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -3,6 +3,8 @@
 // meets it on a phone and a tablet (drawn_text.h), not on the texts the controllers hand out: a
 // text can be right while its drawing puts the sign or the day at the wrong end.
 #include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "../../unit/history/history_fixture.h"
 #include "../../unit/report_screens/report_world.h"
+#include "core/widgets/form_field.h"
 #include "drawn_text.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
 #include "features/reports/screens/due_reminders_screen.h"
@@ -173,4 +176,41 @@ TEST(RightToLeftFigures, RowsAreMirroredAsAWholeOnUrduPages)
             EXPECT_EQ(standsRightOf(screen, row.figure, row.leading), !urdu);
         }
     }
+}
+
+// What is typed in a field (a figure, an e-mail address) stands at the page's start like the rest
+// of the form: at the right of the field on an Urdu page, still reading left to right; a field a
+// screen centred keeps its place, and turning the page back to English brings the text back left.
+TEST(RightToLeftFigures, TypedTextStandsAtThePagesStartOfItsField)
+{
+    ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QStringLiteral("ur")});
+    auto* page = new QWidget();
+    auto* form = new QVBoxLayout(page);
+    auto* email = new TextField(QStringLiteral("emailField"), QStringLiteral("Email"), page);
+    auto* pin = new TextField(QStringLiteral("pinField"), QStringLiteral("PIN"), page);
+    pin->lineEdit()->setAlignment(Qt::AlignCenter);
+    form->addWidget(email);
+    form->addWidget(pin);
+    form->addStretch(1);
+    h.show(page);
+    email->setText(QStringLiteral("42"));
+    pin->setText(QStringLiteral("8251"));
+    h.settle();
+    // Where the text begins, as the field draws it (the cursor before its first character).
+    const auto textStart = [](QLineEdit* edit) {
+        edit->setCursorPosition(0);
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x();
+    };
+    QLineEdit* emailEdit = email->lineEdit();
+    EXPECT_GT(textStart(emailEdit), emailEdit->width() / 2) << "the figure stands at the right";
+    emailEdit->setCursorPosition(2);
+    const double end = emailEdit->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x();
+    EXPECT_GT(end, textStart(emailEdit)) << "and reads left to right";
+    const int pinMiddle = pin->lineEdit()->width() / 2;
+    EXPECT_LT(std::abs(textStart(pin->lineEdit()) - pinMiddle), pinMiddle / 2) << "the centred field stays centred";
+
+    h.setLanguage(QStringLiteral("en"));
+    h.settle();
+    ASSERT_EQ(emailEdit->layoutDirection(), Qt::LeftToRight);
+    EXPECT_LT(textStart(emailEdit), emailEdit->width() / 2) << "back at the left in English";
 }
