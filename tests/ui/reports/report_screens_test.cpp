@@ -146,20 +146,25 @@ TEST_F(ReportScreensTest, StockSummaryOnAPhoneShowsEveryFigureWithoutASidewaysSc
     seedStock();
     w.item("zz-bulk", "Zeera", 1234567.5, "bundles", "Spices, Whole and Ground (Imported)");
     StockSummaryScreen* screen = open<StockSummaryScreen>();
-    h.window().resize(ScreenHarness::kPhone);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->width() <= ScreenHarness::kPhone.width(); }));
-    for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
-        if (area->isVisible()) {
-            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
-            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
-        }
-    // Every quantity, the closing stock above all, is drawn whole and inside the window.
-    for (const char* figure : {"0.00 kg", "20.00 kg", "15.00 kg", "5.00 kg", "1234567.50 bundles", "Closing Stock"}) {
-        const QList<DrawnLine> lines = drawnLinesContaining(screen, figure);
-        ASSERT_FALSE(lines.isEmpty()) << figure;
-        for (const DrawnLine& line : lines) {
-            EXPECT_GE(line.box.left(), 0) << figure;
-            EXPECT_LE(line.box.right(), screen->width()) << figure;
+    // A phone, and the narrow tablet widths too narrow for every column of the table.
+    for (int width : {640, 700, 729, ScreenHarness::kPhone.width()}) {
+        SCOPED_TRACE(width);
+        h.window().resize(width, ScreenHarness::kPhone.height());
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return screen->width() <= width; }));
+        h.settle();
+        for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
+            if (area->isVisible()) {
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+                EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
+            }
+        // Every quantity, the closing stock above all, is drawn whole and inside the window.
+        for (const char* figure : {"0.00 kg", "20.00 kg", "15.00 kg", "5.00 kg", "1234567.50 bundles", "Closing Stock"}) {
+            const QList<DrawnLine> lines = drawnLinesContaining(screen, figure);
+            ASSERT_FALSE(lines.isEmpty()) << figure;
+            for (const DrawnLine& line : lines) {
+                EXPECT_GE(line.box.left(), 0) << figure;
+                EXPECT_LE(line.box.right(), screen->width()) << figure;
+            }
         }
     }
     // A card opens the item's ledger as a table row does.
@@ -168,9 +173,9 @@ TEST_F(ReportScreensTest, StockSummaryOnAPhoneShowsEveryFigureWithoutASidewaysSc
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualRect(cards->model()->index(0, 0)).center());
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<ItemLedgerReportScreen*>(h.top()) != nullptr; }));
 
-    // Back on a wide window the table returns.
+    // Back on a window wide enough for every column the table returns.
     h.navigator().pop();
-    h.window().resize(ScreenHarness::kTablet);
+    h.window().resize(ScreenHarness::kDesktop);
     EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->table()->isVisible() && !cards->isVisible(); }));
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -185,6 +186,7 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     QVBoxLayout* layout = page();
 
     auto* body = new QWidget(this);
+    _body = body;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
@@ -211,6 +213,7 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     _table->horizontalHeader()->setSectionResizeMode(StockSummaryController::ItemName, QHeaderView::Stretch);
     _table->horizontalHeader()->setMinimumSectionSize(90);
+    _table->setColumnWidth(StockSummaryController::ItemName, kNameMinimum);
     _table->horizontalHeader()->setHighlightSections(false);
     _table->setCursor(Qt::PointingHandCursor);
     _table->setItemDelegate(new IsolatingItemDelegate(_table));
@@ -261,9 +264,21 @@ void StockSummaryScreen::resizeEvent(QResizeEvent* event)
     _arrange();
 }
 
+// The width the table needs to show every column whole, the item name at its narrowest.
+int StockSummaryScreen::_tableWidth() const
+{
+    int width = 2 * _table->frameWidth() + kNameMinimum + _table->verticalScrollBar()->sizeHint().width();
+    for (int c = 1; c < StockSummaryController::ColumnCount; ++c) width += _table->columnWidth(c);
+    return width;
+}
+
 void StockSummaryScreen::_arrange()
 {
-    QAbstractItemView* shown = ResponsiveLayout::isMobile(this) ? static_cast<QAbstractItemView*>(_cards) : _table;
+    // The cards on a phone, and wherever the table's columns would not all fit (a narrow tablet):
+    // no figure is left beyond a sideways scroll.
+    const QMargins margins = _body->layout()->contentsMargins();
+    const bool tableFits = _tableWidth() <= width() - margins.left() - margins.right();
+    QAbstractItemView* shown = ResponsiveLayout::isMobile(this) || !tableFits ? static_cast<QAbstractItemView*>(_cards) : _table;
     if (_views->currentWidget() == shown) return;
     const bool focused = _views->currentWidget() && _views->currentWidget()->hasFocus();
     _views->setCurrentWidget(shown);
@@ -289,8 +304,9 @@ void StockSummaryScreen::_mirror()
             const QString longest = _controller.longestTexts().value(c);
             const int text = (c == StockSummaryController::Closing ? boldCell : cell).horizontalAdvance(longest);
             const int title = heading.horizontalAdvance(_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-            _table->setColumnWidth(c, std::max(std::max(text, title) + 32, c == 0 ? 180 : 110));
+            _table->setColumnWidth(c, std::max(std::max(text, title) + 32, c == 0 ? kNameMinimum : 110));
         }
+        _arrange();
     }
     _shown->refilter();
     if (_controller.shownCount() == 0) return _state->showEmpty(t.noMatchingItems());

@@ -43,7 +43,7 @@ public:
 
     StockSummaryController& controller() { return _controller; }
     QTableView* table() const { return _table; }
-    // The rows as cards, shown instead of the table on a phone.
+    // The rows as cards, shown instead of the table on a phone and wherever its columns do not fit.
     CardListView* cards() const { return _cards; }
     void retranslate() override;
     // Opens the ledger of the shown row (as selecting it does).
@@ -56,6 +56,7 @@ private:
     void _mirror();
     void _restyle();
     void _arrange();
+    int _tableWidth() const;
 
     StockSummaryController _controller;
     StockSummaryTableModel* _model = nullptr;
@@ -67,4 +68,6 @@ private:
     CardListView* _cards = nullptr;
     QStackedWidget* _views = nullptr;
     int _shownGeneration = 0;
+    QWidget* _body = nullptr;
+    static constexpr int kNameMinimum = 180;
 };
