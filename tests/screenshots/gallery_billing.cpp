@@ -1,5 +1,6 @@
 // Screens of the billing area for the screenshot tool: the checkout of a sale with a filled cart,
 // an empty purchase, a sale and a purchase return, and the checkout's dialogs.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,6 +11,7 @@
 #include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/payment_dialog.h"
+#include "features/billing/screens/photo_capture_sheet.h"
 #include "features/billing/screens/quantity_dialog.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "gallery.h"
@@ -299,6 +301,33 @@ const GalleryRegistration purchaseReturn({
     QStringLiteral("checkout_purchase_return"),
     [](ScreenHarness& h) { return newReturn(h, TransactionType::purchaseReturn); },
     returnReady,
+});
+
+} // namespace
+
+// The camera sheet of a purchase's attachment as it opens, before its picture arrives. This machine
+// has no camera, so the sheet would say so and close at once: its queued "not available" is taken
+// back here (the gallery's doing; the program still closes the sheet without a camera).
+namespace {
+
+const GalleryRegistration photoCapture({
+    QStringLiteral("checkout_photo_capture"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        CheckoutArgs args;
+        args.isPurchase = true;
+        return new CheckoutScreen(h.scope(), args);
+    },
+    [](ScreenHarness& h) {
+        if (!loaded(h)) return false;
+        if (auto* sheet = h.dialog<PhotoCaptureSheet>()) return sheet->isVisible();
+        CheckoutScreen* screen = checkoutOf(h);
+        if (screen->property("asked").toBool()) return false;
+        screen->setProperty("asked", true);
+        PhotoCaptureSheet* sheet = PhotoCaptureSheet::open(screen, QCameraDevice(), h.scope().l10n());
+        QCoreApplication::removePostedEvents(sheet, QEvent::MetaCall);
+        return false;
+    },
 });
 
 } // namespace
