@@ -22,8 +22,10 @@ public:
         tooManyWrongPins,      // %1: the seconds left
         acceptedNotBooked,     // followed by the reason the booking failed
         retrySave,
+        unconfirmedAcceptance, // the bill's acceptance was sent and no answer came back
+        checkAgain,
     };
-    static constexpr int keyCount = 6;
+    static constexpr int keyCount = 8;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -38,6 +40,8 @@ public:
     QString tooManyWrongPins(int seconds) const;
     QString acceptedNotBooked(const QString& reason) const { return text(Key::acceptedNotBooked) + reason; }
     QString retrySave() const { return text(Key::retrySave); }
+    QString unconfirmedAcceptance() const { return text(Key::unconfirmedAcceptance); }
+    QString checkAgain() const { return text(Key::checkAgain); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -203,15 +203,12 @@ void InwardReviewScreen::_mirror()
     _unbookedText->setText(own.acceptedNotBooked(_controller.error()));
     const bool unconfirmed = phase == Phase::Unconfirmed;
     _unconfirmed->setVisible(unconfirmed);
-    QString why = QStringLiteral("Sent to the server, but no answer came back, so it is not yet known whether the server "
-                                 "accepted this bill. CHECK AGAIN asks the server; the pending list and the next start "
-                                 "ask it too. If the bill was accepted it is booked then, once; if not, it can be "
-                                 "accepted again.");
+    QString why = own.unconfirmedAcceptance();
     if (!_controller.error().isEmpty()) why += QStringLiteral("\n") + _controller.error();
     _unconfirmedText->setText(why);
     // "&&": a single "&" would make the next letter a shortcut and vanish.
     _accept->setText(unbooked      ? own.retrySave()
-                     : unconfirmed ? QStringLiteral("CHECK AGAIN")
+                     : unconfirmed ? own.checkAgain()
                                    : QStringLiteral("ACCEPT && SAVE"));
     _accept->setEnabled(unbooked || unconfirmed || complete);
     _lines->viewport()->update();
