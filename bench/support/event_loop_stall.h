@@ -27,8 +27,12 @@ inline double longestStallMs(const std::function<bool()>& done, int minMs)
         last = now;
     });
     heartbeat.start(16);
+    // The loop sleeps until an event comes, as the program's own loop does: spinning here would
+    // keep one core busy, and on a two-core machine the thread working beside the loop would
+    // then take the loop's core whenever a third thread runs (the stall seen would be this
+    // loop's own). The heartbeat wakes it at least every period to ask done() again.
     while (!done() || clock.elapsed() < minMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     worst = std::max(worst, clock.elapsed() - last - 16);
     return double(std::max<qint64>(worst, 0));
 }

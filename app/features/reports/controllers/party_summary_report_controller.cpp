@@ -42,12 +42,15 @@ void PartySummaryReportController::setSearch(const QString& text)
 {
     if (text == _search) return;
     _search = text;
+    _searchLower = text.toLower();
     emit changed();
 }
 
 bool PartySummaryReportController::matches(const QVariantMap& row) const
 {
-    return row.value(QStringLiteral("name")).toString().toLower().contains(_search.toLower());
+    // Asked once per party each time the list is filled: no search shows every party.
+    if (_searchLower.isEmpty()) return true;
+    return row.value(QStringLiteral("name")).toString().toLower().contains(_searchLower);
 }
 
 double PartySummaryReportController::balance(const QVariantMap& row)

@@ -49,4 +49,5 @@ private:
 
     QList<QVariantMap> _rows;
     QString _search;
+    QString _searchLower; // the search as matched
 };

@@ -196,9 +196,10 @@ void PartySummaryReportScreen::_mirror()
     if (_rowsGeneration != _controller.generation()) {
         _rowsGeneration = _controller.generation();
         _expanded.clear();
-        _rows.setRows(_controller.rows());
+        _rows.setRows(_controller.rows()); // the proxy filters the new rows as it takes them
+    } else {
+        _shown.refilter();
     }
-    _shown.refilter();
     _state->showContent();
 }
 
