@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "../../unit/reports/workbook_probe.h"
@@ -217,6 +220,35 @@ TEST_F(ReportControllersTest, PartySummaryBalancesTheirWordsAndTheRecalculation)
     EXPECT_EQ(notice.at(0).at(0).toString(), "All balances recalculated successfully!");
     EXPECT_EQ(h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'zer'").toDouble(), 0);
     EXPECT_EQ(c.search(), "MEE") << "the search stays";
+}
+
+// Many wrong balances (a first recalculation on a large store) are written a slice per turn of
+// the event loop, so no one write holds the loop; the controller stays loading from the click to
+// the notice, and every balance ends right.
+TEST_F(ReportControllersTest, PartySummaryWritesManyCorrectionsASliceAtATime)
+{
+    const int parties = 2 * PartySummaryReportController::kCorrectionsPerTurn + 1;
+    for (int i = 0; i < parties; ++i) w.party(QStringLiteral("p%1").arg(i), QStringLiteral("Party %1").arg(i));
+    h.db().database().execute("UPDATE parties SET outstanding_balance = 7");
+    const auto wrong = [&] { return h.db().database().scalar("SELECT COUNT(*) FROM parties WHERE outstanding_balance <> 0").toInt(); };
+
+    PartySummaryReportController c(h.scope());
+    c.load();
+    loaded(c);
+    QSignalSpy notice(&c, &ScreenController::notice);
+    std::vector<int> wrongWhileLoading;
+    bool idleBeforeNotice = false;
+    QObject::connect(&c, &ScreenController::changed, &c, [&] {
+        if (notice.count() > 0) return;
+        if (c.isLoading()) wrongWhileLoading.push_back(wrong());
+        else idleBeforeNotice = true;
+    });
+    c.recalculate();
+    ReportWorld::until([&] { return notice.count() == 1; });
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(idleBeforeNotice) << "the screen showed the old list between two slices";
+    EXPECT_TRUE(std::any_of(wrongWhileLoading.begin(), wrongWhileLoading.end(), [&](int n) { return n > 0 && n < parties; }))
+        << "all the balances were written in one turn";
 }
 
 TEST_F(ReportControllersTest, DueRemindersOverdueAgainstTheClockAndTheirTexts)

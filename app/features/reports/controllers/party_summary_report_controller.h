@@ -6,13 +6,15 @@
 // else " Receivable" (a zero balance reads ₹0.00 Receivable); payable is shown red, receivable
 // green.
 // (1) The recalculation reads every party's ledger on the store reader (one read per party: long
-//     on a large store), and the writer then writes only the balances found wrong, in one short
-//     transaction, each only where no save has moved it since the read; a party so moved is read
-//     again (up to kRecalculationRounds in all). The screen shows loading meanwhile; then the rows
+//     on a large store), and the writer then writes only the balances found wrong, in short
+//     transactions of kCorrectionsPerTurn balances, one per turn of the event loop, each balance
+//     only where no save has moved it since the read; a party so moved is read again (up to
+//     kRecalculationRounds in all). The screen shows loading meanwhile; then the rows
 //     are read again and only then the success notice is given. The search text stays.
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 
@@ -29,6 +31,8 @@ public:
     void load();
     void recalculate();
     static constexpr int kRecalculationRounds = 3;
+    // Balances written in one turn of the event loop (one short transaction each).
+    static constexpr int kCorrectionsPerTurn = 500;
 
     const QList<QVariantMap>& rows() const { return _rows; }
     const QString& search() const { return _search; }
@@ -46,6 +50,7 @@ public:
 private:
     void _read(bool announce);
     void _recalculate(int roundsLeft);
+    void _write(const QList<DatabaseHelper::PartyBalance>& corrections, qsizetype from, QStringList moved, int roundsLeft);
 
     QList<QVariantMap> _rows;
     QString _search;
