@@ -168,6 +168,23 @@ QString AppTheme::styleSheet() const
     s += QStringLiteral("QLabel#snackBar[kind=\"error\"] QToolButton#snackBarAction { color: white; }\n");
     s += QStringLiteral("QLabel[role=\"error\"] { color: %1; }\n").arg(css(errorColor()));
     s += QStringLiteral("QWidget#actionBar { background-color: %1; border-top: 1px solid %2; }\n").arg(css(_card), muted);
+    // Pages and lists scroll as the chip rows do, without a desktop bar: a thin rounded handle over
+    // a clear track and no arrow buttons at its ends. The wheel, the keyboard and a drag of the
+    // handle move them as before.
+    const QString handle = css(withAlpha(_onBackground, 0.28));
+    const QString handleActive = css(withAlpha(_onBackground, 0.45));
+    s += QStringLiteral("QScrollBar:vertical { background: transparent; border: none; width: 8px; margin: 0; }\n");
+    s += QStringLiteral("QScrollBar:horizontal { background: transparent; border: none; height: 8px; margin: 0; }\n");
+    s += QStringLiteral("QScrollBar::handle:vertical { background-color: %1; border-radius: 3px; min-height: 32px; "
+                        "margin: 1px; }\n")
+             .arg(handle);
+    s += QStringLiteral("QScrollBar::handle:horizontal { background-color: %1; border-radius: 3px; min-width: 32px; "
+                        "margin: 1px; }\n")
+             .arg(handle);
+    s += QStringLiteral("QScrollBar::handle:hover, QScrollBar::handle:pressed { background-color: %1; }\n").arg(handleActive);
+    s += QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line { border: none; background: none; width: 0; "
+                        "height: 0; }\n");
+    s += QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n");
     // The dark theme's error tone is light, so its buttons take dark text.
     s += QStringLiteral("QPushButton[destructive=\"true\"] { background-color: %1; color: %2; }\n")
              .arg(css(errorColor()), css(_isDark ? QColor(0x60, 0x14, 0x10) : QColor(Qt::white)));
