@@ -14,7 +14,17 @@ namespace {
 // again when the page turns round, and left alone where a screen chose one itself.
 const char* const kStartAligned = "_appStyleStartAligned";
 
-void alignToPageStart(QLineEdit* edit)
+// A label that lays its text out as a document (rich text, or text the user may select) does not
+// draw through drawItemText: it is placed at the page's start the way line edits are.
+bool drawsAsDocument(const QLabel* label)
+{
+    const Qt::TextFormat format = label->textFormat();
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return rich || (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+}
+
+template <typename W>
+void alignToPageStart(W* edit)
 {
     const Qt::Alignment horizontal = edit->alignment() & Qt::AlignHorizontal_Mask;
     const bool leading = horizontal == Qt::AlignLeft;
@@ -35,19 +45,24 @@ void AppStyle::polish(QWidget* widget)
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->installEventFilter(this);
         alignToPageStart(edit);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->installEventFilter(this);
+        if (drawsAsDocument(label)) alignToPageStart(label);
     }
 }
 
 void AppStyle::unpolish(QWidget* widget)
 {
-    if (qobject_cast<QLineEdit*>(widget)) widget->removeEventFilter(this);
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget)) widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
 }
 
 bool AppStyle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::Show) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) alignToPageStart(edit);
+        if (auto* label = qobject_cast<QLabel*>(watched); label && drawsAsDocument(label)) alignToPageStart(label);
+    }
     return QProxyStyle::eventFilter(watched, event);
 }
 

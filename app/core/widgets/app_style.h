@@ -11,7 +11,9 @@
 // (4) A line edit lays its text out from the text's own direction too, so an e-mail address or a
 //     figure typed on an Urdu form would stand at the field's left. A line edit aligned to its
 //     leading side (the default) is placed at the page's start instead: at the right on a
-//     right-to-left page. The text itself stays a left-to-right run.
+//     right-to-left page. The text itself stays a left-to-right run. A label that lays its text
+//     out as a document (rich text, or text the user may select) bypasses drawItemText and is
+//     placed the same way, so it stands where a plain label stands.
 #pragma once
 
 #include <QProxyStyle>

@@ -3,6 +3,8 @@
 // meets it on a phone and a tablet (drawn_text.h), not on the texts the controllers hand out: a
 // text can be right while its drawing puts the sign or the day at the wrong end.
 #include <QDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@
 #include "../../unit/history/history_fixture.h"
 #include "../../unit/report_screens/report_world.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/plain_label.h"
 #include "drawn_text.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
 #include "features/reports/screens/due_reminders_screen.h"
@@ -213,4 +216,50 @@ TEST(RightToLeftFigures, TypedTextStandsAtThePagesStartOfItsField)
     h.settle();
     ASSERT_EQ(emailEdit->layoutDirection(), Qt::LeftToRight);
     EXPECT_LT(textStart(emailEdit), emailEdit->width() / 2) << "back at the left in English";
+}
+
+// A label the user may select (an account's e-mail on the super administrator's dialog, a store
+// error's reason) is laid out as a document rather than through the style's text drawing. On an
+// Urdu page its English text still stands where a plain label's does, at the page's start.
+TEST(RightToLeftFigures, SelectableLabelsStandWherePlainLabelsStand)
+{
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        const bool urdu = QLatin1String(language) == QLatin1String("ur");
+        ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QLatin1String(language)});
+        auto* page = new QWidget();
+        auto* column = new QVBoxLayout(page);
+        QLabel* plain = plainLabel(page, "plainEmail");
+        QLabel* selectable = plainLabel(page, "selectableEmail");
+        for (QLabel* label : {plain, selectable}) {
+            label->setText(QStringLiteral("Email: ravi@shop.in"));
+            column->addWidget(label);
+        }
+        selectable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addStretch(1);
+        h.show(page);
+        h.settle();
+        // The columns of the label that hold ink, as the window shows it.
+        const auto ink = [&h](QLabel* label) {
+            const QImage shot = h.window().grab(QRect(label->mapTo(&h.window(), QPoint(0, 0)), label->size())).toImage();
+            const QColor paper = h.window().palette().color(QPalette::Window);
+            int left = shot.width(), right = -1;
+            for (int x = 0; x < shot.width(); ++x)
+                for (int y = 0; y < shot.height(); ++y) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) + std::abs(c.blue() - paper.blue()) > 90) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            return std::make_pair(left, right);
+        };
+        const auto [plainLeft, plainRight] = ink(plain);
+        const auto [left, right] = ink(selectable);
+        ASSERT_GE(right, 0) << "the selectable label drew nothing";
+        EXPECT_NEAR(left, plainLeft, 6);
+        EXPECT_NEAR(right, plainRight, 6);
+        if (urdu) EXPECT_GT(left, selectable->width() / 3) << "at the right, where the page starts";
+        else EXPECT_LT(left, selectable->width() / 3);
+    }
 }
