@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "checkout_loading.h"
+#include "checkout_snapshot.h"
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/screen_controller.h"

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "checkout_snapshot.h"
 #include "features/billing/checkout_args.h"
 #include "models/business_profile.h"
 #include "models/category.h"
@@ -27,34 +28,6 @@
 class CheckoutItemChoice;
 class ScreenController;
 struct CheckoutForm;
-
-// Everything one load reads, in one snapshot of the store, on the reader's thread.
-struct CheckoutSnapshot {
-    QList<Item> items;
-    QList<QVariantMap> itemRows;
-    QList<Party> parties; // both sides
-    std::optional<BusinessProfile> profile;
-    QList<Category> allCategories;
-    QList<Category> categories; // below the browse position
-    QList<Item> browseItems;
-    QList<QVariantMap> browseItemRows;
-    // A new bill: the newest number of its kind and whether its first party has overdue bills.
-    std::optional<QString> latestBillNumber;
-    std::optional<bool> firstPartyOverdue;
-    // A stored bill: its row (none when it no longer exists), lines and linked payments.
-    std::optional<QVariantMap> bill;
-    QList<QVariantMap> lines;
-    double paymentsSum = 0;
-
-    template <typename T> static QList<T> records(const QList<QVariantMap>& rows)
-    {
-        QList<T> list;
-        list.reserve(rows.size());
-        for (const QVariantMap& row : rows)
-            list.append(T::fromMap(row));
-        return list;
-    }
-};
 
 class CheckoutLoading {
 public:

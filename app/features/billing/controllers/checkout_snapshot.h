@@ -1,0 +1,41 @@
+// CheckoutSnapshot: everything one checkout load reads, in one snapshot of the store, on the
+// reader's thread. CheckoutLoading fills it; the item choice and the form take their parts.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "models/business_profile.h"
+#include "models/category.h"
+#include "models/item.h"
+#include "models/party.h"
+
+struct CheckoutSnapshot {
+    QList<Item> items;
+    QList<QVariantMap> itemRows;
+    QList<Party> parties; // both sides
+    std::optional<BusinessProfile> profile;
+    QList<Category> allCategories;
+    QList<Category> categories; // below the browse position
+    QList<Item> browseItems;
+    QList<QVariantMap> browseItemRows;
+    // A new bill: the newest number of its kind and whether its first party has overdue bills.
+    std::optional<QString> latestBillNumber;
+    std::optional<bool> firstPartyOverdue;
+    // A stored bill: its row (none when it no longer exists), lines and linked payments.
+    std::optional<QVariantMap> bill;
+    QList<QVariantMap> lines;
+    double paymentsSum = 0;
+
+    template <typename T> static QList<T> records(const QList<QVariantMap>& rows)
+    {
+        QList<T> list;
+        list.reserve(rows.size());
+        for (const QVariantMap& row : rows)
+            list.append(T::fromMap(row));
+        return list;
+    }
+};
