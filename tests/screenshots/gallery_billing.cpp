@@ -35,6 +35,14 @@ void seedShop(ScreenHarness& h)
     h.db().insertItem(Records::item(QStringLiteral("cap"), QStringLiteral("Cotton Cap"), 80, 149, 18));
 }
 
+QWidget* newPurchase(ScreenHarness& h)
+{
+    seedShop(h);
+    CheckoutArgs args;
+    args.isPurchase = true;
+    return new CheckoutScreen(h.scope(), args);
+}
+
 CheckoutScreen* checkoutOf(ScreenHarness& h)
 {
     return qobject_cast<CheckoutScreen*>(h.top());
@@ -88,12 +96,7 @@ const GalleryRegistration sale({
 
 const GalleryRegistration emptyPurchase({
     QStringLiteral("checkout_purchase_empty"),
-    [](ScreenHarness& h) -> QWidget* {
-        seedShop(h);
-        CheckoutArgs args;
-        args.isPurchase = true;
-        return new CheckoutScreen(h.scope(), args);
-    },
+    newPurchase,
     loaded,
 });
 
@@ -312,12 +315,7 @@ namespace {
 
 const GalleryRegistration photoCapture({
     QStringLiteral("checkout_photo_capture"),
-    [](ScreenHarness& h) -> QWidget* {
-        seedShop(h);
-        CheckoutArgs args;
-        args.isPurchase = true;
-        return new CheckoutScreen(h.scope(), args);
-    },
+    newPurchase,
     [](ScreenHarness& h) {
         if (!loaded(h)) return false;
         if (auto* sheet = h.dialog<PhotoCaptureSheet>()) return sheet->isVisible();

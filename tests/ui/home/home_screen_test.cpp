@@ -100,6 +100,23 @@ protected:
     }
 
     // A second business of the account, "Sharma Electronics", with one customer and no bills.
+    // The item form opened on the first business's soap from the items tab, and the active
+    // business switched to the second one while it is open; the form, or none when it did not open.
+    QWidget* editSoapThenSwitch()
+    {
+        addSecondBusiness();
+        HomeScreen* screen = open();
+        showTab("navBar_inventory");
+        auto* items = qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab));
+        if (!items || !TestEnv::waitUntil([&] { return items->list()->model()->rowCount() == 2; })) return nullptr;
+        const int soap = int(rowsOf(items->list()).indexOf("Neem Soap"));
+        if (soap < 0) return nullptr;
+        items->editRow(soap);
+        if (!TestEnv::waitUntil([&] { return h.find<QWidget>("addItemScreen") != nullptr; })) return nullptr;
+        QWidget* form = h.top();
+        h.scope().businessProvider().switchBusiness("biz-2"); // elsewhere, while the form is open
+        return form;
+    }
     void addSecondBusiness()
     {
         h.db().saveBusinessProfile(Records::business("biz-2", "Sharma Electronics"));
@@ -722,19 +739,8 @@ TEST_F(HomeScreenTest, SwitchingBusinessReloadsTheFiguresTheBadgeAndTheOpenTab)
 // item and saved after a switch is refused, and the item stays where it was, as it was.
 TEST_F(HomeScreenTest, AnEditStartedInAnotherBusinessIsRefusedNotMoved)
 {
-    addSecondBusiness();
-    HomeScreen* screen = open();
-    showTab("navBar_inventory");
-    auto* items = qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab));
-    ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return items->list()->model()->rowCount() == 2; }));
-    const int soap = int(rowsOf(items->list()).indexOf("Neem Soap"));
-    ASSERT_GE(soap, 0);
-    items->editRow(soap);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QWidget>("addItemScreen") != nullptr; }));
-    QWidget* form = h.top();
-
-    h.scope().businessProvider().switchBusiness("biz-2"); // elsewhere, while the form is open
+    QWidget* form = editSoapThenSwitch();
+    ASSERT_NE(form, nullptr);
     h.type("itemNameField", "Neem Soap Large");
     h.type("hsnCodeField", "3401");
     h.click("saveItemButton");
@@ -752,15 +758,7 @@ TEST_F(HomeScreenTest, AnEditStartedInAnotherBusinessIsRefusedNotMoved)
 TEST_F(HomeScreenTest, OwnRefusalsReadInTheUsersLanguage)
 {
     h.setLanguage("ur");
-    addSecondBusiness();
-    HomeScreen* screen = open();
-    showTab("navBar_inventory");
-    auto* items = qobject_cast<ItemListScreen*>(screen->tabBody(HomeController::ItemsTab));
-    ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return items->list()->model()->rowCount() == 2; }));
-    items->editRow(int(rowsOf(items->list()).indexOf("Neem Soap")));
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QWidget>("addItemScreen") != nullptr; }));
-    h.scope().businessProvider().switchBusiness("biz-2");
+    ASSERT_NE(editSoapThenSwitch(), nullptr);
     h.type("hsnCodeField", "3401");
     h.click("saveItemButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
