@@ -247,3 +247,24 @@ TEST_F(AttachmentViewerTest, APdfGoesToThePrinterUnderASafeFileName)
     EXPECT_EQ(h.printing.jobs[0].pdf, kPdf);
     EXPECT_EQ(h.printing.jobs[0].jobName, "bill-15-.pdf");
 }
+
+// A system with no printer or share facility: the viewer says so in its own words, and nothing
+// is handed anywhere.
+TEST_F(AttachmentViewerTest, AMissingPrinterOrShareFacilitySaysSo)
+{
+    const QString local = QDir(h.folder()).filePath("bill.pdf");
+    QFile out(local);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kPdf);
+    out.close();
+    h.platform.printing = nullptr;
+    h.platform.share = nullptr;
+    open(local, std::nullopt);
+    h.click("openPdfButton");
+    EXPECT_EQ(h.snack(), "Printing is not available on this system");
+    ASSERT_TRUE(shareShown());
+    h.click("shareButton");
+    EXPECT_EQ(h.snack(), "Sharing is not available on this system");
+    EXPECT_TRUE(h.printing.jobs.isEmpty());
+    EXPECT_TRUE(h.share.files.isEmpty());
+}

@@ -144,6 +144,8 @@ void AttachmentViewerController::share()
 {
     if (!_localPath || !QFileInfo(*_localPath).isFile()) return;
     run("Share attachment", [&] {
+        if (!scope().platform || !scope().platform->share)
+            throw AppException(QStringLiteral("Sharing is not available on this system"));
         ReportHandOver::shareFile(scope(), *_localPath, QString(), ReportHandOver::reportTo(this, "Share attachment"));
     });
 }
@@ -153,6 +155,8 @@ void AttachmentViewerController::openPdf()
     const std::optional<QByteArray> bytes = _readLocal();
     if (!bytes) return;
     run("Open the attached PDF", [&] {
+        if (!scope().platform || !scope().platform->printing)
+            throw AppException(QStringLiteral("Printing is not available on this system"));
         ReportHandOver::print(scope(), *bytes, fileName(), ReportHandOver::reportTo(this, "Open the attached PDF"));
     });
 }

@@ -289,6 +289,8 @@ void TransactionsListController::_handOver(Document document, const QByteArray& 
         emit navigate({QLatin1String(kPreviewRoute), {{QStringLiteral("pdfBytes"), pdf}, {QStringLiteral("title"), name}}, false});
         return;
     }
+    if (!scope().platform || !scope().platform->printing)
+        throw AppException(QStringLiteral("Printing is not available on this system"));
     ReportHandOver::print(scope(), pdf, name, ReportHandOver::reportTo(this, "Print the bill", QStringLiteral("Error: ")));
 }
 
