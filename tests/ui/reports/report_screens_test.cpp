@@ -500,3 +500,43 @@ TEST_F(ReportScreensTest, AFailedReadShowsTheErrorAndRetryReadsAgain)
     h.click("retryButton");
     ReportWorld::until([&] { return state(screen)->state() == StateView::State::Content; });
 }
+
+// Every report screen shares one skeleton: a read that fails shows its reason and "Retry" in the
+// screen's language, and Retry reads again, on each of them.
+TEST_F(ReportScreensTest, EachReportShowsItsFailedReadAndRetryReadsAgain)
+{
+    seedStock();
+    const struct {
+        const char* screen;
+        const char* table; // what its first read needs
+        std::function<QWidget*(AppScope&)> make;
+    } cases[] = {
+        {"sales", "transactions", [](AppScope& s) { return new SalesReportScreen(s); }},
+        {"analytics", "transactions", [](AppScope& s) { return new AnalyticsDashboardScreen(s); }},
+        {"due reminders", "transactions", [](AppScope& s) { return new DueRemindersScreen(s); }},
+        {"GST", "transactions", [](AppScope& s) { return new GstReportScreen(s); }},
+        {"stock summary", "items", [](AppScope& s) { return new StockSummaryScreen(s); }},
+        {"item ledger", "items", [](AppScope& s) { return new ItemLedgerReportScreen(s, QString("rice")); }},
+        {"party summary", "parties", [](AppScope& s) { return new PartySummaryReportScreen(s); }},
+    };
+    h.show(new QWidget);
+    h.setLanguage("hi");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        w.breakTable(c.table);
+        QWidget* screen = c.make(h.scope());
+        h.push(screen);
+        ReportWorld::until([&] { return state(screen)->state() != StateView::State::Loading; });
+        ASSERT_EQ(state(screen)->state(), StateView::State::Error);
+        EXPECT_TRUE(text("stateErrorText").contains(c.table)) << text("stateErrorText").toStdString();
+        EXPECT_EQ(h.find<QPushButton>("retryButton")->text(), QString::fromUtf8("फिर से कोशिश करें"));
+        h.db().database().execute(QString("ALTER TABLE %1_gone RENAME TO %1").arg(c.table));
+        h.click("retryButton");
+        ReportWorld::until([&] {
+            const StateView::State s = state(screen)->state();
+            return s != StateView::State::Loading && s != StateView::State::Error;
+        });
+        h.navigator().pop();
+        h.settle();
+    }
+}

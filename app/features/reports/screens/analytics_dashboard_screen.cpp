@@ -22,7 +22,6 @@
 #include <algorithm>
 
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_palette.h"
@@ -89,12 +88,10 @@ void clear(QChart* chart)
 
 } // namespace
 
-AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppScope& scope, QWidget* parent)
+    : ReportScreen(scope, _controller, parent), _controller(scope)
 {
-    setObjectName(QStringLiteral("analyticsDashboardScreen"));
-    showMessagesOf(&_controller);
-    _appBar = startPage();
-    QVBoxLayout* layout = page();
+    _appBar = startReport(QStringLiteral("analyticsDashboardScreen"));
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
     _refresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
     _refresh->setIconSize(QSize(22, 22));
@@ -175,14 +172,11 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppScope& scope, QWidget* par
     column->addSpacing(100 - 24);
     column->addStretch(1);
     scroll->setWidget(page);
-    _state = new StateView(scroll, this);
-    layout->addWidget(_state, 1);
+    stateOver(scroll);
 
     connect(_refresh, &QToolButton::clicked, &_controller, &AnalyticsDashboardController::load);
-    connect(&_controller, &ScreenController::changed, this, &AnalyticsDashboardScreen::_mirror);
-    connect(&scope.themeProvider(), &ThemeProvider::changed, this, &AnalyticsDashboardScreen::_restyle);
     retranslate();
-    _restyle();
+    restyle();
     _controller.load();
 }
 
@@ -201,7 +195,7 @@ void AnalyticsDashboardScreen::retranslate()
     _topTitle->setText(t.topSellingItems());
 }
 
-void AnalyticsDashboardScreen::_restyle()
+void AnalyticsDashboardScreen::restyle()
 {
     const bool dark = scope().themeProvider().isDarkMode();
     _refresh->setIcon(ReportMarks::icon(ReportMarks::Mark::Refresh, palette().color(QPalette::WindowText)));
@@ -216,23 +210,18 @@ void AnalyticsDashboardScreen::_restyle()
     // The ring keeps its strong colours in both themes (its labels are white); the legend matches it.
     for (int i = 0; i < 3; ++i) paintSwatch(_agingSquares[i], ReportPalette::color(hues[i], false));
     _drawnGeneration = -1;
-    _mirror();
+    mirror();
 }
 
-void AnalyticsDashboardScreen::_mirror()
+void AnalyticsDashboardScreen::mirror()
 {
-    const AppLocalizations t = l10n();
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.load(); });
-    if (_drawnGeneration != _controller.generation()) {
-        _drawnGeneration = _controller.generation();
+    if (showsReadState()) return;
+    if (tookNewRead(_drawnGeneration)) {
         _drawTrend();
         _drawAging();
         _drawTopItems();
     }
-    _state->showContent();
+    state()->showContent();
 }
 
 void AnalyticsDashboardScreen::_drawTrend()

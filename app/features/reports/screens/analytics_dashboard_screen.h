@@ -6,8 +6,8 @@
 
 #include <QList>
 
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/analytics_dashboard_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class QChart;
@@ -15,9 +15,8 @@ class QChartView;
 class QFrame;
 class QLabel;
 class QToolButton;
-class StateView;
 
-class AnalyticsDashboardScreen : public Screen {
+class AnalyticsDashboardScreen : public ReportScreen {
     Q_OBJECT
 public:
     explicit AnalyticsDashboardScreen(AppScope& scope, QWidget* parent = nullptr);
@@ -29,8 +28,9 @@ public:
     void retranslate() override;
 
 private:
-    void _mirror();
-    void _restyle();
+    void mirror() override;
+    void retry() override { _controller.load(); }
+    void restyle() override;
     void _drawTrend();
     void _drawAging();
     void _drawTopItems();
@@ -38,7 +38,6 @@ private:
     AnalyticsDashboardController _controller;
     AppBar* _appBar = nullptr;
     QToolButton* _refresh = nullptr;
-    StateView* _state = nullptr;
     QList<QFrame*> _cards;
     QLabel* _trendTitle = nullptr;
     QLabel* _trendSubtitle = nullptr;

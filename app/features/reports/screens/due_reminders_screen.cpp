@@ -7,7 +7,6 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/row_mirror.h"
 #include "core/widgets/state_view.h"
@@ -99,22 +98,17 @@ private:
 
 } // namespace
 
-DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent)
+    : ReportScreen(scope, _controller, parent), _controller(scope)
 {
-    setObjectName(QStringLiteral("dueRemindersScreen"));
-    showMessagesOf(&_controller);
-    _appBar = startPage();
-    QVBoxLayout* layout = page();
+    _appBar = startReport(QStringLiteral("dueRemindersScreen"));
     _list = new QListView(this);
     ReportList::setUp(_list, QStringLiteral("dueList"));
     _list->setModel(&_rows);
     _list->setUniformItemSizes(true);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setItemDelegate(new DueDelegate(_controller, _list));
-    _state = new StateView(_list, this);
-    layout->addWidget(_state, 1);
-    connect(&_controller, &ScreenController::changed, this, &DueRemindersScreen::_mirror);
-    connect(&scope.themeProvider(), &ThemeProvider::changed, _list->viewport(), qOverload<>(&QWidget::update));
+    stateOver(_list);
     setDefaultFocus(_list);
     retranslate();
     _controller.load();
@@ -124,20 +118,21 @@ void DueRemindersScreen::retranslate()
 {
     const AppLocalizations t = l10n();
     _appBar->setTitle(t.dueDateRemindersFifo());
-    _mirror();
+    mirror();
 }
 
-void DueRemindersScreen::_mirror()
+void DueRemindersScreen::restyle()
+{
+    _list->viewport()->update();
+}
+
+void DueRemindersScreen::mirror()
 {
     const AppLocalizations t = l10n();
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.load(); });
-    if (_rowsGeneration != _controller.generation()) {
-        _rowsGeneration = _controller.generation();
+    if (showsReadState()) return;
+    if (tookNewRead(_rowsGeneration)) {
         _rows.setRows(_controller.rows());
     }
-    if (_controller.rows().isEmpty()) return _state->showEmpty(t.noPendingDues());
-    _state->showContent();
+    if (_controller.rows().isEmpty()) return state()->showEmpty(t.noPendingDues());
+    state()->showContent();
 }

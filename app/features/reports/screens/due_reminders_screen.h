@@ -4,14 +4,13 @@
 #pragma once
 
 #include "core/widgets/row_list_model.h"
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/due_reminders_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class QListView;
-class StateView;
 
-class DueRemindersScreen : public Screen {
+class DueRemindersScreen : public ReportScreen {
     Q_OBJECT
 public:
     explicit DueRemindersScreen(AppScope& scope, QWidget* parent = nullptr);
@@ -21,12 +20,13 @@ public:
     void retranslate() override;
 
 private:
-    void _mirror();
+    void mirror() override;
+    void restyle() override;
+    void retry() override { _controller.load(); }
 
     DueRemindersController _controller;
     RowListModel _rows;
     AppBar* _appBar = nullptr;
-    StateView* _state = nullptr;
     QListView* _list = nullptr;
     int _rowsGeneration = 0;
 };

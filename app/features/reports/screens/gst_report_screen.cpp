@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/controllers/report_text.h"
@@ -52,12 +51,10 @@ QString camel(const QString& section, const QString& key)
 
 } // namespace
 
-GstReportScreen::GstReportScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+GstReportScreen::GstReportScreen(AppScope& scope, QWidget* parent)
+    : ReportScreen(scope, _controller, parent), _controller(scope)
 {
-    setObjectName(QStringLiteral("gstReportScreen"));
-    showMessagesOf(&_controller);
-    _appBar = startPage();
-    QVBoxLayout* layout = page();
+    _appBar = startReport(QStringLiteral("gstReportScreen"));
     _range = _appBar->addAction(QStringLiteral("rangeButton"), QString());
     _export = _appBar->addAction(QStringLiteral("exportButton"), QString());
     for (QToolButton* b : {_range, _export}) {
@@ -106,14 +103,11 @@ GstReportScreen::GstReportScreen(AppScope& scope, QWidget* parent) : Screen(scop
     column->addStretch(1);
     page->setMaximumWidth(QWIDGETSIZE_MAX);
     scroll->setWidget(page);
-    _state = new StateView(scroll, this);
-    layout->addWidget(_state, 1);
+    stateOver(scroll);
 
     connect(_range, &QToolButton::clicked, this, [this] { pickPeriod(); });
     connect(_export, &QToolButton::clicked, &_controller, &GstReportController::exportWorkbook);
-    connect(&_controller, &ScreenController::changed, this, &GstReportScreen::_mirror);
-    connect(&scope.themeProvider(), &ThemeProvider::changed, this, &GstReportScreen::_restyle);
-    _restyle();
+    restyle();
     retranslate();
     _controller.load();
 }
@@ -167,10 +161,10 @@ void GstReportScreen::retranslate()
     }
     _netLabel->setText(t.netGstPayable());
     _excess->setText(t.excessItcMessage());
-    _mirror();
+    mirror();
 }
 
-void GstReportScreen::_restyle()
+void GstReportScreen::restyle()
 {
     const bool dark = scope().themeProvider().isDarkMode();
     const QColor text = palette().color(QPalette::WindowText);
@@ -190,17 +184,13 @@ void GstReportScreen::_restyle()
     setTextColor(_purchases.title, ReportPalette::color(Hue::Orange, dark));
     setTextColor(_purchases.values.value(QStringLiteral("total_tax")), ReportPalette::color(Hue::Orange, dark));
     setTextColor(_excess, ReportPalette::color(Hue::Green, dark));
-    _mirror();
+    mirror();
 }
 
-void GstReportScreen::_mirror()
+void GstReportScreen::mirror()
 {
-    const AppLocalizations t = l10n();
     _export->setEnabled(_controller.canExport());
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.load(); });
+    if (showsReadState()) return;
     _period->setVisible(_controller.hasPeriod());
     _period->setText(_controller.periodText());
     for (const auto& [section, key] : {std::pair{&_sales, kSales}, std::pair{&_purchases, kPurchases}}) {
@@ -215,7 +205,7 @@ void GstReportScreen::_mirror()
     _netValue->setText(ReportText::rupees(net));
     setTextColor(_netValue, ReportPalette::color(credit ? Hue::Green : Hue::Red, scope().themeProvider().isDarkMode()));
     _excess->setVisible(credit);
-    _state->showContent();
+    state()->showContent();
 }
 
 DateRangeDialog* GstReportScreen::pickPeriod()

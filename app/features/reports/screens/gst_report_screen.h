@@ -6,17 +6,16 @@
 
 #include <QHash>
 
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/gst_report_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class DateRangeDialog;
 class QFrame;
 class QLabel;
 class QToolButton;
-class StateView;
 
-class GstReportScreen : public Screen {
+class GstReportScreen : public ReportScreen {
     Q_OBJECT
 public:
     explicit GstReportScreen(AppScope& scope, QWidget* parent = nullptr);
@@ -34,14 +33,14 @@ private:
         QHash<QString, QLabel*> values;
     };
     Section _buildSection(QWidget* parent, const QString& key);
-    void _mirror();
-    void _restyle();
+    void mirror() override;
+    void retry() override { _controller.load(); }
+    void restyle() override;
 
     GstReportController _controller;
     AppBar* _appBar = nullptr;
     QToolButton* _range = nullptr;
     QToolButton* _export = nullptr;
-    StateView* _state = nullptr;
     QLabel* _period = nullptr;
     Section _sales, _purchases;
     QFrame* _netCard = nullptr;

@@ -11,7 +11,6 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/row_mirror.h"
 #include "core/widgets/state_view.h"
@@ -82,12 +81,10 @@ private:
 } // namespace
 
 ItemLedgerReportScreen::ItemLedgerReportScreen(AppScope& scope, const std::optional<QString>& itemId, QWidget* parent)
-    : Screen(scope, parent), _controller(scope, itemId)
+    : ReportScreen(scope, _controller, parent), _controller(scope, itemId)
 {
-    setObjectName(QStringLiteral("itemLedgerReportScreen"));
-    showMessagesOf(&_controller);
     const bool dark = scope.themeProvider().isDarkMode();
-    _appBar = startPage();
+    _appBar = startReport(QStringLiteral("itemLedgerReportScreen"));
     QVBoxLayout* layout = page();
 
     auto* body = new QWidget(this);
@@ -139,18 +136,10 @@ ItemLedgerReportScreen::ItemLedgerReportScreen(AppScope& scope, const std::optio
     _list->setUniformItemSizes(true);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setItemDelegate(new MovementDelegate(scope, _list));
-    _state = new StateView(_list, body);
-    column->addWidget(_state, 1);
+    stateOver(_list, column);
     layout->addWidget(body, 1);
 
     connect(_items, &QComboBox::activated, &_controller, &ItemLedgerReportController::choose);
-    connect(&_controller, &ScreenController::changed, this, &ItemLedgerReportScreen::_mirror);
-    connect(&scope.themeProvider(), &ThemeProvider::changed, this, [this] {
-        _mark->setPixmap(ReportMarks::icon(ReportMarks::Mark::Inventory,
-                                           ReportPalette::color(Hue::Teal, this->scope().themeProvider().isDarkMode()))
-                             .pixmap(24, 24));
-        _list->viewport()->update();
-    });
     setDefaultFocus(_items);
     retranslate();
     _controller.start();
@@ -162,10 +151,18 @@ void ItemLedgerReportScreen::retranslate()
     _appBar->setTitle(t.itemStockLedger());
     _selectLabel->setText(t.selectItem());
     _items->setPlaceholderText(t.selectItem());
-    _mirror();
+    mirror();
 }
 
-void ItemLedgerReportScreen::_mirror()
+void ItemLedgerReportScreen::restyle()
+{
+    _mark->setPixmap(ReportMarks::icon(
+        ReportMarks::Mark::Inventory, ReportPalette::color(Hue::Teal, scope().themeProvider().isDarkMode()))
+                         .pixmap(24, 24));
+    _list->viewport()->update();
+}
+
+void ItemLedgerReportScreen::mirror()
 {
     const AppLocalizations t = l10n();
     if (_names.rowCount() != _controller.items().size()) {
@@ -179,14 +176,10 @@ void ItemLedgerReportScreen::_mirror()
     _stock->setText(_controller.currentStockText());
     _hsn->setText(_controller.hsnText());
     _hsn->setVisible(!_controller.hsnText().isEmpty());
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.retry(); });
-    if (_rowsGeneration != _controller.generation()) {
-        _rowsGeneration = _controller.generation();
+    if (showsReadState()) return;
+    if (tookNewRead(_rowsGeneration)) {
         _rows.setRows(_controller.rows());
     }
-    if (_controller.rows().isEmpty()) return _state->showEmpty(t.noMovementHistory());
-    _state->showContent();
+    if (_controller.rows().isEmpty()) return state()->showEmpty(t.noMovementHistory());
+    state()->showContent();
 }

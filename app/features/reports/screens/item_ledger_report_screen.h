@@ -7,16 +7,15 @@
 #include <optional>
 
 #include "core/widgets/row_list_model.h"
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/item_ledger_report_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class QComboBox;
 class QLabel;
 class QListView;
-class StateView;
 
-class ItemLedgerReportScreen : public Screen {
+class ItemLedgerReportScreen : public ReportScreen {
     Q_OBJECT
 public:
     ItemLedgerReportScreen(AppScope& scope, const std::optional<QString>& itemId, QWidget* parent = nullptr);
@@ -26,7 +25,9 @@ public:
     void retranslate() override;
 
 private:
-    void _mirror();
+    void mirror() override;
+    void restyle() override;
+    void retry() override { _controller.retry(); }
 
     ItemLedgerReportController _controller;
     RowListModel _names;
@@ -38,7 +39,6 @@ private:
     QWidget* _stockLine = nullptr;
     QLabel* _stock = nullptr;
     QLabel* _hsn = nullptr;
-    StateView* _state = nullptr;
     QListView* _list = nullptr;
     int _rowsGeneration = -1;
 };

@@ -9,7 +9,6 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/row_mirror.h"
 #include "core/widgets/search_field.h"
@@ -124,11 +123,10 @@ private:
 
 } // namespace
 
-PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* parent)
+    : ReportScreen(scope, _controller, parent), _controller(scope)
 {
-    setObjectName(QStringLiteral("partySummaryReportScreen"));
-    showMessagesOf(&_controller);
-    _appBar = startPage();
+    _appBar = startReport(QStringLiteral("partySummaryReportScreen"));
     QVBoxLayout* layout = page();
     _recalculate = _appBar->addAction(QStringLiteral("recalculateButton"), QString());
     _recalculate->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -153,17 +151,14 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
     _list->setModel(&_shown);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setItemDelegate(new PartySummaryDelegate(_controller, _expanded, _shown, _list));
-    _state = new StateView(_list, this);
-    layout->addWidget(_state, 1);
+    stateOver(_list);
 
     connect(_search, &SearchField::textChanged, &_controller, &PartySummaryReportController::setSearch);
     connect(_recalculate, &QToolButton::clicked, &_controller, &PartySummaryReportController::recalculate);
     connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { toggle(index.row()); });
     connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { toggle(index.row()); });
-    connect(&_controller, &ScreenController::changed, this, &PartySummaryReportScreen::_mirror);
-    connect(&scope.themeProvider(), &ThemeProvider::changed, this, &PartySummaryReportScreen::_restyle);
     setDefaultFocus(_search->lineEdit());
-    _restyle();
+    restyle();
     retranslate();
     _controller.load();
 }
@@ -177,30 +172,25 @@ void PartySummaryReportScreen::retranslate()
     _recalculate->setAccessibleName(t.recalculateAllBalances());
     _search->setPlaceholderText(t.searchParty());
     _search->setClearText(t.clear());
-    _mirror();
+    mirror();
 }
 
-void PartySummaryReportScreen::_restyle()
+void PartySummaryReportScreen::restyle()
 {
     _recalculate->setIcon(ReportMarks::icon(ReportMarks::Mark::Sync, palette().color(QPalette::WindowText)));
     _list->viewport()->update();
 }
 
-void PartySummaryReportScreen::_mirror()
+void PartySummaryReportScreen::mirror()
 {
-    const AppLocalizations t = l10n();
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.load(); });
-    if (_rowsGeneration != _controller.generation()) {
-        _rowsGeneration = _controller.generation();
+    if (showsReadState()) return;
+    if (tookNewRead(_rowsGeneration)) {
         _expanded.clear();
         _rows.setRows(_controller.rows()); // the proxy filters the new rows as it takes them
     } else {
         _shown.refilter();
     }
-    _state->showContent();
+    state()->showContent();
 }
 
 void PartySummaryReportScreen::toggle(int shownRow)

@@ -6,16 +6,15 @@
 #include <QSet>
 
 #include "core/widgets/row_list_model.h"
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/party_summary_report_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class QListView;
 class QToolButton;
 class SearchField;
-class StateView;
 
-class PartySummaryReportScreen : public Screen {
+class PartySummaryReportScreen : public ReportScreen {
     Q_OBJECT
 public:
     explicit PartySummaryReportScreen(AppScope& scope, QWidget* parent = nullptr);
@@ -30,8 +29,9 @@ public:
     void retranslate() override;
 
 private:
-    void _mirror();
-    void _restyle();
+    void mirror() override;
+    void retry() override { _controller.load(); }
+    void restyle() override;
 
     PartySummaryReportController _controller;
     RowListModel _rows;
@@ -40,7 +40,6 @@ private:
     AppBar* _appBar = nullptr;
     QToolButton* _recalculate = nullptr;
     SearchField* _search = nullptr;
-    StateView* _state = nullptr;
     QListView* _list = nullptr;
     int _rowsGeneration = 0;
 };

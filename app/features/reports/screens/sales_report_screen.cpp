@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_bar.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/controllers/report_text.h"
@@ -47,12 +46,10 @@ using ReportPalette::setTextColor;
 
 } // namespace
 
-SalesReportScreen::SalesReportScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+SalesReportScreen::SalesReportScreen(AppScope& scope, QWidget* parent)
+    : ReportScreen(scope, _controller, parent), _controller(scope)
 {
-    setObjectName(QStringLiteral("salesReportScreen"));
-    showMessagesOf(&_controller);
-    _appBar = startPage();
-    QVBoxLayout* layout = page();
+    _appBar = startReport(QStringLiteral("salesReportScreen"));
     _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
     _refresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
     _refresh->setIconSize(QSize(22, 22));
@@ -109,14 +106,11 @@ SalesReportScreen::SalesReportScreen(AppScope& scope, QWidget* parent) : Screen(
     column->addWidget(_info);
     column->addStretch(1);
     scroll->setWidget(page);
-    _state = new StateView(scroll, this);
-    layout->addWidget(_state, 1);
+    stateOver(scroll);
 
     connect(_refresh, &QToolButton::clicked, &_controller, &SalesReportController::load);
-    connect(&_controller, &ScreenController::changed, this, &SalesReportScreen::_mirror);
-    connect(&scope.themeProvider(), &ThemeProvider::changed, this, &SalesReportScreen::_restyle);
     retranslate();
-    _restyle();
+    restyle();
     _controller.load();
 }
 
@@ -135,10 +129,10 @@ void SalesReportScreen::retranslate()
     _noSales->setText(t.noSalesRecorded());
     _infoText->setText(t.statsCalculationInfo());
     _topGeneration = -1; // the "Sold" texts are in the language
-    _mirror();
+    mirror();
 }
 
-void SalesReportScreen::_restyle()
+void SalesReportScreen::restyle()
 {
     const bool dark = scope().themeProvider().isDarkMode();
     _refresh->setIcon(ReportMarks::icon(Mark::Refresh, palette().color(QPalette::WindowText)));
@@ -155,16 +149,12 @@ void SalesReportScreen::_restyle()
     _infoMark->setPixmap(ReportMarks::icon(Mark::Insights, teal).pixmap(24, 24));
     setTextColor(_noSales, ReportPalette::color(Hue::Grey, dark));
     _topGeneration = -1;
-    _mirror();
+    mirror();
 }
 
-void SalesReportScreen::_mirror()
+void SalesReportScreen::mirror()
 {
-    const AppLocalizations t = l10n();
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.load(); });
+    if (showsReadState()) return;
     const SalesReportController::Figures& f = _controller.figures();
     _sales->setValue(ReportText::rupees(f.sales));
     _purchases->setValue(ReportText::rupees(f.purchases));
@@ -174,11 +164,10 @@ void SalesReportScreen::_mirror()
     _net->setValue(ReportText::rupees(f.netProfit));
     _cash->setValue(ReportText::rupees(f.cashToday));
     _online->setValue(ReportText::rupees(f.onlineToday));
-    if (_topGeneration != _controller.generation()) {
-        _topGeneration = _controller.generation();
+    if (tookNewRead(_topGeneration)) {
         _fillTopItems();
     }
-    _state->showContent();
+    state()->showContent();
 }
 
 void SalesReportScreen::_fillTopItems()

@@ -6,18 +6,17 @@
 
 #include <QList>
 
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/sales_report_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class QFrame;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
-class StateView;
 class StatCard;
 
-class SalesReportScreen : public Screen {
+class SalesReportScreen : public ReportScreen {
     Q_OBJECT
 public:
     explicit SalesReportScreen(AppScope& scope, QWidget* parent = nullptr);
@@ -26,14 +25,14 @@ public:
     void retranslate() override;
 
 private:
-    void _mirror();
-    void _restyle();
+    void mirror() override;
+    void retry() override { _controller.load(); }
+    void restyle() override;
     void _fillTopItems();
 
     SalesReportController _controller;
     AppBar* _appBar = nullptr;
     QToolButton* _refresh = nullptr;
-    StateView* _state = nullptr;
     StatCard* _sales = nullptr;
     StatCard* _purchases = nullptr;
     StatCard* _expenses = nullptr;

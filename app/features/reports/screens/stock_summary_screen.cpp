@@ -14,12 +14,11 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/isolating_item_delegate.h"
-#include "core/widgets/responsive_layout.h"
-#include "core/widgets/kit_texts.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/responsive_layout.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/state_view.h"
 #include "features/reports/widgets/report_palette.h"
-#include "core/widgets/search_field.h"
 #include "providers/theme_provider.h"
 
 namespace {
@@ -178,11 +177,10 @@ QVariant StockSummaryTableModel::headerData(int section, Qt::Orientation orienta
     }
 }
 
-StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent), _controller(scope)
+StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent)
+    : ReportScreen(scope, _controller, parent), _controller(scope)
 {
-    setObjectName(QStringLiteral("stockSummaryScreen"));
-    showMessagesOf(&_controller);
-    _appBar = startPage();
+    _appBar = startReport(QStringLiteral("stockSummaryScreen"));
     QVBoxLayout* layout = page();
 
     auto* body = new QWidget(this);
@@ -226,17 +224,14 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent) : Scree
     _views = new QStackedWidget(body);
     _views->addWidget(_table);
     _views->addWidget(_cards);
-    _state = new StateView(_views, body);
-    column->addWidget(_state, 1);
+    stateOver(_views, column);
     layout->addWidget(body, 1);
 
     connect(_search, &SearchField::textChanged, &_controller, &StockSummaryController::setSearch);
-    connect(&_controller, &ScreenController::changed, this, &StockSummaryScreen::_mirror);
     connect(_table, &QTableView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_table, &QTableView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_cards, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_cards, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
-    connect(&scope.themeProvider(), &ThemeProvider::changed, this, &StockSummaryScreen::_restyle);
     setDefaultFocus(_search->lineEdit());
     retranslate();
     _controller.load();
@@ -249,10 +244,10 @@ void StockSummaryScreen::retranslate()
     _search->setPlaceholderText(t.searchByItemOrCategory());
     _search->setClearText(t.clear());
     _model->retranslate();
-    _mirror();
+    mirror();
 }
 
-void StockSummaryScreen::_restyle()
+void StockSummaryScreen::restyle()
 {
     _table->viewport()->update();
     _cards->viewport()->update();
@@ -285,16 +280,12 @@ void StockSummaryScreen::_arrange()
     if (focused) shown->setFocus();
 }
 
-void StockSummaryScreen::_mirror()
+void StockSummaryScreen::mirror()
 {
     const AppLocalizations t = l10n();
-    if (_controller.isLoading()) return _state->showLoading(QString());
-    if (!_controller.error().isEmpty())
-        return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
-                                 [this] { _controller.load(); });
+    if (showsReadState()) return;
     // The rows are handed to the table once per read; a search only filters them again.
-    if (_shownGeneration != _controller.generation()) {
-        _shownGeneration = _controller.generation();
+    if (tookNewRead(_shownGeneration)) {
         _model->setRows(_controller.rows());
         // Columns as wide as their longest text or their heading (the closing stock is bold).
         QFont bold = _table->font();
@@ -309,8 +300,8 @@ void StockSummaryScreen::_mirror()
         _arrange();
     }
     _shown->refilter();
-    if (_controller.shownCount() == 0) return _state->showEmpty(t.noMatchingItems());
-    _state->showContent();
+    if (_controller.shownCount() == 0) return state()->showEmpty(t.noMatchingItems());
+    state()->showContent();
 }
 
 void StockSummaryScreen::openRow(int shownRow)

@@ -7,15 +7,14 @@
 #include <QAbstractTableModel>
 
 #include "core/widgets/row_list_model.h"
-#include "core/widgets/screen.h"
 #include "features/reports/controllers/stock_summary_controller.h"
+#include "features/reports/screens/report_screen.h"
 
 class AppBar;
 class CardListView;
 class QStackedWidget;
 class QTableView;
 class SearchField;
-class StateView;
 
 // The summary rows as a table: texts, colours (teal names, green inward and red outward above
 // zero), the bold closing stock and right-aligned quantities; the whole row under RowRole.
@@ -36,7 +35,7 @@ private:
     QList<QVariantMap> _rows;
 };
 
-class StockSummaryScreen : public Screen {
+class StockSummaryScreen : public ReportScreen {
     Q_OBJECT
 public:
     explicit StockSummaryScreen(AppScope& scope, QWidget* parent = nullptr);
@@ -53,8 +52,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void _mirror();
-    void _restyle();
+    void mirror() override;
+    void retry() override { _controller.load(); }
+    void restyle() override;
     void _arrange();
     int _tableWidth() const;
 
@@ -63,7 +63,6 @@ private:
     RowFilterProxy* _shown = nullptr;
     AppBar* _appBar = nullptr;
     SearchField* _search = nullptr;
-    StateView* _state = nullptr;
     QTableView* _table = nullptr;
     CardListView* _cards = nullptr;
     QStackedWidget* _views = nullptr;
