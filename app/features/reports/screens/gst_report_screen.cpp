@@ -55,17 +55,11 @@ GstReportScreen::GstReportScreen(AppScope& scope, QWidget* parent)
     : ReportScreen(scope, _controller, parent), _controller(scope)
 {
     _appBar = startReport(QStringLiteral("gstReportScreen"));
-    _range = _appBar->addAction(QStringLiteral("rangeButton"), QString());
-    _export = _appBar->addAction(QStringLiteral("exportButton"), QString());
-    for (QToolButton* b : {_range, _export}) {
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setIconSize(QSize(22, 22));
-    }
+    _range = addBarButton(_appBar, QStringLiteral("rangeButton"));
+    _export = addBarButton(_appBar, QStringLiteral("exportButton"));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
+    QWidget* page = nullptr;
+    QScrollArea* scroll = scrollingPage(&page);
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto* column = new QVBoxLayout;

@@ -128,9 +128,7 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
 {
     _appBar = startReport(QStringLiteral("partySummaryReportScreen"));
     QVBoxLayout* layout = page();
-    _recalculate = _appBar->addAction(QStringLiteral("recalculateButton"), QString());
-    _recalculate->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    _recalculate->setIconSize(QSize(22, 22));
+    _recalculate = addBarButton(_appBar, QStringLiteral("recalculateButton"));
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("searchBand"));
     band->setAttribute(Qt::WA_StyledBackground);

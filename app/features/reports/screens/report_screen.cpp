@@ -2,6 +2,8 @@
 #include "report_screen.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
@@ -29,6 +31,23 @@ StateView* ReportScreen::stateOver(QWidget* content, QBoxLayout* into)
     connect(&_report, &ScreenController::changed, this, [this] { mirror(); });
     connect(&scope().themeProvider(), &ThemeProvider::changed, this, [this] { restyle(); });
     return _state;
+}
+
+QToolButton* ReportScreen::addBarButton(AppBar* bar, const QString& objectName)
+{
+    QToolButton* button = bar->addAction(objectName, QString());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(22, 22));
+    return button;
+}
+
+QScrollArea* ReportScreen::scrollingPage(QWidget** page)
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    *page = new QWidget(scroll);
+    return scroll;
 }
 
 bool ReportScreen::showsReadState()

@@ -12,6 +12,8 @@
 
 class AppBar;
 class QBoxLayout;
+class QScrollArea;
+class QToolButton;
 class ReportController;
 class StateView;
 
@@ -28,6 +30,11 @@ protected:
     // Puts `content` under the state view, which fills the rest of `into` (the page unless given).
     StateView* stateOver(QWidget* content, QBoxLayout* into = nullptr);
     StateView* state() const { return _state; }
+    // A button on the bar that shows its 22-pixel icon alone, as the reports' bar buttons do.
+    QToolButton* addBarButton(AppBar* bar, const QString& objectName);
+    // A scrolling page for content taller than the window: the page in *page, to lay out and then
+    // set on the scroll area returned, which goes under the state view.
+    QScrollArea* scrollingPage(QWidget** page);
 
     // Shows the indicator while the report loads, or the failure of its last read with "Retry";
     // false when neither holds and the screen is to show its content.

@@ -50,14 +50,10 @@ SalesReportScreen::SalesReportScreen(AppScope& scope, QWidget* parent)
     : ReportScreen(scope, _controller, parent), _controller(scope)
 {
     _appBar = startReport(QStringLiteral("salesReportScreen"));
-    _refresh = _appBar->addAction(QStringLiteral("refreshButton"), QString());
-    _refresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    _refresh->setIconSize(QSize(22, 22));
+    _refresh = addBarButton(_appBar, QStringLiteral("refreshButton"));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
+    QWidget* page = nullptr;
+    QScrollArea* scroll = scrollingPage(&page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(14);
