@@ -13,13 +13,11 @@
 //     closing line after the last row. The last row never leaves the summary alone on a page.
 #include "pdf_service.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPromise>
 
 #include "core/services/calculator_service.h"
@@ -30,6 +28,7 @@
 #include "services/pdf_bill_line.h"
 #include "services/pdf_block.h"
 #include "services/pdf_canvas.h"
+#include "services/pdf_output.h"
 
 namespace {
 
@@ -217,13 +216,8 @@ PdfBlock mainBox(const QList<PdfBlock>& parts)
 // Lays the parts out on as many A4 pages as they need (rules 1 and 2 above) and returns the bytes.
 QByteArray writeA4(const A4Parts& parts)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer.setCreator(QStringLiteral("Quillora"));
-    PdfCanvas canvas(writer);
+    PdfOutput out;
+    PdfCanvas canvas(out.writer());
 
     const double W = kContentWidth;
     const double titleH = parts.titleBand.height(canvas, W);
@@ -270,7 +264,7 @@ QByteArray writeA4(const A4Parts& parts)
         pageBlock.paint(canvas, QRectF(kMargin, kMargin, W, pageBlock.height(canvas, W)));
     }
     canvas.end();
-    return bytes;
+    return out.bytes();
 }
 
 } // namespace

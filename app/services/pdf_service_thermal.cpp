@@ -4,11 +4,9 @@
 // names the bill's currency on the total. See pdf_service.h for what every operation shares.
 #include "pdf_service.h"
 
-#include <QBuffer>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 
 #include <cmath>
 
@@ -17,6 +15,7 @@
 #include "services/pdf_bill_line.h"
 #include "services/pdf_block.h"
 #include "services/pdf_canvas.h"
+#include "services/pdf_output.h"
 
 namespace {
 
@@ -136,20 +135,16 @@ QByteArray PdfService::_buildThermalReceipt(const QList<Item>& items, const std:
     column << totals(bill, gstShown);
     const PdfBlock receipt = PdfBlock::column(column);
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Quillora"));
-    PdfCanvas canvas(writer);
+    PdfOutput out;
+    PdfCanvas canvas(out.writer());
     // Measure first: the page is exactly as tall as the content and the two margins. The writer
     // keeps page sizes in whole points, so the height is rounded up rather than cut.
     const double contentHeight = receipt.height(canvas, kContentWidth);
     const QSizeF pageSize(kPageWidth, std::ceil(contentHeight + 2 * kMargin));
-    writer.setPageLayout(QPageLayout(QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
+    out.writer().setPageLayout(QPageLayout(QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     canvas.begin();
     receipt.paint(canvas, QRectF(kMargin, kMargin, kContentWidth, contentHeight));
     canvas.end();
-    return bytes;
+    return out.bytes();
 }

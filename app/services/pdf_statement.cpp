@@ -1,14 +1,13 @@
 // See pdf_statement.h for the rules of the pages.
 #include "pdf_statement.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 
 #include <algorithm>
 
 #include "services/pdf_canvas.h"
+#include "services/pdf_output.h"
 
 namespace {
 
@@ -38,13 +37,8 @@ struct Placed {
 
 QByteArray PdfStatement::write() const
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer.setCreator(QStringLiteral("Quillora"));
-    PdfCanvas canvas(writer);
+    PdfOutput out;
+    PdfCanvas canvas(out.writer());
 
     const double W = kContentWidth;
     const double footerHeight = _footer ? _footer(1, 1).height(canvas, W) : 0;
@@ -108,5 +102,5 @@ QByteArray PdfStatement::write() const
         }
     }
     canvas.end();
-    return bytes;
+    return out.bytes();
 }
