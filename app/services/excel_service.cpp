@@ -1,24 +1,23 @@
-// See excel_service.h. libxlsxwriter writes to a file, never to memory, so each workbook is
-// written into a folder of its own in the program's private temporary folder, read back and
-// removed with its folder.
+// See excel_service.h. The sheets are laid out here; the workbook writer module encodes them.
 #include "excel_service.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <xlsxwriter.h>
 
-#include <variant>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/app_module.h"
 #include "core/utils/named_amounts.h"
-#include "services/pdf_temp_file.h"
+#include "services/workbook_writer.h"
 
 namespace {
 
-using Cell = std::variant<QString, double>;
-using Row = QList<Cell>;
+using Row = WorkbookRow;
+
+// The one sheet of rows, encoded.
+QByteArray workbook(const QString& sheetName, const QList<Row>& rows)
+{
+    return AppModule::get<WorkbookWriterModule>().writeSheet(sheetName, rows);
+}
 
 // A number of a statement: missing counts 0; text, a flag or anything else is the wrong kind.
 double number(const QVariant& value, const QString& what)
@@ -57,56 +56,6 @@ NamedAmounts section(const QVariantMap& map, const char* key)
     const std::optional<NamedAmounts> list = NamedAmounts::of(map.value(QLatin1String(key)));
     if (!list) throw AppException(QStringLiteral("%1 is not a list of amounts").arg(QLatin1String(key)));
     return *list;
-}
-
-QString libraryError(lxw_error error)
-{
-    return QString::fromUtf8(lxw_strerror(error));
-}
-
-// The one sheet of rows, encoded.
-QByteArray workbook(const QString& sheetName, const QList<Row>& rows)
-{
-    QTemporaryDir dir(QDir(PdfTempFile::privateFolder()).filePath(QStringLiteral("XXXXXX")));
-    if (!dir.isValid()) throw AppException(QStringLiteral("Could not create a temporary folder: ") + dir.errorString());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("book.xlsx")));
-    QByteArray tmp = QFile::encodeName(dir.path());
-    lxw_workbook_options options{};
-    options.tmpdir = tmp.data(); // the library's own scratch files stay in the private folder too
-    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
-    if (!book) throw AppException(QStringLiteral("Could not start the workbook"));
-
-    const QByteArray name = ExcelService::validSheetName(sheetName).toUtf8();
-    lxw_error error = workbook_validate_sheet_name(book, name.constData());
-    lxw_worksheet* sheet = error == LXW_NO_ERROR ? workbook_add_worksheet(book, name.constData()) : nullptr;
-    if (!sheet) {
-        workbook_close(book); // frees it; a workbook without a sheet is not kept anyway
-        throw AppException(QStringLiteral("The sheet name was refused: ") +
-                           (error != LXW_NO_ERROR ? libraryError(error) : QStringLiteral("unknown error")));
-    }
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        for (qsizetype c = 0; c < rows[r].size(); ++c) {
-            const Cell& cell = rows[r][c];
-            if (const QString* t = std::get_if<QString>(&cell)) {
-                // The library leaves an empty text out (the cell reads back as empty).
-                const QByteArray utf8 = t->toUtf8();
-                error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
-            } else {
-                error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), std::get<double>(cell), nullptr);
-            }
-            if (error != LXW_NO_ERROR) {
-                workbook_close(book);
-                throw AppException(QStringLiteral("Could not write the workbook: ") + libraryError(error));
-            }
-        }
-    }
-    error = workbook_close(book);
-    if (error != LXW_NO_ERROR) throw AppException(QStringLiteral("Could not write the workbook: ") + libraryError(error));
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly)) throw AppException(QStringLiteral("Could not read the workbook: ") + file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) throw AppException(QStringLiteral("The workbook came out empty"));
-    return bytes;
 }
 
 QString datePart(const QString& text)

@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
+#include <latch>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,12 +98,18 @@ struct QEngineViewController_ {
 
 namespace {
 
-void loadFontAssets(const std::string& assetsPath)
+// Registers the engine's own fonts; `registered` is called once the first one is (or at once when
+// there is none).
+void loadFontAssets(const std::string& assetsPath, const std::function<void()>& registered = {})
 {
     const QDir fonts(QString::fromStdString(assetsPath) + QStringLiteral("/../fonts"));
+    bool told = false;
     for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
         QFontDatabase::addApplicationFont(fonts.filePath(file));
+        if (!told && registered) registered();
+        told = true;
     }
+    if (!told && registered) registered();
 }
 
 } // namespace
@@ -119,12 +127,17 @@ QEngineViewControllerRef QEngineViewControllerCreate(int width, int height, cons
     controller->engine->controller = controller.get();
     controller->engine->assetsPath = project->assets_path ? project->assets_path : "";
     // The fonts are registered, and the font database filled, beside the loading of the library:
-    // the first frame needs both, they take about as long, and the font database may be used from
-    // any thread. The thread is joined when this call returns, whichever way.
-    const std::jthread fonts([assetsPath = controller->engine->assetsPath] {
-        loadFontAssets(assetsPath);
+    // the first frame needs both, and the font database may be used from any thread. The library
+    // waits until the first font is registered: until then the thread reads the font configuration,
+    // and loading the library at the same time slowed both (they contend for the loader's lock and
+    // the memory map); after it, the two overlap. The thread is joined when this call returns,
+    // whichever way.
+    std::latch fontConfigurationRead(1);
+    const std::jthread fonts([assetsPath = controller->engine->assetsPath, &fontConfigurationRead] {
+        loadFontAssets(assetsPath, [&fontConfigurationRead] { fontConfigurationRead.count_down(); });
         QFontDatabase::families();
     });
+    fontConfigurationRead.wait();
     controller->library = std::make_unique<QLibrary>(QString::fromUtf8(project->app_library_path));
     if (!controller->library->load()) {
         std::fprintf(stderr, "Failed to load the application library: %s\n",

@@ -29,6 +29,18 @@ Navigator::~Navigator()
     for (Entry& entry : _stack) entry.result.resolve(QVariant());
 }
 
+void Navigator::keepPrepared(const QString& route, QWidget* screen)
+{
+    _prepared.reset(screen);
+    _preparedRoute = route;
+}
+
+QWidget* Navigator::takePrepared(const QString& route)
+{
+    std::unique_ptr<QWidget> kept = std::move(_prepared);
+    return kept && _preparedRoute == route ? kept.release() : nullptr;
+}
+
 Navigator* Navigator::of(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget())

@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 #include "core/async/futures.h"
 
 struct AppScope;
@@ -42,6 +44,13 @@ public:
     void replaceAll(QWidget* screen);
     void replaceAllNamed(const QString& route, const QVariantMap& arguments = {});
 
+    // A screen built ahead of time, unseen (the splash builds the sign-in screen while it plays),
+    // kept for its route until it is taken; the navigator owns it until then.
+    void keepPrepared(const QString& route, QWidget* screen);
+    // The screen kept for the route, now the caller's; null when none was. A kept screen of another
+    // route is dropped: it was prepared for a way the program did not go.
+    QWidget* takePrepared(const QString& route);
+
     QWidget* top() const;
     int depth() const { return _stack.size(); }
     QList<QWidget*> screens() const;
@@ -59,4 +68,6 @@ private:
 
     AppScope& _scope;
     QList<Entry> _stack;
+    QString _preparedRoute;
+    std::unique_ptr<QWidget> _prepared;
 };

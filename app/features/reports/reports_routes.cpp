@@ -1,14 +1,14 @@
 // The screens of the reports area, by route.
 #include <QByteArray>
 
+#include "core/utils/app_module.h"
 #include "core/widgets/route_registry.h"
-#include "features/reports/screens/analytics_dashboard_screen.h"
 #include "features/reports/screens/attachment_viewer_screen.h"
 #include "features/reports/screens/due_reminders_screen.h"
 #include "features/reports/screens/gst_report_screen.h"
 #include "features/reports/screens/item_ledger_report_screen.h"
 #include "features/reports/screens/party_summary_report_screen.h"
-#include "features/reports/screens/pdf_preview_screen.h"
+#include "features/reports/screens/report_viewer_modules.h"
 #include "features/reports/screens/reports_hub_screen.h"
 #include "features/reports/screens/sales_report_screen.h"
 #include "features/reports/screens/stock_summary_screen.h"
@@ -24,8 +24,8 @@ RouteRegistry::Factory plain()
 
 const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("PdfPreviewScreen"), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
-        return new PdfPreviewScreen(scope, args.value(QStringLiteral("pdfBytes")).toByteArray(),
-                                    args.value(QStringLiteral("title")).toString());
+        return AppModule::get<PdfViewModule>().pdfPreview(scope, args.value(QStringLiteral("pdfBytes")).toByteArray(),
+                                                          args.value(QStringLiteral("title")).toString());
     });
     r.add(QStringLiteral("ReportsHubScreen"), plain<ReportsHubScreen>());
     r.add(QStringLiteral("StockSummaryScreen"), plain<StockSummaryScreen>());
@@ -38,7 +38,9 @@ const RouteRegistration routes([](RouteRegistry& r) {
     r.add(QStringLiteral("DueRemindersScreen"), plain<DueRemindersScreen>());
     r.add(QStringLiteral("GstReportScreen"), plain<GstReportScreen>());
     r.add(QStringLiteral("SalesReportScreen"), plain<SalesReportScreen>());
-    r.add(QStringLiteral("AnalyticsDashboardScreen"), plain<AnalyticsDashboardScreen>());
+    r.add(QStringLiteral("AnalyticsDashboardScreen"), [](AppScope& scope, const QVariantMap&) -> QWidget* {
+        return AppModule::get<ChartsModule>().analyticsDashboard(scope);
+    });
     r.add(QLatin1String(TransactionsListController::kRoute), [](AppScope& scope, const QVariantMap& args) -> QWidget* {
         return TransactionsListScreen::fromArguments(scope, args);
     });

@@ -2,7 +2,9 @@
 // check, which shows the sign-in screen, the home screen or the restore note in place; a splash
 // whose animation cannot load still advances, and a store that cannot be opened gets a window of
 // its own.
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,6 +36,15 @@ template <typename T> T* shownInPlace(ScreenHarness& h)
     return found;
 }
 
+// The one sign-in screen that exists, shown or not; null when there is none or more than one.
+LoginScreen* onlyLoginScreen()
+{
+    QList<LoginScreen*> found;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* login = qobject_cast<LoginScreen*>(w)) found << login;
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
 } // namespace
 
 TEST(StartUp, TheRootShowsTheSplashThenTheSignInScreenOnAFreshDevice)
@@ -46,10 +57,30 @@ TEST(StartUp, TheRootShowsTheSplashThenTheSignInScreenOnAFreshDevice)
     ASSERT_NE(splash, nullptr) << "the first screen is the splash";
     EXPECT_EQ(splash->controller().state(), SplashController::State::Playing);
     EXPECT_EQ(w.h.find<QLabel>("productName")->text(), "Quillora");
+    // While the animation plays, the sign-in screen is built once, unseen; the check shows that one.
+    QPointer<LoginScreen> prepared;
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return (prepared = onlyLoginScreen()) != nullptr; }));
+    EXPECT_FALSE(prepared->isVisible());
+    EXPECT_EQ(splash->controller().state(), SplashController::State::Playing);
     auto* login = shownInPlace<LoginScreen>(w.h);
     ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login, prepared.data()) << "the sign-in screen built during the splash is the one shown";
+    EXPECT_EQ(onlyLoginScreen(), login) << "no second sign-in screen was built";
     EXPECT_EQ(w.h.navigator().depth(), 1) << "the check took the splash's place: back never returns to it";
     EXPECT_TRUE(w.h.snack().isEmpty());
+}
+
+TEST(StartUp, ASignInScreenPreparedDuringTheSplashIsDroppedWhenTheCheckGoesHome)
+{
+    CloudWorld w;
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.addLocalBusiness("b1", "Ravi Stores");
+    w.h.window().show();
+    w.h.navigator().replaceAllNamed("/");
+    QPointer<LoginScreen> prepared;
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return (prepared = onlyLoginScreen()) != nullptr; }));
+    ASSERT_NE(shownInPlace<HomeScreen>(w.h), nullptr);
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return prepared.isNull(); })) << "the unused sign-in screen is not kept";
 }
 
 TEST(StartUp, ASplashWhoseAnimationCannotLoadAdvancesAndSaysWhy)

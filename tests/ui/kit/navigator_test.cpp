@@ -159,3 +159,27 @@ TEST(Navigator, AScreenShownKeepsTheFocusItGaveItsField)
     h.push(plain);
     EXPECT_EQ(QApplication::focusWidget(), plain) << "a screen without one takes the focus itself";
 }
+
+TEST(Navigator, AScreenPreparedAheadGoesToTheRouteItWasMadeForOnlyAndOnce)
+{
+    ScreenHarness h;
+    h.show(new QWidget);
+    QPointer<QWidget> prepared = new QLabel("built unseen");
+    h.navigator().keepPrepared("/signin", prepared);
+    EXPECT_EQ(h.navigator().takePrepared("/signin"), prepared.data());
+    EXPECT_EQ(h.navigator().takePrepared("/signin"), nullptr) << "taken once, then it is the caller's";
+    delete prepared.data();
+
+    prepared = new QLabel("built for a way not taken");
+    h.navigator().keepPrepared("/signin", prepared);
+    EXPECT_EQ(h.navigator().takePrepared("/home"), nullptr);
+    EXPECT_TRUE(prepared.isNull()) << "a screen prepared for another route is dropped";
+
+    prepared = new QLabel("left over");
+    h.navigator().keepPrepared("/signin", prepared);
+    QPointer<QWidget> replacing = new QLabel("prepared again");
+    h.navigator().keepPrepared("/signin", replacing);
+    EXPECT_TRUE(prepared.isNull()) << "a second preparation replaces the first";
+    EXPECT_EQ(h.navigator().takePrepared("/signin"), replacing.data());
+    delete replacing.data();
+}

@@ -114,7 +114,10 @@ void AuthCheck::_showInPlace(const QString& route)
         _pages->removeWidget(_content);
         _content->deleteLater();
     }
-    if (!act("Show the first screen", [&] { _content = RouteRegistry::global().build(route, scope()); })) return;
+    // The splash may have built the screen already, while it played.
+    Navigator* nav = Navigator::of(this);
+    _content = nav ? nav->takePrepared(route) : nullptr;
+    if (!_content && !act("Show the first screen", [&] { _content = RouteRegistry::global().build(route, scope()); })) return;
     _contentRoute = route;
     _pages->addWidget(_content);
     _pages->setCurrentWidget(_content);

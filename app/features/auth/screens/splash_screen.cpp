@@ -84,13 +84,16 @@ void SplashScreen::paintEvent(QPaintEvent*)
 void SplashScreen::_prepareNext()
 {
     // The first screen of its kind costs several times what the next one does (fonts, glyphs,
-    // styles are looked up once). The sign-in screen is drawn once, unseen, while the animation
-    // plays, so it shows at once when the splash ends; the animation's own length is unchanged.
+    // styles are looked up once). The sign-in screen is built and drawn once, unseen, while the
+    // animation plays, and kept for the sign-in check, so it shows at once when the splash ends;
+    // the animation's own length is unchanged.
     act("Prepare the sign-in screen", [this] {
-        std::unique_ptr<QWidget> next(RouteRegistry::global().build(QStringLiteral("LoginScreen"), scope()));
+        const QString route = QStringLiteral("LoginScreen");
+        std::unique_ptr<QWidget> next(RouteRegistry::global().build(route, scope()));
         next->resize(size());
         QImage image(size(), QImage::Format_ARGB32_Premultiplied);
         next->render(&image);
+        if (Navigator* nav = Navigator::of(this)) nav->keepPrepared(route, next.release());
     });
 }
 

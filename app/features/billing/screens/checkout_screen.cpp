@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +19,8 @@
 #include "add_to_cart_dialog.h"
 #include "attachment_source_sheet.h"
 #include "bill_saved_dialog.h"
+#include "core/utils/app_exception.h"
+#include "core/utils/app_module.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/confirm_dialog.h"
@@ -41,7 +41,7 @@
 #include "features/billing/widgets/despatch_section.h"
 #include "features/billing/widgets/two_line_delegate.h"
 #include "payment_dialog.h"
-#include "photo_capture_sheet.h"
+#include "photo_module.h"
 #include "quantity_dialog.h"
 
 namespace {
@@ -732,17 +732,15 @@ void CheckoutScreen::_pickAttachment()
             _controller.pickAttachmentFile(source);
             return;
         }
-        const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-        if (cameras.isEmpty()) {
-            _controller.attachmentPickFailed(QStringLiteral("No camera was found on this device"));
-            return;
+        const auto failed = [this](const QString& error) { _controller.attachmentPickFailed(error); };
+        try {
+            AppModule::get<PhotoModule>().takePhoto(this, l10n(), this, [this](const QString& photo) {
+                _controller.attachFile(photo);
+                QFile::remove(photo); // the attachment store keeps its own copy
+            }, failed);
+        } catch (const AppException& e) {
+            failed(e.message());
         }
-        PhotoCaptureSheet* camera = PhotoCaptureSheet::open(this, cameras.first(), l10n());
-        connect(camera, &PhotoCaptureSheet::taken, this, [this](const QString& photo) {
-            _controller.attachFile(photo);
-            QFile::remove(photo); // the attachment store keeps its own copy
-        });
-        connect(camera, &PhotoCaptureSheet::failed, &_controller, &CheckoutController::attachmentPickFailed);
     });
 }
 

@@ -5,13 +5,16 @@
 #include <QImageCapture>
 #include <QImageWriter>
 #include <QMediaCaptureSession>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/app_module.h"
 #include "core/widgets/themed_icon.h"
+#include "features/billing/screens/photo_module.h"
 
 PhotoCaptureSheet* PhotoCaptureSheet::open(QWidget* anywhere, const QCameraDevice& camera, const AppLocalizations& texts)
 {
@@ -93,3 +96,20 @@ void PhotoCaptureSheet::_fail(const QString& error)
     emit failed(error);
     reject();
 }
+
+namespace {
+void takePhoto(QWidget* anywhere, const AppLocalizations& texts, QObject* receiver,
+               std::function<void(const QString&)> taken, std::function<void(const QString&)> failed)
+{
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    if (cameras.isEmpty()) {
+        failed(QStringLiteral("No camera was found on this device"));
+        return;
+    }
+    PhotoCaptureSheet* sheet = PhotoCaptureSheet::open(anywhere, cameras.first(), texts);
+    QObject::connect(sheet, &PhotoCaptureSheet::taken, receiver, std::move(taken));
+    QObject::connect(sheet, &PhotoCaptureSheet::failed, receiver, std::move(failed));
+}
+} // namespace
+
+QUILLORA_MODULE_TABLE(photo, PhotoModule, &takePhoto)

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -14,15 +13,17 @@
 
 #include <algorithm>
 
+#include "core/utils/app_exception.h"
+#include "core/utils/app_module.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
 #include "core/widgets/themed_icon.h"
-#include "features/inventory/screens/barcode_scanner_sheet.h"
 #include "features/inventory/screens/category_picker_sheet.h"
 #include "features/inventory/screens/quick_category_dialog.h"
+#include "features/inventory/screens/scanner_module.h"
 
 namespace {
 
@@ -244,11 +245,14 @@ void AddItemScreen::_showCheck(const ItemFormCheck& check)
 
 // --- Barcode -------------------------------------------------------------------------------------
 
-BarcodeScannerSheet* AddItemScreen::scanBarcode()
+BottomSheet* AddItemScreen::scanBarcode()
 {
-    BarcodeScannerSheet* sheet = BarcodeScannerSheet::open(this, QMediaDevices::videoInputs(), l10n());
-    connect(sheet, &BarcodeScannerSheet::scanned, this, [this](const QString& value) { _barcode->setText(value); });
-    return sheet;
+    try {
+        return AppModule::get<ScannerModule>().scanBarcode(this, l10n(), this, [this](const QString& value) { _barcode->setText(value); });
+    } catch (const AppException& e) {
+        SnackBar::show(this, e.message(), SnackBar::Kind::Error);
+        return nullptr;
+    }
 }
 
 // --- Category picker -----------------------------------------------------------------------------

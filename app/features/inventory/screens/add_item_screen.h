@@ -23,7 +23,7 @@
 #include "features/inventory/controllers/add_item_controller.h"
 
 class AppBar;
-class BarcodeScannerSheet;
+class BottomSheet;
 class CategoryPickerSheet;
 class FormField;
 class QComboBox;
@@ -52,7 +52,7 @@ public:
 
     // What the category field, the scan button and the save button do.
     void openCategoryPicker();
-    BarcodeScannerSheet* scanBarcode();
+    BottomSheet* scanBarcode();
     void save();
     // The picker sheets open now, the top level first.
     QList<CategoryPickerSheet*> pickerSheets() const;

@@ -3,9 +3,13 @@
 #include <QCamera>
 #include <QLabel>
 #include <QMediaCaptureSession>
+#include <QMediaDevices>
 #include <QVBoxLayout>
 #include <QVideoSink>
 #include <QVideoWidget>
+
+#include "core/utils/app_module.h"
+#include "features/inventory/screens/scanner_module.h"
 
 namespace {
 const QString kNoCamera = QStringLiteral("No camera was found on this device. Type the barcode into the field instead.");
@@ -87,3 +91,15 @@ void BarcodeScannerSheet::takeDetection(const QList<DetectedBarcode>& barcodes)
     emit scanned(*value);
     accept();
 }
+
+namespace {
+BottomSheet* scanBarcode(QWidget* anywhere, const AppLocalizations& texts, QObject* receiver,
+                         std::function<void(const QString&)> scanned)
+{
+    BarcodeScannerSheet* sheet = BarcodeScannerSheet::open(anywhere, QMediaDevices::videoInputs(), texts);
+    QObject::connect(sheet, &BarcodeScannerSheet::scanned, receiver, std::move(scanned));
+    return sheet;
+}
+} // namespace
+
+QUILLORA_MODULE_TABLE(scanner, ScannerModule, &scanBarcode)

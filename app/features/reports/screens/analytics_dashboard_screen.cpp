@@ -21,9 +21,11 @@
 
 #include <algorithm>
 
+#include "core/utils/app_module.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/state_view.h"
+#include "features/reports/screens/report_viewer_modules.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
 
@@ -364,3 +366,12 @@ void AnalyticsDashboardScreen::_drawTopItems()
     connect(chart, &QChart::plotAreaChanged, bars, width);
     width();
 }
+
+namespace {
+QWidget* makeAnalyticsDashboard(AppScope& scope)
+{
+    return new AnalyticsDashboardScreen(scope);
+}
+} // namespace
+
+QUILLORA_MODULE_TABLE(charts, ChartsModule, &makeAnalyticsDashboard)

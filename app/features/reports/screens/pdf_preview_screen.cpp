@@ -10,8 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/utils/app_module.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/kit_texts.h"
+#include "features/reports/screens/report_viewer_modules.h"
 
 namespace {
 
@@ -138,3 +140,12 @@ void PdfPreviewScreen::_mirror()
     _orientation->setChecked(_controller.isLandscape());
     label(_orientation, KitTexts::text(_controller.isLandscape() ? KitTexts::Word::Landscape : KitTexts::Word::Portrait, language));
 }
+
+namespace {
+QWidget* makePdfPreview(AppScope& scope, const QByteArray& pdfBytes, const QString& title)
+{
+    return new PdfPreviewScreen(scope, pdfBytes, title);
+}
+} // namespace
+
+QUILLORA_MODULE_TABLE(pdfview, PdfViewModule, &makePdfPreview)
