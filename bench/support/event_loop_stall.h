@@ -31,8 +31,13 @@ inline double longestStallMs(const std::function<bool()>& done, int minMs)
     // keep one core busy, and on a two-core machine the thread working beside the loop would
     // then take the loop's core whenever a third thread runs (the stall seen would be this
     // loop's own). The heartbeat wakes it at least every period to ask done() again.
-    while (!done() || clock.elapsed() < minMs)
+    // Widgets given up with deleteLater() go on the same turns as in the program, whose loop
+    // deletes them once the event that gave them up is handled: a loop driven from here, outside
+    // exec(), would otherwise keep every screen replaced so far.
+    while (!done() || clock.elapsed() < minMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     worst = std::max(worst, clock.elapsed() - last - 16);
     return double(std::max<qint64>(worst, 0));
 }
