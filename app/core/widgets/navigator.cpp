@@ -92,7 +92,8 @@ void Navigator::replaceAll(QWidget* screen)
 
 void Navigator::replaceAllNamed(const QString& route, const QVariantMap& arguments)
 {
-    replaceAll(RouteRegistry::global().build(route, _scope, arguments));
+    QWidget* prepared = arguments.isEmpty() ? takePrepared(route) : nullptr;
+    replaceAll(prepared ? prepared : RouteRegistry::global().build(route, _scope, arguments));
 }
 
 QWidget* Navigator::top() const

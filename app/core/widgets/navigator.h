@@ -44,11 +44,13 @@ public:
     void replaceAll(QWidget* screen);
     void replaceAllNamed(const QString& route, const QVariantMap& arguments = {});
 
-    // A screen built ahead of time, unseen (the splash builds the sign-in screen while it plays),
-    // kept for its route until it is taken; the navigator owns it until then.
+    // A screen built ahead of time, unseen (the splash builds the sign-in check while it plays),
+    // kept for its route until it is taken; the navigator owns it until then. Built as a hidden
+    // child of the navigator, it joins the stack without being styled again.
     void keepPrepared(const QString& route, QWidget* screen);
     // The screen kept for the route, now the caller's; null when none was. A kept screen of another
-    // route is dropped: it was prepared for a way the program did not go.
+    // route is dropped: it was prepared for a way the program did not go. replaceAllNamed takes the
+    // screen kept for its route when it is given no arguments.
     QWidget* takePrepared(const QString& route);
 
     QWidget* top() const;

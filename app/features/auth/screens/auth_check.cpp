@@ -1,5 +1,6 @@
 #include "auth_check.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -104,6 +105,15 @@ void AuthCheck::_mirror()
     }
 }
 
+void AuthCheck::prepare(const QString& route)
+{
+    _showInPlace(route);
+    if (!_content) return;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    render(&image);
+    _pages->setCurrentWidget(_loading); // what the check shows is the check's to say
+}
+
 void AuthCheck::_showInPlace(const QString& route)
 {
     if (_content && _contentRoute == route) {
@@ -114,10 +124,7 @@ void AuthCheck::_showInPlace(const QString& route)
         _pages->removeWidget(_content);
         _content->deleteLater();
     }
-    // The splash may have built the screen already, while it played.
-    Navigator* nav = Navigator::of(this);
-    _content = nav ? nav->takePrepared(route) : nullptr;
-    if (!_content && !act("Show the first screen", [&] { _content = RouteRegistry::global().build(route, scope()); })) return;
+    if (!act("Show the first screen", [&] { _content = RouteRegistry::global().build(route, scope()); })) return;
     _contentRoute = route;
     _pages->addWidget(_content);
     _pages->setCurrentWidget(_content);

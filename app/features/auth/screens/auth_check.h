@@ -23,6 +23,9 @@ public:
     QWidget* content() const { return _content; }
 
     void retranslate() override;
+    // Builds the screen of a route in place and draws it once, unseen, ahead of the check (the
+    // splash does so while it plays): when the check comes to that route, it shows at once.
+    void prepare(const QString& route);
 
 protected:
     void showEvent(QShowEvent* event) override;

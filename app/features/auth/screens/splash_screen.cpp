@@ -11,6 +11,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/screens/auth_check.h"
 
 namespace {
 
@@ -84,16 +85,21 @@ void SplashScreen::paintEvent(QPaintEvent*)
 void SplashScreen::_prepareNext()
 {
     // The first screen of its kind costs several times what the next one does (fonts, glyphs,
-    // styles are looked up once). The sign-in screen is built and drawn once, unseen, while the
-    // animation plays, and kept for the sign-in check, so it shows at once when the splash ends;
-    // the animation's own length is unchanged.
-    act("Prepare the sign-in screen", [this] {
-        const QString route = QStringLiteral("LoginScreen");
+    // styles are looked up once). The sign-in check and the sign-in screen in it are built and
+    // drawn once, unseen, while the animation plays, and kept for when the splash ends, so the
+    // sign-in screen shows at once; the animation's own length is unchanged. They are built inside
+    // the navigator: a finished screen moved to another parent would have its style worked out
+    // again, which costs nearly what building it does.
+    Navigator* nav = Navigator::of(this);
+    if (!nav) return;
+    act("Prepare the sign-in screen", [this, nav] {
+        const QString route = QStringLiteral("AuthCheck");
         std::unique_ptr<QWidget> next(RouteRegistry::global().build(route, scope()));
+        next->setParent(nav);
+        next->hide();
         next->resize(size());
-        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-        next->render(&image);
-        if (Navigator* nav = Navigator::of(this)) nav->keepPrepared(route, next.release());
+        if (auto* check = qobject_cast<AuthCheck*>(next.get())) check->prepare(QStringLiteral("LoginScreen"));
+        nav->keepPrepared(route, next.release());
     });
 }
 
