@@ -151,7 +151,9 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
     const int bills = int(state.range(0));
     OpenStore store(ScaleStore::workingCopy(partyListStore(bills), QStringLiteral("parties-%1").arg(bills)));
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(store.helper.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    // Opened as the store's reader opens its connection (a read-only one reads a WAL store slower).
+    sqlite3_open_v2(store.helper.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(raw, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
     const QByteArray sql = DatabaseHelper::queryAllPartiesSql().toUtf8();
     sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &statement, nullptr);

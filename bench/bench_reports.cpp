@@ -271,7 +271,11 @@ class RawSql {
 public:
     RawSql(const QString& path, const QString& sql)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READONLY, nullptr);
+        // Opened as the store's reader opens its connection (read-write, then query_only): a
+        // connection opened read-only reads a WAL store noticeably slower, which made the
+        // statement look slower than the program's report could be.
+        sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(_db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
         _text = sql.toUtf8();
         const char* at = _text.constData();
         while (at && *at) {
