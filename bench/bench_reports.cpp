@@ -4,7 +4,8 @@
 // Each query of the store (BM_Report) stands beside the same result computed by the sqlite3
 // shell on a copy of the same file, indexes included (BM_ShellReport): the fastest SQL we know
 // for it. The goal is at most 1.5 times the shell and never above 1 s. BM_ReportAgainstItsSql
-// times each report beside that same SQL stepped through SQLite's C API in the same process. BM_ShellPartForm times
+// times each report beside that same SQL stepped through SQLite's C API in the same process, and
+// BM_ReportAgainstTheShell the reports of the goal beside the shell, in turns. BM_ShellPartForm times
 // the per-item form of top sellers that the grouped pass replaces.
 // BM_StoreSize reports the file before and after the indexes that the reports added, and
 // BM_SaveTransaction5Lines the bill save with them in place (goal: p95 under 10 ms).
@@ -425,6 +426,45 @@ static void BM_ReportAgainstItsSql(benchmark::State& state)
     state.SetLabel(report.name);
 }
 BENCHMARK(BM_ReportAgainstItsSql)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// Each report of the table beside the same report in the sqlite3 shell, taken in turns in
+// every iteration (the shell's run of three lines, then three runs of the report), so that both
+// meet the same moment of a machine whose speed swings by half from run to run: ratio is the
+// report's median over the shell's median. The shell's copy is the report store's file itself,
+// read while the program's connections are open, as the program's own file would be.
+static void BM_ReportAgainstTheShell(benchmark::State& state)
+{
+    if (!SqliteShell::available()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    Report report = reports().at(int(state.range(0)));
+    ReportStore store("report-shell-turns");
+    takePageKey(store.helper);
+    fillPageSql(report);
+    DatabaseHelper& reader = store.reader();
+    report.run(reader); // warm
+    QString script = QStringLiteral("PRAGMA query_only = ON;\n");
+    for (int i = 0; i < 3; ++i) script += report.shell + QStringLiteral(";\n");
+    QList<double> shellMs, reportMs;
+    for (auto _ : state) {
+        const QList<SqliteShell::Time> times = SqliteShell::timeLines(store.helper.databasePath(), script);
+        for (int i = 2; i < times.size(); ++i) shellMs << times.at(i).real * 1e3; // the first line warms
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            benchmark::DoNotOptimize(report.run(reader));
+            reportMs << timer.nsecsElapsed() / 1e6;
+        }
+        state.SetIterationTime(reportMs.last() / 1e3);
+    }
+    state.counters["report_ms"] = median(reportMs);
+    state.counters["shell_ms"] = median(shellMs);
+    state.counters["ratio"] = median(reportMs) / median(shellMs);
+    state.SetLabel(report.name);
+}
+// due reminders, item stock ledger, monthly history, GST all time, profit and loss
+BENCHMARK(BM_ReportAgainstTheShell)->Arg(3)->Arg(4)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The per-item form of top sellers that the grouped pass replaces (a join grouped by item, as
 // one statement). The per-item forms of the stock summary and of stock ageing (a correlated sum
