@@ -78,6 +78,15 @@ protected:
         h.settle();
         return screen;
     }
+    // A file of these bytes in the test's folder; its path.
+    QString localFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(h.folder()).filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+        out.write(bytes);
+        return path;
+    }
     StateView::State state() { return h.find<StateView>("stateView")->state(); }
     bool shareShown() { return h.find<QToolButton>("shareButton")->isVisibleTo(h.top()); }
 
@@ -89,11 +98,7 @@ protected:
 
 TEST_F(AttachmentViewerTest, ALocalImageShowsAtOnceZoomsWithinItsLimitsAndIsShared)
 {
-    const QString picture = QDir(h.folder()).filePath("receipt.png");
-    QFile out(picture);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(pngBytes(120, 80));
-    out.close();
+    const QString picture = localFile("receipt.png", pngBytes(120, 80));
     AttachmentViewerScreen* screen = open(picture, url("/files/never.png"));
     EXPECT_TRUE(server.requests.isEmpty()) << "no download for a file that is there";
     EXPECT_EQ(h.find<QLabel>("appBarTitle")->text(), "Bill: QU/2526/15");
@@ -205,11 +210,7 @@ TEST_F(AttachmentViewerTest, NothingToShowAndAnUndecodableImageFail)
     EXPECT_EQ(state(), StateView::State::Error);
     EXPECT_FALSE(shareShown());
 
-    const QString broken = QDir(h.folder()).filePath("broken.jpg");
-    QFile out(broken);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("not a picture");
-    out.close();
+    const QString broken = localFile("broken.jpg", "not a picture");
     open(broken, std::nullopt);
     EXPECT_EQ(state(), StateView::State::Error);
     EXPECT_TRUE(shareShown()) << "the file is there and can still be shared";
@@ -236,11 +237,7 @@ TEST(AttachmentDownloadNames, AreTheUrlsLastSegmentOnlyWhenPlain)
 // document does.
 TEST_F(AttachmentViewerTest, APdfGoesToThePrinterUnderASafeFileName)
 {
-    const QString local = QDir(h.folder()).filePath("bill:15?.pdf");
-    QFile out(local);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kPdf);
-    out.close();
+    const QString local = localFile("bill:15?.pdf", kPdf);
     open(local, std::nullopt);
     h.click("openPdfButton");
     ASSERT_EQ(h.printing.jobs.size(), 1);
@@ -252,11 +249,7 @@ TEST_F(AttachmentViewerTest, APdfGoesToThePrinterUnderASafeFileName)
 // is handed anywhere.
 TEST_F(AttachmentViewerTest, AMissingPrinterOrShareFacilitySaysSo)
 {
-    const QString local = QDir(h.folder()).filePath("bill.pdf");
-    QFile out(local);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kPdf);
-    out.close();
+    const QString local = localFile("bill.pdf", kPdf);
     h.platform.printing = nullptr;
     h.platform.share = nullptr;
     open(local, std::nullopt);
