@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "core/database/database_helper.h"
+#include "core/utils/vector_registers.h"
 #include "open_store.h"
 #include "bench_app.h"
 #include "plain_insert.h"
@@ -161,6 +162,7 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
     const auto stepStatement = [&] {
         sqlite3_bind_text(statement, 1, business.constData(), int(business.size()), SQLITE_STATIC);
         qint64 touched = 0;
+        clearVectorUpperHalves(); // as the program's connection does before every step
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
                 switch (sqlite3_column_type(statement, c)) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/database/database_helper.h"
+#include "core/utils/vector_registers.h"
 #include "core/database/store_reader.h"
 #include "features/reports/controllers/history_list_model.h"
 #include "models/transaction_item_record.h"
@@ -301,6 +302,7 @@ public:
     {
         qint64 rows = 0, touched = 0;
         for (sqlite3_stmt* statement : _statements) {
+            clearVectorUpperHalves(); // as the program's connection does before every step
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 ++rows;
                 for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {

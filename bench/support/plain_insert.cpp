@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/database/database_helper.h"
+#include "core/utils/vector_registers.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ Seconds PlainInsert::run(const ScaleShape& shape, qint64* rowCount)
                 sqlite3_bind_text(s, c, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             }
         }
+        clearVectorUpperHalves(); // as the program's connection does before every step
         if (sqlite3_step(s) != SQLITE_DONE && error.isEmpty()) error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_reset(s);
     }

@@ -12,9 +12,19 @@
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/vector_registers.h"
 #include "wal_checkpointer.h"
 
 namespace {
+
+// Every statement is stepped here. The statement cache's lookup of the SQL (and any string hash
+// of a caller between two rows) has just left the vector registers' upper halves in use, which
+// would slow all of SQLite's own work on the step; see vector_registers.h.
+int step(sqlite3_stmt* stmt)
+{
+    clearVectorUpperHalves();
+    return sqlite3_step(stmt);
+}
 
 // A stored text as a QString. fromUtf8 takes a leading U+FEFF for a byte order mark and drops
 // it; a stored text that begins with one reads back with it.
@@ -230,7 +240,7 @@ int SqliteConnection::execute(const QString& sql, const QVariantList& args)
     StatementReset reset{stmt};
     bindAll(stmt, args);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) throwError(rc);
     return sqlite3_changes(_db);
@@ -240,7 +250,7 @@ void SqliteConnection::run(sqlite3_stmt* stmt)
 {
     StatementReset reset{stmt};
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) throwError(rc);
 }
@@ -266,7 +276,7 @@ QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantLis
     QList<QVariantMap> rows;
     for (;;) {
         RowLock lock(_db);
-        const int rc = sqlite3_step(stmt);
+        const int rc = step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throwError(rc);
         if (rows.size() == 1) texts.resize(static_cast<size_t>(count));
@@ -308,7 +318,7 @@ void SqliteConnection::forEachRow(const QString& sql, const QVariantList& args,
     const SqliteRow row(stmt);
     for (;;) {
         RowLock lock(_db);
-        const int rc = sqlite3_step(stmt);
+        const int rc = step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throwError(rc);
         visit(row);
@@ -343,7 +353,7 @@ QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args)
     sqlite3_stmt* stmt = prepare(sql);
     StatementReset reset{stmt};
     bindAll(stmt, args);
-    const int rc = sqlite3_step(stmt);
+    const int rc = step(stmt);
     if (rc == SQLITE_ROW) return sqlite3_column_count(stmt) > 0 ? columnValue(stmt, 0) : QVariant();
     if (rc != SQLITE_DONE) throwError(rc);
     return QVariant();

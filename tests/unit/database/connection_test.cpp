@@ -1,8 +1,16 @@
-// The SQLite connection under the store: value types across a round trip, and the scoped
-// transaction's commit and rollback.
+// The SQLite connection under the store: value types across a round trip, the scoped
+// transaction's commit and rollback, and the state of the vector registers its statements run in.
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 #include "core/database/sqlite_connection.h"
 #include "core/database/sqlite_transaction.h"
@@ -129,4 +137,82 @@ TEST_F(ConnectionTest, TransactionCommitsOrRollsBackWhenLeftWithoutCommit)
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(db.scalar("SELECT id FROM t"), "kept");
+}
+
+namespace {
+
+#if defined(__x86_64__)
+// Whether this processor reports which parts of its register state are in use (XGETBV with
+// ECX = 1), and has the AVX registers whose upper halves that state includes.
+bool registerUseReported()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_AVX) || !(c & bit_OSXSAVE)) return false;
+    if (!__get_cpuid_count(0xd, 1, &a, &b, &c, &d)) return false;
+    return (a & (1u << 2)) != 0;
+}
+
+// Whether the upper halves of the AVX registers are in use on this thread.
+bool upperHalvesInUse()
+{
+    unsigned low = 0, high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (low & (1u << 2)) != 0;
+}
+
+// Leaves them in use, as Qt's seeded string hash does.
+void dirtyUpperHalves()
+{
+    __asm__ volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1");
+}
+
+int gSeenInUse = -1; // what the last call of upper_halves_in_use() inside a statement saw
+
+void upperHalvesInUseFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    gSeenInUse = upperHalvesInUse() ? 1 : 0;
+    sqlite3_result_int(context, gSeenInUse);
+}
+#endif
+
+} // namespace
+
+// Qt's seeded hash of a string (the statement cache's lookup among many others) leaves the upper
+// halves of the AVX registers in use, and while they are, every SSE instruction of SQLite's own
+// code waits on them: a grouped sum of six months of bills took twice as long. Every way the
+// connection steps a statement clears them first.
+TEST_F(ConnectionTest, StatementsAreSteppedWithTheUpperHalvesOfTheVectorRegistersClear)
+{
+#if defined(__x86_64__)
+    if (!registerUseReported()) GTEST_SKIP() << "this processor does not report its register use";
+    sqlite3* handle = sqlite3_db_handle(db.prepareCached(QStringLiteral("SELECT 1")));
+    ASSERT_EQ(sqlite3_create_function(handle, "upper_halves_in_use", 0, SQLITE_UTF8, nullptr, &upperHalvesInUseFunction,
+                                      nullptr, nullptr),
+              SQLITE_OK);
+    db.execute("INSERT INTO t (id, v) VALUES ('a', 1), ('b', 2)");
+    const QString sql = QStringLiteral("SELECT upper_halves_in_use() FROM t");
+    struct Way {
+        const char* name;
+        std::function<void()> step;
+    };
+    const QList<Way> ways = {
+        {"execute", [&] { db.execute(sql); }},
+        {"query", [&] { db.query(sql); }},
+        {"queryFirst", [&] { db.queryFirst(sql); }},
+        {"scalar", [&] { db.scalar(sql); }},
+        {"forEachRow, a visit that leaves them in use",
+         [&] { db.forEachRow(sql, {}, [](const SqliteRow&) { dirtyUpperHalves(); }); }},
+        {"run", [&] { db.run(db.prepareCached(sql)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        gSeenInUse = -1;
+        dirtyUpperHalves();
+        ASSERT_TRUE(upperHalvesInUse());
+        way.step();
+        EXPECT_EQ(gSeenInUse, 0);
+    }
+#else
+    GTEST_SKIP() << "only x86-64 has these registers";
+#endif
 }
