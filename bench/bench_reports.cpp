@@ -430,10 +430,12 @@ static void BM_ReportAgainstItsSql(benchmark::State& state)
 BENCHMARK(BM_ReportAgainstItsSql)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // Each report of the table beside the same report in the sqlite3 shell, taken in turns in
-// every iteration (the shell's run of three lines, then three runs of the report), so that both
-// meet the same moment of a machine whose speed swings by half from run to run: ratio is the
-// report's median over the shell's median. The shell's copy is the report store's file itself,
-// read while the program's connections are open, as the program's own file would be.
+// every iteration (the shell's run of three lines, then three runs of the report, each after the
+// same SQL stepped in this process), so that all three meet the same moment of a machine whose
+// speed swings by half from run to run: ratio is the report's median over the shell's median,
+// sql_vs_shell the same SQL's in this process over the shell's. The shell's copy is the report
+// store's file itself, read while the program's connections are open, as the program's own file
+// would be.
 static void BM_ReportAgainstTheShell(benchmark::State& state)
 {
     if (!SqliteShell::available()) {
@@ -445,24 +447,35 @@ static void BM_ReportAgainstTheShell(benchmark::State& state)
     takePageKey(store.helper);
     fillPageSql(report);
     DatabaseHelper& reader = store.reader();
-    report.run(reader); // warm
+    RawSql raw(store.helper.databasePath(), report.shell);
+    if (raw.failed()) {
+        state.SkipWithError("the statement did not prepare");
+        return;
+    }
+    raw.run();
+    report.run(reader); // both warm
     QString script = QStringLiteral("PRAGMA query_only = ON;\n");
     for (int i = 0; i < 3; ++i) script += report.shell + QStringLiteral(";\n");
-    QList<double> shellMs, reportMs;
+    QList<double> shellMs, reportMs, sqlMs;
     for (auto _ : state) {
         const QList<SqliteShell::Time> times = SqliteShell::timeLines(store.helper.databasePath(), script);
         for (int i = 2; i < times.size(); ++i) shellMs << times.at(i).real * 1e3; // the first line warms
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer timer;
             timer.start();
+            benchmark::DoNotOptimize(raw.run());
+            sqlMs << timer.nsecsElapsed() / 1e6;
+            timer.restart();
             benchmark::DoNotOptimize(report.run(reader));
             reportMs << timer.nsecsElapsed() / 1e6;
         }
         state.SetIterationTime(reportMs.last() / 1e3);
     }
     state.counters["report_ms"] = median(reportMs);
+    state.counters["sql_ms"] = median(sqlMs);
     state.counters["shell_ms"] = median(shellMs);
     state.counters["ratio"] = median(reportMs) / median(shellMs);
+    state.counters["sql_vs_shell"] = median(sqlMs) / median(shellMs);
     state.SetLabel(report.name);
 }
 // due reminders, item stock ledger, monthly history, GST all time, profit and loss

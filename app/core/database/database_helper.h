@@ -26,6 +26,7 @@
 
 #include "account_context.h"
 #include "cloud_restore_stage.h"
+#include "due_reminder.h"
 #include "table_writer.h"
 #include "restore_ticket.h"
 #include "sqlite_connection.h"
@@ -276,10 +277,8 @@ public:
         int limit = 100;
     };
     QList<QVariantMap> queryAllTransactionsWithDetails(const HistoryPage& page);
-    // Bills with something pending and a party: transaction_type, bill_number, date, due_date,
-    // pending_amount, party_name and party_type (what the reminders show, not every column); by
-    // due date (none first), then date.
-    QList<QVariantMap> getDueReminders();
+    // Bills with something pending and a party, by due date (none first), then date.
+    QList<DueReminder> getDueReminders();
     // date, bill_number, transaction_type and quantity of every line of the item, newest first.
     QList<QVariantMap> getItemStockLedger(const QString& itemId);
     // At most 5 rows name, total_qty, current_stock: the items most sold (returns not taken off).

@@ -319,17 +319,23 @@ QList<QVariantMap> DatabaseHelper::queryAllTransactionsWithDetails(const History
     return database().query(sql, args);
 }
 
-QList<QVariantMap> DatabaseHelper::getDueReminders()
+QList<DueReminder> DatabaseHelper::getDueReminders()
 {
-    // What the reminders show, not every column of the bill: a business can
-    // have tens of thousands of open bills, and a map of forty values for each cost three times
-    // the read itself.
-    return database().query(
+    // What the reminders show, not every column of the bill, and as a record rather than a map
+    // per row: a business can have tens of thousands of open bills, and a map of the values of
+    // each took more time than reading them.
+    QList<DueReminder> out;
+    ColumnTexts kinds, partyKinds;
+    database().forEachRow(
         QStringLiteral("SELECT t.transaction_type, t.bill_number, t.date, t.due_date, t.pending_amount,"
                        " p.name AS party_name, p.party_type FROM transactions t "
                        "JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id "
                        "WHERE t.business_id = ? AND t.pending_amount > 0 ORDER BY t.due_date ASC, t.date ASC"),
-        {_activeIdOrNull()});
+        {_activeIdOrNull()}, [&](const SqliteRow& row) {
+            out.append({kinds.value(row, 0), row.string(1), row.string(2), row.string(3), row.real(4), row.string(5),
+                         partyKinds.value(row, 6)});
+        });
+    return out;
 }
 
 QList<QVariantMap> DatabaseHelper::getPartyTransactions(const QString& partyId)

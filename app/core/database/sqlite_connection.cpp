@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/utils/app_exception.h"
@@ -54,35 +53,6 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
         return QVariant();
     }
 }
-
-// The texts of one result column while they are few: a column of few distinct values (a kind, a
-// status, the business id) hands every row one shared QString instead of a new copy of the same
-// text, which also saves freeing it again with the rows. A column whose first texts all differ
-// (an id, a date) stops being looked at.
-class ColumnTexts {
-public:
-    QString value(const char* text, int size)
-    {
-        if (_many) return textValue(text, size);
-        for (int i = 0; i < _count; ++i)
-            if (_bytes[i].size() == size && std::memcmp(_bytes[i].constData(), text, size_t(size)) == 0) return _texts[i];
-        QString value = textValue(text, size);
-        if (_count == kKept) {
-            _many = true;
-        } else {
-            _bytes[_count] = QByteArray(text, size);
-            _texts[_count++] = value;
-        }
-        return value;
-    }
-
-private:
-    static constexpr int kKept = 8;
-    QByteArray _bytes[kKept];
-    QString _texts[kKept];
-    int _count = 0;
-    bool _many = false;
-};
 
 // Holds the connection's mutex while one row is stepped to and read: the reads of its columns then
 // re-enter a mutex this thread already holds instead of taking it once per call.
@@ -294,7 +264,7 @@ QList<QVariantMap> SqliteConnection::query(const QString& sql, const QVariantLis
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
                 const int size = sqlite3_column_bytes(stmt, i);
-                it.value() = QVariant(texts.empty() ? textValue(text, size) : texts[size_t(i)].value(text, size));
+                it.value() = QVariant(texts.empty() ? textValue(text, size) : texts[size_t(i)].value(QByteArrayView(text, size)));
                 break;
             }
             case SQLITE_BLOB:
@@ -339,6 +309,33 @@ QByteArrayView SqliteRow::text(int column) const
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(_stmt, column)) : QByteArrayView();
+}
+
+QString SqliteRow::string(int column) const
+{
+    if (isNull(column)) return QString();
+    const QByteArrayView bytes = text(column);
+    return textValue(bytes.data(), int(bytes.size()));
+}
+
+QString ColumnTexts::value(QByteArrayView text)
+{
+    if (_many) return textValue(text.data(), int(text.size()));
+    for (int i = 0; i < _count; ++i)
+        if (_bytes[i] == text) return _texts[i];
+    QString value = textValue(text.data(), int(text.size()));
+    if (_count == kKept) {
+        _many = true;
+    } else {
+        _bytes[_count] = text.toByteArray();
+        _texts[_count++] = value;
+    }
+    return value;
+}
+
+QString ColumnTexts::value(const SqliteRow& row, int column)
+{
+    return row.isNull(column) ? QString() : value(row.text(column));
 }
 
 std::optional<QVariantMap> SqliteConnection::queryFirst(const QString& sql, const QVariantList& args)

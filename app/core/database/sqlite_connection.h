@@ -33,9 +33,29 @@ public:
     double real(int column) const;
     // The UTF-8 bytes of the value as text (empty for NULL).
     QByteArrayView text(int column) const;
+    // The value as a QString, as query() reads it: a null QString for NULL.
+    QString string(int column) const;
 
 private:
     sqlite3_stmt* _stmt;
+};
+
+// The texts of one result column while they are few: a column of few distinct values (a kind, a
+// status, the business id) hands every row one shared QString instead of a new copy of the same
+// text, which also saves freeing it again with the rows. A column whose first texts all differ
+// (an id, a date) stops being looked at.
+class ColumnTexts {
+public:
+    QString value(QByteArrayView text);
+    // The value of a column of a row read by forEachRow; a null QString for NULL.
+    QString value(const SqliteRow& row, int column);
+
+private:
+    static constexpr int kKept = 8;
+    QByteArray _bytes[kKept];
+    QString _texts[kKept];
+    int _count = 0;
+    bool _many = false;
 };
 
 class SqliteConnection {

@@ -1,13 +1,5 @@
 #include "row_list_model.h"
 
-#include <QThreadPool>
-
-namespace {
-// Freeing ten thousand row maps takes the UI thread tens of milliseconds: a large set of old
-// rows is let go on a pool thread (the maps are shared with no one by then).
-constexpr qsizetype kReleaseAwayFrom = 1000;
-} // namespace
-
 RowListModel::RowListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void RowListModel::setRows(QList<QVariantMap> rows)
@@ -15,8 +7,7 @@ void RowListModel::setRows(QList<QVariantMap> rows)
     beginResetModel();
     std::swap(_rows, rows);
     endResetModel();
-    if (rows.size() >= kReleaseAwayFrom && rows.isDetached())
-        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });
+    releaseRows(std::move(rows));
 }
 
 void RowListModel::appendRows(const QList<QVariantMap>& rows)

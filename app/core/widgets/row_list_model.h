@@ -9,9 +9,19 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QSortFilterProxyModel>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <functional>
+
+// Lets go of a list's old rows. Freeing ten thousand rows takes the UI thread tens of
+// milliseconds: a large list that no one else shares any more is freed on a pool thread.
+template <typename Row>
+void releaseRows(QList<Row>&& rows)
+{
+    if (rows.size() >= 1000 && rows.isDetached())
+        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });
+}
 
 class RowListModel : public QAbstractListModel {
     Q_OBJECT

@@ -377,13 +377,9 @@ TEST_F(CheckoutFlowTest, ACreditPurchaseFallsDueByItsSuppliersCreditDaysUntilThe
     auto* reminders = qobject_cast<DueRemindersScreen*>(h.top());
     ASSERT_NE(reminders, nullptr);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return reminders->list()->model()->rowCount() == 2; }));
-    for (int i = 0; i < 2; ++i) {
-        const QVariantMap row = reminders->list()->model()->index(i, 0).data(RowListModel::RowRole).toMap();
+    for (const DueReminder& row : reminders->controller().rows())
         EXPECT_FALSE(reminders->controller().isOverdue(row)) << reminders->controller().dueLine(row).toStdString();
-    }
-    EXPECT_EQ(reminders->controller().dueLine(
-                  reminders->list()->model()->index(0, 0).data(RowListModel::RowRole).toMap()),
-        "Due: 25 Mar 2026");
+    EXPECT_EQ(reminders->controller().dueLine(reminders->controller().rows().at(0)), "Due: 25 Mar 2026");
 }
 
 // The quick form asks no state: a customer added with a GSTIN is where the GSTIN says, so a bill to a

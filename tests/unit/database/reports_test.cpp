@@ -149,11 +149,15 @@ TEST_F(ReportsTest, DueRemindersAreOpenBillsWithAPartyByDueDateThenDate)
 
     const auto rows = db->getDueReminders();
     QStringList bills;
-    for (const QVariantMap& row : rows) bills << row.value("bill_number").toString();
+    for (const DueReminder& row : rows) bills << row.billNumber;
     EXPECT_EQ(bills, QStringList({"B/undated-old", "B/undated-new", "B/early", "B/late"}));
-    EXPECT_EQ(rows.at(1).value("party_type"), "supplier");
-    EXPECT_EQ(rows.at(2).value("party_name"), "cust");
-    EXPECT_DOUBLE_EQ(rows.at(2).value("pending_amount").toDouble(), 40);
+    EXPECT_EQ(rows.at(1).partyType, "supplier");
+    EXPECT_EQ(rows.at(1).transactionType, "purchase");
+    EXPECT_TRUE(rows.at(1).dueDate.isEmpty());
+    EXPECT_EQ(rows.at(2).partyName, "cust");
+    EXPECT_EQ(rows.at(2).date, "2026-03-05T10:00:00.000");
+    EXPECT_EQ(rows.at(2).dueDate, "2026-03-10T00:00:00.000");
+    EXPECT_DOUBLE_EQ(rows.at(2).pendingAmount, 40);
 }
 
 // --- Items ---------------------------------------------------------------------------------------

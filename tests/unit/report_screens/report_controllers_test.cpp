@@ -265,10 +265,10 @@ TEST_F(ReportControllersTest, DueRemindersOverdueAgainstTheClockAndTheirTexts)
     c.load();
     loaded(c);
     QStringList order;
-    for (const QVariantMap& r : c.rows()) order << r.value("bill_number").toString();
+    for (const DueReminder& r : c.rows()) order << r.billNumber;
     EXPECT_EQ(order, QStringList({"14", "12", "13"})) << "no due date first, then by due date";
 
-    const QVariantMap noDue = c.rows().at(0), today = c.rows().at(1), tomorrow = c.rows().at(2);
+    const DueReminder noDue = c.rows().at(0), today = c.rows().at(1), tomorrow = c.rows().at(2);
     EXPECT_TRUE(c.isOverdue(noDue)) << "judged by its bill date";
     EXPECT_EQ(c.dueLine(noDue), "Due: 03 Mar 2026");
     EXPECT_FALSE(c.isOverdue(today)) << "due at 14:30, the clock says 10:30";
@@ -286,7 +286,9 @@ TEST_F(ReportControllersTest, DueRemindersOverdueAgainstTheClockAndTheirTexts)
     EXPECT_TRUE(c.isOverdue(tomorrow)) << "a due date at midnight is overdue all that day";
 
     // A due date that cannot be read stands for the present moment and is overdue.
-    const QVariantMap unreadable = {{"due_date", "someday"}, {"date", "2026-03-01T10:00:00.000"}};
+    DueReminder unreadable;
+    unreadable.dueDate = "someday";
+    unreadable.date = "2026-03-01T10:00:00.000";
     EXPECT_TRUE(c.isOverdue(unreadable));
     EXPECT_EQ(c.dueLine(unreadable), "Due: 16 Mar 2026");
 }

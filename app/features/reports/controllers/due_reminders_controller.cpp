@@ -6,51 +6,47 @@
 
 void DueRemindersController::load()
 {
-    read<QList<QVariantMap>>("Read the due reminders", [](DatabaseHelper& store) { return store.getDueReminders(); },
-                             [this](QList<QVariantMap> rows) { _rows = std::move(rows); });
+    read<QList<DueReminder>>("Read the due reminders", [](DatabaseHelper& store) { return store.getDueReminders(); },
+                             [this](QList<DueReminder> rows) { _rows = std::move(rows); });
 }
 
-std::optional<QDateTime> DueRemindersController::_readDue(const QVariantMap& row) const
+std::optional<QDateTime> DueRemindersController::_readDue(const DueReminder& row) const
 {
-    const QVariant due = row.value(QStringLiteral("due_date"));
-    const bool hasDue = !due.isNull() && !due.toString().isEmpty();
-    return DateCodec::decode(hasDue ? due : row.value(QStringLiteral("date")));
+    return DateCodec::decode(row.dueDate.isEmpty() ? row.date : row.dueDate);
 }
 
-QDateTime DueRemindersController::dueMoment(const QVariantMap& row) const
+QDateTime DueRemindersController::dueMoment(const DueReminder& row) const
 {
     return _readDue(row).value_or(scope().clockRef().now());
 }
 
-bool DueRemindersController::isOverdue(const QVariantMap& row) const
+bool DueRemindersController::isOverdue(const DueReminder& row) const
 {
     const std::optional<QDateTime> due = _readDue(row);
     return !due || *due < scope().clockRef().now();
 }
 
-bool DueRemindersController::isSale(const QVariantMap& row)
+bool DueRemindersController::isSale(const DueReminder& row)
 {
-    return row.value(QStringLiteral("transaction_type")).toString() == QLatin1String("sale");
+    return row.transactionType == QLatin1String("sale");
 }
 
-QString DueRemindersController::partyName(const QVariantMap& row) const
+QString DueRemindersController::partyName(const DueReminder& row) const
 {
-    const QVariant name = row.value(QStringLiteral("party_name"));
-    return name.isNull() ? scope().l10n().unknownParty() : name.toString();
+    return row.partyName.isNull() ? scope().l10n().unknownParty() : row.partyName;
 }
 
-QString DueRemindersController::billLine(const QVariantMap& row)
+QString DueRemindersController::billLine(const DueReminder& row)
 {
-    return QStringLiteral("Bill #") + row.value(QStringLiteral("bill_number")).toString() + QStringLiteral(" • ") +
-           row.value(QStringLiteral("transaction_type")).toString().toUpper();
+    return QStringLiteral("Bill #") + row.billNumber + QStringLiteral(" • ") + row.transactionType.toUpper();
 }
 
-QString DueRemindersController::dueLine(const QVariantMap& row) const
+QString DueRemindersController::dueLine(const DueReminder& row) const
 {
     return QStringLiteral("Due: ") + ReportText::dayMonthYear(dueMoment(row).date());
 }
 
-QString DueRemindersController::amountText(const QVariantMap& row)
+QString DueRemindersController::amountText(const DueReminder& row)
 {
-    return QStringLiteral("₹") + ReportText::shortestDecimal(ReportText::number(row.value(QStringLiteral("pending_amount"))));
+    return QStringLiteral("₹") + ReportText::shortestDecimal(row.pendingAmount);
 }

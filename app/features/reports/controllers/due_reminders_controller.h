@@ -10,8 +10,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
+#include "core/database/due_reminder.h"
 #include "report_controller.h"
 
 class DueRemindersController : public ReportController {
@@ -20,23 +20,23 @@ public:
     explicit DueRemindersController(AppScope& scope, QObject* parent = nullptr) : ReportController(scope, true, parent) {}
 
     void load();
-    const QList<QVariantMap>& rows() const { return _rows; }
+    const QList<DueReminder>& rows() const { return _rows; }
 
-    QDateTime dueMoment(const QVariantMap& row) const;
-    bool isOverdue(const QVariantMap& row) const;
-    static bool isSale(const QVariantMap& row);
+    QDateTime dueMoment(const DueReminder& row) const;
+    bool isOverdue(const DueReminder& row) const;
+    static bool isSale(const DueReminder& row);
 
     // The party's name, or the catalogue's "Unknown Party".
-    QString partyName(const QVariantMap& row) const;
+    QString partyName(const DueReminder& row) const;
     // "Bill #12 • SALE".
-    static QString billLine(const QVariantMap& row);
+    static QString billLine(const DueReminder& row);
     // "Due: 05 Mar 2025".
-    QString dueLine(const QVariantMap& row) const;
+    QString dueLine(const DueReminder& row) const;
     // "₹1500.0": the pending amount in its shortest decimal form.
-    static QString amountText(const QVariantMap& row);
+    static QString amountText(const DueReminder& row);
 
 private:
-    std::optional<QDateTime> _readDue(const QVariantMap& row) const;
+    std::optional<QDateTime> _readDue(const DueReminder& row) const;
 
-    QList<QVariantMap> _rows;
+    QList<DueReminder> _rows;
 };

@@ -20,13 +20,16 @@ using ReportPalette::Hue;
 
 class DueDelegate : public QStyledItemDelegate {
 public:
-    DueDelegate(DueRemindersController& controller, QObject* parent) : QStyledItemDelegate(parent), _controller(controller) {}
+    DueDelegate(DueRemindersController& controller, const DueReminderListModel& rows, QObject* parent)
+        : QStyledItemDelegate(parent), _controller(controller), _rows(rows)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {ReportList::kRowWidth, 96}; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QVariantMap row = index.data(RowListModel::RowRole).toMap();
+        const DueReminder& row = _rows.rowAt(index.row());
         const bool dark = _controller.scope().themeProvider().isDarkMode();
         const bool overdue = _controller.isOverdue(row); // decided again at every paint
         const bool sale = DueRemindersController::isSale(row);
@@ -94,9 +97,24 @@ public:
 
 private:
     DueRemindersController& _controller;
+    const DueReminderListModel& _rows;
 };
 
 } // namespace
+
+void DueReminderListModel::setRows(QList<DueReminder> rows)
+{
+    beginResetModel();
+    std::swap(_rows, rows);
+    endResetModel();
+    releaseRows(std::move(rows));
+}
+
+QVariant DueReminderListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _rows.size() || role != Qt::DisplayRole) return {};
+    return _rows.at(index.row()).partyName;
+}
 
 DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent)
     : ReportScreen(scope, _controller, parent), _controller(scope)
@@ -107,7 +125,7 @@ DueRemindersScreen::DueRemindersScreen(AppScope& scope, QWidget* parent)
     _list->setModel(&_rows);
     _list->setUniformItemSizes(true);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
-    _list->setItemDelegate(new DueDelegate(_controller, _list));
+    _list->setItemDelegate(new DueDelegate(_controller, _rows, _list));
     stateOver(_list);
     setDefaultFocus(_list);
     retranslate();
@@ -130,9 +148,7 @@ void DueRemindersScreen::mirror()
 {
     const AppLocalizations t = l10n();
     if (showsReadState()) return;
-    if (tookNewRead(_rowsGeneration)) {
-        _rows.setRows(_controller.rows());
-    }
+    if (tookNewRead(_rowsGeneration)) _rows.setRows(_controller.rows());
     if (_controller.rows().isEmpty()) return state()->showEmpty(t.noPendingDues());
     state()->showContent();
 }

@@ -10,6 +10,19 @@
 class AppBar;
 class QListView;
 
+// The reminders as the list shows them; DisplayRole is the party's name.
+class DueReminderListModel : public QAbstractListModel {
+public:
+    void setRows(QList<DueReminder> rows);
+    const DueReminder& rowAt(int row) const { return _rows.at(row); }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_rows.size()); }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<DueReminder> _rows;
+};
+
 class DueRemindersScreen : public ReportScreen {
     Q_OBJECT
 public:
@@ -25,7 +38,7 @@ private:
     void retry() override { _controller.load(); }
 
     DueRemindersController _controller;
-    RowListModel _rows;
+    DueReminderListModel _rows;
     AppBar* _appBar = nullptr;
     QListView* _list = nullptr;
     int _rowsGeneration = 0;
