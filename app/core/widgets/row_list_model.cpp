@@ -2,6 +2,12 @@
 
 RowListModel::RowListModel(QObject* parent) : QAbstractListModel(parent) {}
 
+RowListModel::~RowListModel()
+{
+    // Leaving a screen with ten thousand rows would otherwise free them in the turn that closes it.
+    releaseRows(std::move(_rows));
+}
+
 void RowListModel::setRows(QList<QVariantMap> rows)
 {
     beginResetModel();

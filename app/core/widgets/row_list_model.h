@@ -29,6 +29,7 @@ public:
     enum Role { RowRole = Qt::UserRole + 1, IdRole };
 
     explicit RowListModel(QObject* parent = nullptr);
+    ~RowListModel() override; // a large set of rows is freed off the UI thread
 
     void setRows(QList<QVariantMap> rows); // a large set of old rows is freed off the UI thread
     void appendRows(const QList<QVariantMap>& rows); // the next page of a paged list

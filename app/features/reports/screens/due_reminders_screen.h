@@ -13,6 +13,7 @@ class QListView;
 // The reminders as the list shows them; DisplayRole is the party's name.
 class DueReminderListModel : public QAbstractListModel {
 public:
+    ~DueReminderListModel() override { releaseRows(std::move(_rows)); }
     void setRows(QList<DueReminder> rows);
     const DueReminder& rowAt(int row) const { return _rows.at(row); }
 

@@ -1,0 +1,51 @@
+// The rows of a list: a large set of old rows, given up when new rows come or when the list's
+// screen closes, is freed on a pool thread, not in the turn of the UI thread that gave it up.
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "core/widgets/row_list_model.h"
+#include "test_env.h"
+
+namespace {
+
+// Says on which thread the last row holding it was freed.
+struct FreedOn {
+    explicit FreedOn(std::atomic<QThread*>& where) : _where(where) {}
+    ~FreedOn() { _where.store(QThread::currentThread()); }
+    std::atomic<QThread*>& _where;
+};
+
+} // namespace
+
+TEST(RowListModel, ALargeSetOfOldRowsIsFreedOffTheUiThread)
+{
+    struct Case {
+        const char* name;
+        qsizetype rows;
+        bool offTheUiThread;
+        std::function<void(std::unique_ptr<RowListModel>&)> giveUp;
+    };
+    const QList<Case> cases = {
+        {"new rows come", 10000, true, [](auto& model) { model->setRows({}); }},
+        {"the list's screen closes", 10000, true, [](auto& model) { model.reset(); }},
+        {"a few rows are freed where they are given up", 10, false, [](auto& model) { model.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<QThread*> freedOn{nullptr};
+        auto model = std::make_unique<RowListModel>();
+        {
+            QList<QVariantMap> rows(c.rows - 1, QVariantMap{{QStringLiteral("name"), QStringLiteral("Soap")}});
+            rows.append({{QStringLiteral("witness"), QVariant::fromValue(std::make_shared<FreedOn>(freedOn))}});
+            model->setRows(std::move(rows));
+        }
+        c.giveUp(model);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return freedOn.load() != nullptr; }));
+        EXPECT_EQ(freedOn.load() != QThread::currentThread(), c.offTheUiThread);
+    }
+}
