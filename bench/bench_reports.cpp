@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/database/database_helper.h"
@@ -388,24 +389,41 @@ static void BM_ShellReport(benchmark::State& state)
 }
 BENCHMARK(BM_ShellReport)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// The report of the benchmark's argument on a working copy the program opened, beside the same
+// SQL on a connection of its own; both run once to warm them. Not ready (and the benchmark
+// skipped) when the statement does not prepare.
+struct ReportBesideItsSql {
+    ReportBesideItsSql(benchmark::State& state, const char* tag) : report(reports().at(int(state.range(0)))), store(tag)
+    {
+        takePageKey(store.helper);
+        fillPageSql(report);
+        raw = std::make_unique<RawSql>(store.helper.databasePath(), report.shell);
+        if (raw->failed()) {
+            state.SkipWithError("the statement did not prepare");
+            return;
+        }
+        raw->run();
+        report.run(store.reader());
+        ready = true;
+    }
+
+    Report report;
+    ReportStore store;
+    std::unique_ptr<RawSql> raw;
+    bool ready = false;
+};
+
 // Each report beside its fastest SQL (the shell's statement above) in the same process, one after
 // the other in each iteration so that both meet the same load: ratio is the report's median time
 // over the statement's, in wall time and in the thread's CPU time (cpu_ratio, which a busy
 // machine disturbs less). The goal is a ratio of at most 1.5.
 static void BM_ReportAgainstItsSql(benchmark::State& state)
 {
-    Report report = reports().at(int(state.range(0)));
-    ReportStore store("report");
-    takePageKey(store.helper);
-    fillPageSql(report);
-    DatabaseHelper& reader = store.reader();
-    RawSql raw(store.helper.databasePath(), report.shell);
-    if (raw.failed()) {
-        state.SkipWithError("the statement did not prepare");
-        return;
-    }
-    raw.run();
-    report.run(reader); // both warm
+    ReportBesideItsSql turns(state, "report");
+    if (!turns.ready) return;
+    Report& report = turns.report;
+    DatabaseHelper& reader = turns.store.reader();
+    RawSql& raw = *turns.raw;
     QList<double> reportMs, sqlMs, reportCpu, sqlCpu;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -442,18 +460,12 @@ static void BM_ReportAgainstTheShell(benchmark::State& state)
         state.SkipWithError("sqlite3 shell not installed");
         return;
     }
-    Report report = reports().at(int(state.range(0)));
-    ReportStore store("report-shell-turns");
-    takePageKey(store.helper);
-    fillPageSql(report);
+    ReportBesideItsSql turns(state, "report-shell-turns");
+    if (!turns.ready) return;
+    Report& report = turns.report;
+    ReportStore& store = turns.store;
     DatabaseHelper& reader = store.reader();
-    RawSql raw(store.helper.databasePath(), report.shell);
-    if (raw.failed()) {
-        state.SkipWithError("the statement did not prepare");
-        return;
-    }
-    raw.run();
-    report.run(reader); // both warm
+    RawSql& raw = *turns.raw;
     QString script = QStringLiteral("PRAGMA query_only = ON;\n");
     for (int i = 0; i < 3; ++i) script += report.shell + QStringLiteral(";\n");
     QList<double> shellMs, reportMs, sqlMs;
