@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "core/utils/vector_registers.h"
+
 LocalSqlite::~LocalSqlite() { close(); }
 
 bool LocalSqlite::open(const QString& path)
@@ -79,6 +81,7 @@ bool LocalSqlite::exec(const QString& sql, const QVariantList& args, QList<Row>*
         }
     }
     for (;;) {
+        clearVectorUpperHalves(); // see vector_registers.h: the statement cache's lookup leaves them in use
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
