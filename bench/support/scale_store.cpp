@@ -24,6 +24,28 @@ QString folder()
     return dir;
 }
 
+void removeStoreFile(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// The working copies this process made, removed when it ends: each is as big as the generated
+// file (half a gigabyte at full scale), and a run of every benchmark makes dozens of them.
+struct WorkingCopies {
+    QStringList paths;
+    ~WorkingCopies()
+    {
+        for (const QString& path : paths) removeStoreFile(path);
+    }
+};
+
+WorkingCopies& workingCopies()
+{
+    static WorkingCopies copies;
+    return copies;
+}
+
 QString fileName(const ScaleShape& s)
 {
     QString name = QStringLiteral("%1-v%2-g%3-%4p-%5i-%6b-%7l-%8y-%9e")
@@ -303,8 +325,8 @@ QString ScaleStore::workingCopy(const ScaleShape& shape, const QString& tag)
 {
     const QString source = ensure(shape);
     const QString copy = QDir(folder()).filePath(QStringLiteral("work-%1.db").arg(tag));
-    QFile::remove(copy);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(suffix));
+    removeStoreFile(copy);
+    if (!workingCopies().paths.contains(copy)) workingCopies().paths << copy;
     if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy the generated store");
     return copy;
 }

@@ -37,7 +37,7 @@ public:
 
     // The path of the generated file for the shape, generated when it is not there yet.
     static QString ensure(const ScaleShape& shape);
-    // A fresh copy of the generated file, for one benchmark to change.
+    // A fresh copy of the generated file, for one benchmark to change; removed when the process ends.
     static QString workingCopy(const ScaleShape& shape, const QString& tag);
 
     // The account's data as a restore hands it over: `businesses` business documents, each with

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -245,12 +246,16 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveTheStoreWhole)
     QRandomGenerator rng(seed);
     int inTransaction = 0;
     QHash<char, int> done; // what the workers finished, by kind
+    // A killed worker never removes the temporary home its main makes; they go in here instead.
+    QTemporaryDir workerTemp;
+    ASSERT_TRUE(workerTemp.isValid());
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE(QStringLiteral("seed %1, round %2").arg(seed).arg(round).toStdString());
         QProcess worker;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kWorkerStore, path());
         env.insert(kWorkerSeed, QString::number(rng.generate() & 0x7fffffff));
+        env.insert(QStringLiteral("TMPDIR"), workerTemp.path());
         worker.setProcessEnvironment(env);
         worker.setStandardErrorFile(QProcess::nullDevice());
         worker.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrashSafetyWorker.SavesUntilKilled"});
