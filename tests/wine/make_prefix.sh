@@ -13,14 +13,19 @@ timeout -k 5 20 wineserver -k >/dev/null 2>&1
 rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"
 started=$SECONDS
+# A failure shows wine's own words too: a rerun would overwrite the log.
+fail_with_log() {
+  tail -n 30 "$WINEPREFIX.log" >&2
+  fail "$@"
+}
 timeout -k 5 180 wineboot -i >"$WINEPREFIX.log" 2>&1
 status=$?
-[ $status -eq 124 ] && fail "wineboot -i did not finish within 180 s (log: $WINEPREFIX.log)"
-[ $status -ne 0 ] && fail "wineboot -i failed with $status (log: $WINEPREFIX.log)"
+[ $status -eq 124 ] && fail_with_log "wineboot -i did not finish within 180 s (log: $WINEPREFIX.log)"
+[ $status -ne 0 ] && fail_with_log "wineboot -i failed with $status (log: $WINEPREFIX.log)"
 # Without a window manager on Xvfb, wine would wait 2 s for one at every show and hide of a
 # managed window; unmanaged windows behave the same for the tests without that wait.
 timeout -k 5 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$WINEPREFIX.log" 2>&1 \
-  || fail "cannot write the wine registry (log: $WINEPREFIX.log)"
+  || fail_with_log "cannot write the wine registry (log: $WINEPREFIX.log)"
 # the registry reaches the disk when the server has written it out
 timeout -k 5 60 wineserver -w || fail "wineserver did not settle after wineboot"
 [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no registry in $WINEPREFIX (log: $WINEPREFIX.log)"
