@@ -36,7 +36,7 @@ class Preferences;
 
 class DatabaseHelper {
 public:
-    static constexpr int kSchemaVersion = 40;
+    static constexpr int kSchemaVersion = 41;
     // Pages of write-ahead log after which it is copied back into the file, off the saving thread.
     static constexpr int kCheckpointPages = 1000;
     static const QString kNoActiveBusinessMessage;
@@ -196,9 +196,40 @@ public:
         int count = 0;
     };
     QList<UnsyncedBills> countUnsyncedBills();
-    // Marks every bill of every business on the device as never pushed (an account deletion that
-    // stopped after part of the cloud copy was deleted), so the next pushes write them all again.
+    // Marks every bill of every business on the device as never pushed, and every record changed
+    // (an account deletion that stopped after part of the cloud copy was deleted), so the next
+    // pushes write them all again.
     int markEveryBillUnsynced();
+
+    // Change marks (database_helper_sync.cpp). Every insert and update of a category, item, party,
+    // payment or expense marks the record changed in the same statement's transaction (triggers of
+    // this connection, so no caller can forget it): the stock a bill moves marks its items, and a
+    // bill or payment marks the party whose balance it moves. A mark carries a number that grows
+    // with every change, so the push clears it only where the record did not change again after
+    // it was read. Deleting a record drops its mark. A restore and a wipe leave no marks.
+    static const QStringList& changeMarkedTables(); // categories, items, parties, payments, expenses
+    struct RowToPush {
+        QVariantMap row;      // every column; a party's outstanding_balance as queryAllParties computes it
+        qint64 change = 0;    // its mark as read; 0 when it has none
+    };
+    // A page of the table's records of the active business for the push, in id order after the id
+    // `after` (invalid: from the first): the marked ones, or with everyRow all of them. *next gets
+    // the id to go on from. Fails for a table that is not change-marked.
+    QList<RowToPush> getRowsToPush(const QString& table, bool everyRow, const QVariant& after, int limit, QVariant* next);
+    struct PushedRow {
+        QString id;
+        qint64 change = 0;
+    };
+    // Clears the marks of records whose documents the cloud confirmed, each only while its mark is
+    // still the one read, in one transaction. Returns how many were cleared.
+    int clearChangeMarks(const QString& table, const QList<PushedRow>& rows);
+    // The records of the active business marked changed, per table (for the push's own checks).
+    int countChangeMarks(const QString& table);
+    // The account whose cloud tree the marks and the bills' synced marks are kept against. Taking
+    // another account (when one was noted before) marks every record and bill of the device
+    // first, in one transaction, so that tree gets all of them; answers whether it did. A restore
+    // and a wipe forget the account noted: the next push's account is then taken as it is.
+    bool takeSyncAccount(const QString& account);
 
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);
@@ -235,6 +266,8 @@ public:
     // The statement of queryAllParties; its one value is the business id (the benchmarks run the
     // same statement in the sqlite3 shell).
     static const QString& queryAllPartiesSql();
+    // Its balance expression over the party row "p".
+    static const QString& partyBalanceSql();
     QList<QVariantMap> queryAllItems();
     QList<QVariantMap> queryItemsByCategory(const std::optional<QString>& categoryId);
     QList<QVariantMap> queryCategoriesByParent(const std::optional<QString>& parentId);
@@ -368,6 +401,13 @@ private:
     // now and the current user, or "unknown".
     void _writeAuditEntry(SqliteConnection& db, const QString& actionType, const QString& targetId,
                           const QString& description);
+    // The change-mark table and this connection's triggers that keep it (at open); the marking of
+    // everything, inside the caller's transaction.
+    static void _keepChangeMarks(SqliteConnection& db);
+    static void _stopChangeMarks(SqliteConnection& db);
+    // No record is marked and no account noted: the store holds a copy of the cloud.
+    static void _forgetChangeMarks(SqliteConnection& db);
+    static void _markEverythingChanged(SqliteConnection& db);
     // Runs inside deleteTransaction's transaction, before the bill's payments are deleted.
     void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
     // Every committed local write counts once; a bill's write also remembers when it happened.

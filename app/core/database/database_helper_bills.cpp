@@ -262,8 +262,9 @@ bool DatabaseHelper::isLastTransaction(const QString& id, const QString& transac
 
 QList<QVariantMap> DatabaseHelper::getUnsyncedTransactions()
 {
-    return database().query(QStringLiteral("SELECT * FROM transactions WHERE is_synced = ? AND business_id = ?"),
-                            {0, _activeIdOrNull()});
+    // The literal 0 lets the planner use the index of unsynced bills.
+    return database().query(QStringLiteral("SELECT * FROM transactions WHERE is_synced = 0 AND business_id = ?"),
+                            {_activeIdOrNull()});
 }
 
 bool DatabaseHelper::markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark)
