@@ -3,6 +3,7 @@
 // the demo data and the despatch dates.
 #include "checkout_controller.h"
 
+#include <QLocale>
 #include <QUuid>
 
 #include <algorithm>
