@@ -125,6 +125,48 @@ const QString (&table())[AppLocalizationsOwn::keyCount][kLanguages]
             QStringLiteral("మళ్లీ తనిఖీ చేయండి"),
             QStringLiteral("دوبارہ جانچیں"),
         },
+        {   // returnAboveRemaining
+            QStringLiteral("%1: only %2 can still be returned on bill %3."),
+            QStringLiteral("%1: বিল %3-এ আর মাত্র %2 ফেরত দেওয়া যায়।"),
+            QStringLiteral("%1: બિલ %3 પર હવે ફક્ત %2 જ પરત કરી શકાય છે."),
+            QStringLiteral("%1: बिल %3 पर अब केवल %2 ही वापस किया जा सकता है।"),
+            QStringLiteral("%1: ಬಿಲ್ %3 ರಲ್ಲಿ ಇನ್ನು %2 ಮಾತ್ರ ಹಿಂದಿರುಗಿಸಬಹುದು."),
+            QStringLiteral("%1: ബിൽ %3-ൽ ഇനി %2 മാത്രമേ തിരിച്ചുനൽകാനാകൂ."),
+            QStringLiteral("%1: बिल %3 वर आता फक्त %2 परत करता येते."),
+            QStringLiteral("%1: ବିଲ୍ %3ରେ ଆଉ କେବଳ %2 ଫେରାଇ ହେବ।"),
+            QStringLiteral("%1: ਬਿੱਲ %3 'ਤੇ ਹੁਣ ਸਿਰਫ਼ %2 ਹੀ ਵਾਪਸ ਕੀਤਾ ਜਾ ਸਕਦਾ ਹੈ।"),
+            QStringLiteral("%1: பில் %3-இல் இன்னும் %2 மட்டுமே திருப்பி அளிக்க முடியும்."),
+            QStringLiteral("%1: బిల్లు %3 లో ఇంకా %2 మాత్రమే తిరిగి ఇవ్వవచ్చు."),
+            QStringLiteral("%1: بل %3 پر اب صرف %2 واپس کیا جا سکتا ہے۔"),
+        },
+        {   // billHasReturn
+            QStringLiteral("Return %1 stands against bill %2. Delete the return first."),
+            QStringLiteral("বিল %2-এর বিপরীতে রিটার্ন %1 রয়েছে। আগে রিটার্নটি মুছুন।"),
+            QStringLiteral("બિલ %2 સામે રિટર્ન %1 નોંધાયેલું છે. પહેલાં રિટર્ન કાઢી નાખો."),
+            QStringLiteral("बिल %2 पर रिटर्न %1 दर्ज है। पहले रिटर्न हटाएँ।"),
+            QStringLiteral("ಬಿಲ್ %2 ಕ್ಕೆ ರಿಟರ್ನ್ %1 ದಾಖಲಾಗಿದೆ. ಮೊದಲು ರಿಟರ್ನ್ ಅಳಿಸಿ."),
+            QStringLiteral("ബിൽ %2-ന് എതിരെ റിട്ടേൺ %1 നിലവിലുണ്ട്. ആദ്യം റിട്ടേൺ ഇല്ലാതാക്കുക."),
+            QStringLiteral("बिल %2 वर रिटर्न %1 नोंदवलेले आहे. आधी रिटर्न हटवा."),
+            QStringLiteral("ବିଲ୍ %2 ବିରୁଦ୍ଧରେ ରିଟର୍ନ %1 ଅଛି। ପ୍ରଥମେ ରିଟର୍ନ ବିଲୋପ କରନ୍ତୁ।"),
+            QStringLiteral("ਬਿੱਲ %2 'ਤੇ ਰਿਟਰਨ %1 ਦਰਜ ਹੈ। ਪਹਿਲਾਂ ਰਿਟਰਨ ਮਿਟਾਓ।"),
+            QStringLiteral("பில் %2-க்கு எதிராக ரிட்டர்ன் %1 உள்ளது. முதலில் ரிட்டர்னை நீக்கவும்."),
+            QStringLiteral("బిల్లు %2 పై రిటర్న్ %1 నమోదై ఉంది. ముందుగా రిటర్న్‌ను తొలగించండి."),
+            QStringLiteral("بل %2 پر ریٹرن %1 درج ہے۔ پہلے ریٹرن حذف کریں۔"),
+        },
+        {   // returnToOtherParty
+            QStringLiteral("A return against bill %1 is made to that bill's party."),
+            QStringLiteral("বিল %1-এর রিটার্ন সেই বিলের পার্টির নামেই করতে হয়।"),
+            QStringLiteral("બિલ %1 સામેનું રિટર્ન એ જ બિલની પાર્ટીના નામે થાય છે."),
+            QStringLiteral("बिल %1 का रिटर्न उसी बिल की पार्टी के नाम होता है।"),
+            QStringLiteral("ಬಿಲ್ %1 ರ ರಿಟರ್ನ್ ಅದೇ ಬಿಲ್‌ನ ಪಾರ್ಟಿಯ ಹೆಸರಿನಲ್ಲಿ ಇರಬೇಕು."),
+            QStringLiteral("ബിൽ %1-ന്റെ റിട്ടേൺ അതേ ബില്ലിലെ പാർട്ടിയുടെ പേരിലാണ് ചെയ്യേണ്ടത്."),
+            QStringLiteral("बिल %1 चे रिटर्न त्याच बिलाच्या पार्टीच्या नावाने होते."),
+            QStringLiteral("ବିଲ୍ %1ର ରିଟର୍ନ ସେହି ବିଲ୍‌ର ପାର୍ଟି ନାମରେ ହୁଏ।"),
+            QStringLiteral("ਬਿੱਲ %1 ਦੀ ਰਿਟਰਨ ਉਸੇ ਬਿੱਲ ਦੀ ਪਾਰਟੀ ਦੇ ਨਾਂ 'ਤੇ ਹੁੰਦੀ ਹੈ।"),
+            QStringLiteral("பில் %1-க்கான ரிட்டர்ன் அதே பில்லின் தரப்பினருக்கே செய்யப்படும்."),
+            QStringLiteral("బిల్లు %1 పై రిటర్న్ అదే బిల్లు పార్టీ పేరుపైనే చేయాలి."),
+            QStringLiteral("بل %1 کا ریٹرن اسی بل کی پارٹی کے نام ہوتا ہے۔"),
+        },
     };
     return texts;
 }
@@ -154,6 +196,40 @@ QString AppLocalizationsOwn::billAlreadyReturned(const QString& billNumber) cons
 QString AppLocalizationsOwn::tooManyWrongPins(int seconds) const
 {
     return _with(Key::tooManyWrongPins, QString::number(seconds));
+}
+
+QString AppLocalizationsOwn::returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const
+{
+    return _with(Key::returnAboveRemaining, QStringList{item, quantity, billNumber});
+}
+
+QString AppLocalizationsOwn::billHasReturn(const QString& returnNumber, const QString& billNumber) const
+{
+    return _with(Key::billHasReturn, QStringList{returnNumber, billNumber});
+}
+
+QString AppLocalizationsOwn::returnToOtherParty(const QString& billNumber) const
+{
+    return _with(Key::returnToOtherParty, billNumber);
+}
+
+QString AppLocalizationsOwn::_with(Key key, const QStringList& arguments) const
+{
+    const QString& pattern = text(key);
+    QString result;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1).isDigit()) {
+            const int n = pattern.at(i + 1).digitValue();
+            if (n >= 1 && n <= arguments.size()) {
+                result += arguments.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
 }
 
 QString AppLocalizationsOwn::_with(Key key, const QString& argument) const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "app_localizations.h"
 
@@ -24,8 +25,11 @@ public:
         retrySave,
         unconfirmedAcceptance, // the bill's acceptance was sent and no answer came back
         checkAgain,
+        returnAboveRemaining,  // %1: the item, %2: the quantity still returnable, %3: the bill number
+        billHasReturn,         // %1: the return's number, %2: the returned bill's number
+        returnToOtherParty,    // %1: the returned bill's number
     };
-    static constexpr int keyCount = 8;
+    static constexpr int keyCount = 11;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -42,11 +46,16 @@ public:
     QString retrySave() const { return text(Key::retrySave); }
     QString unconfirmedAcceptance() const { return text(Key::unconfirmedAcceptance); }
     QString checkAgain() const { return text(Key::checkAgain); }
+    QString returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const;
+    QString billHasReturn(const QString& returnNumber, const QString& billNumber) const;
+    QString returnToOtherParty(const QString& billNumber) const;
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}
     // The text with its one "%1" replaced by the argument, which is not searched for markers.
     QString _with(Key key, const QString& argument) const;
+    // The same for "%1", "%2", ... each replaced by its argument in one pass.
+    QString _with(Key key, const QStringList& arguments) const;
 
     QString _language;
 };

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "account_context.h"
+#include "core/utils/app_exception.h"
 #include "cloud_restore_stage.h"
 #include "due_reminder.h"
 #include "table_writer.h"
@@ -95,7 +96,10 @@ public:
     // Writes a bill, its lines, the stock and balance moves and an optional first payment in one
     // transaction. A bill id that exists already is updated in place and its lines written anew;
     // its earlier effects are not taken back (editTransaction does that). Fails, writing nothing,
-    // when the bill's party or an item of its lines is not a row of the active business.
+    // when the bill's party or an item of its lines is not a row of the active business. A sale or
+    // purchase saved without a due date falls due by its party's credit days (DueDate); one saved
+    // as paid has no due date. A return naming a returned_bill_id is a return against that bill
+    // (see saveReturn).
     void saveTransaction(const QVariantMap& header, const QList<QVariantMap>& lines,
                          const std::optional<QVariantMap>& payment = std::nullopt);
     // The edit of a saved bill, admin only: takes back the old bill's stock and total from the
@@ -109,24 +113,34 @@ public:
     void revertTransactionImpact(const QString& id);
     // Admin only: removes a bill with its lines and linked payments and takes back their effects.
     // With a description, the "delete" audit entry is written last in the same transaction.
-    // A one-step return gives the bill it returned back what it took off its pending amount, and
-    // that bill's status follows ("pending" when all of its total is owed again, else "partial").
+    // A return against a bill gives that bill back what it took off its pending amount, and that
+    // bill's status follows ("pending" when all of its total is owed again, else "partial"). A bill
+    // with a return standing against it is refused (billHasReturn): the return is deleted first.
     void deleteTransaction(const QString& id, const std::optional<QString>& auditDescription = std::nullopt);
     std::optional<QString> getLatestBillNumber(const QString& transactionType);
-    // The full return of a saved bill (database_helper_returns.cpp): writes the return bill and its
-    // lines with their stock and balance effects, as saveTransaction does without a payment, and
-    // in the same transaction lowers the returned bill's pending amount by the return's total
-    // (not below 0; "paid" at 0, else "partial") and marks it unsynced. The header and lines come
-    // without ids: the return's id is "RTN-" + the epoch milliseconds of now, the first such not
-    // taken yet (two returns within one millisecond get two ids), each line's "ITEM-" + that id +
-    // "-" + its position. With a description, the "returnTx" audit entry of the return is written
-    // last in the same transaction. Returns the new id. Fails, writing nothing, for a returned
-    // bill not in the active business, and with alreadyReturnedMessage for a bill that a return
-    // names already.
+    // A return against a bill (database_helper_returns.cpp) is any return bill whose header names
+    // the bill in returned_bill_id, saved by saveTransaction or editTransaction (the checkout) or by
+    // saveReturn; every such write refuses lines above what the bill still has to return
+    // (returnAboveRemaining), a kind that does not fit the bill or another party, and settles the
+    // bill: its pending amount falls by the return's total (not below 0; "paid" at 0, else
+    // "partial") and the return keeps what it took off (returned_bill_settled) for a delete or a
+    // rewrite to give back.
+    //
+    // The one-step return of what remains of a saved bill: writes the return bill and its lines,
+    // each line cut to what its item still has to return (lines with nothing left dropped), its
+    // amounts (total, tax) less those of the returns against the bill already, with their stock and
+    // balance effects, as saveTransaction does without a payment, settling the bill as above. The
+    // header and lines come without ids: the return's id is "RTN-" + the epoch milliseconds of now,
+    // the first such not taken yet, each line's "ITEM-" + that id + "-" + its position. With a
+    // description, the "returnTx" audit entry of the return is written last in the same
+    // transaction. Returns the new id. Fails, writing nothing, for a returned bill not in the
+    // active business, and with alreadyReturnedMessage when nothing of it is left to return.
     QString saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines,
                        const std::optional<QString>& auditDescription = std::nullopt);
-    // A return of the active business names the bill (it was returned in full from history).
+    // Nothing of the bill is left to return (a bill without lines: a return names it).
     bool isReturnedInFull(const QString& billId);
+    // Item id -> what of it the bill's returns have not taken back yet (never below 0).
+    QHash<QString, double> returnableQuantities(const QString& billId);
     static QString alreadyReturnedMessage(const QString& billNumber);
     bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
     bool isLastTransaction(const QString& id, const QString& transactionType);
@@ -412,10 +426,24 @@ private:
     void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
     // Every committed local write counts once; a bill's write also remembers when it happened.
     void _localWrite() { ++_writeSerial; }
-    // The return of the active business that names the bill, if any.
+    // The bill number of the newest return of the active business that names the bill (the one
+    // history lets the user delete first), if any.
     std::optional<QString> _returnOf(SqliteConnection& db, const QString& businessId, const QString& billId);
-    // Deleting a one-step return: its returned bill owes again what the return settled.
+    // Deleting or rewriting a return against a bill: that bill owes again what the return settled.
     void _giveBackSettled(SqliteConnection& db, const QString& businessId, const QVariantMap& returnBill);
+    // The rules of a return against a bill, inside the writing transaction (database_helper_returns.cpp):
+    // what the bill's returns other than exceptReturnId leave to return, item by item; the checks of
+    // the return and the settling of its bill, answering what it took off the bill's pending amount;
+    // the check that a bill written again still sells what its returns took back.
+    QHash<QString, double> _returnable(SqliteConnection& db, const QString& businessId, const QString& billId,
+                                       const QString& exceptReturnId);
+    double _settleReturnedBill(SqliteConnection& db, const QString& businessId, const QString& returnId,
+                               const QVariantMap& bill, const QList<QVariantMap>& lines);
+    void _checkStillCoversReturns(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                  const QList<QVariantMap>& lines);
+    static AppException _billHasReturn(const QString& returnNumber, const QString& billNumber);
+    // A sale or purchase without a due date falls due by its party's credit days; a paid one has none.
+    void _applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped

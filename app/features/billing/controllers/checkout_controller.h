@@ -266,6 +266,10 @@ signals:
 private:
     void _choose(const Party& party, std::optional<bool> overdueKnown = std::nullopt);
     void _checkOverdue(const QString& partyId);
+    // The due date from the chosen party and the bill date (DueDate), unless the user picked one.
+    void _followDueDate();
+    // A return against a bill: every line within what the bill has left to return, else said.
+    bool _returnFits();
 
     const CheckoutArgs _args;
     const TransactionType _type;

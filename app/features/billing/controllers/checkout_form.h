@@ -31,6 +31,7 @@ struct CheckoutForm {
     std::optional<QString> referenceBillNumber; // a return against a bill: that bill's number
     QDateTime billDate;
     std::optional<QDateTime> dueDate;
+    bool dueDateByHand = false; // picked by the user: it stays when the party or the bill date changes
     QList<CartItem> cart;
     QString currencyCode = QStringLiteral("INR");
     QString exchangeRateText = QStringLiteral("1.0");

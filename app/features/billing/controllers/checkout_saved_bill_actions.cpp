@@ -147,11 +147,14 @@ void CheckoutSavedBillActions::write(const CheckoutForm& form, const QString& nu
             {QStringLiteral("date"), DateCodec::encode(form.billDate)},
         };
     }
+    QVariantMap row = bill.toMap();
+    // The store settles the returned bill by this return and keeps it within what that bill sold.
+    if (_args.isReturnAgainstBill()) row.insert(QStringLiteral("returned_bill_id"), *_args.transactionId);
     DatabaseHelper& db = _host.scope().db();
     if (edit)
-        db.editTransaction(bill.toMap(), lines);
+        db.editTransaction(row, lines);
     else
-        db.saveTransaction(bill.toMap(), lines, payment);
+        db.saveTransaction(row, lines, payment);
     _saved = SavedBill{bill, lines, payment, *form.selectedParty};
 }
 
