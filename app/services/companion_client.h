@@ -18,7 +18,14 @@
 //   (5) every request is answered exactly once, on the event loop, never inside send(); a
 //       request still running when the client goes away is aborted and never answered;
 //   (6) redirects are followed only to the same scheme, host and port, so a redirect cannot
-//       carry the Authorization header elsewhere.
+//       carry the Authorization header elsewhere;
+//   (7) a request that changes something on the server (every method but GET) is sent once and
+//       never again by this layer: when its connection breaks before the answer, it fails as
+//       unreachable with mayHaveArrived set, and the caller decides. Qt's HTTP layer would send it
+//       again on a new connection, and the server would take it twice or refuse the second as a
+//       repeat; its body can be read only once from the start, so that resend fails instead.
+//       No connection is kept alive after its answer, so a request never goes out on a connection
+//       the server has already closed (the case that resend is meant for).
 //
 // A failure tells whether the request may have reached the server (Reply::mayHaveArrived), so a
 // request that changes something and got no answer is known to have an unknown outcome.

@@ -281,10 +281,14 @@ TEST_F(ReportScreensTest, DueRemindersListOrEmptyMessage)
     EXPECT_EQ(text("stateEmptyText"), "No pending dues found.");
 
     w.party("c", "Anita");
-    w.bill({.id = "12", .party = "c", .total = 1500, .pending = 1500, .due = "2026-03-20T00:00:00.000"});
+    // What is left after part payments is a sum of doubles: it shows as money, never as the raw double.
+    w.bill({.id = "12", .party = "c", .total = 2417, .pending = 1555.6999999999998, .due = "2026-03-20T00:00:00.000"});
     DueRemindersScreen* screen = open<DueRemindersScreen>();
     EXPECT_EQ(screen->list()->model()->rowCount(), 1);
     EXPECT_EQ(text("appBarTitle"), "Due Date Reminders (FIFO)");
+    h.settle();
+    EXPECT_EQ(drawnLinesContaining(screen, "₹1555.70").size(), 1);
+    EXPECT_TRUE(drawnLinesContaining(screen, "1555.69").isEmpty());
 }
 
 TEST_F(ReportScreensTest, GstSectionsNetCardPeriodPickerAndExport)

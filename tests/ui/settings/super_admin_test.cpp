@@ -17,6 +17,9 @@
 #include "core/settings/installation_settings.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
+#include "features/auth/screens/add_member_dialog.h"
+#include "features/auth/screens/manage_team_screen.h"
+#include "features/business/controllers/business_setup_controller.h"
 #include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/super_admin_dialogs.h"
 #include "platform/platform_services.h"
@@ -246,6 +249,39 @@ TEST_F(SuperAdminTest, ARestoreBeyondItsTimeLimitIsReportedAndTheOverrideStays)
     EXPECT_EQ(h.auth().impersonatedUserId(), ravi) << "the More tab offers the way back";
     EXPECT_EQ(h.top(), screen);
     EXPECT_FALSE(screen->controller().isActing());
+}
+
+// While acting as another account, Manage Team is that account's team: a member added there
+// belongs to it (its document names it as owner) and shows up in the list the screen shows.
+TEST_F(SuperAdminTest, AMemberAddedWhileActingAsAnAccountBelongsToThatAccount)
+{
+    ASSERT_TRUE(h.auth().setImpersonatedUserId(ravi));
+    auto* team = new ManageTeamScreen(h.scope());
+    h.show(team);
+    h.click("addMemberButton");
+    ASSERT_NE(h.dialog<AddMemberDialog>(), nullptr);
+    h.type("memberNameField", "Asha");
+    h.type("memberEmailField", "asha@shop.in");
+    h.type("memberPasswordField", "secret-pass");
+    h.click("createButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<AddMemberDialog>() == nullptr; })) << h.snack().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return team->memberList()->model()->rowCount() == 1; }))
+        << "listed in the acted-as account's team";
+    EXPECT_EQ(team->memberList()->model()->index(0, 0).data().toString(), "Asha");
+    const QString member = team->controller().members().rowAt(0).value("id").toString();
+    EXPECT_EQ(cloudDocument("users/" + member).data.value("admin_id"), ravi);
+    EXPECT_EQ(h.auth().getRealUserId(), root) << "the super administrator stays signed in";
+}
+
+// A business set up while acting as another account is that account's: the form does not offer
+// the super administrator's own e-mail.
+TEST_F(SuperAdminTest, TheBusinessSetUpWhileActingAsAnAccountIsNotGivenTheOwnEmail)
+{
+    EXPECT_EQ(BusinessSetupController(h.scope(), {}).initialEmail(), "root@quillora.in");
+    ASSERT_TRUE(h.auth().setImpersonatedUserId(ravi));
+    BusinessSetupController acting(h.scope(), {});
+    EXPECT_EQ(acting.initialEmail(), "");
+    EXPECT_EQ(acting.build({}, "b9").userId, ravi);
 }
 
 TEST_F(SuperAdminTest, AnotherAccountIsRefusedByTheBackendAndCannotActAsAnyone)

@@ -275,8 +275,8 @@ TEST_F(ReportControllersTest, DueRemindersOverdueAgainstTheClockAndTheirTexts)
     EXPECT_FALSE(c.isOverdue(tomorrow));
     EXPECT_EQ(DueRemindersController::billLine(tomorrow), "Bill #13 • PURCHASE");
     EXPECT_FALSE(DueRemindersController::isSale(tomorrow));
-    EXPECT_EQ(DueRemindersController::amountText(today), "₹1500.0");
-    EXPECT_EQ(DueRemindersController::amountText(noDue), "₹99.5");
+    EXPECT_EQ(DueRemindersController::amountText(today), "₹1500.00");
+    EXPECT_EQ(DueRemindersController::amountText(noDue), "₹99.50");
     EXPECT_EQ(c.partyName(today), "Anita");
     EXPECT_EQ(c.partyName({}), "Unknown Party");
 

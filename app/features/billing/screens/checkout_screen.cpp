@@ -316,8 +316,7 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     _searchModel = new RowListModel(this);
     const AppScope* s = &scope();
     const auto rateLine = [s](const QVariantMap& row) {
-        return s->l10n().sellingRate() + QStringLiteral(": ₹")
-            + MoneyFormatter::shortest(row.value(QStringLiteral("default_rate")).toDouble());
+        return s->l10n().sellingRate() + QStringLiteral(": ") + rupees(row.value(QStringLiteral("default_rate")).toDouble());
     };
     _searchList
         = listView(_searchView, "searchResultsList", _searchModel, new TwoLineDelegate(itemTitle, rateLine, this));
@@ -622,8 +621,8 @@ void CheckoutScreen::_mirrorCart()
 {
     QList<QVariantMap> rows;
     for (const CartItem& line : _controller.cart()) {
-        QString subtitle = QStringLiteral("Rate: ₹") + MoneyFormatter::shortest(line.rate);
-        if (line.discount > 0) subtitle += QStringLiteral(" | Disc: ₹") + MoneyFormatter::shortest(line.discount);
+        QString subtitle = QStringLiteral("Rate: ") + rupees(line.rate);
+        if (line.discount > 0) subtitle += QStringLiteral(" | Disc: ") + rupees(line.discount);
         rows.append({
             {QStringLiteral("title"), line.item.name + QStringLiteral(" x ") + MoneyFormatter::shortest(line.quantity)},
             {QStringLiteral("subtitle"), subtitle},

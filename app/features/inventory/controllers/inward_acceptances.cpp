@@ -17,8 +17,9 @@ const QString kNoAnswerYet = QStringLiteral("an earlier acceptance of this bill 
 using Remembered = DatabaseHelper::RememberedInward;
 
 // The server's word on one acceptance, delivered on the event loop while `guard` lives: accepted
-// (no failure), refused (the failure), or unanswered (B2BService::Unanswered). A request cut off
-// because the program is ending delivers nothing.
+// (no failure, or B2BService::AlreadyAccepted: the bill asked for is remembered here, so the
+// acceptance the server holds is this installation's), refused (the failure), or unanswered
+// (B2BService::Unanswered). A request cut off because the program is ending delivers nothing.
 template <typename OnAccepted, typename OnRefused, typename OnUnanswered>
 void onAnswer(const QFuture<void>& future, QObject* guard, OnAccepted accepted, OnRefused refused, OnUnanswered unanswered)
 {
@@ -30,6 +31,9 @@ void onAnswer(const QFuture<void>& future, QObject* guard, OnAccepted accepted, 
             f.waitForFinished(); // finished already; rethrows the failure
         } catch (const B2BService::Unanswered& e) {
             return unanswered(AppError(e.message()));
+        } catch (const B2BService::AlreadyAccepted& e) {
+            qWarning().noquote() << QStringLiteral("The server holds the bill as accepted already (%1): booked as accepted").arg(e.message());
+            return accepted();
         } catch (...) {
             return refused(AppError::current());
         }

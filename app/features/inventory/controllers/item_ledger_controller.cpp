@@ -7,6 +7,10 @@
 ItemLedgerController::ItemLedgerController(AppScope& scope, const Item& item, QObject* parent)
     : ScreenController(scope, parent), _item(item)
 {
+    // A bill, return or deletion made anywhere moves the item's stock.
+    reloadOnStoreChanges({QLatin1String("transactions"), QLatin1String("transaction_items")}, [this] {
+        if (_loads > 0) load();
+    });
 }
 
 void ItemLedgerController::load()
@@ -69,6 +73,6 @@ RowCard ItemLedgerController::card(const QVariantMap& row, const QString& unit)
         + DisplayText::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()) + QLatin1Char(' ') + unit;
     c.trailingTone = out ? Tone::Negative : Tone::Positive;
     c.caption
-        = QStringLiteral("₹") + DisplayText::shortestDecimal(row.value(QStringLiteral("rate_applied")).toDouble());
+        = DisplayText::rupees(row.value(QStringLiteral("rate_applied")).toDouble());
     return c;
 }
