@@ -24,8 +24,12 @@ public:
         retrySave,
         unconfirmedAcceptance, // the bill's acceptance was sent and no answer came back
         checkAgain,
+        leaveBillTitle,   // asked before leaving a bill whose lines are not saved
+        leaveBillMessage,
+        leave,
+        stay,
     };
-    static constexpr int keyCount = 8;
+    static constexpr int keyCount = 12;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -42,6 +46,10 @@ public:
     QString retrySave() const { return text(Key::retrySave); }
     QString unconfirmedAcceptance() const { return text(Key::unconfirmedAcceptance); }
     QString checkAgain() const { return text(Key::checkAgain); }
+    QString leaveBillTitle() const { return text(Key::leaveBillTitle); }
+    QString leaveBillMessage() const { return text(Key::leaveBillMessage); }
+    QString leave() const { return text(Key::leave); }
+    QString stay() const { return text(Key::stay); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

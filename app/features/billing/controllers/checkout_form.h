@@ -32,6 +32,7 @@ struct CheckoutForm {
     QDateTime billDate;
     std::optional<QDateTime> dueDate;
     QList<CartItem> cart;
+    QList<CartItem> storedCart; // the lines as last read from or written to the store
     QString currencyCode = QStringLiteral("INR");
     QString exchangeRateText = QStringLiteral("1.0");
     bool autoSend = true;
