@@ -28,8 +28,12 @@ public:
         returnAboveRemaining,  // %1: the item, %2: the quantity still returnable, %3: the bill number
         billHasReturn,         // %1: the return's number, %2: the returned bill's number
         returnToOtherParty,    // %1: the returned bill's number
+        leaveBillTitle,   // asked before leaving a bill whose lines are not saved
+        leaveBillMessage,
+        leave,
+        stay,
     };
-    static constexpr int keyCount = 11;
+    static constexpr int keyCount = 15;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -49,6 +53,10 @@ public:
     QString returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const;
     QString billHasReturn(const QString& returnNumber, const QString& billNumber) const;
     QString returnToOtherParty(const QString& billNumber) const;
+    QString leaveBillTitle() const { return text(Key::leaveBillTitle); }
+    QString leaveBillMessage() const { return text(Key::leaveBillMessage); }
+    QString leave() const { return text(Key::leave); }
+    QString stay() const { return text(Key::stay); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -148,6 +148,33 @@ bool paymentReady(ScreenHarness& h)
 
 const GalleryRegistration payment({QStringLiteral("checkout_payment"), newSale, paymentReady});
 
+// An amount received with a letter O for a zero, refused under the field at Confirm.
+const GalleryRegistration paymentRefused({
+    QStringLiteral("checkout_payment_not_a_number"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!paymentReady(h)) return false;
+        auto* amount = h.dialog<PaymentDialog>()->findChild<QLineEdit*>(QStringLiteral("amountFieldInput"));
+        if (amount->text() == QLatin1String("5OOO")) return true;
+        amount->setText(QStringLiteral("5OOO"));
+        emit amount->textEdited(amount->text());
+        h.dialog<PaymentDialog>()->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"))->click();
+        return false;
+    },
+});
+
+// Going back from a bill whose lines are not saved: the question before they are thrown away.
+const GalleryRegistration leaveAsked({
+    QStringLiteral("checkout_leave_unsaved"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!saleReady(h)) return false;
+        if (h.dialog<QDialog>()) return true;
+        checkoutOf(h)->mayLeave();
+        return false;
+    },
+});
+
 const GalleryRegistration approval({
     QStringLiteral("checkout_approval"),
     newSale,

@@ -118,7 +118,7 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     _back->setAutoRaise(true);
     _back->hide();
     connect(_back, &QToolButton::clicked, this, [this] {
-        if (Navigator* nav = Navigator::of(this)) nav->popScreen(screenOf(this, nav));
+        if (Navigator* nav = Navigator::of(this); nav && nav->top() == screenOf(this, nav)) nav->goBack();
     });
     row->addWidget(_back);
     _title->setObjectName(QStringLiteral("appBarTitle"));

@@ -166,6 +166,16 @@ TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
     h.click("savePartyButton");
     EXPECT_NE(dialog(), nullptr) << "nothing is saved while a check fails";
     EXPECT_EQ(s->controller().loadedCount(), 3);
+
+    // An opening balance that is not a number is refused under its field, never stored as 0.
+    h.type("gstinField", "");
+    h.type("partyNameField", "Gita Agencies");
+    const QVariant stored = h.db().database().scalar("SELECT COUNT(*) FROM parties");
+    h.type("openingBalanceField", "5OOO");
+    h.click("savePartyButton");
+    EXPECT_EQ(fieldError("openingBalanceField"), "Enter a valid number");
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM parties"), stored);
 }
 
 TEST_F(PartyListScreenTest, ASavedPartyClosesTheDialogAndShowsInTheList)

@@ -89,9 +89,12 @@ TEST_F(CheckoutCart, WhatTheAddDialogTakesAndRefuses)
     };
     const Case cases[] = {
         {"2", "200", "10", DiscountType::percentage, "", 2, 200, 20},
-        {"abc", "200", "", DiscountType::flat, "", 1, 200, 0},
+        {"", "200", "", DiscountType::flat, "", 1, 200, 0}, // no quantity: 1
         {"1.5", "", "", DiscountType::flat, "", 1.5, 499, 0}, // no rate: the item's selling rate
-        {"1", "NaN", "x", DiscountType::flat, "", 1, 499, 0},
+        // A figure that is not a number is refused, never taken for its default.
+        {"abc", "200", "", DiscountType::flat, "Enter a valid number", 0, 0, 0},
+        {"1", "NaN", "", DiscountType::flat, "Enter a valid number", 0, 0, 0},
+        {"1", "200", "x", DiscountType::flat, "Enter a valid number", 0, 0, 0},
         {"1", "200", "200", DiscountType::flat, "", 1, 200, 200},
         {"0", "200", "", DiscountType::flat, "Quantity must be more than 0", 0, 0, 0},
         {"-2", "200", "", DiscountType::flat, "Quantity must be more than 0", 0, 0, 0},

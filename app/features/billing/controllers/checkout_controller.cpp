@@ -13,8 +13,9 @@
 #include "core/settings/installation_settings.h"
 #include "core/utils/due_date.h"
 #include "core/utils/number_parser.h"
-#include "generated/app_localizations_own.h"
+#include "core/widgets/kit_texts.h"
 #include "features/billing/bill_delivery.h"
+#include "generated/app_localizations_own.h"
 #include "platform/clock.h"
 #include "services/admin_pin_gate.h"
 
@@ -42,6 +43,11 @@ double CheckoutPaymentDraft::discountValue() const
 double CheckoutPaymentDraft::amountReceived() const
 {
     return numberOr(amountText, 0);
+}
+
+bool CheckoutPaymentDraft::hasUnreadableFigure() const
+{
+    return !NumberParser::readsAsNumberOrBlank(discountText) || !NumberParser::readsAsNumberOrBlank(amountText);
 }
 
 const QStringList& CheckoutController::currencies()
@@ -196,6 +202,16 @@ void CheckoutController::itemAdded(const Item& item)
     refreshLists();
 }
 
+bool CheckoutController::hasUnsavedLines() const
+{
+    const auto same = [](const CartItem& a, const CartItem& b) {
+        return a.item.id == b.item.id && a.quantity == b.quantity && a.rate == b.rate && a.discount == b.discount;
+    };
+    const QList<CartItem>& cart = _form.cart;
+    const QList<CartItem>& stored = _form.storedCart;
+    return cart.size() != stored.size() || !std::equal(cart.cbegin(), cart.cend(), stored.cbegin(), same);
+}
+
 // --- Payment --------------------------------------------------------------------------------------
 
 std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment()
@@ -231,7 +247,7 @@ BillFigures CheckoutController::figures(const PaymentDraft& draft) const
 
 void CheckoutController::discountChanged(PaymentDraft& draft) const
 {
-    draft.amountText = BillMoney::asTyped(figures(draft).total);
+    if (!draft.amountTyped) draft.amountText = BillMoney::asTyped(figures(draft).total);
 }
 
 void CheckoutController::setCurrencyCode(const QString& code)
@@ -275,6 +291,11 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
         startPayment(); // says which is missing
         return false;
     }
+    // A figure that is not a number is never read as 0 (or the rate as 1).
+    if (draft.hasUnreadableFigure() || !NumberParser::readsAsNumberOrBlank(_form.exchangeRateText)) {
+        emit failed(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
+        return false;
+    }
     const BillFigures f = figures(draft); // what the payment dialog showed (2)
     if (f.needsApproval() && !(adminPin && verifyAdminPin(*adminPin))) { // (4)
         emit failed(adminPinLockMessage().value_or(texts.invalidPin()));
@@ -299,6 +320,7 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
             return false;
         }
         _actions.write(_form, number, f, draft, received); // one transaction (3)
+        _form.storedCart = _form.cart;
     } catch (...) {
         const AppError error = AppError::current();
         qWarning().noquote() << QStringLiteral("Save Transaction Error: ") + error.logText();

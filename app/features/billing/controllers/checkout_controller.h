@@ -159,19 +159,21 @@ public:
     // The last purchase rate to point out in the dialog (purchases of an item bought before).
     std::optional<double> lastPurchaseRateNote(const Item& item) const { return _choice.lastPurchaseRateNote(item); }
     // Why the entry cannot be added (quantity not above 0, negative rate, discount outside 0 to
-    // the rate), or empty. Texts that are not numbers count as quantity 1, the item's selling
-    // rate and no discount.
+    // the rate), or empty. Blank texts count as quantity 1, the item's selling rate and no
+    // discount.
     QString cartEntryProblem(const Item& item, const CartEntry& entry) const
     {
         return _choice.cartEntryProblem(item, entry);
     }
     // Adds the entry (merging with a line of the same item, rate and discount); the message that
-    // refuses it, or empty when added.
+    // refuses it (a figure that is not a number among them), or empty when added.
     QString addToCart(const Item& item, const CartEntry& entry) { return _choice.addToCart(item, entry); }
     // The quick-add item form returned this item: lists read again, the search shows it.
     void itemAdded(const Item& item);
     const QList<CartItem>& cart() const { return _form.cart; }
     double totalAmount() const { return BillFigures::itemsTotalOf(_form.cart); }
+    // The cart differs from the lines the store holds for this bill (none for a new one).
+    bool hasUnsavedLines() const;
     void removeLine(int index) { _choice.removeLine(index); }
     void decrementLine(int index) { _choice.decrementLine(index); } // removes the line at quantity 1 or less
     void incrementLine(int index) { _choice.incrementLine(index); }
@@ -183,7 +185,8 @@ public:
     // gives the dialog's starting values: an edit starts from the stored bill discount.
     std::optional<PaymentDraft> startPayment();
     BillFigures figures(const PaymentDraft& draft) const;
-    // After an edit of the discount: the amount received becomes the new total.
+    // After an edit of the discount: the amount received becomes the new total, unless the user
+    // typed it.
     void discountChanged(PaymentDraft& draft) const;
     const QString& currencyCode() const { return _form.currencyCode; }
     void setCurrencyCode(const QString& code); // INR resets the exchange rate to 1.0

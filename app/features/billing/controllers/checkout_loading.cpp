@@ -241,6 +241,7 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
         entry.discount = line.value(QStringLiteral("discount_amount")).toDouble();
         f.cart.append(entry);
     }
+    f.storedCart = f.cart;
 
     f.attachmentPath = stored.attachmentPath;
     f.attachmentUrl = stored.attachmentUrl;

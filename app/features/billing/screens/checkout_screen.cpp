@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "bill_saved_dialog.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/app_module.h"
+#include "core/async/futures.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/confirm_dialog.h"
@@ -36,6 +38,7 @@
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "features/billing/bill_delivery.h"
+#include "generated/app_localizations_own.h"
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "features/billing/widgets/despatch_section.h"
@@ -157,6 +160,13 @@ CheckoutScreen::CheckoutScreen(
     _state = new StateView(body, this);
     layout->addWidget(_state, 1);
     layout->addWidget(_buildBottomBar());
+
+    // Escape leaves the bill as the back arrow does, asking first when lines are not saved.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(leave, &QShortcut::activated, this, [this] {
+        if (Navigator* nav = Navigator::of(this); nav && nav->top() == this) nav->goBack();
+    });
 
     connect(&_controller, &ScreenController::changed, this, &CheckoutScreen::_mirror);
     connect(&_controller, &CheckoutController::billSaved, this, [this] {
@@ -468,6 +478,14 @@ void CheckoutScreen::retranslate()
 void CheckoutScreen::refresh()
 {
     _controller.refreshLists();
+}
+
+QFuture<bool> CheckoutScreen::mayLeave()
+{
+    if (!_controller.hasUnsavedLines()) return readyFuture(true);
+    const AppLocalizationsOwn own(l10n());
+    return ConfirmDialog::ask(this, own.leaveBillTitle(), own.leaveBillMessage(), own.leave(), own.stay(), true,
+        ConfirmDialog::Focus::Cancel);
 }
 
 void CheckoutScreen::resizeEvent(QResizeEvent* event)

@@ -44,6 +44,8 @@ public:
 
     void retranslate() override;
     void refresh() override;
+    // Lines not saved: the user is asked whether to leave them (declining keeps everything).
+    QFuture<bool> mayLeave() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

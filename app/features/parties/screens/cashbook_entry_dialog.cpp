@@ -18,6 +18,7 @@
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/notice_dialog.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/themed_icon.h"
@@ -121,6 +122,8 @@ void CashbookEntryDialog::_build()
     column->addWidget(_panel);
 
     _amount = new NumberField(QStringLiteral("amountField"), t.amountRs(), body);
+    _amount->setAllowEmpty(false);
+    _amount->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     column->addWidget(_amount);
     _narration = new TextField(QStringLiteral("narrationField"), t.descriptionNarration(), body);
     column->addWidget(_narration);
@@ -173,6 +176,10 @@ void CashbookEntryDialog::_build()
     connect(_narration, &FormField::submitted, &_controller, &CashbookEntryController::save);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_save, &QPushButton::clicked, &_controller, &CashbookEntryController::save);
+    connect(&_controller, &CashbookEntryController::amountRefused, this, [this](const QString& message) {
+        _amount->setError(message);
+        _amount->setFocus();
+    });
     _amount->setFocus();
 }
 

@@ -16,6 +16,7 @@
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/segmented_switch.h"
 
 namespace {
@@ -113,8 +114,9 @@ void PartyDialog::_build()
     });
     _creditDays = new TextField(QStringLiteral("creditDaysField"), t.allowedCreditPeriod(), body);
     _creditDays->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    _opening = new TextField(QStringLiteral("openingBalanceField"), t.openingBalance() + QStringLiteral(" (₹)"), body);
-    _opening->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _opening = new NumberField(QStringLiteral("openingBalanceField"), t.openingBalance() + QStringLiteral(" (₹)"), body);
+    _opening->setAllowNegative(true);
+    _opening->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     _direction = new SegmentedSwitch(body);
     _direction->setObjectName(QStringLiteral("openingDirection"));
     _direction->addSegment(QStringLiteral("toReceiveChoice"));
