@@ -25,6 +25,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/row_list_model.h"
 #include "fake_companion_server.h"
+#include "held_workers.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
@@ -251,6 +252,42 @@ TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
     EXPECT_EQ(result.result(), QVariant(true));
     EXPECT_EQ(qobject_cast<CheckoutScreen*>(h.top()), nullptr);
+}
+
+// Each action of the success dialog builds its document beside the event loop: while every worker
+// is held, nothing has reached the printer, the share sheet or the server, the dialog shows it is
+// preparing and its actions wait; once a worker is free the document is handed over.
+TEST_F(CheckoutFlowTest, TheSavedBillsDocumentsAreBuiltBesideTheEventLoopWhileTheDialogShowsIt)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.find<QCheckBox>("autoSendCheck")->setChecked(false);
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    auto* preparing = h.find<QWidget>("preparingDocument");
+    ASSERT_NE(preparing, nullptr);
+    EXPECT_FALSE(preparing->isVisible());
+    const auto handedOver = [&] { return h.printing.jobs.size() + h.share.files.size() + server.requests.size(); };
+    for (const char* action : {"thermalPrintButton", "a4PrintButton", "shareBillButton", "sendBillButton"}) {
+        SCOPED_TRACE(action);
+        const qsizetype before = handedOver();
+        {
+            HeldWorkers workers;
+            // Not waiting for rest: the held workers keep the application busy on purpose.
+            QTest::mouseClick(h.find<QPushButton>(action), Qt::LeftButton);
+            ASSERT_TRUE(TestEnv::runQueued());
+            EXPECT_EQ(handedOver(), before) << "the document was built on the event loop";
+            EXPECT_TRUE(preparing->isVisible());
+            EXPECT_FALSE(h.find<QPushButton>(action)->isEnabled());
+        }
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return handedOver() == before + 1; }));
+        h.settle();
+        EXPECT_FALSE(preparing->isVisible());
+        EXPECT_TRUE(h.find<QPushButton>(action)->isEnabled());
+    }
+    EXPECT_TRUE(h.printing.jobs.at(1).pdf.startsWith("%PDF"));
 }
 
 // "Print to File" offers the job's name as the file's name: a bill number or party name with a slash

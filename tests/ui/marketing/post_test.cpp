@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "features/marketing/controllers/promo_post_controller.h"
 #include "features/marketing/screens/marketing_corner_screen.h"
 #include "features/marketing/screens/promo_post_generator.h"
 #include "features/marketing/widgets/promo_post_preview.h"
+#include "held_workers.h"
 #include "marketing_fixture.h"
 
 using namespace MarketingFixture;
@@ -174,12 +176,30 @@ TEST_F(PostTabTest, ATemplateChangesColourAndCaptionButNotTheProduct)
     EXPECT_EQ(h.find<QPushButton>("sharePostButton")->text(), "SHARE ON SOCIALS");
 }
 
+// The post is drawn on the event loop but encoded and written beside it: while every worker is
+// held the button says it is generating and nothing has reached the share sheet.
+TEST_F(PostTabTest, ThePictureIsEncodedBesideTheEventLoopWhileTheButtonSaysSo)
+{
+    open();
+    choose("Assam Tea 1kg");
+    {
+        HeldWorkers workers;
+        // Not waiting for rest: the held workers keep the application busy on purpose.
+        QTest::mouseClick(h.find<QPushButton>("sharePostButton"), Qt::LeftButton);
+        ASSERT_TRUE(TestEnv::runQueued());
+        EXPECT_TRUE(h.share.files.isEmpty()) << "the picture was encoded on the event loop";
+        EXPECT_EQ(h.find<QPushButton>("sharePostButton")->text(), "Generating...");
+    }
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.share.files.size() == 1; }));
+    EXPECT_EQ(QImage::fromData(h.share.files[0].contents.value(0), "PNG").size(), QSize(900, 900));
+}
+
 TEST_F(PostTabTest, WithoutItemsOnlyTheHint)
 {
     open(false);
     EXPECT_EQ(h.find<QComboBox>("productSelector")->count(), 0);
     EXPECT_EQ(h.find<QLabel>("postHint")->text(), "Select a product to see the preview");
-    EXPECT_FALSE(tab->controller().sharePost([] { return QByteArray(); })) << "nothing to share without a product";
+    EXPECT_FALSE(tab->controller().sharePost([] { return QImage(); })) << "nothing to share without a product";
     EXPECT_TRUE(h.share.files.isEmpty());
 }
 

@@ -221,6 +221,9 @@ public:
     void printA4() { _actions.print(false, items(), _form.profile); }
     void shareBill() { _actions.share(items(), _form.profile); }
     void sendBill() { _actions.send(items(), _form.profile); }
+    // A document of the saved bill is being built for one of the actions above (the success
+    // dialog shows it); changed() is emitted when this moves.
+    bool isPreparingDocument() const { return _actions.isPreparing(); }
 
     // --- Demo data -----------------------------------------------------------------------------
     // One customer and two items written to the business, then the lists read again. True when

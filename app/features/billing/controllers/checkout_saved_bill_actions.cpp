@@ -17,7 +17,7 @@
 #include "platform/platform_services.h"
 #include "services/live_push.h"
 #include "services/pdf_service.h"
-#include "services/pdf_temp_file.h"
+#include "services/report_hand_over.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::optional<qint64> wholeNumber(const QString& text)
 
 CheckoutSavedBillActions::CheckoutSavedBillActions(
     ScreenController& host, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery)
-    : _host(host), _args(args), _type(args.type()), _delivery(std::move(delivery))
+    : _host(host), _args(args), _type(args.type()), _delivery(std::move(delivery)), _documents(host)
 {
 }
 
@@ -164,20 +164,28 @@ void CheckoutSavedBillActions::afterSave(
     LivePush::start(_host.scope());
 
     if (!autoSend || !_delivery || !_saved) return;
-    try {
-        const SavedBill& s = *_saved;
-        const QByteArray pdf = PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill).result();
-        const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
-        // Nobody waits: the delivery lives until it has answered, whatever happens to the screen.
-        std::shared_ptr<BillDelivery> keep = _delivery;
-        onSettled(
-            sent, QCoreApplication::instance(), [keep](bool) {},
-            [keep](const AppError& error) {
-                qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + error.logText();
-            });
-    } catch (...) {
-        qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + AppError::current().logText();
-    }
+    // Nobody waits: the document is built on a pool thread and the delivery lives until it has
+    // answered, whatever happens to the screen.
+    std::shared_ptr<BillDelivery> keep = _delivery;
+    const SavedBill s = *_saved;
+    const QFuture<bool> sent = DocumentHandOver::build([items, profile, s] { return _document(false, items, profile, s); })
+                                   .then(QCoreApplication::instance(), [keep, s](const QByteArray& pdf) {
+                                       return keep->sendBill(s.party, pdf, s.bill);
+                                   })
+                                   .unwrap();
+    onSettled(
+        sent, QCoreApplication::instance(), [keep](bool) {},
+        [keep](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + error.logText();
+        });
+}
+
+QByteArray CheckoutSavedBillActions::_document(bool thermal, const QList<Item>& items,
+    const std::optional<BusinessProfile>& profile, const SavedBill& s)
+{
+    return (thermal ? PdfService::generateThermalReceipt(items, profile, s.lines, s.party, s.bill)
+                    : PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill))
+        .result();
 }
 
 // --- Success actions ------------------------------------------------------------------------------
@@ -199,19 +207,13 @@ void CheckoutSavedBillActions::print(
 {
     if (!_saved || !canPrint()) return;
     const char* what = thermal ? "Thermal print" : "A4 print";
-    _host.run(
-        what,
-        [&] {
-            const SavedBill& s = *_saved;
-            const QByteArray pdf = (thermal ? PdfService::generateThermalReceipt(items, profile, s.lines, s.party, s.bill)
-                                            : PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill))
-                                       .result();
-            const QString job = PdfTempFile::safeFileName(
-                (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf"));
-            QPointer<ScreenController> host(&_host);
-            _host.scope().services().printing->printPdf(pdf, job, [host, what](PlatformOutcome outcome) {
-                if (host && outcome.isFailed()) host->report(what, AppError(outcome.error), kError);
-            });
+    const SavedBill s = *_saved;
+    const QString job
+        = (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf");
+    _documents.start(
+        what, [thermal, items, profile, s] { return _document(thermal, items, profile, s); },
+        [this, what, job](const QByteArray& pdf) {
+            ReportHandOver::print(_host.scope(), pdf, job, ReportHandOver::reportTo(&_host, what, kError));
         },
         kError);
 }
@@ -219,31 +221,25 @@ void CheckoutSavedBillActions::print(
 void CheckoutSavedBillActions::share(const QList<Item>& items, const std::optional<BusinessProfile>& profile)
 {
     if (!_saved || !_delivery) return;
-    _host.run(
-        "Share bill",
-        [&] {
-            const SavedBill& s = *_saved;
-            const QFuture<void> shared = _delivery->shareReceipt(items, profile, s.lines, s.party, s.bill);
-            _keepDeliveryUntil(shared);
-            ScreenController* host = &_host;
-            onSettled(
-                shared, host, [] {},
-                [host](const AppError& error) {
-                    if (!error.isCancellation()) host->report("Share bill", error, kError);
-                });
-        },
-        kError);
+    // The delivery builds the document off the event loop and hands it to the share sheet; the
+    // checkout is preparing until then, and keeps the delivery alive until it has answered.
+    const SavedBill& s = *_saved;
+    QFuture<void> shared;
+    if (!_host.run("Share bill", [&] { shared = _delivery->shareReceipt(items, profile, s.lines, s.party, s.bill); }, kError))
+        return;
+    _keepDeliveryUntil(shared);
+    _documents.follow("Share bill", shared, [] {}, kError);
 }
 
 void CheckoutSavedBillActions::send(const QList<Item>& items, const std::optional<BusinessProfile>& profile)
 {
     if (!_saved || !_delivery) return;
-    _host.run(
-        "Send bill",
-        [&] {
-            const SavedBill& s = *_saved;
-            const QByteArray pdf = PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill).result();
-            const QFuture<bool> sent = _delivery->sendBill(s.party, pdf, s.bill);
+    const SavedBill s = *_saved;
+    std::shared_ptr<BillDelivery> delivery = _delivery;
+    _documents.start(
+        "Send bill", [items, profile, s] { return _document(false, items, profile, s); },
+        [this, delivery, s](const QByteArray& pdf) {
+            const QFuture<bool> sent = delivery->sendBill(s.party, pdf, s.bill);
             _keepDeliveryUntil(sent);
             ScreenController* host = &_host;
             onSettled(

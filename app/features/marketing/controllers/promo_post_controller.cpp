@@ -103,7 +103,7 @@ QString PromoPostController::caption(const std::optional<Item>& item, int templa
     }
 }
 
-bool PromoPostController::sharePost(const std::function<QByteArray()>& capture)
+bool PromoPostController::sharePost(const std::function<QImage()>& capture)
 {
     if (!_selected) return false;
     const std::optional<Item> item = _selected;

@@ -14,7 +14,6 @@
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/widgets/marketing_icons.h"
-#include "features/marketing/widgets/studio_image.h"
 #include "features/marketing/widgets/studio_page.h"
 #include "features/marketing/widgets/vcard_preview.h"
 #include "providers/business_provider.h"
@@ -120,7 +119,7 @@ void VCardGenerator::showEvent(QShowEvent* event)
 
 void VCardGenerator::shareCard()
 {
-    _controller.shareCard([this] { return StudioImage::png(_preview->capture(3.0)); });
+    _controller.shareCard([this] { return _preview->capture(3.0); });
 }
 
 void VCardGenerator::_mirror()
