@@ -1,5 +1,8 @@
 #include "flow_layout.h"
 
+#include <QStyle>
+#include <QWidget>
+
 #include <algorithm>
 
 FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), _gap(spacing)
@@ -37,6 +40,8 @@ void FlowLayout::setGeometry(const QRect& rect)
 
 int FlowLayout::_arrange(const QRect& rect, bool apply) const
 {
+    // Laid out from the left, then mirrored across the rectangle on a right-to-left page.
+    const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
     int x = rect.x();
     int y = rect.y();
     int lineHeight = 0;
@@ -47,7 +52,7 @@ int FlowLayout::_arrange(const QRect& rect, bool apply) const
             y += lineHeight + _gap;
             lineHeight = 0;
         }
-        if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
+        if (apply) item->setGeometry(QStyle::visualRect(direction, rect, QRect(QPoint(x, y), hint)));
         x += hint.width() + _gap;
         lineHeight = std::max(lineHeight, hint.height());
     }

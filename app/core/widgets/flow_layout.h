@@ -3,7 +3,8 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out left to right, wrapping to a new line when the width runs out.
+// Lays its items out one after another from the start of the line (the right on a right-to-left
+// page), wrapping to a new line when the width runs out.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent, int spacing = 8);

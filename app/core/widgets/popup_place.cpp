@@ -6,14 +6,18 @@
 
 QPoint PopupPlace::beside(const QRect& anchor, const QSize& size, const QRect& bounds, Qt::LayoutDirection direction)
 {
-    const bool rtl = direction == Qt::RightToLeft;
-    const int width = size.width();
-    const int left = std::clamp(rtl ? anchor.left() - width : anchor.left(), bounds.left(),
-                                std::max(bounds.left(), bounds.right() + 1 - width));
-    return {rtl ? left + width : left, anchor.bottom() + 1};
+    // Lined up with the button's start edge, so it reaches over the row towards the end that has
+    // room; pushed back inside the bounds where it would pass them.
+    const int wanted = direction == Qt::RightToLeft ? anchor.right() + 1 - size.width() : anchor.left();
+    const int left = std::clamp(wanted, bounds.left(), std::max(bounds.left(), bounds.right() + 1 - size.width()));
+    return {left, anchor.bottom() + 1};
 }
 
 void PopupPlace::open(QMenu* menu, const QRect& anchor, const QRect& bounds)
 {
-    menu->popup(beside(anchor, menu->sizeHint(), bounds, menu->layoutDirection()));
+    const QPoint at = beside(anchor, menu->sizeHint(), bounds, menu->layoutDirection());
+    menu->popup(at);
+    // A right-to-left menu opened near the mouse is moved to flow left from it; it stays where it
+    // was placed.
+    if (menu->pos() != at) menu->move(at);
 }

@@ -1,6 +1,7 @@
 #include "category_chips.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -51,15 +52,17 @@ void CategoryChip::paintEvent(QPaintEvent*)
     f.setBold(on);
     const int textWidth = QFontMetrics(f).horizontalAdvance(text());
     const int content = (on ? kCheck + kGap : 0) + textWidth;
+    // The check mark before the name: at its right on a right-to-left page.
+    const auto place = [this](const QRect& box) { return QStyle::visualRect(layoutDirection(), rect(), box); };
     int x = (width() - content) / 2;
     const QColor ink = pal.color(QPalette::WindowText);
     if (on) {
-        AppIcons::paint(p, QRectF(x, (height() - kCheck) / 2.0, kCheck, kCheck), AppIcons::Name::Check, primary);
+        AppIcons::paint(p, QRectF(place(QRect(x, (height() - kCheck) / 2, kCheck, kCheck))), AppIcons::Name::Check, primary);
         x += kCheck + kGap;
     }
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text(), p.layoutDirection()));
+    p.drawText(place(QRect(x, 0, textWidth + 1, height())), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text(), p.layoutDirection()));
 }
 
 CategoryChips::CategoryChips(QWidget* parent) : QWidget(parent)

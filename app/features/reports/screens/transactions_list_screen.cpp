@@ -230,8 +230,7 @@ void TransactionsListScreen::_mirror()
             // The selected chip's label is bold: the style sheet says so for the property.
             chip->setProperty("selected", selected);
             chip->style()->unpolish(chip);
-            chip->style()->polish(chip);
-            if (selected) _chipScroller->reveal(chip);
+            chip->style()->polish(chip); // the row shows its chosen chip whole, also once it is bold
         }
     }
     const AppLocalizations t = l10n();
