@@ -68,7 +68,10 @@ public:
         h.show(page);
         ltr = build(_left);
         rtl = build(_right);
-        for (QWidget* w : {ltr, rtl}) w->setGeometry(QRect(QPoint(0, 0), size));
+        for (QWidget* w : {ltr, rtl}) {
+            w->setGeometry(QRect(QPoint(0, 0), size));
+            w->show();
+        }
         h.settle();
         _right->setLayoutDirection(Qt::RightToLeft);
         h.settle();
