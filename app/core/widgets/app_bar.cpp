@@ -15,6 +15,7 @@
 
 #include "app_icons.h"
 #include "navigator.h"
+#include "themed_icon.h"
 
 namespace {
 // The navigator's screen that holds the widget: its ancestor (or itself) whose parent is the
@@ -81,15 +82,7 @@ protected:
         if (tint != _tint || mirrored != _mirrored) {
             _tint = tint;
             _mirrored = mirrored;
-            QIcon arrow = AppIcons::icon(AppIcons::Name::Back, tint);
-            if (mirrored) {
-                const QSize size = iconSize();
-                const qreal ratio = devicePixelRatioF();
-                QPixmap flipped = arrow.pixmap(size, ratio).transformed(QTransform().scale(-1, 1));
-                flipped.setDevicePixelRatio(ratio);
-                arrow = QIcon(flipped);
-            }
-            setIcon(arrow);
+            setIcon(ThemedIcon::forPage(AppIcons::Name::Back, tint, layoutDirection()));
         }
         QToolButton::paintEvent(event);
     }

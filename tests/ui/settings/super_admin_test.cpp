@@ -17,6 +17,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
+#include "drawn_text.h"
 #include "features/auth/screens/add_member_dialog.h"
 #include "features/auth/screens/manage_team_screen.h"
 #include "features/business/controllers/business_setup_controller.h"
@@ -146,6 +147,28 @@ TEST_F(SuperAdminTest, TheSearchMatchesEmailOrNameInAnyCaseAndSaysWhenNothingMat
     const AccountEntry bare = SuperAdminController::entryOf("u-9", {{"email", "x@y.in"}});
     EXPECT_EQ(bare.role, "admin") << "a document without a role";
     EXPECT_EQ(bare.name, "");
+}
+
+// On a right-to-left page a result row has its person icon at the right and the name, the e-mail
+// and the role just before it, not at the far end of the row.
+TEST_F(SuperAdminTest, AResultRowsTextStandsBesideItsIconInBothDirections)
+{
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        h.setLanguage(QLatin1String(language));
+        open();
+        search("ravi");
+        auto* list = h.find<QListView>("accountList");
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const bool rtl = QLatin1String(language) == QLatin1String("ur");
+        // The icon: 32 px wide, 16 px in from the row's start; the texts start 14 px after it.
+        const int textStart = rtl ? row.right() - 16 - 32 - 14 : row.left() + 16 + 32 + 14;
+        for (const QString& text : {QStringLiteral("Ravi Kumar"), QStringLiteral("ravi@shop.in"), QStringLiteral("ADMIN")}) {
+            const QList<DrawnLine> lines = drawnLinesContaining(list->viewport(), text);
+            ASSERT_EQ(lines.size(), 1) << text.toStdString();
+            EXPECT_NEAR(rtl ? lines[0].box.right() : lines[0].box.left(), textStart, 6) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(SuperAdminTest, AnAccountsDialogShowsItsRecordAndItsBusinesses)

@@ -358,10 +358,10 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     header->addWidget(_quickAddCategoryItem);
     browseLayout->addLayout(header);
     _categoryModel = new RowListModel(this);
-    _categoryList = listView(_browseView, "categoryList", _categoryModel,
-        new TwoLineDelegate(
-            [](const QVariantMap& row) { return QStringLiteral("▸ ") + row.value(QStringLiteral("name")).toString(); },
-            {}, this));
+    auto* categoryRows = new TwoLineDelegate(
+        [](const QVariantMap& row) { return row.value(QStringLiteral("name")).toString(); }, {}, this);
+    categoryRows->setOnwardsMark(true);
+    _categoryList = listView(_browseView, "categoryList", _categoryModel, categoryRows);
     connect(_categoryList, &QListView::clicked, this, [this](const QModelIndex& index) {
         act("Open category", [&] { _controller.openCategory(Category::fromMap(_categoryModel->rowAt(index.row()))); });
     });

@@ -47,26 +47,28 @@ public:
             p->setBrush(SettingsColors::faint(SettingsColors::teal(), 0.08));
             p->drawRoundedRect(r.adjusted(4, 2, -4, -2), 10, 10);
         }
-        const bool rtl = option.direction == Qt::RightToLeft;
-        const QRect icon(rtl ? r.right() - 16 - 32 : r.left() + 16, r.top() + (r.height() - 32) / 2, 32, 32);
-        AppIcons::paint(*p, icon, AppIcons::Name::Person, SettingsColors::teal());
+        // Laid out from the left, then mirrored across the row on a right-to-left page; the texts'
+        // start alignment is turned round by the painter itself.
+        const auto place = [&](const QRect& box) { return QStyle::visualRect(option.direction, r, box); };
+        const QRect icon(r.left() + 16, r.top() + (r.height() - 32) / 2, 32, 32);
+        AppIcons::paint(*p, place(icon), AppIcons::Name::Person, SettingsColors::teal());
         const QFontMetrics fm(option.font);
         const int textWidth = r.width() - 16 - 32 - 14 - 16;
-        const int x = rtl ? r.left() + 16 : icon.right() + 14;
-        const int align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const int x = icon.right() + 14;
+        const int align = Qt::AlignLeft | Qt::AlignVCenter;
         QFont bold = option.font;
         bold.setBold(true);
         int y = r.top() + 12;
         p->setPen(SettingsColors::text());
         p->setFont(bold);
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("name").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
+        p->drawText(place(QRect(x, y, textWidth, fm.height())), align, BidiText::isolated(fm.elidedText(row.value("name").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
         y += fm.height();
         p->setFont(option.font);
         p->setPen(SettingsColors::grey());
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("email").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
+        p->drawText(place(QRect(x, y, textWidth, fm.height())), align, BidiText::isolated(fm.elidedText(row.value("email").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
         y += fm.height();
         p->setPen(SettingsColors::teal());
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(row.value("role").toString().toUpper(), p->layoutDirection()));
+        p->drawText(place(QRect(x, y, textWidth, fm.height())), align, BidiText::isolated(row.value("role").toString().toUpper(), p->layoutDirection()));
         p->setPen(QPen(SettingsColors::divider(), 1));
         p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
         p->restore();
