@@ -24,8 +24,10 @@ public:
         retrySave,
         unconfirmedAcceptance, // the bill's acceptance was sent and no answer came back
         checkAgain,
+        companionNoAnswer,    // a request to the companion server ran out of time
+        companionUnreachable, // the companion server could not be reached
     };
-    static constexpr int keyCount = 8;
+    static constexpr int keyCount = 10;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -42,6 +44,8 @@ public:
     QString retrySave() const { return text(Key::retrySave); }
     QString unconfirmedAcceptance() const { return text(Key::unconfirmedAcceptance); }
     QString checkAgain() const { return text(Key::checkAgain); }
+    QString companionNoAnswer() const { return text(Key::companionNoAnswer); }
+    QString companionUnreachable() const { return text(Key::companionUnreachable); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}
