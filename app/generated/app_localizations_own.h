@@ -32,8 +32,10 @@ public:
         leaveBillMessage,
         leave,
         stay,
+        companionNoAnswer,    // a request to the companion server ran out of time
+        companionUnreachable, // the companion server could not be reached
     };
-    static constexpr int keyCount = 15;
+    static constexpr int keyCount = 17;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -57,6 +59,8 @@ public:
     QString leaveBillMessage() const { return text(Key::leaveBillMessage); }
     QString leave() const { return text(Key::leave); }
     QString stay() const { return text(Key::stay); }
+    QString companionNoAnswer() const { return text(Key::companionNoAnswer); }
+    QString companionUnreachable() const { return text(Key::companionUnreachable); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -35,8 +35,8 @@ void exchange(CompanionClient& client, const CompanionClient::Request& request, 
     client.send(request, [op, promise, onOk = std::move(onOk)](const Reply& reply) {
         try {
             if (reply.outcome != Reply::Outcome::answered) {
-                if (reply.mayHaveArrived) throw B2BService::Unanswered(reply.failure);
-                throw AppException(reply.failure);
+                if (reply.mayHaveArrived) throw B2BService::Unanswered(reply.failure, CompanionClient::plainWords(reply));
+                throw AppException(reply.failure, CompanionClient::plainWords(reply));
             }
             if (reply.status == 200) return onOk(reply, promise);
             const QJsonValue error = CompanionJson::parseObject(reply.body, reply.contentType).value(QStringLiteral("error"));

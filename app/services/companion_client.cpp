@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/settings/installation_settings.h"
+#include "generated/app_localizations_own.h"
 #include "platform/cloud_account.h"
 #include "platform/cloud_app.h"
 #include "platform/platform_services.h"
@@ -181,6 +182,20 @@ QString CompanionClient::timeoutText(std::chrono::milliseconds limit)
     const QString amount = limit.count() % 1000 == 0 ? QString::number(limit.count() / 1000) + QStringLiteral(" s")
                                                       : QString::number(limit.count()) + QStringLiteral(" ms");
     return QStringLiteral("TimeoutException after %1: no reply from the companion server").arg(amount);
+}
+
+AppException::Localized CompanionClient::plainWords(const Reply& reply)
+{
+    switch (reply.outcome) {
+    case Reply::Outcome::timedOut:
+        return [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionNoAnswer(); };
+    case Reply::Outcome::unreachable:
+        return [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionUnreachable(); };
+    case Reply::Outcome::answered:
+    case Reply::Outcome::failed:
+        break;
+    }
+    return {};
 }
 
 void CompanionClient::send(const Request& request, ReplyCallback done)

@@ -34,7 +34,7 @@
 // "ClientException: " (any other failure below HTTP) followed by the system's text, and a
 // passed time limit "TimeoutException after <n> s: no reply from the companion server". Callers
 // that must tell the kinds apart read the reply's outcome (timedOut, unreachable, failed), never
-// these texts.
+// these texts; what the user reads instead of them is plainWords().
 #pragma once
 
 #include <QByteArray>
@@ -49,6 +49,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include "core/utils/app_exception.h"
 
 class CloudAccount;
 class CloudApp;
@@ -146,6 +148,10 @@ public:
 
     // The texts of the failures this layer reports.
     static QString timeoutText(std::chrono::milliseconds limit);
+    // How a screen says a failed reply to the user: for a time-out or a server that cannot be
+    // reached, plain words in the user's language (what did not answer, what to do); empty for
+    // any other failure, whose own text is shown. The failure text stays what the log carries.
+    static AppException::Localized plainWords(const Reply& reply);
 
 private:
     // A token step answers: a failure text (the request must not go), or the token to send (none:

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
 #include "fake_bill_delivery.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
@@ -331,6 +333,19 @@ const GalleryRegistration purchaseReturn({
     QStringLiteral("checkout_purchase_return"),
     [](ScreenHarness& h) { return newReturn(h, TransactionType::purchaseReturn); },
     returnReady,
+});
+
+// The question before the demo data is added, asked from the bar's ✦.
+const GalleryRegistration seedQuestion({
+    QStringLiteral("checkout_seed_confirm"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (h.dialog<ConfirmDialog>()) return true;
+        if (!loaded(h)) return false;
+        if (auto* seed = checkoutOf(h)->findChild<QToolButton*>(QStringLiteral("seedDemoDataAction")); seed && seed->isVisible())
+            seed->click();
+        return false;
+    },
 });
 
 } // namespace

@@ -134,14 +134,16 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
         const char* party;
         const char* number;
         bool dueDate;
+        const char* returnLine; // under the title; none on a sale or a purchase
     };
     const Case cases[] = {
-        {false, TransactionType::sale, false, "New Sale Bill", "Customer", "Sale Bill No", true},
-        {true, TransactionType::purchase, false, "Register Purchase", "Supplier", "Supplier Bill No (Required)", false},
-        {false, TransactionType::saleReturn, false, "New Sale Bill", "Customer", "Sale Bill No", false},
-        {false, std::nullopt, true, "Edit Sale Bill", "Customer", "Sale Bill No", true},
+        {false, TransactionType::sale, false, "New Sale Bill", "Customer", "Sale Bill No", true, nullptr},
+        {true, TransactionType::purchase, false, "Register Purchase", "Supplier", "Supplier Bill No (Required)", false,
+            nullptr},
+        {false, TransactionType::saleReturn, false, "New Sale Bill", "Customer", "Sale Bill No", false, "Sale Return"},
+        {false, std::nullopt, true, "Edit Sale Bill", "Customer", "Sale Bill No", true, nullptr},
         {true, TransactionType::purchaseReturn, true, "Edit Purchase Bill", "Supplier", "Supplier Bill No (Required)",
-            false},
+            false, "Purchase Return"},
     };
     for (const Case& k : cases) {
         CheckoutArgs args;
@@ -155,6 +157,10 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
         EXPECT_EQ(h.find<FormField>("billNumberField")->label(), k.number);
         EXPECT_EQ(shown("dueDateLabel"), k.dueDate);
         EXPECT_EQ(h.find<QToolButton>("addPartyButton")->toolTip(), QString("Add New ") + k.party);
+        // A return looks like its bill but for this line: the owner sees that stock and balance
+        // move the other way.
+        EXPECT_EQ(shown("returnModeLine"), k.returnLine != nullptr);
+        if (k.returnLine) EXPECT_EQ(text("returnModeLine"), k.returnLine);
     }
 }
 

@@ -675,10 +675,15 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // every bill is in the cloud
     showTab("navBar_more");
     bool spinnerShown = false;
-    QObject::connect(&before->moreController(), &MoreController::restoreStarted,
-        [&] { spinnerShown = h.dialog<BusyDialog>() != nullptr; });
+    QString said;
+    QObject::connect(&before->moreController(), &MoreController::restoreStarted, [&] {
+        BusyDialog* busy = h.dialog<BusyDialog>();
+        spinnerShown = busy != nullptr;
+        if (busy) said = busy->findChild<QLabel*>("busyText")->text();
+    });
     h.click("impersonationCard");
     EXPECT_TRUE(spinnerShown);
+    EXPECT_EQ(said, "Restoring your workspace...") << "the wait says what it is for";
     ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
     h.settle();
     EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);

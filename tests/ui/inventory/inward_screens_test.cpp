@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/app_localizations_own.h"
 #include "cloud_world.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/empty_notice.h"
@@ -133,9 +134,17 @@ TEST_F(InwardScreensTest, TheListShowsItsCardsItsEmptyViewAndItsErrorWithRetry)
     w.h.show(slow);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !slow->controller().isLoading(); }));
     w.h.settle();
-    EXPECT_EQ(w.h.find<QLabel>("stateErrorText")->text(),
-              "Error: TimeoutException after 250 ms: no reply from the companion server");
+    EXPECT_EQ(w.h.find<QLabel>("stateErrorText")->text(), AppLocalizationsOwn::english().companionNoAnswer());
     EXPECT_TRUE(shown("retryButton"));
+
+    // In the user's language, whole: no English prefix before it.
+    w.h.setLanguage("hi");
+    auto* slowHindi = new PendingInwardsScreen(w.h.scope(), shortLimits);
+    w.h.show(slowHindi);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !slowHindi->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(slowHindi->findChild<QLabel*>("stateErrorText")->text(),
+              QString::fromUtf8("सहायक सर्वर ने समय पर जवाब नहीं दिया। जाँचें कि वह चल रहा है और यह डिवाइस ऑनलाइन है, फिर से कोशिश करें।"));
 }
 
 TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAcceptsAndTheListReloads)
@@ -297,7 +306,7 @@ TEST_F(InwardScreensTest, AcceptedOnTheServerButNotBookedShowsWhyAndTheButtonBoo
     EXPECT_TRUE(shown("unbookedBanner"));
     EXPECT_TRUE(text("unbookedText").startsWith("Accepted on the server, not yet booked: ")) << text("unbookedText").toStdString();
     EXPECT_TRUE(text("unbookedText").contains("disk I/O error"));
-    EXPECT_TRUE(w.h.snack().startsWith("Failed to accept bill: ")) << w.h.snack().toStdString();
+    EXPECT_TRUE(w.h.snack().isEmpty()) << "one story: the banner, not a red snack bar beside it: " << w.h.snack().toStdString();
     EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "RETRY SAVE");
     RowClicks::clickRow(review->lines(), 0);
     EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "the mapping is the server's now";

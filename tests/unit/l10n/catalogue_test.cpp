@@ -10,6 +10,7 @@
 #include "core/utils/app_exception.h"
 #include "expected_texts.h"
 #include "generated/app_localizations.h"
+#include "core/widgets/kit_texts.h"
 #include "generated/app_localizations_own.h"
 
 namespace {
@@ -275,4 +276,25 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
     EXPECT_EQ(en.billHasReturn("CN/2526/4", "INV/2526/1"), "Return CN/2526/4 stands against bill INV/2526/1. Delete the return first.");
     EXPECT_EQ(AppLocalizationsOwn(AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi")))).tooManyWrongPins(60),
               QString::fromUtf8("बहुत बार गलत PIN डाला गया। 60 सेकंड बाद फिर से कोशिश करें।"));
+}
+
+// The kit's side table: every word has a text of its own in each of the twelve languages (a
+// Hindi dialog's "Cancel" is Hindi), keeps the one place of its argument, and a text that is
+// followed by a reason or an amount (": ") is so in every language.
+TEST(KitTexts, EveryLanguageHasItsOwnWordAndKeepsItsShape)
+{
+    for (int i = 0; i < KitTexts::kWordCount; ++i) {
+        const auto word = KitTexts::Word(i);
+        const QString en = KitTexts::text(word, QStringLiteral("en"));
+        ASSERT_FALSE(en.trimmed().isEmpty()) << "word " << i;
+        for (const QString& code : AppLocalizations::supportedLanguageCodes()) {
+            SCOPED_TRACE(code.toStdString() + " word " + std::to_string(i));
+            const QString text = KitTexts::text(word, code);
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            if (code != QLatin1String("en")) EXPECT_NE(text, en);
+            EXPECT_EQ(text.count(QLatin1String("%1")), en.count(QLatin1String("%1")));
+            EXPECT_EQ(text.endsWith(QLatin1String(": ")), en.endsWith(QLatin1String(": ")));
+        }
+    }
+    EXPECT_EQ(KitTexts::text(KitTexts::Word::Cancel, QStringLiteral("xx")), "Cancel") << "English for a code it does not know";
 }

@@ -132,6 +132,17 @@ CheckoutScreen::CheckoutScreen(
     QVBoxLayout* layout = page();
     _seedAction = _appBar->addAction(QStringLiteral("seedDemoDataAction"), QString());
     connect(_seedAction, &QToolButton::clicked, this, &CheckoutScreen::_askSeedDemoData);
+    // A return keeps the title of the bill it is made with; the line under it says that stock and
+    // the party's balance move the other way.
+    _returnMode = new ToneLabel(this, Tone::Negative);
+    _returnMode->setObjectName(QStringLiteral("returnModeLine"));
+    _returnMode->setTextFormat(Qt::PlainText);
+    _returnMode->setContentsMargins(AppBar::kPageMargin, 0, AppBar::kPageMargin, 6);
+    QFont returnFont = _returnMode->font();
+    returnFont.setBold(true);
+    _returnMode->setFont(returnFont);
+    _returnMode->setVisible(args.isReturn());
+    layout->addWidget(_returnMode);
 
     auto* body = new QWidget;
     _scroll = new QScrollArea(body);
@@ -452,6 +463,8 @@ void CheckoutScreen::retranslate()
         _appBar->setTitle(args.isPurchase ? texts.editPurchaseBill() : texts.editSaleBill());
     else
         _appBar->setTitle(args.isPurchase ? texts.registerPurchase() : texts.newSaleBill());
+    _returnMode->setText(KitTexts::text(args.type() == TransactionType::purchaseReturn ? KitTexts::Word::PurchaseReturn : KitTexts::Word::SaleReturn,
+        texts.languageCode()));
     _seedAction->setText(QStringLiteral("✦"));
     tip(_seedAction, texts.seedDemoData());
     const QString side = args.isPurchase ? texts.supplier() : texts.customer();

@@ -78,6 +78,7 @@ private:
     CheckoutController _controller;
     AppBar* _appBar = nullptr;
     QToolButton* _seedAction = nullptr;
+    QLabel* _returnMode = nullptr; // under the title of a return: which kind, so the direction is plain
     StateView* _state = nullptr;
     QScrollArea* _scroll = nullptr;
     QBoxLayout* _columns = nullptr;

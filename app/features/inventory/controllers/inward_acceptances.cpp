@@ -29,8 +29,8 @@ void onAnswer(const QFuture<void>& future, QObject* guard, OnAccepted accepted, 
         QFuture<void> f = watcher->future();
         try {
             f.waitForFinished(); // finished already; rethrows the failure
-        } catch (const B2BService::Unanswered& e) {
-            return unanswered(AppError(e.message()));
+        } catch (const B2BService::Unanswered&) {
+            return unanswered(AppError::current());
         } catch (const B2BService::AlreadyAccepted& e) {
             qWarning().noquote() << QStringLiteral("The server holds the bill as accepted already (%1): booked as accepted").arg(e.message());
             return accepted();
@@ -59,13 +59,13 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
         // (4) A bill remembered already is not asked for again.
         if (const std::optional<Remembered> known = remembered(inwardId)) {
             if (known->state == Remembered::State::Sent) {
-                answer.resolve(Outcome{Outcome::Kind::Unconfirmed, kNoAnswerYet});
+                answer.resolve(Outcome{Outcome::Kind::Unconfirmed, AppError(kNoAnswerYet)});
                 return answer.future();
             }
             failure = Outcome::Kind::Unbooked;
             _scope.db().bookRememberedInward(inwardId);
             LivePush::startBillsPartiesItems(_scope);
-            answer.resolve(Outcome{Outcome::Kind::Booked, QString()});
+            answer.resolve(Outcome{Outcome::Kind::Booked, AppError()});
             return answer.future();
         }
         Remembered sent = booking;
@@ -74,7 +74,7 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
         _scope.db().rememberInward(sent);
     } catch (...) {
         // Not remembered: the server is not asked, so nothing is accepted there unseen.
-        answer.resolve(Outcome{failure, AppError::current().message()});
+        answer.resolve(Outcome{failure, AppError::current()});
         return answer.future();
     }
     _asking.insert(inwardId);
@@ -95,10 +95,10 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
             } catch (...) {
                 const AppError error = AppError::current();
                 qWarning().noquote() << QStringLiteral("Book accepted inward bill %1: ").arg(inwardId) + error.logText();
-                return done(Outcome{Outcome::Kind::Unbooked, error.message()});
+                return done(Outcome{Outcome::Kind::Unbooked, error});
             }
             LivePush::startBillsPartiesItems(_scope);
-            done(Outcome{Outcome::Kind::Booked, QString()});
+            done(Outcome{Outcome::Kind::Booked, AppError()});
         },
         [this, inwardId, done](const AppError& error) {
             try {
@@ -107,14 +107,14 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
                 qWarning().noquote() << QStringLiteral("Forget refused inward bill %1: ").arg(inwardId)
                         + AppError::current().logText();
             }
-            done(Outcome{Outcome::Kind::Refused, error.message()});
+            done(Outcome{Outcome::Kind::Refused, error});
         },
         [this, inwardId, done](const AppError& error) {
             // (2) The bill stays "sent" until the server's list tells.
             _lostAt.insert(inwardId, ++_moment);
             qWarning().noquote() << QStringLiteral("No answer to the acceptance of inward bill %1, outcome unconfirmed: ").arg(inwardId)
                     + error.logText();
-            done(Outcome{Outcome::Kind::Unconfirmed, error.message()});
+            done(Outcome{Outcome::Kind::Unconfirmed, error});
         });
     return answer.future();
 }

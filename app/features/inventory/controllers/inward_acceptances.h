@@ -40,6 +40,7 @@
 
 #include <optional>
 
+#include "core/async/app_error.h"
 #include "core/database/database_helper.h"
 #include "features/inventory/controllers/inward_exchange.h"
 #include "services/b2b_service.h"
@@ -52,7 +53,7 @@ public:
     struct Outcome {
         enum class Kind { Refused, Unconfirmed, Unbooked, Booked };
         Kind kind = Kind::Refused;
-        QString error; // the server's or the store's reason, or why no answer came
+        AppError error; // the server's or the store's reason, or why no answer came
     };
     // What one reading of the server's pending list settled.
     struct Settled {

@@ -24,6 +24,7 @@
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "platform/clock.h"
+#include "core/widgets/kit_texts.h"
 
 CashbookEntryDialog* CashbookEntryDialog::open(QWidget* parent, AppScope& scope, const QList<Party>& parties)
 {
@@ -136,7 +137,7 @@ void CashbookEntryDialog::_build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    _cancel = new QPushButton(KitTexts::text(KitTexts::Word::Cancel, t.languageCode()), this);
     _cancel->setObjectName(QStringLiteral("cancelButton"));
     _cancel->setFlat(true);
     _cancel->setAutoDefault(false);

@@ -18,6 +18,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/segmented_switch.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ void PartyDialog::_build()
     _direction->setObjectName(QStringLiteral("openingDirection"));
     _direction->addSegment(QStringLiteral("toReceiveChoice"));
     _direction->addSegment(QStringLiteral("toPayChoice"));
-    _direction->setSegmentText(0, QStringLiteral("To Receive"));
-    _direction->setSegmentText(1, QStringLiteral("To Pay"));
+    _direction->setSegmentText(0, KitTexts::text(KitTexts::Word::ToReceive, t.languageCode()));
+    _direction->setSegmentText(1, t.toPay());
 
     for (FormField* field : {static_cast<FormField*>(_name), static_cast<FormField*>(_whatsapp),
              static_cast<FormField*>(_mobile), static_cast<FormField*>(_email), addressField, _stateField,
@@ -156,7 +157,7 @@ void PartyDialog::_build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(KitTexts::text(KitTexts::Word::Cancel, t.languageCode()), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setFlat(true);
     cancel->setAutoDefault(false);

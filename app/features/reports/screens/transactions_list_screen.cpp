@@ -26,6 +26,7 @@
 #include "debit_note_dialog.h"
 #include "features/reports/widgets/history_row_delegate.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -69,10 +70,13 @@ QString entryText(MenuAction action, const AppLocalizations& t)
 QString chipText(const QString& value, const AppLocalizations& t)
 {
     if (value == QLatin1String("sale")) return t.sales();
-    if (value == QLatin1String("saleReturn")) return t.saleReturns();
+    // The catalogue translates "Sales" and "Purchases" but not the returns or "All": those come
+    // from the kit's side table, so the row reads in one language.
+    using KitTexts::Word;
+    if (value == QLatin1String("saleReturn")) return KitTexts::text(Word::SaleReturns, t.languageCode());
     if (value == QLatin1String("purchase")) return t.purchases();
-    if (value == QLatin1String("purchaseReturn")) return t.purchaseReturns();
-    return t.all();
+    if (value == QLatin1String("purchaseReturn")) return KitTexts::text(Word::PurchaseReturns, t.languageCode());
+    return KitTexts::text(Word::All, t.languageCode());
 }
 
 std::optional<QDateTime> dateArgument(const QVariant& value)

@@ -21,6 +21,7 @@
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/kit_texts.h"
 #include "features/settings/screens/super_admin_dialogs.h"
 
 namespace {
@@ -78,14 +79,24 @@ public:
 // The wait while acting as an account: neither Esc nor the window's close button ends it.
 class ActingDialog : public QDialog {
 public:
-    explicit ActingDialog(QWidget* parent) : QDialog(parent)
+    ActingDialog(QWidget* parent, const QString& text) : QDialog(parent)
     {
         setObjectName(QStringLiteral("actingDialog"));
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(32, 32, 32, 32);
         auto* bar = new QProgressBar(this);
         bar->setRange(0, 0);
-        box->addWidget(bar);
+        bar->setTextVisible(false);
+        bar->setFixedWidth(160);
+        box->addWidget(bar, 0, Qt::AlignCenter);
+        box->addSpacing(12);
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("actingText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        box->addWidget(label);
     }
     void reject() override {}
 
@@ -161,7 +172,7 @@ SuperAdminDashboardScreen::SuperAdminDashboardScreen(AppScope& scope, QWidget* p
 
     connect(&_controller, &ScreenController::changed, this, &SuperAdminDashboardScreen::_mirror);
     connect(&_controller, &SuperAdminController::actingStarted, this, [this] {
-        _actingDialog = new ActingDialog(this);
+        _actingDialog = new ActingDialog(this, KitTexts::text(KitTexts::Word::SwitchingAccount, l10n().languageCode()));
         _actingDialog->open();
     });
     auto closeActing = [this] {
