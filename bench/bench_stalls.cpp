@@ -37,7 +37,7 @@
 #include "platform/platform_services.h"
 #include "platform/printing.h"
 #include "platform/share.h"
-#include "report_store_shape.h"
+#include "reports_running.h"
 #include "scale_store.h"
 #include "services/party_ledger_export.h"
 #include "test_env.h"
@@ -46,75 +46,6 @@ namespace {
 
 constexpr int kLongBillLines = 250;
 
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return ScaleStore::lastGeneratedDay(); }
-};
-
-// A printer and a share sheet that take every job at once.
-class TakingPrinter final : public Printing {
-public:
-    void printPdf(const QByteArray&, const QString&, std::function<void(PlatformOutcome)> done) override
-    {
-        ++jobs;
-        done(PlatformOutcome::done());
-    }
-    int jobs = 0;
-};
-
-class TakingShare final : public Share {
-public:
-    void shareFiles(const QStringList&, const QString&, std::function<void(PlatformOutcome)> done) override
-    {
-        ++shares;
-        done(PlatformOutcome::done());
-    }
-    void shareText(const QString&, std::function<void(PlatformOutcome)> done) override
-    {
-        ++shares;
-        done(PlatformOutcome::done());
-    }
-    int shares = 0;
-};
-
-// The application's root over a copy of the reports store, "now" the last generated day.
-struct Running {
-    explicit Running(const char* tag)
-    {
-        {
-            // Opened once so that the copy already holds the indexes made at open.
-            DatabaseHelper(ScaleStore::ensure(reportStoreShape())).database();
-        }
-        prefs.setValue(DatabaseHelper::kActiveBusinessPreference, QString::fromLatin1(ScaleStore::kBusinessId));
-        prefs.setValue(QStringLiteral("isDarkMode"), false);
-        platform.clock = &clock;
-        platform.preferences = &prefs;
-        platform.printing = &printer;
-        platform.share = &share;
-        window.resize(1280, 720);
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock,
-                                      ScaleStore::workingCopy(reportStoreShape(), QLatin1String(tag)));
-        app->scope().db().database();
-        app->scope().nav().replaceAllNamed(QStringLiteral("ReportsHubScreen")); // reads nothing at open
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    ~Running() { app.reset(); }
-
-    AppScope& scope() { return app->scope(); }
-
-    MemoryPreferences prefs;
-    FixedClock clock;
-    TakingPrinter printer;
-    TakingShare share;
-    PlatformServices platform;
-    InstallationSettings settings;
-    QWidget window;
-    std::unique_ptr<MyApp> app;
-};
-
 void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type >= QtCriticalMsg) fprintf(stderr, "%s\n", qPrintable(message));
@@ -122,7 +53,7 @@ void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 // A checkout of a new sale on the running store, with a sale of 250 lines saved.
 struct SavedLongSale {
-    explicit SavedLongSale(Running& running)
+    explicit SavedLongSale(ReportsRunning& running)
     {
         controller = std::make_unique<CheckoutController>(running.scope(), CheckoutArgs{},
                                                           BillDelivery::forScope(running.scope()));
@@ -164,7 +95,7 @@ BENCHMARK(BM_IdleLoop_Heartbeat)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PartiesTabSyncBalances(benchmark::State& state)
 {
-    Running running("stalls-parties");
+    ReportsRunning running(QStringLiteral("stalls-parties"));
     AppScope& scope = running.scope();
     PartyListController controller(scope);
     controller.start();
@@ -188,7 +119,7 @@ BENCHMARK(BM_PartiesTabSyncBalances)->Unit(benchmark::kMillisecond)->UseManualTi
 
 void BM_DashboardReceipt(benchmark::State& state)
 {
-    Running running("stalls-receipt");
+    ReportsRunning running(QStringLiteral("stalls-receipt"));
     SavedLongSale sale(running);
     if (!sale.saved) return state.SkipWithError("the long sale was not saved");
     AppScope& scope = running.scope();
@@ -215,7 +146,7 @@ void BM_CheckoutSavedBillAction(benchmark::State& state)
     const char* const names[] = {"thermal print", "A4 print", "share", "send"};
     const int action = int(state.range(0));
     state.SetLabel(names[action]);
-    Running running("stalls-checkout");
+    ReportsRunning running(QStringLiteral("stalls-checkout"));
     SavedLongSale sale(running);
     if (!sale.saved) return state.SkipWithError("the long sale was not saved");
     CheckoutController& c = *sale.controller;
@@ -255,7 +186,7 @@ void BM_PartyLedgerExport(benchmark::State& state)
 {
     const bool pdf = state.range(0) == 0;
     state.SetLabel(pdf ? "PDF" : "workbook");
-    Running running("stalls-ledger");
+    ReportsRunning running(QStringLiteral("stalls-ledger"));
     AppScope& scope = running.scope();
     const std::optional<QVariantMap> busiest = scope.db().database().queryFirst(QStringLiteral(
         "SELECT p.* FROM parties p JOIN transactions t ON t.party_id = p.id WHERE p.business_id = ? "
