@@ -1,5 +1,6 @@
 // The home screen for the screenshot tool: the dashboard of a small shop, of a new business, the
 // purchases list, and the More tab.
+#include <QAbstractButton>
 #include <QPdfDocument>
 #include <QScrollArea>
 #include <QScrollBar>
