@@ -159,7 +159,7 @@ protected:
     void setCartQuantity(const QString& quantity)
     {
         auto* view = h.find<QListView>("cartList");
-        const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(0, 0)), CartDelegate::Part::quantity);
+        const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(0, 0)), CartDelegate::Part::quantity, view->layoutDirection());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         h.settle();
         ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);

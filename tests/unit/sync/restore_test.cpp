@@ -164,7 +164,7 @@ TEST_F(Restore, EachReadHasItsTimeLimitAndAFailureLeavesTheStoreAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.silentPath.toStdString());
         documents->silent = {c.silentPath};
-        SyncService limited(*db, platform, auth, c.limits);
+        SyncService limited(*db, *reader, platform, auth, c.limits);
         LogCapture log;
         EXPECT_EQ(await(limited.restoreDataDown(false)), c.error);
         EXPECT_TRUE(log.has("Error during restoreDataDown: " + c.error));
