@@ -37,26 +37,27 @@ void ensureTable(SqliteConnection& db)
 const QString kParties = QStringLiteral("parties");
 
 // The statements of a trigger body that mark the record `id` (an expression of NEW or OLD) of the
-// table changed: its earlier mark goes, a new one with the next number comes.
+// table changed: its earlier mark goes, a new one with the next number comes. (A trigger body
+// names its tables unqualified; no temporary table shares their names.)
 QString markRecord(const QString& table, const QString& id, const QString& businessId)
 {
-    return QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = '%1' AND record_id = %2; "
-                          "INSERT INTO main.sync_changes (table_name, record_id, business_id) VALUES ('%1', %2, %3); ")
+    return QStringLiteral("DELETE FROM sync_changes WHERE table_name = '%1' AND record_id = %2; "
+                          "INSERT INTO sync_changes (table_name, record_id, business_id) VALUES ('%1', %2, %3); ")
         .arg(table, id, businessId);
 }
 
 // The same for the party of a bill or payment, when it is a party of the store.
 QString markParty(const QString& partyId)
 {
-    return QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = 'parties' AND record_id = %1; "
-                          "INSERT INTO main.sync_changes (table_name, record_id, business_id) "
-                          "SELECT 'parties', id, business_id FROM main.parties WHERE id = %1; ")
+    return QStringLiteral("DELETE FROM sync_changes WHERE table_name = 'parties' AND record_id = %1; "
+                          "INSERT INTO sync_changes (table_name, record_id, business_id) "
+                          "SELECT 'parties', id, business_id FROM parties WHERE id = %1; ")
         .arg(partyId);
 }
 
 QString forgetRecord(const QString& table, const QString& id)
 {
-    return QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = '%1' AND record_id = %2; ").arg(table, id);
+    return QStringLiteral("DELETE FROM sync_changes WHERE table_name = '%1' AND record_id = %2; ").arg(table, id);
 }
 
 // Name and statement of every trigger that keeps the marks. They are TEMP triggers of the writing
@@ -150,6 +151,7 @@ void DatabaseHelper::_markEverythingChanged(SqliteConnection& db)
 {
     ensureChangeTable(db);
     for (const QString& table : changeMarkedTables()) {
+        if (db.tableColumns(table).isEmpty()) continue; // a file without the table (an upgrade that could not make it)
         db.execute(QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = ?"), {table});
         db.execute(QStringLiteral("INSERT INTO main.sync_changes (table_name, record_id, business_id) "
                                   "SELECT ?, id, business_id FROM main.%1 ORDER BY rowid").arg(table),

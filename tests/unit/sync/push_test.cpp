@@ -165,7 +165,7 @@ TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
         SCOPED_TRACE(c.name);
         signIn("root@quillora.in");
         db->setActiveBusinessId("biz-1");
-        db->database().execute("UPDATE transactions SET is_synced = 0");
+        db->markEveryBillUnsynced(); // and every record changed: each case's push has everything to write
         c.before();
         documents->written.clear();
         int writesAfterChange = -1;
@@ -305,7 +305,7 @@ TEST_F(Push, OneRefusedRecordFailsAloneAndIsLogged)
     EXPECT_EQ(cloudIds(tree(owner, "biz-1", "expenses")).size(), 2); // later steps still ran
     EXPECT_TRUE(log.has("Error syncing item biz-1-rice to Firestore: [permission-denied] Refused"));
     EXPECT_TRUE(log.has("Error syncing transaction biz-1-sale-1 to Firestore: [permission-denied] Refused"));
-    EXPECT_TRUE(log.has("Synced item to Firestore: Soap"));
+    EXPECT_TRUE(log.has("Cloud push, inventory: 1 written, 1 not written"));
     EXPECT_EQ(row("transactions", "biz-1-sale-1").value("is_synced").toInt(), 0);
     EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 1);
 }
