@@ -24,8 +24,9 @@ public:
         retrySave,
         unconfirmedAcceptance, // the bill's acceptance was sent and no answer came back
         checkAgain,
+        billSavedNotSent,      // %1: why the bill was not sent
     };
-    static constexpr int keyCount = 8;
+    static constexpr int keyCount = 9;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -42,6 +43,7 @@ public:
     QString retrySave() const { return text(Key::retrySave); }
     QString unconfirmedAcceptance() const { return text(Key::unconfirmedAcceptance); }
     QString checkAgain() const { return text(Key::checkAgain); }
+    QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

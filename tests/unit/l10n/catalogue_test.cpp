@@ -252,7 +252,8 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
             if (code != QLatin1String("en")) EXPECT_NE(text, en.text(Own(i)));
             EXPECT_FALSE(seen.contains(text)) << "two keys share a text";
             seen.insert(text);
-            const bool takesArgument = Own(i) == Own::billAlreadyReturned || Own(i) == Own::tooManyWrongPins;
+            const bool takesArgument = Own(i) == Own::billAlreadyReturned || Own(i) == Own::tooManyWrongPins
+                || Own(i) == Own::billSavedNotSent;
             EXPECT_EQ(text.count(QLatin1String("%1")), takesArgument ? 1 : 0);
         }
         const QString marker = QStringLiteral("INV/%1/7");

@@ -218,6 +218,9 @@ public:
     void printA4() { _actions.print(false, items(), _form.profile); }
     void shareBill() { _actions.share(items(), _form.profile); }
     void sendBill() { _actions.send(items(), _form.profile); }
+    // Where an automatic delivery that failed is told: "Bill saved, not sent: " and why. Called
+    // when the answer comes, also after this controller is gone.
+    void setNotSentReport(std::function<void(const QString& message)> report) { _actions.setNotSentReport(std::move(report)); }
 
     // --- Demo data -----------------------------------------------------------------------------
     // One customer and two items written to the business, then the lists read again. True when

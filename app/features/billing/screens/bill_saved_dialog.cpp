@@ -68,6 +68,9 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     numberLine->setObjectName(QStringLiteral("savedBillNumber"));
     numberLine->setAlignment(Qt::AlignCenter);
     layout->addWidget(numberLine);
+    _notSent = DialogText::errorLine(this, "autoSendFailure");
+    _notSent->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_notSent);
 
     if (controller.canPrint()) {
         auto* thermal
@@ -108,6 +111,13 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     });
     layout->addWidget(done);
     DialogFit::toWindow(this, parent);
+}
+
+void BillSavedDialog::showNotSent(const QString& message)
+{
+    _notSent->setText(message);
+    _notSent->show();
+    DialogFit::toWindow(this, parentWidget());
 }
 
 BillSavedDialog* BillSavedDialog::open(QWidget* parent, CheckoutController& controller)

@@ -17,6 +17,7 @@
 
 class AppBar;
 class BillDelivery;
+class BillSavedDialog;
 class CartDelegate;
 class DespatchSection;
 class ElidedLabel;
@@ -74,6 +75,7 @@ private:
     void _confirmBill();
 
     CheckoutController _controller;
+    QPointer<BillSavedDialog> _savedDialog;
     AppBar* _appBar = nullptr;
     QToolButton* _seedAction = nullptr;
     StateView* _state = nullptr;
