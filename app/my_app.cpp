@@ -33,7 +33,7 @@ MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettin
     _language = std::make_unique<LanguageProvider>(&preferences);
     _theme = std::make_unique<ThemeProvider>(&preferences);
     _business = std::make_unique<BusinessProvider>(*_database);
-    _sync = std::make_unique<SyncService>(*_database, platform, *_auth);
+    _sync = std::make_unique<SyncService>(*_database, *_reader, platform, *_auth);
 
     _inwards = std::make_unique<InwardAcceptances>(_scope);
 

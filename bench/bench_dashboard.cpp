@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 #include "core/database/database_helper.h"
 #include "core/utils/vector_registers.h"
+#include "features/parties/controllers/party_list_controller.h"
 #include "open_store.h"
 #include "bench_app.h"
 #include "plain_insert.h"
@@ -144,22 +146,38 @@ static void BM_Shell_MonthSums(benchmark::State& state)
 }
 BENCHMARK(BM_Shell_MonthSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->ArgsProduct({{0, 1}, {0, 1}});
 
-// The party list (queryAllParties) against its own statement stepped through SQLite's C API with
-// every column read and nothing built: ratio is the list's median time over the statement's, in
-// wall time and in the thread's CPU time (cpu_ratio, which a busy machine disturbs less).
+// The party list against its own statement stepped through SQLite's C API with every column read
+// and nothing built, measured both ways it has been measured:
+//   ratio, cpu_ratio     queryAllParties on the writer against the statement on a connection opened
+//                        as the store's reader opens its own (no memory map), in wall and in the
+//                        thread's CPU time (which a busy machine disturbs less);
+//   tab_ratio            the parties tab's whole read (PartyListController::readParties: the rows
+//                        and what the tab keeps of them) on the store reader's connection, against
+//                        the same statement;
+//   tab_ratio_mapped     the same read against the statement on a connection that maps the file
+//                        into memory (256 MiB), as a plain C program may.
+// Each is the median time over the statement's median, over the iterations.
 static void BM_PartyListAgainstItsSql(benchmark::State& state)
 {
     const int bills = int(state.range(0));
     OpenStore store(ScaleStore::workingCopy(partyListStore(bills), QStringLiteral("parties-%1").arg(bills)));
-    sqlite3* raw = nullptr;
-    // Opened as the store's reader opens its connection (a read-only one reads a WAL store slower).
-    sqlite3_open_v2(store.helper.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(raw, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
-    sqlite3_stmt* statement = nullptr;
     const QByteArray sql = DatabaseHelper::queryAllPartiesSql().toUtf8();
-    sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &statement, nullptr);
     const QByteArray business(ScaleStore::kBusinessId);
-    const auto stepStatement = [&] {
+    struct Raw {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+    };
+    const auto open = [&](const char* pragma) {
+        Raw raw;
+        // Opened as the store's reader opens its connection (a read-only one reads a WAL store slower).
+        sqlite3_open_v2(store.helper.databasePath().toUtf8().constData(), &raw.db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(raw.db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+        if (pragma) sqlite3_exec(raw.db, pragma, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(raw.db, sql.constData(), int(sql.size()), &raw.statement, nullptr);
+        return raw;
+    };
+    Raw plain = open(nullptr), mapped = open("PRAGMA mmap_size = 268435456");
+    const auto stepStatement = [&](sqlite3_stmt* statement) {
         sqlite3_bind_text(statement, 1, business.constData(), int(business.size()), SQLITE_STATIC);
         qint64 touched = 0;
         clearVectorUpperHalves(); // as the program's connection does before every step
@@ -176,28 +194,38 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
         sqlite3_reset(statement);
         return touched;
     };
-    QList<double> listMs, sqlMs, listCpuMs, sqlCpuMs;
-    for (auto _ : state) {
+    const auto timed = [](QList<double>& wall, QList<double>& cpu, const std::function<void()>& work) {
         QElapsedTimer timer;
-        double cpu = threadCpuMs();
+        const double before = threadCpuMs();
         timer.start();
-        benchmark::DoNotOptimize(stepStatement());
-        sqlMs << timer.nsecsElapsed() / 1e6;
-        sqlCpuMs << threadCpuMs() - cpu;
-        cpu = threadCpuMs();
-        timer.restart();
-        const QList<QVariantMap> rows = store.helper.queryAllParties();
-        listMs << timer.nsecsElapsed() / 1e6;
-        listCpuMs << threadCpuMs() - cpu;
+        work();
+        wall << timer.nsecsElapsed() / 1e6;
+        cpu << threadCpuMs() - before;
+    };
+    QList<double> listMs, sqlMs, listCpuMs, sqlCpuMs, tabMs, tabCpuMs, mappedMs, mappedCpuMs;
+    DatabaseHelper& reader = store.reader();
+    for (auto _ : state) {
+        timed(sqlMs, sqlCpuMs, [&] { benchmark::DoNotOptimize(stepStatement(plain.statement)); });
+        qsizetype listed = 0, kept = 0;
+        timed(listMs, listCpuMs, [&] { listed = store.helper.queryAllParties().size(); });
+        timed(mappedMs, mappedCpuMs, [&] { benchmark::DoNotOptimize(stepStatement(mapped.statement)); });
+        timed(tabMs, tabCpuMs, [&] { kept = PartyListController::readParties(reader).size(); });
         state.SetIterationTime(listMs.last() / 1e3);
-        if (rows.size() != 5000) state.SkipWithError("wrong number of parties");
+        if (listed != 5000 || kept != 5000) state.SkipWithError("wrong number of parties");
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(raw);
+    for (Raw* raw : {&plain, &mapped}) {
+        sqlite3_finalize(raw->statement);
+        sqlite3_close(raw->db);
+    }
     state.counters["list_ms"] = median(listMs);
     state.counters["sql_ms"] = median(sqlMs);
+    state.counters["tab_ms"] = median(tabMs);
+    state.counters["sql_mapped_ms"] = median(mappedMs);
     state.counters["ratio"] = median(listMs) / median(sqlMs);
     state.counters["cpu_ratio"] = median(listCpuMs) / median(sqlCpuMs);
+    state.counters["tab_ratio"] = median(tabMs) / median(sqlMs);
+    state.counters["tab_cpu_ratio"] = median(tabCpuMs) / median(sqlCpuMs);
+    state.counters["tab_ratio_mapped"] = median(tabMs) / median(mappedMs);
     state.SetLabel(QStringLiteral("%1 bills").arg(bills).toStdString());
 }
 BENCHMARK(BM_PartyListAgainstItsSql)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40)

@@ -40,61 +40,11 @@
 #include "platform/clock.h"
 #include "platform/platform_services.h"
 #include "platform/printing.h"
-#include "report_store_shape.h"
+#include "reports_running.h"
 #include "scale_store.h"
 #include "test_env.h"
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return ScaleStore::lastGeneratedDay(); }
-};
-
-// A printer that takes every job at once.
-class TakingPrinter final : public Printing {
-public:
-    void printPdf(const QByteArray&, const QString&, std::function<void(PlatformOutcome)> done) override
-    {
-        ++jobs;
-        done(PlatformOutcome::done());
-    }
-    int jobs = 0;
-};
-
-// The application's root over a copy of the reports store, "now" the last generated day.
-struct Running {
-    Running()
-    {
-        {
-            // Opened once so that the copy already holds the indexes made at open.
-            DatabaseHelper(ScaleStore::ensure(reportStoreShape())).database();
-        }
-        prefs.setValue(DatabaseHelper::kActiveBusinessPreference, QString::fromLatin1(ScaleStore::kBusinessId));
-        prefs.setValue(QStringLiteral("isDarkMode"), false);
-        platform.clock = &clock;
-        platform.preferences = &prefs;
-        platform.printing = &printer;
-        window.resize(1280, 720);
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock,
-            ScaleStore::workingCopy(reportStoreShape(), QStringLiteral("report-screens")));
-        app->scope().db().database();
-        app->scope().nav().replaceAllNamed(QStringLiteral("ReportsHubScreen")); // reads nothing at open
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    ~Running() { app.reset(); }
-
-    MemoryPreferences prefs;
-    FixedClock clock;
-    TakingPrinter printer;
-    PlatformServices platform;
-    InstallationSettings settings;
-    QWidget window;
-    std::unique_ptr<MyApp> app;
-};
 
 void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -134,7 +84,7 @@ void BM_OpenReportScreen(benchmark::State& state)
 {
     const QString route = QLatin1String(kRoutes[state.range(0)]);
     state.SetLabel(route.toStdString());
-    Running running;
+    ReportsRunning running(QStringLiteral("report-screens"));
     AppScope& scope = running.app->scope();
     double worstStall = 0, worstAfterQuery = 0, shown = 0;
     for (auto _ : state) {
@@ -175,7 +125,7 @@ BENCHMARK(BM_OpenReportScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)-
 
 void BM_ReportReads_OnTheUiThread(benchmark::State& state)
 {
-    Running running;
+    ReportsRunning running(QStringLiteral("report-screens"));
     DatabaseHelper& db = running.app->scope().db();
     double worst = 0;
     for (auto _ : state) {
@@ -207,7 +157,7 @@ S* pushLoaded(AppScope& scope, const QString& route, const std::function<bool(S*
 
 void BM_RecalculateAllBalances(benchmark::State& state)
 {
-    Running running;
+    ReportsRunning running(QStringLiteral("report-screens"));
     AppScope& scope = running.app->scope();
     auto* screen = pushLoaded<PartySummaryReportScreen>(scope, QStringLiteral("PartySummaryReportScreen"),
         [](PartySummaryReportScreen* s) { return !s->controller().isLoading() && !s->controller().rows().isEmpty(); });
@@ -235,7 +185,7 @@ BENCHMARK(BM_RecalculateAllBalances)->Unit(benchmark::kMillisecond)->UseManualTi
 
 void BM_HistoryPrintA4(benchmark::State& state)
 {
-    Running running;
+    ReportsRunning running(QStringLiteral("report-screens"));
     AppScope& scope = running.app->scope();
     auto* screen = pushLoaded<TransactionsListScreen>(scope, QStringLiteral("TransactionsListScreen"),
         [](TransactionsListScreen* s) { return !s->controller().isLoading() && s->controller().model()->rowCount() > 0; });

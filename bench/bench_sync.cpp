@@ -4,6 +4,11 @@
 // into an empty store file measured in the same run (the limit that neither can pass, since both
 // end in SQLite: the backend's file on a push, the store on a restore) and the process's peak
 // resident memory while it ran.
+//
+// Then the live push after a save, on shops of 2k, 20k and 200k bills whose cloud copy is current:
+// one cash sale of 5 lines and the push it starts (documents written, push time, the longest stall
+// of the event loop, peak resident memory), and ten such saves a second apart (the same, plus the
+// time from the first save until the last push ended and the most commits under way at once).
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,12 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_app.h"
+#include "event_loop_stall.h"
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
 #include "test_env.h"
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
@@ -24,8 +31,13 @@
 #include "plain_insert.h"
 #include "process_memory.h"
 #include "scale_store.h"
+#include "models/transaction_item_record.h"
+#include "models/transaction_record.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
+
+#include <QElapsedTimer>
+#include <QUuid>
 
 namespace {
 
@@ -52,23 +64,62 @@ void await(QFuture<T> future)
     future.waitForFinished(); // rethrows a failure
 }
 
-// A signed-in owner on a fresh embedded cloud, and a store holding the generated business.
+// The embedded backend's documents, counting what the pushes write: documents written, and the
+// most commits under way at once (more than one means two pushes were writing side by side).
+class CountingDocuments final : public CloudDocuments {
+public:
+    explicit CountingDocuments(CloudDocuments* inner) : _inner(inner) {}
+    qint64 documents = 0;
+    int inFlight = 0;
+    int mostInFlight = 0;
+
+    void get(const QString& p, DocumentCallback done) override { _inner->get(p, std::move(done)); }
+    void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
+    {
+        commit({merge ? CloudWrite::merge(p, d) : CloudWrite::set(p, d)}, std::move(done));
+    }
+    void update(const QString& p, const QVariantMap& f, DoneCallback done) override { commit({CloudWrite::update(p, f)}, std::move(done)); }
+    void remove(const QString& p, DoneCallback done) override { commit({CloudWrite::remove(p)}, std::move(done)); }
+    void list(const QString& c, ListCallback done) override { _inner->list(c, std::move(done)); }
+    void listPages(const QString& c, int pageSize, PageCallback onPage) override { _inner->listPages(c, pageSize, std::move(onPage)); }
+    void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { _inner->query(c, f, v, std::move(done)); }
+    int watch(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { return _inner->watch(c, f, v, std::move(done)); }
+    void unwatch(int id) override { _inner->unwatch(id); }
+    void commit(const QList<CloudWrite>& writes, DoneCallback done) override
+    {
+        documents += writes.size();
+        mostInFlight = std::max(mostInFlight, ++inFlight);
+        _inner->commit(writes, [this, done = std::move(done)](CloudError e) {
+            --inFlight;
+            done(e);
+        });
+    }
+
+private:
+    CloudDocuments* _inner;
+};
+
+// A signed-in owner on a fresh embedded cloud, and a store holding the generated business: every
+// bill unsynced (a first push), or, with cloudCurrent, every bill and record taken as already in
+// the cloud (a shop whose pushes have kept up).
 struct Device {
     QTemporaryDir dir;
     std::unique_ptr<FilePreferences> prefs;
     std::shared_ptr<LocalCloudBackend> backend;
     std::unique_ptr<LocalCloudApp> app;
     std::unique_ptr<LocalCloudAccount> account;
-    std::unique_ptr<LocalCloudDocuments> documents;
+    std::unique_ptr<LocalCloudDocuments> localDocuments;
+    std::unique_ptr<CountingDocuments> documents;
     std::unique_ptr<LocalCloudFiles> files;
     PlatformServices platform;
     InstallationSettings settings;
     AuthService auth{platform, settings};
     std::unique_ptr<DatabaseHelper> db;
+    std::unique_ptr<StoreReader> reader;
     std::unique_ptr<SyncService> sync;
     qint64 rows = 0;
 
-    Device()
+    explicit Device(const ScaleShape& scale = shape(), bool cloudCurrent = false)
     {
         prefs = std::make_unique<FilePreferences>(dir.filePath(QStringLiteral("preferences.ini")));
         LocalCloudConfig config;
@@ -77,7 +128,8 @@ struct Device {
         backend = std::make_shared<LocalCloudBackend>(config);
         app = std::make_unique<LocalCloudApp>(backend);
         account = std::make_unique<LocalCloudAccount>(backend);
-        documents = std::make_unique<LocalCloudDocuments>(backend);
+        localDocuments = std::make_unique<LocalCloudDocuments>(backend);
+        documents = std::make_unique<CountingDocuments>(localDocuments.get());
         files = std::make_unique<LocalCloudFiles>(backend);
         PlatformServices& s = platform;
         s.cloudApp = app.get();
@@ -88,20 +140,58 @@ struct Device {
         backend->initializeApp({}, CloudOptions{});
         CloudUser user;
         if (backend->signUp(QStringLiteral("owner@shop.in"), QStringLiteral("secret-pass"), {}, &user)) std::abort();
+        prefs->setValue(AuthService::kUserRoleKey, QStringLiteral("admin"));
 
-        db = std::make_unique<DatabaseHelper>(ScaleStore::workingCopy(shape(), QStringLiteral("sync")));
+        db = std::make_unique<DatabaseHelper>(ScaleStore::workingCopy(scale, scale.name), prefs.get());
         db->setAccountContext(&auth.accountContext());
         db->setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
         QVariantMap profile = db->database().queryFirst(QStringLiteral("SELECT * FROM business_profile")).value();
         db->saveBusinessProfile(profile); // owned by the signed-in account
-        db->database().execute(QStringLiteral("UPDATE transactions SET is_synced = 0"));
+        db->database().execute(QStringLiteral("UPDATE transactions SET is_synced = %1").arg(cloudCurrent ? 1 : 0));
+        if (cloudCurrent) forgetChanges();
         for (const QString& table : kTables) rows += db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
-        sync = std::make_unique<SyncService>(*db, platform, auth);
+        reader = std::make_unique<StoreReader>(*db);
+        sync = std::make_unique<SyncService>(*db, *reader, platform, auth);
     }
     ~Device()
     {
         sync.reset();
+        reader.reset();
         db.reset();
+    }
+
+    // The store's marks of records changed since the last push, when it keeps any, cleared.
+    void forgetChanges()
+    {
+        if (db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sync_changes'")).toInt() > 0)
+            db->database().execute(QStringLiteral("DELETE FROM sync_changes"));
+    }
+
+    // One cash sale of five lines, paid in full, as the checkout saves it.
+    void saveCashSale(const ScaleShape& scale, int n)
+    {
+        TransactionRecord bill;
+        bill.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        bill.transactionType = TransactionType::sale;
+        bill.partyId = ScaleStore::partyId(n % scale.parties);
+        bill.billNumber = QStringLiteral("LIVE-%1").arg(n);
+        bill.date = QDateTime::currentDateTime();
+        bill.paymentStatus = PaymentStatus::paid;
+        QList<QVariantMap> lines;
+        for (int l = 0; l < 5; ++l) {
+            TransactionItemRecord line;
+            line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            line.transactionId = bill.id;
+            line.itemId = ScaleStore::itemId((n * 37 + l * 101) % scale.items);
+            line.quantity = 1;
+            line.rateApplied = 120.5;
+            bill.totalAmount += 120.5;
+            lines << line.toMap();
+        }
+        QVariantMap payment{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"party_id", bill.partyId},
+                            {"amount", bill.totalAmount}, {"payment_type", "in"}, {"payment_mode", "Cash"},
+                            {"date", bill.toMap().value("date")}};
+        db->saveTransaction(bill.toMap(), lines, payment);
     }
 };
 
@@ -213,6 +303,109 @@ void BM_PlainSqliteInsertSameRows(benchmark::State& state)
     state.counters["cpu_s"] = cpu / double(state.iterations());
 }
 BENCHMARK(BM_PlainSqliteInsertSameRows)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
+
+// --- The live push after saves --------------------------------------------------------------
+
+ScaleShape liveShape(int bills)
+{
+    ScaleShape s;
+    s.name = QStringLiteral("sync-live-%1").arg(bills);
+    s.bills = bills;
+    s.linesPerBill = 5;
+    s.parties = bills / 40;
+    s.items = bills / 20;
+    s.payments = bills / 2;
+    s.expenses = bills / 20;
+    return s;
+}
+
+// Starts the push as a screen does after a save; the time the call itself holds the loop is a
+// stall like any other.
+QFuture<void> startPush(Device& device, double& worstStallMs)
+{
+    QElapsedTimer call;
+    call.start();
+    QFuture<void> push = device.sync->syncAllUpImmediate();
+    worstStallMs = std::max(worstStallMs, double(call.elapsed()));
+    return push;
+}
+
+// One cash sale, then its push: per push, the documents written, the time until it ended, the
+// longest stall of the event loop meanwhile and the peak resident memory.
+void BM_LivePushAfterOneSave(benchmark::State& state)
+{
+    const ScaleShape scale = liveShape(int(state.range(0)));
+    Device device(scale, true);
+    double worstStall = 0, peak = 0, pushMs = 0;
+    qint64 documents = 0;
+    int n = 0;
+    for (auto _ : state) {
+        device.saveCashSale(scale, n++);
+        const qint64 before = device.documents->documents;
+        ProcessMemory::resetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        QFuture<void> push = startPush(device, worstStall);
+        worstStall = std::max(worstStall, longestStallMs([&] { return push.isFinished(); }, 0));
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        pushMs = std::max(pushMs, ms);
+        state.SetIterationTime(ms / 1000);
+        push.waitForFinished();
+        documents = std::max(documents, device.documents->documents - before);
+        peak = std::max(peak, ProcessMemory::peakMb());
+    }
+    state.counters["bills"] = scale.bills;
+    state.counters["docs_per_save"] = double(documents);
+    state.counters["push_ms_max"] = pushMs;
+    state.counters["max_stall_ms"] = worstStall;
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_LivePushAfterOneSave)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// Ten cash sales a second apart, each starting its push: the documents all of them wrote, the
+// time from the first save until the last push ended, the longest stall of the event loop, the
+// most commits under way at once and the peak resident memory.
+void BM_LivePushTenSavesASecondApart(benchmark::State& state)
+{
+    const ScaleShape scale = liveShape(int(state.range(0)));
+    Device device(scale, true);
+    for (auto _ : state) {
+        const qint64 before = device.documents->documents;
+        device.documents->mostInFlight = 0;
+        ProcessMemory::resetPeak();
+        double worstStall = 0;
+        QList<QFuture<void>> pushes;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer saves;
+        saves.setTimerType(Qt::PreciseTimer);
+        int saved = 0;
+        const auto saveOne = [&] {
+            device.saveCashSale(scale, 1000 + saved++);
+            pushes << startPush(device, worstStall);
+            if (saved == 10) saves.stop();
+        };
+        QObject::connect(&saves, &QTimer::timeout, saveOne);
+        saveOne();
+        saves.start(1000);
+        const auto allDone = [&] {
+            if (saved < 10) return false;
+            for (const QFuture<void>& p : pushes)
+                if (!p.isFinished()) return false;
+            return true;
+        };
+        worstStall = std::max(worstStall, longestStallMs(allDone, 0));
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["docs_written"] = double(device.documents->documents - before);
+        state.counters["until_current_s"] = seconds;
+        state.counters["max_stall_ms"] = worstStall;
+        state.counters["most_commits_at_once"] = device.documents->mostInFlight;
+        state.counters["peak_MB"] = ProcessMemory::peakMb();
+    }
+    state.counters["bills"] = scale.bills;
+}
+BENCHMARK(BM_LivePushTenSavesASecondApart)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

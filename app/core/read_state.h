@@ -3,7 +3,7 @@
 //   (1) Loading while the newest read runs; a read asked for later wins over one still under way
 //       (its outcome is dropped), so a slow earlier read never overwrites a later one.
 //   (2) A failed read ends the loading state, is logged with what the read was, and either keeps
-//       errorPrefix + the reason as error() or, when the read was started with onFailure, is
+//       errorPrefix + the reason (or the failure's own text in the user's language) as error() or, when the read was started with onFailure, is
 //       handed to it instead (the controller reports it its own way). A cancelled read ends the
 //       loading state and says nothing.
 //   (3) onValue runs on the UI thread; a throw there fails the read like a failed query.
@@ -63,14 +63,14 @@ public:
                     onValue(value);
                     ++_taken;
                 } catch (...) {
-                    _fail(what, AppError::current(), onFailure);
+                    _fail(owner, what, AppError::current(), onFailure);
                 }
                 emit owner->changed();
             },
             [this, owner, what, generation, onFailure](const AppError& error) mutable {
                 if (generation != _generation) return;
                 _loading = false;
-                if (!error.isCancellation()) _fail(what, error, onFailure);
+                if (!error.isCancellation()) _fail(owner, what, error, onFailure);
                 emit owner->changed();
             });
     }
@@ -93,11 +93,11 @@ public:
 
 private:
     template <typename OnFailure>
-    void _fail(const char* what, const AppError& error, OnFailure& onFailure)
+    void _fail(ScreenController* owner, const char* what, const AppError& error, OnFailure& onFailure)
     {
         qWarning().noquote() << QLatin1String(what) + QStringLiteral(": ") + error.logText();
         if constexpr (std::is_null_pointer_v<OnFailure>)
-            _error = _errorPrefix + error.message();
+            _error = error.shownAs(_errorPrefix, owner->scope().l10n());
         else
             onFailure(error);
     }

@@ -60,7 +60,7 @@ public:
     void report(const char* what, const AppError& error, const QString& prefix = QString())
     {
         qWarning().noquote() << QLatin1String(what) + QStringLiteral(": ") + error.logText();
-        emit failed(prefix + error.messageIn(_scope.l10n()));
+        emit failed(error.shownAs(prefix, _scope.l10n()));
     }
 
 signals:

@@ -125,6 +125,132 @@ const QString (&table())[AppLocalizationsOwn::keyCount][kLanguages]
             QStringLiteral("మళ్లీ తనిఖీ చేయండి"),
             QStringLiteral("دوبارہ جانچیں"),
         },
+        {   // returnAboveRemaining
+            QStringLiteral("%1: only %2 can still be returned on bill %3."),
+            QStringLiteral("%1: বিল %3-এ আর মাত্র %2 ফেরত দেওয়া যায়।"),
+            QStringLiteral("%1: બિલ %3 પર હવે ફક્ત %2 જ પરત કરી શકાય છે."),
+            QStringLiteral("%1: बिल %3 पर अब केवल %2 ही वापस किया जा सकता है।"),
+            QStringLiteral("%1: ಬಿಲ್ %3 ರಲ್ಲಿ ಇನ್ನು %2 ಮಾತ್ರ ಹಿಂದಿರುಗಿಸಬಹುದು."),
+            QStringLiteral("%1: ബിൽ %3-ൽ ഇനി %2 മാത്രമേ തിരിച്ചുനൽകാനാകൂ."),
+            QStringLiteral("%1: बिल %3 वर आता फक्त %2 परत करता येते."),
+            QStringLiteral("%1: ବିଲ୍ %3ରେ ଆଉ କେବଳ %2 ଫେରାଇ ହେବ।"),
+            QStringLiteral("%1: ਬਿੱਲ %3 'ਤੇ ਹੁਣ ਸਿਰਫ਼ %2 ਹੀ ਵਾਪਸ ਕੀਤਾ ਜਾ ਸਕਦਾ ਹੈ।"),
+            QStringLiteral("%1: பில் %3-இல் இன்னும் %2 மட்டுமே திருப்பி அளிக்க முடியும்."),
+            QStringLiteral("%1: బిల్లు %3 లో ఇంకా %2 మాత్రమే తిరిగి ఇవ్వవచ్చు."),
+            QStringLiteral("%1: بل %3 پر اب صرف %2 واپس کیا جا سکتا ہے۔"),
+        },
+        {   // billHasReturn
+            QStringLiteral("Return %1 stands against bill %2. Delete the return first."),
+            QStringLiteral("বিল %2-এর বিপরীতে রিটার্ন %1 রয়েছে। আগে রিটার্নটি মুছুন।"),
+            QStringLiteral("બિલ %2 સામે રિટર્ન %1 નોંધાયેલું છે. પહેલાં રિટર્ન કાઢી નાખો."),
+            QStringLiteral("बिल %2 पर रिटर्न %1 दर्ज है। पहले रिटर्न हटाएँ।"),
+            QStringLiteral("ಬಿಲ್ %2 ಕ್ಕೆ ರಿಟರ್ನ್ %1 ದಾಖಲಾಗಿದೆ. ಮೊದಲು ರಿಟರ್ನ್ ಅಳಿಸಿ."),
+            QStringLiteral("ബിൽ %2-ന് എതിരെ റിട്ടേൺ %1 നിലവിലുണ്ട്. ആദ്യം റിട്ടേൺ ഇല്ലാതാക്കുക."),
+            QStringLiteral("बिल %2 वर रिटर्न %1 नोंदवलेले आहे. आधी रिटर्न हटवा."),
+            QStringLiteral("ବିଲ୍ %2 ବିରୁଦ୍ଧରେ ରିଟର୍ନ %1 ଅଛି। ପ୍ରଥମେ ରିଟର୍ନ ବିଲୋପ କରନ୍ତୁ।"),
+            QStringLiteral("ਬਿੱਲ %2 'ਤੇ ਰਿਟਰਨ %1 ਦਰਜ ਹੈ। ਪਹਿਲਾਂ ਰਿਟਰਨ ਮਿਟਾਓ।"),
+            QStringLiteral("பில் %2-க்கு எதிராக ரிட்டர்ன் %1 உள்ளது. முதலில் ரிட்டர்னை நீக்கவும்."),
+            QStringLiteral("బిల్లు %2 పై రిటర్న్ %1 నమోదై ఉంది. ముందుగా రిటర్న్‌ను తొలగించండి."),
+            QStringLiteral("بل %2 پر ریٹرن %1 درج ہے۔ پہلے ریٹرن حذف کریں۔"),
+        },
+        {   // returnToOtherParty
+            QStringLiteral("A return against bill %1 is made to that bill's party."),
+            QStringLiteral("বিল %1-এর রিটার্ন সেই বিলের পার্টির নামেই করতে হয়।"),
+            QStringLiteral("બિલ %1 સામેનું રિટર્ન એ જ બિલની પાર્ટીના નામે થાય છે."),
+            QStringLiteral("बिल %1 का रिटर्न उसी बिल की पार्टी के नाम होता है।"),
+            QStringLiteral("ಬಿಲ್ %1 ರ ರಿಟರ್ನ್ ಅದೇ ಬಿಲ್‌ನ ಪಾರ್ಟಿಯ ಹೆಸರಿನಲ್ಲಿ ಇರಬೇಕು."),
+            QStringLiteral("ബിൽ %1-ന്റെ റിട്ടേൺ അതേ ബില്ലിലെ പാർട്ടിയുടെ പേരിലാണ് ചെയ്യേണ്ടത്."),
+            QStringLiteral("बिल %1 चे रिटर्न त्याच बिलाच्या पार्टीच्या नावाने होते."),
+            QStringLiteral("ବିଲ୍ %1ର ରିଟର୍ନ ସେହି ବିଲ୍‌ର ପାର୍ଟି ନାମରେ ହୁଏ।"),
+            QStringLiteral("ਬਿੱਲ %1 ਦੀ ਰਿਟਰਨ ਉਸੇ ਬਿੱਲ ਦੀ ਪਾਰਟੀ ਦੇ ਨਾਂ 'ਤੇ ਹੁੰਦੀ ਹੈ।"),
+            QStringLiteral("பில் %1-க்கான ரிட்டர்ன் அதே பில்லின் தரப்பினருக்கே செய்யப்படும்."),
+            QStringLiteral("బిల్లు %1 పై రిటర్న్ అదే బిల్లు పార్టీ పేరుపైనే చేయాలి."),
+            QStringLiteral("بل %1 کا ریٹرن اسی بل کی پارٹی کے نام ہوتا ہے۔"),
+        },
+        {   // leaveBillTitle
+            QStringLiteral("Leave this bill?"),
+            QStringLiteral("এই বিল ছেড়ে যাবেন?"),
+            QStringLiteral("આ બિલ છોડી દેશો?"),
+            QStringLiteral("यह बिल छोड़ें?"),
+            QStringLiteral("ಈ ಬಿಲ್ ಬಿಟ್ಟು ಹೋಗುವುದೇ?"),
+            QStringLiteral("ഈ ബിൽ വിട്ടുപോകണോ?"),
+            QStringLiteral("हे बिल सोडायचे?"),
+            QStringLiteral("ଏହି ବିଲ୍ ଛାଡ଼ିବେ କି?"),
+            QStringLiteral("ਕੀ ਇਹ ਬਿੱਲ ਛੱਡਣਾ ਹੈ?"),
+            QStringLiteral("இந்த பில்லை விட்டு வெளியேறவா?"),
+            QStringLiteral("ఈ బిల్లును వదిలి వెళ్లాలా?"),
+            QStringLiteral("کیا یہ بل چھوڑ دیں؟"),
+        },
+        {   // leaveBillMessage
+            QStringLiteral("The lines of this bill are not saved. If you leave now, they are lost."),
+            QStringLiteral("এই বিলের লাইনগুলি সংরক্ষিত হয়নি। এখন ছেড়ে গেলে সেগুলি হারিয়ে যাবে।"),
+            QStringLiteral("આ બિલની લાઇનો સાચવવામાં આવી નથી. હમણાં છોડશો તો તે ખોવાઈ જશે."),
+            QStringLiteral("इस बिल की पंक्तियाँ सहेजी नहीं गई हैं। अभी छोड़ने पर वे खो जाएँगी।"),
+            QStringLiteral("ಈ ಬಿಲ್‌ನ ಸಾಲುಗಳನ್ನು ಉಳಿಸಲಾಗಿಲ್ಲ. ಈಗ ಬಿಟ್ಟು ಹೋದರೆ ಅವು ಕಳೆದುಹೋಗುತ್ತವೆ."),
+            QStringLiteral("ഈ ബില്ലിലെ വരികൾ സേവ് ചെയ്തിട്ടില്ല. ഇപ്പോൾ വിട്ടുപോയാൽ അവ നഷ്ടപ്പെടും."),
+            QStringLiteral("या बिलाच्या ओळी जतन केलेल्या नाहीत. आता सोडल्यास त्या हरवतील."),
+            QStringLiteral("ଏହି ବିଲ୍‌ର ଧାଡ଼ିଗୁଡ଼ିକ ସଞ୍ଚୟ ହୋଇନାହିଁ। ବର୍ତ୍ତମାନ ଛାଡ଼ିଲେ ସେଗୁଡ଼ିକ ହଜିଯିବ।"),
+            QStringLiteral("ਇਸ ਬਿੱਲ ਦੀਆਂ ਲਾਈਨਾਂ ਸੰਭਾਲੀਆਂ ਨਹੀਂ ਗਈਆਂ। ਹੁਣ ਛੱਡਣ 'ਤੇ ਉਹ ਗੁੰਮ ਹੋ ਜਾਣਗੀਆਂ।"),
+            QStringLiteral("இந்த பில்லின் வரிகள் சேமிக்கப்படவில்லை. இப்போது வெளியேறினால் அவை இழக்கப்படும்."),
+            QStringLiteral("ఈ బిల్లులోని పంక్తులు సేవ్ కాలేదు. ఇప్పుడు వదిలితే అవి పోతాయి."),
+            QStringLiteral("اس بل کی سطریں محفوظ نہیں ہوئیں۔ ابھی چھوڑنے پر وہ ضائع ہو جائیں گی۔"),
+        },
+        {   // leave
+            QStringLiteral("Leave"),
+            QStringLiteral("ছেড়ে যান"),
+            QStringLiteral("છોડો"),
+            QStringLiteral("छोड़ें"),
+            QStringLiteral("ಬಿಟ್ಟು ಹೋಗಿ"),
+            QStringLiteral("വിട്ടുപോകുക"),
+            QStringLiteral("सोडा"),
+            QStringLiteral("ଛାଡ଼ନ୍ତୁ"),
+            QStringLiteral("ਛੱਡੋ"),
+            QStringLiteral("வெளியேறு"),
+            QStringLiteral("వదిలి వెళ్లండి"),
+            QStringLiteral("چھوڑیں"),
+        },
+        {   // stay
+            QStringLiteral("Stay"),
+            QStringLiteral("থাকুন"),
+            QStringLiteral("રહો"),
+            QStringLiteral("रुकें"),
+            QStringLiteral("ಇಲ್ಲೇ ಇರಿ"),
+            QStringLiteral("തുടരുക"),
+            QStringLiteral("थांबा"),
+            QStringLiteral("ରୁହନ୍ତୁ"),
+            QStringLiteral("ਰੁਕੋ"),
+            QStringLiteral("இங்கேயே இரு"),
+            QStringLiteral("ఇక్కడే ఉండండి"),
+            QStringLiteral("رکیں"),
+        },
+        {   // companionNoAnswer
+            QStringLiteral("The companion server did not answer in time. Check that it is running and that this device is online, then try again."),
+            QStringLiteral("সহযোগী সার্ভার সময়মতো উত্তর দেয়নি। সেটি চালু আছে এবং এই ডিভাইস অনলাইনে আছে কি না দেখে আবার চেষ্টা করুন।"),
+            QStringLiteral("સહાયક સર્વરે સમયસર જવાબ આપ્યો નહીં. તે ચાલુ છે અને આ ઉપકરણ ઑનલાઇન છે તે તપાસો, પછી ફરી પ્રયાસ કરો."),
+            QStringLiteral("सहायक सर्वर ने समय पर जवाब नहीं दिया। जाँचें कि वह चल रहा है और यह डिवाइस ऑनलाइन है, फिर से कोशिश करें।"),
+            QStringLiteral("ಸಹಾಯಕ ಸರ್ವರ್ ಸಮಯಕ್ಕೆ ಉತ್ತರಿಸಲಿಲ್ಲ. ಅದು ಚಾಲನೆಯಲ್ಲಿದೆ ಮತ್ತು ಈ ಸಾಧನ ಆನ್‌ಲೈನ್‌ನಲ್ಲಿದೆ ಎಂದು ಪರಿಶೀಲಿಸಿ, ನಂತರ ಮತ್ತೆ ಪ್ರಯತ್ನಿಸಿ."),
+            QStringLiteral("സഹായ സെർവർ സമയത്ത് മറുപടി നൽകിയില്ല. അത് പ്രവർത്തിക്കുന്നുണ്ടെന്നും ഈ ഉപകരണം ഓൺലൈനിലാണെന്നും ഉറപ്പാക്കി വീണ്ടും ശ്രമിക്കുക."),
+            QStringLiteral("सहाय्यक सर्व्हरने वेळेत उत्तर दिले नाही. तो चालू आहे आणि हे डिव्हाइस ऑनलाइन आहे हे तपासा, मग पुन्हा प्रयत्न करा."),
+            QStringLiteral("ସହାୟକ ସର୍ଭର ସମୟରେ ଉତ୍ତର ଦେଲା ନାହିଁ। ଏହା ଚାଲୁଛି ଏବଂ ଏହି ଡିଭାଇସ୍ ଅନଲାଇନ୍ ଅଛି କି ନାହିଁ ଯାଞ୍ଚ କରି ପୁଣି ଚେଷ୍ଟା କରନ୍ତୁ।"),
+            QStringLiteral("ਸਹਾਇਕ ਸਰਵਰ ਨੇ ਸਮੇਂ ਸਿਰ ਜਵਾਬ ਨਹੀਂ ਦਿੱਤਾ। ਜਾਂਚੋ ਕਿ ਉਹ ਚੱਲ ਰਿਹਾ ਹੈ ਅਤੇ ਇਹ ਡਿਵਾਈਸ ਆਨਲਾਈਨ ਹੈ, ਫਿਰ ਦੁਬਾਰਾ ਕੋਸ਼ਿਸ਼ ਕਰੋ।"),
+            QStringLiteral("துணை சர்வர் நேரத்தில் பதிலளிக்கவில்லை. அது இயங்குகிறதா, இந்தச் சாதனம் இணையத்தில் உள்ளதா எனச் சரிபார்த்து மீண்டும் முயலவும்."),
+            QStringLiteral("సహాయక సర్వర్ సమయానికి జవాబు ఇవ్వలేదు. అది నడుస్తోందని, ఈ పరికరం ఆన్‌లైన్‌లో ఉందని తనిఖీ చేసి మళ్లీ ప్రయత్నించండి."),
+            QStringLiteral("معاون سرور نے وقت پر جواب نہیں دیا۔ دیکھیں کہ وہ چل رہا ہے اور یہ آلہ آن لائن ہے، پھر دوبارہ کوشش کریں۔"),
+        },
+        {   // companionUnreachable
+            QStringLiteral("The companion server cannot be reached. Check that it is running and that this device is online, then try again."),
+            QStringLiteral("সহযোগী সার্ভারে পৌঁছানো যাচ্ছে না। সেটি চালু আছে এবং এই ডিভাইস অনলাইনে আছে কি না দেখে আবার চেষ্টা করুন।"),
+            QStringLiteral("સહાયક સર્વર સુધી પહોંચી શકાતું નથી. તે ચાલુ છે અને આ ઉપકરણ ઑનલાઇન છે તે તપાસો, પછી ફરી પ્રયાસ કરો."),
+            QStringLiteral("सहायक सर्वर तक नहीं पहुँचा जा सका। जाँचें कि वह चल रहा है और यह डिवाइस ऑनलाइन है, फिर से कोशिश करें।"),
+            QStringLiteral("ಸಹಾಯಕ ಸರ್ವರ್ ತಲುಪಲಾಗುತ್ತಿಲ್ಲ. ಅದು ಚಾಲನೆಯಲ್ಲಿದೆ ಮತ್ತು ಈ ಸಾಧನ ಆನ್‌ಲೈನ್‌ನಲ್ಲಿದೆ ಎಂದು ಪರಿಶೀಲಿಸಿ, ನಂತರ ಮತ್ತೆ ಪ್ರಯತ್ನಿಸಿ."),
+            QStringLiteral("സഹായ സെർവറിൽ എത്താനാകുന്നില്ല. അത് പ്രവർത്തിക്കുന്നുണ്ടെന്നും ഈ ഉപകരണം ഓൺലൈനിലാണെന്നും ഉറപ്പാക്കി വീണ്ടും ശ്രമിക്കുക."),
+            QStringLiteral("सहाय्यक सर्व्हरपर्यंत पोहोचता आले नाही. तो चालू आहे आणि हे डिव्हाइस ऑनलाइन आहे हे तपासा, मग पुन्हा प्रयत्न करा."),
+            QStringLiteral("ସହାୟକ ସର୍ଭର ପର୍ଯ୍ୟନ୍ତ ପହଞ୍ଚି ହେଉନାହିଁ। ଏହା ଚାଲୁଛି ଏବଂ ଏହି ଡିଭାଇସ୍ ଅନଲାଇନ୍ ଅଛି କି ନାହିଁ ଯାଞ୍ଚ କରି ପୁଣି ଚେଷ୍ଟା କରନ୍ତୁ।"),
+            QStringLiteral("ਸਹਾਇਕ ਸਰਵਰ ਤੱਕ ਨਹੀਂ ਪਹੁੰਚਿਆ ਜਾ ਸਕਿਆ। ਜਾਂਚੋ ਕਿ ਉਹ ਚੱਲ ਰਿਹਾ ਹੈ ਅਤੇ ਇਹ ਡਿਵਾਈਸ ਆਨਲਾਈਨ ਹੈ, ਫਿਰ ਦੁਬਾਰਾ ਕੋਸ਼ਿਸ਼ ਕਰੋ।"),
+            QStringLiteral("துணை சர்வரை அணுக முடியவில்லை. அது இயங்குகிறதா, இந்தச் சாதனம் இணையத்தில் உள்ளதா எனச் சரிபார்த்து மீண்டும் முயலவும்."),
+            QStringLiteral("సహాయక సర్వర్‌ను చేరుకోలేకపోయాము. అది నడుస్తోందని, ఈ పరికరం ఆన్‌లైన్‌లో ఉందని తనిఖీ చేసి మళ్లీ ప్రయత్నించండి."),
+            QStringLiteral("معاون سرور تک رسائی نہیں ہو سکی۔ دیکھیں کہ وہ چل رہا ہے اور یہ آلہ آن لائن ہے، پھر دوبارہ کوشش کریں۔"),
+        },
         {   // billSavedNotSent
             QStringLiteral("Bill saved, not sent: %1"),
             QStringLiteral("বিল সেভ হয়েছে, পাঠানো হয়নি: %1"),
@@ -168,6 +294,40 @@ QString AppLocalizationsOwn::billAlreadyReturned(const QString& billNumber) cons
 QString AppLocalizationsOwn::tooManyWrongPins(int seconds) const
 {
     return _with(Key::tooManyWrongPins, QString::number(seconds));
+}
+
+QString AppLocalizationsOwn::returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const
+{
+    return _with(Key::returnAboveRemaining, QStringList{item, quantity, billNumber});
+}
+
+QString AppLocalizationsOwn::billHasReturn(const QString& returnNumber, const QString& billNumber) const
+{
+    return _with(Key::billHasReturn, QStringList{returnNumber, billNumber});
+}
+
+QString AppLocalizationsOwn::returnToOtherParty(const QString& billNumber) const
+{
+    return _with(Key::returnToOtherParty, billNumber);
+}
+
+QString AppLocalizationsOwn::_with(Key key, const QStringList& arguments) const
+{
+    const QString& pattern = text(key);
+    QString result;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1).isDigit()) {
+            const int n = pattern.at(i + 1).digitValue();
+            if (n >= 1 && n <= arguments.size()) {
+                result += arguments.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
 }
 
 QString AppLocalizationsOwn::_with(Key key, const QString& argument) const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "app_localizations.h"
 
@@ -24,9 +25,18 @@ public:
         retrySave,
         unconfirmedAcceptance, // the bill's acceptance was sent and no answer came back
         checkAgain,
+        returnAboveRemaining,  // %1: the item, %2: the quantity still returnable, %3: the bill number
+        billHasReturn,         // %1: the return's number, %2: the returned bill's number
+        returnToOtherParty,    // %1: the returned bill's number
+        leaveBillTitle,   // asked before leaving a bill whose lines are not saved
+        leaveBillMessage,
+        leave,
+        stay,
+        companionNoAnswer,    // a request to the companion server ran out of time
+        companionUnreachable, // the companion server could not be reached
         billSavedNotSent,      // %1: why the bill was not sent
     };
-    static constexpr int keyCount = 9;
+    static constexpr int keyCount = 18;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -43,12 +53,23 @@ public:
     QString retrySave() const { return text(Key::retrySave); }
     QString unconfirmedAcceptance() const { return text(Key::unconfirmedAcceptance); }
     QString checkAgain() const { return text(Key::checkAgain); }
+    QString returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const;
+    QString billHasReturn(const QString& returnNumber, const QString& billNumber) const;
+    QString returnToOtherParty(const QString& billNumber) const;
+    QString leaveBillTitle() const { return text(Key::leaveBillTitle); }
+    QString leaveBillMessage() const { return text(Key::leaveBillMessage); }
+    QString leave() const { return text(Key::leave); }
+    QString stay() const { return text(Key::stay); }
+    QString companionNoAnswer() const { return text(Key::companionNoAnswer); }
+    QString companionUnreachable() const { return text(Key::companionUnreachable); }
     QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}
     // The text with its one "%1" replaced by the argument, which is not searched for markers.
     QString _with(Key key, const QString& argument) const;
+    // The same for "%1", "%2", ... each replaced by its argument in one pass.
+    QString _with(Key key, const QStringList& arguments) const;
 
     QString _language;
 };

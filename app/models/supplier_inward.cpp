@@ -7,6 +7,7 @@
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/money_formatter.h"
 
 namespace {
 
@@ -128,6 +129,6 @@ SupplierInwardLine SupplierInwardLine::fromDocument(const QVariant& line, int po
     l.quantity = requiredNumber(map, where, QStringLiteral("quantity"));
     l.rate = requiredNumber(map, where, QStringLiteral("rate"));
     l.quantityText = SupplierInward::numberText(l.quantity);
-    l.rateText = SupplierInward::numberText(l.rate);
+    l.rateText = MoneyFormatter::format(l.rate);
     return l;
 }

@@ -16,7 +16,7 @@ public:
     double quantity = 0;
     double rate = 0;
     QString quantityText; // as received: 5 reads "5", 2.5 reads "2.5"
-    QString rateText;
+    QString rateText;     // money: 510 reads "510.00"
 
     // Reads line `position` of a bill. Throws AppException naming the line and the key when
     // `item_name` is missing or not text, `barcode` is neither text nor absent, or `quantity` or

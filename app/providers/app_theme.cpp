@@ -141,7 +141,7 @@ QString AppTheme::styleSheet() const
     s += QStringLiteral("QWidget[appBar=\"true\"] QToolButton:hover, QWidget[appBar=\"true\"] QToolButton:pressed { "
                         "background-color: %1; }\n")
              .arg(css(withAlpha(grey, 0.22)));
-    s += QStringLiteral("QWidget[appBar=\"true\"] QToolButton:focus { border-color: %1; }\n").arg(css(withAlpha(grey, 0.7)));
+    s += QStringLiteral("QWidget[appBar=\"true\"] QToolButton[focusMark=\"true\"] { border-color: %1; }\n").arg(css(withAlpha(grey, 0.7)));
     s += QStringLiteral("QLabel[headline=\"true\"] { font-weight: bold; }\n");
     s += QStringLiteral("QToolButton[navigationDestination=\"true\"] { background-color: transparent; color: %1; "
                         "border: none; border-radius: 16px; padding: 6px 12px; }\n")

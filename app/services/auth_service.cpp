@@ -354,7 +354,9 @@ QFuture<QVariantMap> AuthService::createTeamMember(const QString& email, const Q
         result.answer(failure(QStringLiteral("Not authenticated")));
         return result.future();
     }
-    const QString adminId = admin->uid;
+    // (8) The member belongs to the account whose team is managed: the acted-as one while the
+    // super administrator acts as another account.
+    const QString adminId = getCurrentUserId().value_or(admin->uid);
     auto memberId = std::make_shared<QString>();
     CloudApp* app = _platform.cloudApp;
     CloudAccount* account = _platform.cloudAccount;

@@ -25,7 +25,11 @@
 //       pushes rebuild the cloud copy) and says so in its error;
 //   (6) no password, token or PIN is ever written to the log;
 //   (7) no account is deleted while the super administrator acts as another account: the login
-//       is the super administrator's own, the data on the device the other account's.
+//       is the super administrator's own, the data on the device the other account's;
+//   (8) while the super administrator acts as another account, everything written for an account
+//       is written for the acted-as one (a team member created then has it as its owner); what can
+//       only be the real sign-in's own (its login, its identity token) is never written as the
+//       other account's.
 // The local wipe is the local store's (DatabaseHelper::clearAllData).
 #pragma once
 

@@ -18,7 +18,13 @@ using Reply = CompanionClient::Reply;
 struct Operation {
     QString fixedFailure; // the message of an error status whose body names no error
     QString logPrefix;
+    bool acceptance = false; // a refusal may say that the bill was accepted already
 };
+
+bool saysAlreadyAccepted(int status, const QString& error)
+{
+    return status >= 400 && status < 500 && error.contains(QLatin1String("already accepted"), Qt::CaseInsensitive);
+}
 
 // Sends the request and settles the promise: onOk reads a 200 reply (and may throw); everything
 // else becomes the operation's failure, logged and passed on.
@@ -29,15 +35,17 @@ void exchange(CompanionClient& client, const CompanionClient::Request& request, 
     client.send(request, [op, promise, onOk = std::move(onOk)](const Reply& reply) {
         try {
             if (reply.outcome != Reply::Outcome::answered) {
-                if (reply.mayHaveArrived) throw B2BService::Unanswered(reply.failure);
-                throw AppException(reply.failure);
+                if (reply.mayHaveArrived) throw B2BService::Unanswered(reply.failure, CompanionClient::plainWords(reply));
+                throw AppException(reply.failure, CompanionClient::plainWords(reply));
             }
             if (reply.status == 200) return onOk(reply, promise);
             const QJsonValue error = CompanionJson::parseObject(reply.body, reply.contentType).value(QStringLiteral("error"));
-            throw AppException(error.isString() ? error.toString() : op.fixedFailure);
+            const QString message = error.isString() ? error.toString() : op.fixedFailure;
+            if (op.acceptance && saysAlreadyAccepted(reply.status, message)) throw B2BService::AlreadyAccepted(message);
+            throw AppException(message);
         } catch (const AppException& e) {
             qDebug().noquote() << op.logPrefix + e.toString();
-            promise.reject(std::current_exception()); // as thrown: an Unanswered stays one
+            promise.reject(std::current_exception()); // as thrown: an Unanswered or AlreadyAccepted stays one
         }
     });
 }
@@ -98,7 +106,7 @@ QFuture<void> B2BService::acceptInward(const QString& inwardId, const QMap<int, 
                     _limits.acceptInward);
     request.body = CompanionJson::object({{QStringLiteral("party_id"), CompanionJson::string(partyId)},
                                           {QStringLiteral("items_mapping"), CompanionJson::object(mapping)}});
-    exchange<void>(*_client, request, {QStringLiteral("Failed to accept inward"), QStringLiteral("Accept inward failed: ")},
+    exchange<void>(*_client, request, {QStringLiteral("Failed to accept inward"), QStringLiteral("Accept inward failed: "), true},
                    promise, [](const Reply&, const CompanionPromise<void>& result) { result.resolve(); });
     return promise.future();
 }

@@ -11,7 +11,9 @@
 // signed in, the identity token; when the cloud client is not initialised they fail unsent.
 // A request that may have reached the server but got no answer (its time limit passed, or the
 // connection broke once made) fails with B2BService::Unanswered: for an acceptance, whether the
-// server took it is then not known.
+// server took it is then not known. An acceptance the server refuses because the bill was already
+// accepted (a 4xx status whose "error" text says "already accepted", in any case) fails with
+// B2BService::AlreadyAccepted, so the caller can tell it from a refusal of the bill itself.
 #pragma once
 
 #include <QFuture>
@@ -36,6 +38,12 @@ public:
 
     // The failure of a request that may have reached the server although no answer came.
     class Unanswered : public AppException {
+    public:
+        using AppException::AppException;
+    };
+
+    // An acceptance refused because the server holds the bill as accepted already.
+    class AlreadyAccepted : public AppException {
     public:
         using AppException::AppException;
     };

@@ -3,14 +3,17 @@
 
 #include <QDebug>
 #include <QHostAddress>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "core/settings/installation_settings.h"
+#include "generated/app_localizations_own.h"
 #include "platform/cloud_account.h"
 #include "platform/cloud_app.h"
 #include "platform/platform_services.h"
@@ -41,20 +44,58 @@ QByteArray quotedParameter(const QString& text)
     return '"' + out + '"';
 }
 
-QHttpMultiPart* multipartOf(const QList<CompanionClient::FormPart>& parts)
+// A multipart/form-data body (RFC 7578) and its Content-Type header. The boundary is random
+// letters and digits, so it cannot occur in a part by chance.
+std::pair<QByteArray, QByteArray> multipartOf(const QList<CompanionClient::FormPart>& parts)
 {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray boundary = "boundary_";
+    for (int i = 0; i < 32; ++i) boundary += kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet - 1))];
+    QByteArray body;
     for (const CompanionClient::FormPart& p : parts) {
-        QHttpPart part;
-        QByteArray disposition = "form-data; name=" + quotedParameter(QString::fromUtf8(p.name));
-        if (p.fileName) disposition += "; filename=" + quotedParameter(*p.fileName);
-        part.setRawHeader("Content-Disposition", disposition);
-        if (!p.contentType.isEmpty()) part.setRawHeader("Content-Type", p.contentType);
-        part.setBody(p.value);
-        multipart->append(part);
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quotedParameter(QString::fromUtf8(p.name));
+        if (p.fileName) body += "; filename=" + quotedParameter(*p.fileName);
+        body += "\r\n";
+        if (!p.contentType.isEmpty()) body += "Content-Type: " + p.contentType + "\r\n";
+        body += "\r\n" + p.value + "\r\n";
     }
-    return multipart;
+    body += "--" + boundary + "--\r\n";
+    return {body, "multipart/form-data; boundary=\"" + boundary + '"'};
 }
+
+// (7) The body of a request that changes something: read once from its start. Qt's HTTP layer
+// rewinds the body to send the request again when a connection breaks; this one refuses to be
+// rewound once any of it was read, and the layer then fails the request (ContentReSendError).
+class BodySentOnce : public QIODevice {
+public:
+    BodySentOnce(QByteArray data, QObject* parent) : QIODevice(parent), _data(std::move(data))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return _data.size(); }
+    bool seek(qint64 position) override
+    {
+        if (_read && position < pos()) return false;
+        return QIODevice::seek(position);
+    }
+
+protected:
+    qint64 readData(char* out, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, qint64(_data.size()) - pos());
+        if (count <= 0) return 0;
+        std::memcpy(out, _data.constData() + pos(), size_t(count));
+        _read = true;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _data;
+    bool _read = false;
+};
 
 // Qt numbers the errors of the connection itself (and of a proxy) below 200.
 bool isConnectionFailure(const QNetworkReply* reply)
@@ -77,11 +118,15 @@ bool neverConnected(const QNetworkReply* reply)
     }
 }
 
+QString addressOf(const QUrl& url)
+{
+    return QStringLiteral(" (address %1, port %2)").arg(url.host()).arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
 QString transportFailure(const QNetworkReply* reply)
 {
-    const QUrl url = reply->url();
     return (isConnectionFailure(reply) ? QStringLiteral("SocketException: ") : QStringLiteral("ClientException: ")) + reply->errorString()
-        + QStringLiteral(" (address %1, port %2)").arg(url.host()).arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+        + addressOf(reply->url());
 }
 
 } // namespace
@@ -137,6 +182,20 @@ QString CompanionClient::timeoutText(std::chrono::milliseconds limit)
     const QString amount = limit.count() % 1000 == 0 ? QString::number(limit.count() / 1000) + QStringLiteral(" s")
                                                       : QString::number(limit.count()) + QStringLiteral(" ms");
     return QStringLiteral("TimeoutException after %1: no reply from the companion server").arg(amount);
+}
+
+AppException::Localized CompanionClient::plainWords(const Reply& reply)
+{
+    switch (reply.outcome) {
+    case Reply::Outcome::timedOut:
+        return [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionNoAnswer(); };
+    case Reply::Outcome::unreachable:
+        return [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionUnreachable(); };
+    case Reply::Outcome::answered:
+    case Reply::Outcome::failed:
+        break;
+    }
+    return {};
 }
 
 void CompanionClient::send(const Request& request, ReplyCallback done)
@@ -212,19 +271,25 @@ void CompanionClient::transmit(const Request& request, const std::optional<QStri
     QNetworkRequest out(request.url);
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     out.setTransferTimeout(0); // the time limit below covers the whole exchange
+    out.setRawHeader("Connection", "close"); // (7)
     if (request.jsonContentType) out.setRawHeader("Content-Type", "application/json");
     if (token) out.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     else if (request.authorization == Authorization::always) out.setRawHeader("Authorization", "Bearer ");
 
     QNetworkReply* reply = nullptr;
-    if (!request.formParts.isEmpty()) {
-        QHttpMultiPart* multipart = multipartOf(request.formParts);
-        reply = _network->sendCustomRequest(out, request.method, multipart);
-        multipart->setParent(reply);
-    } else if (request.method == "GET") {
+    if (request.method == "GET") {
         reply = _network->get(out);
     } else {
-        reply = _network->sendCustomRequest(out, request.method, request.body);
+        QByteArray body = request.body;
+        if (!request.formParts.isEmpty()) {
+            auto [bytes, contentType] = multipartOf(request.formParts);
+            body = std::move(bytes);
+            out.setRawHeader("Content-Type", contentType);
+        }
+        out.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        auto* once = new BodySentOnce(std::move(body), nullptr);
+        reply = _network->sendCustomRequest(out, request.method, once);
+        once->setParent(reply);
     }
     reply->setParent(this);
 
@@ -256,6 +321,11 @@ void CompanionClient::transmit(const Request& request, const std::optional<QStri
             r.status = status.toInt();
             r.contentType = reply->rawHeader("Content-Type");
             r.body = reply->readAll();
+        } else if (reply->error() == QNetworkReply::ContentReSendError) {
+            // (7) The connection broke after the request went out; it is not sent again.
+            r.outcome = Reply::Outcome::unreachable;
+            r.failure = QStringLiteral("SocketException: the connection broke before the server answered; the request "
+                                       "is not sent again") + addressOf(reply->url());
         } else {
             r.outcome = isConnectionFailure(reply) ? Reply::Outcome::unreachable : Reply::Outcome::failed;
             r.failure = transportFailure(reply);

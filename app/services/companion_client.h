@@ -18,7 +18,14 @@
 //   (5) every request is answered exactly once, on the event loop, never inside send(); a
 //       request still running when the client goes away is aborted and never answered;
 //   (6) redirects are followed only to the same scheme, host and port, so a redirect cannot
-//       carry the Authorization header elsewhere.
+//       carry the Authorization header elsewhere;
+//   (7) a request that changes something on the server (every method but GET) is sent once and
+//       never again by this layer: when its connection breaks before the answer, it fails as
+//       unreachable with mayHaveArrived set, and the caller decides. Qt's HTTP layer would send it
+//       again on a new connection, and the server would take it twice or refuse the second as a
+//       repeat; its body can be read only once from the start, so that resend fails instead.
+//       No connection is kept alive after its answer, so a request never goes out on a connection
+//       the server has already closed (the case that resend is meant for).
 //
 // A failure tells whether the request may have reached the server (Reply::mayHaveArrived), so a
 // request that changes something and got no answer is known to have an unknown outcome.
@@ -27,7 +34,7 @@
 // "ClientException: " (any other failure below HTTP) followed by the system's text, and a
 // passed time limit "TimeoutException after <n> s: no reply from the companion server". Callers
 // that must tell the kinds apart read the reply's outcome (timedOut, unreachable, failed), never
-// these texts.
+// these texts; what the user reads instead of them is plainWords().
 #pragma once
 
 #include <QByteArray>
@@ -42,6 +49,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include "core/utils/app_exception.h"
 
 class CloudAccount;
 class CloudApp;
@@ -139,6 +148,10 @@ public:
 
     // The texts of the failures this layer reports.
     static QString timeoutText(std::chrono::milliseconds limit);
+    // How a screen says a failed reply to the user: for a time-out or a server that cannot be
+    // reached, plain words in the user's language (what did not answer, what to do); empty for
+    // any other failure, whose own text is shown. The failure text stays what the log carries.
+    static AppException::Localized plainWords(const Reply& reply);
 
 private:
     // A token step answers: a failure text (the request must not go), or the token to send (none:

@@ -57,7 +57,7 @@ QFuture<QVariantMap> HeadlessNotificationService::checkStatus() const
     _client->send(request("GET", _client->endpoint({QStringLiteral("notifications"), QStringLiteral("status")}), _limits.checkStatus),
                   [promise](const Reply& reply) {
                       try {
-                          if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+                          if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure, CompanionClient::plainWords(reply));
                           if (reply.status != 200)
                               return promise.resolve(QVariantMap{{QStringLiteral("whatsapp"), QStringLiteral("offline")},
                                                                  {QStringLiteral("email"), QStringLiteral("unconfigured")}});
@@ -78,7 +78,7 @@ QFuture<std::optional<QString>> HeadlessNotificationService::requestPairingCode(
     r.body = CompanionJson::object({{QStringLiteral("phone"), CompanionJson::string(phone)}});
     _client->send(r, [promise](const Reply& reply) {
         try {
-            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure);
+            if (reply.outcome != Reply::Outcome::answered) throw AppException(reply.failure, CompanionClient::plainWords(reply));
             if (reply.status != 200) return promise.resolve(std::nullopt);
             promise.resolve(CompanionJson::optionalString(CompanionJson::parseObject(reply.body, reply.contentType), QStringLiteral("code")));
         } catch (const AppException& e) {

@@ -21,12 +21,7 @@ void LivePush::start(AppScope& scope)
 
 void LivePush::startBillsPartiesItems(AppScope& scope)
 {
-    try {
-        SyncService& sync = scope.syncService();
-        sync.syncTransactions();
-        sync.syncParties();
-        sync.syncItems();
-    } catch (...) {
-        qWarning().noquote() << QStringLiteral("Live sync trigger failed: ") + AppError::current().logText();
-    }
+    // The push of what changed covers the bills, parties and items the change marked, in one push
+    // rather than three side by side.
+    start(scope);
 }

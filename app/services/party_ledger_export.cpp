@@ -12,6 +12,7 @@
 #include "core/settings/installation_settings.h"
 #include "models/business_profile.h"
 #include "models/party.h"
+#include "services/document_hand_over.h"
 #include "services/excel_service.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
@@ -50,7 +51,7 @@ void PartyLedgerExport::start(AppScope& scope, const Party& party, Format format
         return f;
     });
     const QString partyName = party.name;
-    QFuture<Built> built = figures.then(QtFuture::Launch::Async, [format, partyName, names, installation = scope.installation()](const Figures& f) {
+    QFuture<Built> built = DocumentHandOver::build(figures, [format, partyName, names, installation = scope.installation()](const Figures& f) {
         Built b;
         if (format == Format::Pdf)
             b.pdf = PdfService::generatePartyLedger(f.profile, f.rows, partyName, installation).result();

@@ -5,11 +5,13 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
 #include "core/async/guarded.h"
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "platform/platform_services.h"
@@ -22,23 +24,33 @@
 struct SyncService::Push {
     QString account;    // effective account when the push started
     QString businessId; // active business when the push started
+    int steps = 0;      // the steps asked for (bit per Step)
+    bool everyRow = false;
     bool stopped = false;
-    // Bills whose documents are written and that are still to be marked synced: marked some
-    // slices at a time and when the bills step ends, so the store syncs to disk once for many.
+    // The running step's counts, for its one log line.
+    int written = 0;
+    int failed = 0;
+    // Bills whose documents are written and that are still to be marked synced, and records whose
+    // marks are still to be cleared: written some slices at a time and when a step ends, so the
+    // store syncs to disk once for many.
     QList<DatabaseHelper::SyncedBill> unmarked;
+    QHash<QString, QList<DatabaseHelper::PushedRow>> uncleared; // table -> records
+    qsizetype unclearedCount = 0;
 };
 
-// One document write of a step, with what to log and what to do once it is written.
+// One document write of a step, with what to do once it is written.
 struct SyncService::PendingWrite {
     CloudWrite write;
     QString kind;      // in the failure line: "category", "item", "party", "payment", "expense", ...
     QString id;
-    QString doneLine;  // the success line
     std::function<void()> afterWrite;   // may throw AppException: logged as a failure of the record
     std::function<void()> afterFailure;
-    // Bills: the attachment file to upload before the write; whether the bill is marked synced
-    // once its document is written, with which URL, under the store's change mark taken before
-    // the bills were read.
+    // Records: the table whose change mark is cleared once the document is written, with the mark
+    // as read. Bills: the attachment file to upload before the write; whether the bill is marked
+    // synced once its document is written, with which URL, under the store's change mark taken
+    // before the bills were read.
+    QString markTable;
+    qint64 change = 0;
     QString uploadPath;
     bool markSynced = false;
     std::optional<QString> syncedUrl;
@@ -46,11 +58,9 @@ struct SyncService::PendingWrite {
 };
 
 struct SyncService::TableStep {
+    QString table;
     QString collection;
     QString kind;
-    QString doneLine;
-    QString labelKey; // the row value that follows doneLine
-    QList<QVariantMap> (DatabaseHelper::*query)();
 };
 
 namespace {
@@ -63,19 +73,54 @@ QString text(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// Runs the read on the store reader; its value (or its failure) comes back on the guard's thread
+// while the guard lives.
+template <typename T>
+void readThen(StoreReader& reader, QObject* guard, std::function<T(DatabaseHelper&)> query, std::function<void(T)> onValue,
+              std::function<void(std::exception_ptr)> onFailure)
+{
+    auto* watcher = new QFutureWatcher<T>(guard);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, onValue = std::move(onValue), onFailure = std::move(onFailure)] {
+                         watcher->deleteLater();
+                         QFuture<T> future = watcher->future();
+                         try {
+                             future.waitForFinished();
+                         } catch (...) {
+                             return onFailure(std::current_exception());
+                         }
+                         if (future.resultCount() == 0)
+                             return onFailure(std::make_exception_ptr(AppException(QStringLiteral("The store read was dropped"))));
+                         onValue(future.takeResult());
+                     });
+    watcher->setFuture(reader.read<T>(std::move(query)));
+}
+
+struct RowsPage {
+    QList<DatabaseHelper::RowToPush> rows;
+    QVariant next;
+};
+
+struct BillsPage {
+    QList<DatabaseHelper::UnsyncedBill> bills;
+    QVariant next;
+};
+
 } // namespace
 
 // --- Construction, account and paths ------------------------------------------------------------
 
-SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, QObject* parent)
-    : SyncService(database, platform, auth, TimeLimits(), parent)
+SyncService::SyncService(DatabaseHelper& database, StoreReader& reader, PlatformServices& platform, const AuthService& auth,
+                         QObject* parent)
+    : SyncService(database, reader, platform, auth, TimeLimits(), parent)
 {
 }
 
-SyncService::SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, TimeLimits limits,
-                         QObject* parent)
+SyncService::SyncService(DatabaseHelper& database, StoreReader& reader, PlatformServices& platform, const AuthService& auth,
+                         TimeLimits limits, QObject* parent)
     : QObject(parent)
     , _db(database)
+    , _reader(reader)
     , _platform(platform)
     , _auth(auth)
     , _limits(limits)
@@ -120,7 +165,7 @@ QString SyncService::_businessColl(const QString& businessId, const QString& col
 
 // --- Push: the frame ----------------------------------------------------------------------------
 
-std::shared_ptr<SyncService::Push> SyncService::_beginPush() const
+std::shared_ptr<SyncService::Push> SyncService::_beginPush()
 {
     if (!_documents()) return nullptr;
     const std::optional<QString> uid = _getEffectiveUid();
@@ -130,6 +175,8 @@ std::shared_ptr<SyncService::Push> SyncService::_beginPush() const
     auto push = std::make_shared<Push>();
     push->account = *uid;
     push->businessId = *businessId;
+    if (_db.takeSyncAccount(*uid))
+        qDebug().noquote() << "Cloud push: another account than the last push's; every record and bill goes up";
     return push;
 }
 
@@ -150,29 +197,51 @@ bool SyncService::_stillCurrent(Push& push) const
     return same;
 }
 
-QFuture<void> SyncService::_runPush(const std::function<void(std::shared_ptr<Push>, Done)>& body)
+QFuture<void> SyncService::_ask(int steps, bool everyRow)
 {
-    SettleOnce<void> outcome;
-    const Done done = [outcome](std::exception_ptr error) {
+    if (!_waiting) _waiting.emplace();
+    _waiting->steps |= steps;
+    _waiting->everyRow = _waiting->everyRow || everyRow;
+    const QFuture<void> outcome = _waiting->outcome.future();
+    _startWaiting();
+    return outcome;
+}
+
+void SyncService::_startWaiting()
+{
+    if (_pushing || !_waiting) return;
+    const Waiting request = std::move(*_waiting);
+    _waiting.reset();
+    _pushing = true;
+    auto ended = std::make_shared<bool>(false);
+    const Done done = [this, outcome = request.outcome, ended](std::exception_ptr error) {
+        if (std::exchange(*ended, true)) return;
+        _pushing = false;
         if (error)
             outcome.reject(error);
         else
             outcome.resolve();
+        _startWaiting(); // what was asked for meanwhile, all in one push
     };
     try {
-        if (std::shared_ptr<Push> push = _beginPush())
-            body(push, done);
-        else
-            done(nullptr);
+        std::shared_ptr<Push> push = _beginPush();
+        if (!push) return done(nullptr);
+        push->steps = request.steps;
+        push->everyRow = request.everyRow;
+        _pushSteps(push, 0, done);
     } catch (...) {
         done(std::current_exception());
     }
-    return outcome.future();
 }
 
 QFuture<void> SyncService::syncAllUpImmediate()
 {
-    return syncAllUp();
+    return _ask(kEveryStep, false);
+}
+
+QFuture<void> SyncService::syncAllUp()
+{
+    return _ask(kEveryStep, true);
 }
 
 QFuture<int> SyncService::pushBeforeReplace(const QStringList& businessIds)
@@ -188,7 +257,7 @@ QFuture<int> SyncService::pushBeforeReplace(const QStringList& businessIds)
             QFuture<void> push;
             try {
                 _db.setActiveBusinessId(businessIds.at(index));
-                push = syncAllUpImmediate();
+                push = syncAllUp();
             } catch (...) {
                 qWarning().noquote() << QStringLiteral("Push before replace failed: ") + AppError::current().logText();
                 return (*self)(index + 1);
@@ -215,43 +284,36 @@ QFuture<int> SyncService::pushBeforeReplace(const QStringList& businessIds)
     return done.future();
 }
 
-QFuture<void> SyncService::syncAllUp()
-{
-    return _runPush([this](std::shared_ptr<Push> push, Done done) { _pushSteps(push, 0, done); });
-}
-
 const QList<SyncService::TableStep>& SyncService::_tableSteps()
 {
     static const QList<TableStep> steps = {
-        {QStringLiteral("categories"), QStringLiteral("category"), QStringLiteral("Synced category to Firestore: "),
-         QStringLiteral("name"), &DatabaseHelper::queryAllCategories},
-        {QStringLiteral("inventory"), QStringLiteral("item"), QStringLiteral("Synced item to Firestore: "),
-         QStringLiteral("name"), &DatabaseHelper::queryAllItems},
-        {QStringLiteral("parties"), QStringLiteral("party"), QStringLiteral("Synced party to Firestore: "),
-         QStringLiteral("name"), &DatabaseHelper::queryAllParties},
-        {QStringLiteral("payments"), QStringLiteral("payment"), QStringLiteral("Synced payment to Firestore: "),
-         QStringLiteral("id"), &DatabaseHelper::queryAllPayments},
-        {QStringLiteral("expenses"), QStringLiteral("expense"), QStringLiteral("Synced expense to Firestore: "),
-         QStringLiteral("id"), &DatabaseHelper::queryAllExpenses},
+        {QStringLiteral("categories"), QStringLiteral("categories"), QStringLiteral("category")},
+        {QStringLiteral("items"), QStringLiteral("inventory"), QStringLiteral("item")},
+        {QStringLiteral("parties"), QStringLiteral("parties"), QStringLiteral("party")},
+        {QStringLiteral("payments"), QStringLiteral("payments"), QStringLiteral("payment")},
+        {QStringLiteral("expenses"), QStringLiteral("expenses"), QStringLiteral("expense")},
     };
     return steps;
 }
 
 void SyncService::_runStep(Step step, std::shared_ptr<Push> push, Done done)
 {
+    push->written = 0;
+    push->failed = 0;
     switch (step) {
     case Step::Profile: _pushProfile(push, done); return;
-    case Step::Categories: _pushTable(_tableSteps()[0], push, done); return;
-    case Step::Items: _pushTable(_tableSteps()[1], push, done); return;
-    case Step::Parties: _pushTable(_tableSteps()[2], push, done); return;
+    case Step::Categories: _pushTable(_tableSteps()[0], push, QVariant(), done); return;
+    case Step::Items: _pushTable(_tableSteps()[1], push, QVariant(), done); return;
+    case Step::Parties: _pushTable(_tableSteps()[2], push, QVariant(), done); return;
     case Step::Bills: _pushBills(push, done); return;
-    case Step::Payments: _pushTable(_tableSteps()[3], push, done); return;
-    case Step::Expenses: _pushTable(_tableSteps()[4], push, done); return;
+    case Step::Payments: _pushTable(_tableSteps()[3], push, QVariant(), done); return;
+    case Step::Expenses: _pushTable(_tableSteps()[4], push, QVariant(), done); return;
     }
 }
 
 void SyncService::_pushSteps(std::shared_ptr<Push> push, int from, Done done)
 {
+    while (from <= static_cast<int>(Step::Expenses) && !(push->steps & (1 << from))) ++from;
     if (from > static_cast<int>(Step::Expenses) || push->stopped) {
         done(nullptr);
         return;
@@ -268,124 +330,158 @@ void SyncService::_pushSteps(std::shared_ptr<Push> push, int from, Done done)
     }
 }
 
-QFuture<void> SyncService::_runOneStep(Step step)
-{
-    return _runPush([this, step](std::shared_ptr<Push> push, Done done) { _runStep(step, push, done); });
-}
+QFuture<void> SyncService::syncBusinessProfile() { return _ask(1 << int(Step::Profile), false); }
+QFuture<void> SyncService::syncCategories() { return _ask(1 << int(Step::Categories), false); }
+QFuture<void> SyncService::syncItems() { return _ask(1 << int(Step::Items), false); }
+QFuture<void> SyncService::syncParties() { return _ask(1 << int(Step::Parties), false); }
+QFuture<void> SyncService::syncTransactions() { return _ask(1 << int(Step::Bills), false); }
+QFuture<void> SyncService::syncPayments() { return _ask(1 << int(Step::Payments), false); }
+QFuture<void> SyncService::syncExpenses() { return _ask(1 << int(Step::Expenses), false); }
 
-QFuture<void> SyncService::syncBusinessProfile() { return _runOneStep(Step::Profile); }
-QFuture<void> SyncService::syncCategories() { return _runOneStep(Step::Categories); }
-QFuture<void> SyncService::syncItems() { return _runOneStep(Step::Items); }
-QFuture<void> SyncService::syncParties() { return _runOneStep(Step::Parties); }
-QFuture<void> SyncService::syncTransactions() { return _runOneStep(Step::Bills); }
-QFuture<void> SyncService::syncPayments() { return _runOneStep(Step::Payments); }
-QFuture<void> SyncService::syncExpenses() { return _runOneStep(Step::Expenses); }
+void SyncService::_logStep(Push& push, const QString& what)
+{
+    QString line = QStringLiteral("Cloud push, %1: %2 written").arg(what).arg(push.written);
+    if (push.failed > 0) line += QStringLiteral(", %1 not written").arg(push.failed);
+    qDebug().noquote() << line;
+    push.written = 0;
+    push.failed = 0;
+}
 
 // --- Push: the steps ----------------------------------------------------------------------------
 
 void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
 {
     if (!_stillCurrent(*push)) return done(nullptr);
-    const std::optional<QVariantMap> profile = _db.getBusinessProfile();
-    if (!profile) return done(nullptr);
-
-    QVariantMap document = *profile;
-    document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
-    const QString logoPath = text(profile->value(QStringLiteral("logo_path")));
-    if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile()) {
-        QFile logo(logoPath);
-        if (logo.open(QIODevice::ReadOnly))
-            document.insert(kLogo, QString::fromLatin1(logo.readAll().toBase64()));
-        else
-            qDebug().noquote() << "Error encoding logo: " + logo.errorString();
-    }
-    const QString path = cloud_layout::businessDocument(push->account, push->businessId);
-    _documents()->set(path, document, false, [this, push, path, document, done](CloudError error) {
-        if (!error) {
-            qDebug().noquote() << "Synced business profile to Firestore";
-            return done(nullptr);
-        }
-        qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(error.toString());
-        // A logo the cloud refuses (too large, say) must not keep the business itself out of the
-        // cloud, or the business and its records could never be restored.
-        if (!document.contains(kLogo) || !_stillCurrent(*push)) return done(nullptr);
-        QVariantMap withoutLogo = document;
-        withoutLogo.remove(kLogo);
-        qDebug().noquote() << "Writing the business profile again without its logo";
-        _documents()->set(path, withoutLogo, false, [done](CloudError again) {
-            if (again)
-                qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(again.toString());
-            else
-                qDebug().noquote() << "Synced business profile to Firestore";
-            done(nullptr);
-        });
-    });
+    // The profile and its logo's bytes are read off the UI thread.
+    readThen<std::optional<QVariantMap>>(
+        _reader, this,
+        [](DatabaseHelper& db) {
+            std::optional<QVariantMap> document = db.getBusinessProfile();
+            if (!document) return document;
+            const QString logoPath = text(document->value(QStringLiteral("logo_path")));
+            if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile()) {
+                QFile logo(logoPath);
+                if (logo.open(QIODevice::ReadOnly))
+                    document->insert(kLogo, QString::fromLatin1(logo.readAll().toBase64()));
+                else
+                    qDebug().noquote() << "Error encoding logo: " + logo.errorString();
+            }
+            return document;
+        },
+        [this, push, done](std::optional<QVariantMap> profile) {
+            if (!profile || !_stillCurrent(*push)) return done(nullptr);
+            QVariantMap document = std::move(*profile);
+            document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+            const QString path = cloud_layout::businessDocument(push->account, push->businessId);
+            _documents()->set(path, document, false, [this, push, path, document, done](CloudError error) {
+                if (!error) {
+                    qDebug().noquote() << "Synced business profile to Firestore";
+                    return done(nullptr);
+                }
+                qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(error.toString());
+                // A logo the cloud refuses (too large, say) must not keep the business itself out of the
+                // cloud, or the business and its records could never be restored.
+                if (!document.contains(kLogo) || !_stillCurrent(*push)) return done(nullptr);
+                QVariantMap withoutLogo = document;
+                withoutLogo.remove(kLogo);
+                qDebug().noquote() << "Writing the business profile again without its logo";
+                _documents()->set(path, withoutLogo, false, [done](CloudError again) {
+                    if (again)
+                        qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(again.toString());
+                    else
+                        qDebug().noquote() << "Synced business profile to Firestore";
+                    done(nullptr);
+                });
+            });
+        },
+        done);
 }
 
-void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done)
+void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, QVariant after, Done done)
 {
-    if (!_stillCurrent(*push)) return done(nullptr);
-    QList<QVariantMap> rows = (_db.*step.query)();
-    const QString collection = cloud_layout::businessCollection(push->account, push->businessId, step.collection);
-    auto writes = std::make_shared<QList<PendingWrite>>();
-    writes->reserve(rows.size());
-    for (QVariantMap& row : rows) {
-        PendingWrite write;
-        write.kind = step.kind;
-        write.id = text(row.value(QStringLiteral("id")));
-        write.doneLine = step.doneLine + text(row.value(step.labelKey));
-        // The row becomes the document: it is ours alone, so it changes in place.
-        row.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
-        write.write = {CloudWrite::Kind::Set, collection + QLatin1Char('/') + write.id, std::move(row)};
-        writes->append(std::move(write));
-    }
-    rows.clear();
-    _writeSlices(push, writes, 0, [done] { done(nullptr); });
+    const auto end = [this, push, step, done](std::exception_ptr error) {
+        _flushSyncedMarks(*push);
+        _logStep(*push, step.collection);
+        done(error);
+    };
+    if (!_stillCurrent(*push)) return end(nullptr);
+    const QString table = step.table;
+    const bool everyRow = push->everyRow;
+    readThen<RowsPage>(
+        _reader, this,
+        [table, everyRow, after](DatabaseHelper& db) {
+            RowsPage page;
+            page.rows = db.getRowsToPush(table, everyRow, after, CloudDocuments::kMaxWritesPerCommit, &page.next);
+            return page;
+        },
+        [this, step, push, end, done](RowsPage page) {
+            if (page.rows.isEmpty() || !_stillCurrent(*push)) return end(nullptr);
+            const QString collection = cloud_layout::businessCollection(push->account, push->businessId, step.collection);
+            auto writes = std::make_shared<QList<PendingWrite>>();
+            writes->reserve(page.rows.size());
+            for (DatabaseHelper::RowToPush& row : page.rows) {
+                PendingWrite write;
+                write.kind = step.kind;
+                write.id = text(row.row.value(QStringLiteral("id")));
+                write.markTable = step.table;
+                write.change = row.change;
+                // The row becomes the document: it is ours alone, so it changes in place.
+                row.row.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+                write.write = {CloudWrite::Kind::Set, collection + QLatin1Char('/') + write.id, std::move(row.row)};
+                writes->append(std::move(write));
+            }
+            page.rows.clear();
+            _writeSlices(push, writes, 0, [this, step, push, next = page.next, done] { _pushTable(step, push, next, done); });
+        },
+        end);
 }
 
 void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
 {
     if (!_stillCurrent(*push)) return done(nullptr);
-    _deleteRemovedBills(push, [this, push, done] { _writeBills(push, QVariant(), done); });
+    _deleteRemovedBills(push, [this, push, done] {
+        _logStep(*push, QStringLiteral("deleted bills"));
+        _writeBills(push, QVariant(), done);
+    });
 }
 
 void SyncService::_deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next)
 {
-    QList<DatabaseHelper::DeletedBill> deleted;
-    try {
-        deleted = _db.getDeletedBills();
-    } catch (const AppException& e) {
-        qDebug().noquote() << "Error reading deleted bills: " + e.message();
-    }
-    auto writes = std::make_shared<QList<PendingWrite>>();
-    for (const DatabaseHelper::DeletedBill& bill : deleted) {
-        // The bill is forgotten only when its payments' documents went too; otherwise the next
-        // push deletes them all again (deleting a missing document is no error).
-        auto paymentFailed = std::make_shared<bool>(false);
-        for (const QString& paymentId : bill.paymentIds) {
-            PendingWrite write;
-            write.write = CloudWrite::remove(
-                cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("payments")) +
-                QLatin1Char('/') + paymentId);
-            write.kind = QStringLiteral("deleted payment");
-            write.id = paymentId;
-            write.doneLine = QStringLiteral("Deleted payment from Firestore: ") + paymentId;
-            write.afterFailure = [paymentFailed] { *paymentFailed = true; };
-            writes->append(std::move(write));
-        }
-        PendingWrite write;
-        write.write = CloudWrite::remove(
-            cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions")) +
-            QLatin1Char('/') + bill.id);
-        write.kind = QStringLiteral("deleted transaction");
-        write.id = bill.id;
-        write.doneLine = QStringLiteral("Deleted transaction from Firestore: ") + bill.id;
-        write.afterWrite = [this, id = bill.id, paymentFailed] {
-            if (!*paymentFailed) _db.forgetDeletedBill(id);
-        };
-        writes->append(std::move(write));
-    }
-    _writeSlices(push, writes, 0, std::move(next));
+    readThen<QList<DatabaseHelper::DeletedBill>>(
+        _reader, this, [](DatabaseHelper& db) { return db.getDeletedBills(); },
+        [this, push, next](QList<DatabaseHelper::DeletedBill> deleted) {
+            auto writes = std::make_shared<QList<PendingWrite>>();
+            for (const DatabaseHelper::DeletedBill& bill : deleted) {
+                // The bill is forgotten only when its payments' documents went too; otherwise the next
+                // push deletes them all again (deleting a missing document is no error).
+                auto paymentFailed = std::make_shared<bool>(false);
+                for (const QString& paymentId : bill.paymentIds) {
+                    PendingWrite write;
+                    write.write = CloudWrite::remove(
+                        cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("payments")) +
+                        QLatin1Char('/') + paymentId);
+                    write.kind = QStringLiteral("deleted payment");
+                    write.id = paymentId;
+                    write.afterFailure = [paymentFailed] { *paymentFailed = true; };
+                    writes->append(std::move(write));
+                }
+                PendingWrite write;
+                write.write = CloudWrite::remove(
+                    cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions")) +
+                    QLatin1Char('/') + bill.id);
+                write.kind = QStringLiteral("deleted transaction");
+                write.id = bill.id;
+                write.afterWrite = [this, id = bill.id, paymentFailed] {
+                    if (!*paymentFailed) _db.forgetDeletedBill(id);
+                };
+                writes->append(std::move(write));
+            }
+            _writeSlices(push, writes, 0, next);
+        },
+        [next](std::exception_ptr error) {
+            qDebug().noquote() << "Error reading deleted bills: " + AppError::from(error).logText();
+            next();
+        });
 }
 
 void SyncService::_writeBills(std::shared_ptr<Push> push, QVariant after, Done done)
@@ -394,58 +490,60 @@ void SyncService::_writeBills(std::shared_ptr<Push> push, QVariant after, Done d
     // written, so a push holds one slice of bills.
     const auto end = [this, push, done](std::exception_ptr error) {
         _flushSyncedMarks(*push);
+        _logStep(*push, QStringLiteral("transactions"));
         done(error);
     };
     if (!_stillCurrent(*push)) return end(nullptr);
-    QList<DatabaseHelper::UnsyncedBill> bills;
-    QVariant next;
-    qint64 mark = 0;
-    try {
-        // Taken before the read: a bill saved again after this mark is not marked synced.
-        mark = _db.changeMark();
-        bills = _db.getUnsyncedBills(after, CloudDocuments::kMaxWritesPerCommit, &next);
-    } catch (...) {
-        return end(std::current_exception());
-    }
-    if (bills.isEmpty()) return end(nullptr);
-    const QString collection =
-        cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions"));
-    const QString businessKey = QStringLiteral("business_id");
-    auto slice = std::make_shared<QList<PendingWrite>>();
-    slice->reserve(bills.size());
-    for (DatabaseHelper::UnsyncedBill& bill : bills) {
-        // The row and its lines become the document in place: they are ours alone.
-        QVariantMap& document = bill.row;
-        const QString id = text(document.value(QStringLiteral("id")));
-        const QString url = text(document.value(QStringLiteral("attachment_url")));
-        PendingWrite write;
-        write.kind = QStringLiteral("transaction");
-        write.id = id;
-        write.doneLine = QStringLiteral("Synced transaction to Firestore: ") + text(document.value(QStringLiteral("bill_number")));
-        write.changeMark = mark;
-        write.markSynced = true;
-        if (url.isEmpty())
-            write.uploadPath = text(document.value(QStringLiteral("attachment_path")));
-        else
-            write.syncedUrl = url;
-        QVariantList lines;
-        lines.reserve(bill.lines.size());
-        for (QVariantMap& line : bill.lines) {
-            line.insert(businessKey, push->businessId);
-            lines.append(QVariant(std::move(line)));
-        }
-        bill.lines.clear();
-        document.remove(QStringLiteral("is_synced"));
-        document.insert(QStringLiteral("items"), std::move(lines));
-        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
-        document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
-        write.write = {CloudWrite::Kind::Merge, collection + QLatin1Char('/') + id, std::move(document)};
-        slice->append(std::move(write));
-    }
-    bills.clear();
-    _uploadSliceAttachments(push, slice, 0, [this, push, slice, next, done] {
-        _writeSlices(push, slice, 0, [this, push, next, done] { _writeBills(push, next, done); });
-    });
+    // Taken before the read: a bill saved again after this mark is not marked synced.
+    const qint64 mark = _db.changeMark();
+    readThen<BillsPage>(
+        _reader, this,
+        [after](DatabaseHelper& db) {
+            BillsPage page;
+            page.bills = db.getUnsyncedBills(after, CloudDocuments::kMaxWritesPerCommit, &page.next);
+            return page;
+        },
+        [this, push, mark, end, done](BillsPage page) {
+            if (page.bills.isEmpty() || !_stillCurrent(*push)) return end(nullptr);
+            const QString collection =
+                cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions"));
+            const QString businessKey = QStringLiteral("business_id");
+            auto slice = std::make_shared<QList<PendingWrite>>();
+            slice->reserve(page.bills.size());
+            for (DatabaseHelper::UnsyncedBill& bill : page.bills) {
+                // The row and its lines become the document in place: they are ours alone.
+                QVariantMap& document = bill.row;
+                const QString id = text(document.value(QStringLiteral("id")));
+                const QString url = text(document.value(QStringLiteral("attachment_url")));
+                PendingWrite write;
+                write.kind = QStringLiteral("transaction");
+                write.id = id;
+                write.changeMark = mark;
+                write.markSynced = true;
+                if (url.isEmpty())
+                    write.uploadPath = text(document.value(QStringLiteral("attachment_path")));
+                else
+                    write.syncedUrl = url;
+                QVariantList lines;
+                lines.reserve(bill.lines.size());
+                for (QVariantMap& line : bill.lines) {
+                    line.insert(businessKey, push->businessId);
+                    lines.append(QVariant(std::move(line)));
+                }
+                bill.lines.clear();
+                document.remove(QStringLiteral("is_synced"));
+                document.insert(QStringLiteral("items"), std::move(lines));
+                document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+                document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
+                write.write = {CloudWrite::Kind::Merge, collection + QLatin1Char('/') + id, std::move(document)};
+                slice->append(std::move(write));
+            }
+            page.bills.clear();
+            _uploadSliceAttachments(push, slice, 0, [this, push, slice, next = page.next, done] {
+                _writeSlices(push, slice, 0, [this, push, next, done] { _writeBills(push, next, done); });
+            });
+        },
+        end);
 }
 
 void SyncService::_uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
@@ -491,11 +589,11 @@ void SyncService::_writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList
 namespace {
 // Runs what follows a written document; a failure there (marking a bill synced, say) is the
 // record's failure and is logged as such.
-void settle(const QString& kind, const QString& id, const QString& doneLine, const std::function<void()>& afterWrite)
+void settle(const QString& kind, const QString& id, const std::function<void()>& afterWrite)
 {
+    if (!afterWrite) return;
     try {
-        if (afterWrite) afterWrite();
-        qDebug().noquote() << LogText::excerpt(doneLine);
+        afterWrite();
     } catch (const AppException& e) {
         qDebug().noquote() << "Error syncing " + kind + " " + LogText::excerpt(id, LogText::kDefaultLength) + " to Firestore: " +
                                   LogText::excerpt(e.message());
@@ -512,12 +610,14 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     for (const PendingWrite& w : *slice) writes.append(w.write);
     _documents()->commit(writes, [this, push, slice, next = std::move(next)](CloudError error) mutable {
         if (!error) {
-            _markBillsSynced(*push, *slice);
-            for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.doneLine, w.afterWrite);
+            push->written += int(slice->size());
+            _markWritten(*push, *slice);
+            for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.afterWrite);
             return next();
         }
         if (slice->size() == 1) {
             const PendingWrite& w = slice->first();
+            ++push->failed;
             qDebug().noquote() << "Error syncing " + w.kind + " " + LogText::excerpt(w.id, LogText::kDefaultLength) +
                                       " to Firestore: " + LogText::excerpt(error.toString());
             if (w.afterFailure) w.afterFailure();
@@ -528,23 +628,40 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     });
 }
 
-void SyncService::_markBillsSynced(Push& push, const QList<PendingWrite>& written)
+void SyncService::_markWritten(Push& push, const QList<PendingWrite>& written)
 {
-    for (const PendingWrite& w : written)
+    for (const PendingWrite& w : written) {
         if (w.markSynced) push.unmarked.append({w.id, w.syncedUrl, w.changeMark});
-    if (push.unmarked.size() >= kSyncedMarksAtOnce) _flushSyncedMarks(push);
+        if (!w.markTable.isEmpty() && w.change > 0) {
+            push.uncleared[w.markTable].append({w.id, w.change});
+            ++push.unclearedCount;
+        }
+    }
+    if (push.unmarked.size() + push.unclearedCount >= kSyncedMarksAtOnce) _flushSyncedMarks(push);
 }
 
 void SyncService::_flushSyncedMarks(Push& push)
 {
     const QList<DatabaseHelper::SyncedBill> bills = std::exchange(push.unmarked, {});
-    if (bills.isEmpty()) return;
-    try {
-        _db.markAllAsSynced(bills);
-    } catch (const AppException& e) {
-        for (const DatabaseHelper::SyncedBill& bill : bills)
-            qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
-                                      " to Firestore: " + LogText::excerpt(e.message());
+    const QHash<QString, QList<DatabaseHelper::PushedRow>> records = std::exchange(push.uncleared, {});
+    push.unclearedCount = 0;
+    if (!bills.isEmpty()) {
+        try {
+            _db.markAllAsSynced(bills);
+        } catch (const AppException& e) {
+            for (const DatabaseHelper::SyncedBill& bill : bills)
+                qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
+                                          " to Firestore: " + LogText::excerpt(e.message());
+        }
+    }
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        try {
+            _db.clearChangeMarks(it.key(), it.value());
+        } catch (const AppException& e) {
+            // The marks stay: the records go up again with the next push.
+            qDebug().noquote() << "Error clearing the change marks of " + QString::number(it.value().size()) + " " + it.key() +
+                                      ": " + LogText::excerpt(e.message());
+        }
     }
 }
 

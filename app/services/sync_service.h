@@ -1,7 +1,7 @@
 // SyncService: the push of the active business into the account's cloud tree, and the restore of
 // the whole account from it. One instance lives as long as the process, made over the one
-// DatabaseHelper; it keeps no queue and no record of earlier pushes (the store keeps the only
-// traces: each bill's synced mark and the bills deleted since the last push).
+// DatabaseHelper and the store reader; the store keeps what is still to go up: each bill's synced
+// mark, each record's change mark, and the bills deleted since the last push.
 //
 // Cloud tree (see cloud_layout.h), all below the effective account: users/{account}/businesses/
 // {business} holds the business profile (with the logo as "logo_data_base64"), and below it the
@@ -14,16 +14,27 @@
 // is no cloud work at all.
 //
 // Rules the push keeps:
-//   (1) the effective account and the active business are taken once when a push starts; when
+//   (1) one push at a time: a push asked for while one runs waits, and however many are asked for
+//       meanwhile, exactly one more push runs when the running one ends (doing what all of them
+//       asked); each caller's future completes when the push that covers its request has ended;
+//   (2) the live push (syncAllUpImmediate, after a save) sends the records marked changed, the
+//       unsynced bills and the deleted bills; the full push (syncAllUp, also before the store is
+//       replaced) sends every record. A record's mark is cleared only once the cloud confirmed its
+//       document and only while the record has not changed since it was read. A push for another
+//       account than the one the marks were kept against marks everything first;
+//   (3) its reads run on the store reader, a page of at most CloudDocuments::kMaxWritesPerCommit
+//       records at a time; the UI thread only turns pages into writes and writes the marks;
+//   (4) the effective account and the active business are taken once when a push starts; when
 //       either is no longer the same before the push ends (sign-out, acting as another account,
 //       a switch of business), the push stops with a log line and writes nothing more;
-//   (2) the steps run in a fixed order, each awaited: profile, categories, items, parties, bills,
-//       payments, expenses; a failure on one record is logged and the step goes on;
-//   (3) a bill is marked synced only when its document was written, it has not changed since it
+//   (5) the steps run in a fixed order, each awaited: profile, categories, items, parties, bills,
+//       payments, expenses; a failure on one record is logged and the step goes on; each step
+//       logs one line with its counts;
+//   (6) a bill is marked synced only when its document was written, it has not changed since it
 //       was read, and its attachment (when the file exists) went up; otherwise it goes again with
-//       the next push. Marks are written for many bills at once (and always when the bills step
-//       ends), so a push cut short by the end of the process may write some bills again next time;
-//   (4) bills deleted on the device since the last push have their documents, and those of the
+//       the next push. Bills' and records' marks are written for many at once (and always when a
+//       step ends), so a push cut short by the end of the process may write some again next time;
+//   (7) bills deleted on the device since the last push have their documents, and those of the
 //       payments recorded with them, deleted before the unsynced bills are written.
 // Records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit is
 // refused, its records are written one by one, so one bad record fails alone.
@@ -37,8 +48,8 @@
 // A restore whose caller gave up waiting (RestoreTicket::abandon) is discarded when the store was
 // written since it began.
 //
-// All work runs on the UI event loop; time limits use timers. The futures of the push never fail
-// for a record; they fail only when the local store cannot be read.
+// All work but the push's reads runs on the UI event loop; time limits use timers. The futures of
+// the push never fail for a record; they fail only when the local store cannot be read.
 #pragma once
 
 #include <QFuture>
@@ -54,6 +65,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/futures.h"
+
 class AuthService;
 struct CloudDocument;
 class CloudDocuments;
@@ -61,6 +74,7 @@ class CloudFiles;
 class DatabaseHelper;
 class PlatformServices;
 class RestoreTicket;
+class StoreReader;
 class UrlFetcher;
 
 class SyncService : public QObject {
@@ -76,9 +90,11 @@ public:
 
     // The cloud services are the platform's, looked up per call; the account (whose tree is pushed
     // and restored) is the account service's. Both stay owned by the caller.
-    SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, QObject* parent = nullptr);
-    SyncService(DatabaseHelper& database, PlatformServices& platform, const AuthService& auth, TimeLimits limits,
+    // The reader reads the store for the push off the UI thread.
+    SyncService(DatabaseHelper& database, StoreReader& reader, PlatformServices& platform, const AuthService& auth,
                 QObject* parent = nullptr);
+    SyncService(DatabaseHelper& database, StoreReader& reader, PlatformServices& platform, const AuthService& auth,
+                TimeLimits limits, QObject* parent = nullptr);
     ~SyncService() override;
 
     const TimeLimits& timeLimits() const { return _limits; }
@@ -86,10 +102,12 @@ public:
     static constexpr int kRestorePageSize = 500;
 
     // --- Push --------------------------------------------------------------------------------
-    // The whole active business, now; completes when the push has ended.
+    // What changed in the active business, now or after the running push; completes when the
+    // push that sends it has ended.
     QFuture<void> syncAllUpImmediate();
+    // Every record of the active business, as above.
     QFuture<void> syncAllUp();
-    // One step each, for the callers that start a partial push (bills, parties, items).
+    // One step each, of what changed, as above.
     QFuture<void> syncBusinessProfile();
     QFuture<void> syncCategories();
     QFuture<void> syncItems();
@@ -97,8 +115,8 @@ public:
     QFuture<void> syncTransactions();
     QFuture<void> syncPayments();
     QFuture<void> syncExpenses();
-    // Before the device's store is replaced: pushes each of these businesses in turn, each made
-    // active for its push, the business active before made active again at the end, and answers
+    // Before the device's store is replaced: pushes everything of each of these businesses in
+    // turn, each made active for its push, the business active before made active again at the end, and answers
     // how many of their bills are still not pushed (a push that failed leaves its bills counted).
     // Fails only when the store cannot be read.
     QFuture<int> pushBeforeReplace(const QStringList& businessIds);
@@ -146,15 +164,24 @@ private:
 
     // Push
     enum class Step { Profile, Categories, Items, Parties, Bills, Payments, Expenses };
+    static constexpr int kEveryStep = (1 << (int(Step::Expenses) + 1)) - 1;
+    // The push asked for while one runs: the steps and whether of every record, and the outcome
+    // that every caller who asked for it waits on.
+    struct Waiting {
+        int steps = 0;
+        bool everyRow = false;
+        SettleOnce<void> outcome;
+    };
     static const QList<TableStep>& _tableSteps();
-    QFuture<void> _runOneStep(Step step);
+    QFuture<void> _ask(int steps, bool everyRow);
+    void _startWaiting();
     void _runStep(Step step, std::shared_ptr<Push> push, Done done);
-    QFuture<void> _runPush(const std::function<void(std::shared_ptr<Push>, Done)>& body);
-    std::shared_ptr<Push> _beginPush() const;
+    std::shared_ptr<Push> _beginPush();
     bool _stillCurrent(Push& push) const;
     void _pushSteps(std::shared_ptr<Push> push, int from, Done done);
     void _pushProfile(std::shared_ptr<Push> push, Done done);
-    void _pushTable(const TableStep& step, std::shared_ptr<Push> push, Done done);
+    void _pushTable(const TableStep& step, std::shared_ptr<Push> push, QVariant after, Done done);
+    void _logStep(Push& push, const QString& what);
     void _pushBills(std::shared_ptr<Push> push, Done done);
     void _deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next);
     void _writeBills(std::shared_ptr<Push> push, QVariant after, Done done);
@@ -166,7 +193,7 @@ private:
                      std::function<void()> next);
     // Bills written are marked synced kSyncedMarksAtOnce at a time and when the bills step ends.
     static constexpr int kSyncedMarksAtOnce = 10 * 500;
-    void _markBillsSynced(Push& push, const QList<PendingWrite>& written);
+    void _markWritten(Push& push, const QList<PendingWrite>& written);
     void _flushSyncedMarks(Push& push);
     void _writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice, qsizetype index,
                         std::function<void()> next);
@@ -197,8 +224,11 @@ private:
     CloudFiles* _files() const;
 
     DatabaseHelper& _db;
+    StoreReader& _reader;
     PlatformServices& _platform;
     const AuthService& _auth;
     TimeLimits _limits;
     UrlFetcher* _fetcher;
+    bool _pushing = false;
+    std::optional<Waiting> _waiting;
 };

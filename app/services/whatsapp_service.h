@@ -23,8 +23,8 @@ class WhatsAppService {
 public:
     explicit WhatsAppService(Share* share);
 
-    // Builds the document (PdfService::generateReceipt, same arguments) and hands it to the share
-    // sheet. Completes once the sheet has the file; fails (AppException) when the document cannot
+    // Builds the document (PdfService::generateReceipt, same arguments) on a pool thread, off the
+    // event loop, and hands it to the share sheet on the event loop. Completes once the sheet has the file; fails (AppException) when the document cannot
     // be built or written, or when there is no share sheet.
     QFuture<void> shareReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
                                const QList<QVariantMap>& lines, const Party& party, const TransactionRecord& bill) const;

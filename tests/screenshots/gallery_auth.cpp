@@ -111,6 +111,29 @@ const GalleryRegistration teamMembers({
     },
 });
 
+// Sign-in with a wrong password: the screen with the cloud's refusal in its snack bar.
+const GalleryRegistration signInError({
+    QStringLiteral("auth_sign_in_error"),
+    [](ScreenHarness& h) -> QWidget* {
+        auto* screen = new LoginScreen(h.scope());
+        new CloudHolder(h, screen);
+        screen->controller().setEmail(QStringLiteral("owner@sharma.in"));
+        screen->controller().setPassword(QStringLiteral("not-the-pass"));
+        screen->refresh();
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<LoginScreen*>(h.top());
+        if (!screen) return false;
+        if (!h.snack().isEmpty()) return !screen->controller().isBusy();
+        if (!screen->property("submitted").toBool()) {
+            screen->setProperty("submitted", true);
+            screen->controller().submit();
+        }
+        return false;
+    },
+});
+
 const GalleryRegistration restoring({
     QStringLiteral("auth_check_restoring"),
     [](ScreenHarness& h) -> QWidget* {

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
 #include "fake_bill_delivery.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
@@ -147,6 +149,33 @@ bool paymentReady(ScreenHarness& h)
 }
 
 const GalleryRegistration payment({QStringLiteral("checkout_payment"), newSale, paymentReady});
+
+// An amount received with a letter O for a zero, refused under the field at Confirm.
+const GalleryRegistration paymentRefused({
+    QStringLiteral("checkout_payment_not_a_number"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!paymentReady(h)) return false;
+        auto* amount = h.dialog<PaymentDialog>()->findChild<QLineEdit*>(QStringLiteral("amountFieldInput"));
+        if (amount->text() == QLatin1String("5OOO")) return true;
+        amount->setText(QStringLiteral("5OOO"));
+        emit amount->textEdited(amount->text());
+        h.dialog<PaymentDialog>()->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"))->click();
+        return false;
+    },
+});
+
+// Going back from a bill whose lines are not saved: the question before they are thrown away.
+const GalleryRegistration leaveAsked({
+    QStringLiteral("checkout_leave_unsaved"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!saleReady(h)) return false;
+        if (h.dialog<QDialog>()) return true;
+        checkoutOf(h)->mayLeave();
+        return false;
+    },
+});
 
 const GalleryRegistration approval({
     QStringLiteral("checkout_approval"),
@@ -324,6 +353,19 @@ const GalleryRegistration purchaseReturn({
     QStringLiteral("checkout_purchase_return"),
     [](ScreenHarness& h) { return newReturn(h, TransactionType::purchaseReturn); },
     returnReady,
+});
+
+// The question before the demo data is added, asked from the bar's ✦.
+const GalleryRegistration seedQuestion({
+    QStringLiteral("checkout_seed_confirm"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (h.dialog<ConfirmDialog>()) return true;
+        if (!loaded(h)) return false;
+        if (auto* seed = checkoutOf(h)->findChild<QToolButton*>(QStringLiteral("seedDemoDataAction")); seed && seed->isVisible())
+            seed->click();
+        return false;
+    },
 });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "features/business/screens/business_list_screen.h"
 #include "features/business/screens/business_profile_screen.h"
@@ -51,6 +52,17 @@ QWidget* filledProfile(ScreenHarness& h)
     return new BusinessProfileScreen(h.scope());
 }
 
+// The owner's two irreversible actions, each asked about before anything is deleted.
+GalleryEntry profileQuestion(const char* name, void (BusinessProfileScreen::*ask)())
+{
+    return {QLatin1String(name), filledProfile, [ask](ScreenHarness& h) {
+                if (h.dialog<ConfirmDialog>()) return true;
+                auto* screen = qobject_cast<BusinessProfileScreen*>(h.top());
+                if (screen && screen->isVisible()) (screen->*ask)();
+                return false;
+            }};
+}
+
 const GalleryRegistration setup({QStringLiteral("business_setup"), firstBusinessSetup, {}});
 const GalleryRegistration setupEnd({QStringLiteral("business_setup_end"), firstBusinessSetup, scrolledToEnd});
 // A Gujarat GSTIN typed for a business in Rajasthan: refused under the field, nothing saved.
@@ -76,6 +88,9 @@ const GalleryRegistration setupGstinRefused({
     },
 });
 const GalleryRegistration profile({QStringLiteral("business_profile"), filledProfile, {}});
+const GalleryRegistration wipeQuestion(profileQuestion("business_profile_wipe_confirm", &BusinessProfileScreen::confirmWipeData));
+const GalleryRegistration deleteQuestion(
+    profileQuestion("business_profile_delete_confirm", &BusinessProfileScreen::confirmDeleteAccount));
 const GalleryRegistration profileEnd({QStringLiteral("business_profile_end"), filledProfile, scrolledToEnd});
 
 const GalleryRegistration list({

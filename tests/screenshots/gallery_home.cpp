@@ -229,6 +229,24 @@ const GalleryRegistration salesmanPin({
     },
 });
 
+// The question before signing out, asked from the More tab's logout row.
+const GalleryRegistration logoutQuestion({
+    QStringLiteral("home_logout_confirm"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        screen->controller().selectTab(HomeController::MoreTab);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        if (h.dialog<ConfirmDialog>()) return true;
+        HomeScreen* screen = homeOf(h);
+        if (!screen || !figuresShown(h)) return false;
+        auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("menu_logout"));
+        if (row && row->isVisible()) row->click();
+        return false;
+    },
+});
+
 // The wait while the account is restored from the cloud.
 const GalleryRegistration busy({
     QStringLiteral("home_busy"),

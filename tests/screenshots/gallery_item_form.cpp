@@ -59,6 +59,24 @@ const GalleryRegistration refused({
     },
 });
 
+// A selling rate that is not a number, refused under its field at Save.
+const GalleryRegistration notANumber({
+    QStringLiteral("add_item_not_a_number"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        auto* form = new AddItemScreen(h.scope(), std::nullopt, QStringLiteral("Pulses"));
+        typeInto(form, "itemNameField", QStringLiteral("Moong Dal"));
+        typeInto(form, "sellingRateField", QStringLiteral("abc45x0"));
+        return form;
+    },
+    [](ScreenHarness& h) {
+        AddItemScreen* form = formOf(h);
+        if (!form) return false;
+        if (form->controller().lastCheck().passed()) form->save();
+        return !form->controller().lastCheck().passed();
+    },
+});
+
 const GalleryRegistration editing({
     QStringLiteral("add_item_edit"),
     [](ScreenHarness& h) -> QWidget* { return editMustardOil(h); },

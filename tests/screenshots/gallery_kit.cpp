@@ -1,7 +1,10 @@
 // The snack bar for the screenshot tool, over the item list of the small shop: a plain message, a
-// success, and an error with its Retry action. On a phone it stands above the floating button.
+// success, and an error (a companion server that did not answer, in plain words) with its Retry
+// action. On a phone it stands above the floating button.
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/snack_bar.h"
 #include "features/inventory/screens/item_list_screen.h"
+#include "generated/app_localizations_own.h"
 #include "gallery.h"
 #include "screen_harness.h"
 #include "stock_records.h"
@@ -21,7 +24,8 @@ GalleryEntry snack(const char* name, SnackBar::Kind kind, Text text, bool retry)
             auto* screen = qobject_cast<ItemListScreen*>(h.top());
             if (!screen || screen->controller().isLoading()) return false;
             if (h.snack().isEmpty())
-                SnackBar::show(screen, text(h.scope().l10n()), kind, 60000, retry ? QStringLiteral("Retry") : QString(), [] {});
+                SnackBar::show(screen, text(h.scope().l10n()), kind, 60000,
+                    retry ? KitTexts::text(KitTexts::Word::Retry, h.scope().l10n().languageCode()) : QString(), [] {});
             return true;
         }};
 }
@@ -31,7 +35,7 @@ const GalleryRegistration info(snack("snack_info", SnackBar::Kind::Info,
 const GalleryRegistration success(snack("snack_success", SnackBar::Kind::Success,
     [](const AppLocalizations& t) { return t.balancesRecalculated(); }, false));
 const GalleryRegistration failure(snack("snack_error_retry", SnackBar::Kind::Error,
-    [](const AppLocalizations&) { return QStringLiteral("Error: TimeoutException after 30 s: no reply from the companion server"); },
+    [](const AppLocalizations& t) { return AppLocalizationsOwn(t).companionNoAnswer(); },
     true));
 
 } // namespace

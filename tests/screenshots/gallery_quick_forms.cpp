@@ -158,6 +158,37 @@ const GalleryRegistration despatch({
     },
 });
 
+// A sale's despatch section, open and filled: what the customer's copy of the bill carries.
+const GalleryRegistration despatchSale({
+    QStringLiteral("checkout_despatch_sale"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.db().insertParty(Records::party(QStringLiteral("ravi"), QStringLiteral("Ravi Traders"), PartyType::customer));
+        h.db().insertItem(Records::item(QStringLiteral("shirt"), QStringLiteral("T-Shirt (Large)"), 100, 499, 5));
+        return new CheckoutScreen(h.scope(), CheckoutArgs());
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        if (!screen || screen->controller().loadState() != CheckoutController::LoadState::ready) return false;
+        if (screen->property("filled").toBool()) return true;
+        screen->setProperty("filled", true);
+        CheckoutController& c = screen->controller();
+        DespatchDetails& d = c.despatch();
+        d.ewayBillNo = QStringLiteral("2910 4478 1203");
+        d.transportName = QStringLiteral("Kaveri Roadways");
+        d.vehicleNo = QStringLiteral("KA01 AB 7788");
+        d.carrier = QStringLiteral("Road");
+        d.lrNo = QStringLiteral("LR/2526/204");
+        d.cases = QStringLiteral("3");
+        d.pkgs = QStringLiteral("9");
+        d.shipToName = QStringLiteral("Ravi Traders, Warehouse");
+        d.shipToAddress = QStringLiteral("7 Market Road\nBengaluru 560002");
+        d.shipToState = QStringLiteral("29");
+        c.setEwayBillDate(QDate(2026, 3, 15));
+        screen->findChild<DespatchSection*>()->setExpanded(true);
+        return false;
+    },
+});
+
 const GalleryRegistration attachmentSheet({
     QStringLiteral("checkout_attachment_sheet"),
     [](ScreenHarness& h) -> QWidget* {

@@ -221,6 +221,35 @@ void registerStates(const char* name)
                              [](ScreenHarness& h) { return stateOf<S>(h) == StateView::State::Error; }});
 }
 
+// The item stock ledger's own states: a business without items, an item's lines read again
+// behind a read that holds the reader up, and the read that fails.
+const GalleryRegistration itemLedgerEmpty({QStringLiteral("report_item_ledger_empty"),
+    [](ScreenHarness& h) -> QWidget* { return new ItemLedgerReportScreen(h.scope(), std::nullopt); },
+    [](ScreenHarness& h) { return loaded<ItemLedgerReportScreen>(h); }});
+const GalleryRegistration itemLedgerLoading({QStringLiteral("report_item_ledger_loading"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        return new ItemLedgerReportScreen(h.scope(), QStringLiteral("rice"));
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<ItemLedgerReportScreen*>(h.top());
+        if (!screen) return false;
+        if (!screen->property("held").toBool()) {
+            if (!screen->controller().selected() || screen->controller().isLoading()) return false;
+            screen->setProperty("held", true);
+            (new ReaderHold(h))->setParent(screen);
+            screen->controller().choose(screen->controller().selectedIndex());
+        }
+        return stateOf<ItemLedgerReportScreen>(h) == StateView::State::Loading;
+    },
+    1200, false});
+const GalleryRegistration itemLedgerError({QStringLiteral("report_item_ledger_error"),
+    [](ScreenHarness& h) -> QWidget* {
+        breakStore(h);
+        return new ItemLedgerReportScreen(h.scope(), QStringLiteral("rice"));
+    },
+    [](ScreenHarness& h) { return stateOf<ItemLedgerReportScreen>(h) == StateView::State::Error; }});
+
 const bool states = [] {
     registerStates<StockSummaryScreen>("report_stock_summary");
     registerStates<PartySummaryReportScreen>("report_party_summary");

@@ -9,10 +9,19 @@
 
 namespace {
 
+// The documents' bill with lines that add up to its subtotal: 2 x (100 - 5) + 860 = 1050, less the
+// bill's discount of 50 is the taxable 1000, and 18 % GST makes the total of 1180.
+BillFixture sampleBill()
+{
+    BillFixture f;
+    f.lines[1] = BillFixture::line("i2", 1, 860);
+    return f;
+}
+
 const GalleryRegistration a4Preview({
     QStringLiteral("pdf_preview_a4"),
     [](ScreenHarness& h) -> QWidget* {
-        BillFixture f;
+        const BillFixture f = sampleBill();
         const QByteArray pdf = PdfService::generateReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
         return new PdfPreviewScreen(h.scope(), pdf, QStringLiteral("Receipt_") + f.bill.billNumber + QStringLiteral(".pdf"));
     },
@@ -25,7 +34,7 @@ const GalleryRegistration a4Preview({
 const GalleryRegistration thermalPreview({
     QStringLiteral("pdf_preview_thermal"),
     [](ScreenHarness& h) -> QWidget* {
-        BillFixture f;
+        const BillFixture f = sampleBill();
         const QByteArray pdf = PdfService::generateThermalReceipt(f.items, f.profile, f.lines, f.party, f.bill).result();
         return new PdfPreviewScreen(h.scope(), pdf, QStringLiteral("Thermal_") + f.bill.billNumber + QStringLiteral(".pdf"));
     },

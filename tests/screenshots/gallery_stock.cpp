@@ -196,6 +196,20 @@ std::function<bool(ScreenHarness&)> entryDialog(std::optional<QString> thenCateg
 }
 
 const GalleryRegistration cashbookEntry({QStringLiteral("cashbook_entry"), shop<LedgerScreen>(), entryDialog(std::nullopt)});
+// A Save with an amount that is not a number: the refusal under the amount.
+const GalleryRegistration cashbookEntryRefused({
+    QStringLiteral("cashbook_entry_not_a_number"),
+    shop<LedgerScreen>(),
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (auto* d = h.dialog<CashbookEntryDialog>()) return !d->findChild<FormField*>(QStringLiteral("amountField"))->error().isEmpty();
+        CashbookEntryDialog* d = s->addEntry();
+        d->controller().setAmountText(QStringLiteral("12OO"));
+        d->controller().save();
+        return false;
+    },
+});
 // The dialog gives the panel's room back.
 const GalleryRegistration cashbookEntryPanelHidden(
     {QStringLiteral("cashbook_entry_panel_hidden"), shop<LedgerScreen>(), entryDialog(QStringLiteral("Scrap Sales"))});

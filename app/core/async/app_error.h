@@ -23,6 +23,12 @@ public:
     // The message as the catalogue's language reads it, where the failure says (the English
     // message otherwise: a store's or a server's own text has no other).
     QString messageIn(const AppLocalizations& l10n) const { return _localized ? _localized(l10n) : _message; }
+    // What a screen shows: a failure that says itself in the user's language stands alone, as one
+    // sentence in that language; any other follows the screen's prefix ("Error: ").
+    QString shownAs(const QString& prefix, const AppLocalizations& l10n) const
+    {
+        return _localized ? _localized(l10n) : prefix + _message;
+    }
     int sqliteCode() const { return _sqliteCode; }
     bool isCancellation() const { return _cancelled; }
     // "Exception: <message>", as the data layer's own toString reads.

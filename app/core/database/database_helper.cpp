@@ -132,7 +132,7 @@ void DatabaseHelper::_initDatabase()
                 _onCreate(*db, kSchemaVersion);
             else if (version > 0 && version < kSchemaVersion)
                 _onUpgrade(*db, version, kSchemaVersion);
-            // A file from a newer program keeps its tables and is taken back to 40.
+            // A file from a newer program keeps its tables and is taken back to this version.
             if (version != kSchemaVersion) db->setUserVersion(kSchemaVersion);
             tx.commit();
         }
@@ -175,6 +175,7 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
     _columnRules.clear();
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
     _createIndexes(db);
+    _keepChangeMarks(db);
 }
 
 void DatabaseHelper::_createIndexes(SqliteConnection& db)
@@ -187,6 +188,7 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         const char* table;
         QStringList columns;
         const char* positive = nullptr; // a partial index of the rows where this column is above 0
+        const char* zero = nullptr;     // a partial index of the rows where this column is 0
     };
     static const QList<Index> indexes = {
         // the bill save deletes and rewrites a bill's lines; reading, reversing and deleting a
@@ -213,6 +215,8 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         {"idx_transactions_business_due", "transactions", {"business_id", "due_date", "date"}, "pending_amount"},
         // a return from history asks whether its bill was returned already
         {"idx_transactions_returned_bill", "transactions", {"returned_bill_id", "business_id"}},
+        // the push: the bills not yet in the cloud, in id order (a push with none reads nothing)
+        {"idx_transactions_unsynced", "transactions", {"business_id", "id"}, nullptr, "is_synced"},
     };
     // Indexes that a later one begins with, so it serves every read they served: dropped once
     // their successor stands.
@@ -225,11 +229,14 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         bool complete = true;
         for (const QString& column : index.columns) complete = complete && have.contains(column);
         if (index.positive) complete = complete && have.contains(QLatin1String(index.positive));
+        if (index.zero) complete = complete && have.contains(QLatin1String(index.zero));
         if (!complete) continue;
+        const QString where = index.positive ? QStringLiteral(" WHERE %1 > 0").arg(QLatin1String(index.positive))
+                              : index.zero   ? QStringLiteral(" WHERE %1 = 0").arg(QLatin1String(index.zero))
+                                             : QString();
         try {
             db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
-                           .arg(QLatin1String(index.name), QLatin1String(index.table), index.columns.join(QStringLiteral(", ")),
-                                index.positive ? QStringLiteral(" WHERE %1 > 0").arg(QLatin1String(index.positive)) : QString()));
+                           .arg(QLatin1String(index.name), QLatin1String(index.table), index.columns.join(QStringLiteral(", ")), where));
             made << QLatin1String(index.name);
         } catch (const AppException& e) {
             qWarning().noquote() << QStringLiteral("Could not create index %1: %2").arg(QLatin1String(index.name), e.message());

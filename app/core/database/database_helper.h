@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "account_context.h"
+#include "core/utils/app_exception.h"
 #include "cloud_restore_stage.h"
 #include "due_reminder.h"
 #include "table_writer.h"
@@ -36,7 +37,7 @@ class Preferences;
 
 class DatabaseHelper {
 public:
-    static constexpr int kSchemaVersion = 40;
+    static constexpr int kSchemaVersion = 41;
     // Pages of write-ahead log after which it is copied back into the file, off the saving thread.
     static constexpr int kCheckpointPages = 1000;
     static const QString kNoActiveBusinessMessage;
@@ -95,7 +96,10 @@ public:
     // Writes a bill, its lines, the stock and balance moves and an optional first payment in one
     // transaction. A bill id that exists already is updated in place and its lines written anew;
     // its earlier effects are not taken back (editTransaction does that). Fails, writing nothing,
-    // when the bill's party or an item of its lines is not a row of the active business.
+    // when the bill's party or an item of its lines is not a row of the active business. A sale or
+    // purchase saved without a due date falls due by its party's credit days (DueDate); one saved
+    // as paid has no due date. A return naming a returned_bill_id is a return against that bill
+    // (see saveReturn).
     void saveTransaction(const QVariantMap& header, const QList<QVariantMap>& lines,
                          const std::optional<QVariantMap>& payment = std::nullopt);
     // The edit of a saved bill, admin only: takes back the old bill's stock and total from the
@@ -109,24 +113,34 @@ public:
     void revertTransactionImpact(const QString& id);
     // Admin only: removes a bill with its lines and linked payments and takes back their effects.
     // With a description, the "delete" audit entry is written last in the same transaction.
-    // A one-step return gives the bill it returned back what it took off its pending amount, and
-    // that bill's status follows ("pending" when all of its total is owed again, else "partial").
+    // A return against a bill gives that bill back what it took off its pending amount, and that
+    // bill's status follows ("pending" when all of its total is owed again, else "partial"). A bill
+    // with a return standing against it is refused (billHasReturn): the return is deleted first.
     void deleteTransaction(const QString& id, const std::optional<QString>& auditDescription = std::nullopt);
     std::optional<QString> getLatestBillNumber(const QString& transactionType);
-    // The full return of a saved bill (database_helper_returns.cpp): writes the return bill and its
-    // lines with their stock and balance effects, as saveTransaction does without a payment, and
-    // in the same transaction lowers the returned bill's pending amount by the return's total
-    // (not below 0; "paid" at 0, else "partial") and marks it unsynced. The header and lines come
-    // without ids: the return's id is "RTN-" + the epoch milliseconds of now, the first such not
-    // taken yet (two returns within one millisecond get two ids), each line's "ITEM-" + that id +
-    // "-" + its position. With a description, the "returnTx" audit entry of the return is written
-    // last in the same transaction. Returns the new id. Fails, writing nothing, for a returned
-    // bill not in the active business, and with alreadyReturnedMessage for a bill that a return
-    // names already.
+    // A return against a bill (database_helper_returns.cpp) is any return bill whose header names
+    // the bill in returned_bill_id, saved by saveTransaction or editTransaction (the checkout) or by
+    // saveReturn; every such write refuses lines above what the bill still has to return
+    // (returnAboveRemaining), a kind that does not fit the bill or another party, and settles the
+    // bill: its pending amount falls by the return's total (not below 0; "paid" at 0, else
+    // "partial") and the return keeps what it took off (returned_bill_settled) for a delete or a
+    // rewrite to give back.
+    //
+    // The one-step return of what remains of a saved bill: writes the return bill and its lines,
+    // each line cut to what its item still has to return (lines with nothing left dropped), its
+    // amounts (total, tax) less those of the returns against the bill already, with their stock and
+    // balance effects, as saveTransaction does without a payment, settling the bill as above. The
+    // header and lines come without ids: the return's id is "RTN-" + the epoch milliseconds of now,
+    // the first such not taken yet, each line's "ITEM-" + that id + "-" + its position. With a
+    // description, the "returnTx" audit entry of the return is written last in the same
+    // transaction. Returns the new id. Fails, writing nothing, for a returned bill not in the
+    // active business, and with alreadyReturnedMessage when nothing of it is left to return.
     QString saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines,
                        const std::optional<QString>& auditDescription = std::nullopt);
-    // A return of the active business names the bill (it was returned in full from history).
+    // Nothing of the bill is left to return (a bill without lines: a return names it).
     bool isReturnedInFull(const QString& billId);
+    // Item id -> what of it the bill's returns have not taken back yet (never below 0).
+    QHash<QString, double> returnableQuantities(const QString& billId);
     static QString alreadyReturnedMessage(const QString& billNumber);
     bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
     bool isLastTransaction(const QString& id, const QString& transactionType);
@@ -196,9 +210,40 @@ public:
         int count = 0;
     };
     QList<UnsyncedBills> countUnsyncedBills();
-    // Marks every bill of every business on the device as never pushed (an account deletion that
-    // stopped after part of the cloud copy was deleted), so the next pushes write them all again.
+    // Marks every bill of every business on the device as never pushed, and every record changed
+    // (an account deletion that stopped after part of the cloud copy was deleted), so the next
+    // pushes write them all again.
     int markEveryBillUnsynced();
+
+    // Change marks (database_helper_sync.cpp). Every insert and update of a category, item, party,
+    // payment or expense marks the record changed in the same statement's transaction (triggers of
+    // this connection, so no caller can forget it): the stock a bill moves marks its items, and a
+    // bill or payment marks the party whose balance it moves. A mark carries a number that grows
+    // with every change, so the push clears it only where the record did not change again after
+    // it was read. Deleting a record drops its mark. A restore and a wipe leave no marks.
+    static const QStringList& changeMarkedTables(); // categories, items, parties, payments, expenses
+    struct RowToPush {
+        QVariantMap row;      // every column; a party's outstanding_balance as queryAllParties computes it
+        qint64 change = 0;    // its mark as read; 0 when it has none
+    };
+    // A page of the table's records of the active business for the push, in id order after the id
+    // `after` (invalid: from the first): the marked ones, or with everyRow all of them. *next gets
+    // the id to go on from. Fails for a table that is not change-marked.
+    QList<RowToPush> getRowsToPush(const QString& table, bool everyRow, const QVariant& after, int limit, QVariant* next);
+    struct PushedRow {
+        QString id;
+        qint64 change = 0;
+    };
+    // Clears the marks of records whose documents the cloud confirmed, each only while its mark is
+    // still the one read, in one transaction. Returns how many were cleared.
+    int clearChangeMarks(const QString& table, const QList<PushedRow>& rows);
+    // The records of the active business marked changed, per table (for the push's own checks).
+    int countChangeMarks(const QString& table);
+    // The account whose cloud tree the marks and the bills' synced marks are kept against. Taking
+    // another account (when one was noted before) marks every record and bill of the device
+    // first, in one transaction, so that tree gets all of them; answers whether it did. A restore
+    // and a wipe forget the account noted: the next push's account is then taken as it is.
+    bool takeSyncAccount(const QString& account);
 
     // --- Payments, expenses, parties, items, categories, balances ---------------------------
     void insertPayment(const QVariantMap& row);
@@ -235,6 +280,8 @@ public:
     // The statement of queryAllParties; its one value is the business id (the benchmarks run the
     // same statement in the sqlite3 shell).
     static const QString& queryAllPartiesSql();
+    // Its balance expression over the party row "p".
+    static const QString& partyBalanceSql();
     QList<QVariantMap> queryAllItems();
     QList<QVariantMap> queryItemsByCategory(const std::optional<QString>& categoryId);
     QList<QVariantMap> queryCategoriesByParent(const std::optional<QString>& parentId);
@@ -368,14 +415,35 @@ private:
     // now and the current user, or "unknown".
     void _writeAuditEntry(SqliteConnection& db, const QString& actionType, const QString& targetId,
                           const QString& description);
+    // The change-mark table and this connection's triggers that keep it (at open); the marking of
+    // everything, inside the caller's transaction.
+    static void _keepChangeMarks(SqliteConnection& db);
+    static void _stopChangeMarks(SqliteConnection& db);
+    // No record is marked and no account noted: the store holds a copy of the cloud.
+    static void _forgetChangeMarks(SqliteConnection& db);
+    static void _markEverythingChanged(SqliteConnection& db);
     // Runs inside deleteTransaction's transaction, before the bill's payments are deleted.
     void _rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId);
     // Every committed local write counts once; a bill's write also remembers when it happened.
     void _localWrite() { ++_writeSerial; }
-    // The return of the active business that names the bill, if any.
+    // The bill number of the newest return of the active business that names the bill (the one
+    // history lets the user delete first), if any.
     std::optional<QString> _returnOf(SqliteConnection& db, const QString& businessId, const QString& billId);
-    // Deleting a one-step return: its returned bill owes again what the return settled.
+    // Deleting or rewriting a return against a bill: that bill owes again what the return settled.
     void _giveBackSettled(SqliteConnection& db, const QString& businessId, const QVariantMap& returnBill);
+    // The rules of a return against a bill, inside the writing transaction (database_helper_returns.cpp):
+    // what the bill's returns other than exceptReturnId leave to return, item by item; the checks of
+    // the return and the settling of its bill, answering what it took off the bill's pending amount;
+    // the check that a bill written again still sells what its returns took back.
+    QHash<QString, double> _returnable(SqliteConnection& db, const QString& businessId, const QString& billId,
+                                       const QString& exceptReturnId);
+    double _settleReturnedBill(SqliteConnection& db, const QString& businessId, const QString& returnId,
+                               const QVariantMap& bill, const QList<QVariantMap>& lines);
+    void _checkStillCoversReturns(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                  const QList<QVariantMap>& lines);
+    static AppException _billHasReturn(const QString& returnNumber, const QString& billNumber);
+    // A sale or purchase without a due date falls due by its party's credit days; a paid one has none.
+    void _applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped

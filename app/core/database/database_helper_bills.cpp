@@ -13,12 +13,18 @@
 //   (5) every value written passes RowCheck before the transaction begins, and no move turns a
 //       finite balance or stock into NaN or infinity (_moveTotal), so what is stored reads back;
 //   (6) a bill is saved here only as one of the four kinds. A bill of any other kind (kept as it
-//       came with the cloud data) moves, and is read, as a purchase does: against the party.
+//       came with the cloud data) moves, and is read, as a purchase does: against the party;
+//   (7) a return against a bill keeps the rules of database_helper_returns.cpp on every write:
+//       never more back than was sold, the returned bill settled by it, and given back exactly;
+//   (8) a sale or purchase saved without a due date falls due by its party's credit days
+//       (DueDate); a due date given stays; a bill saved as paid has none.
 #include <QDebug>
 
 #include <cmath>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/date_codec.h"
+#include "core/utils/due_date.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
 #include "row_check.h"
@@ -93,6 +99,23 @@ void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantM
     if (payment) RowCheck::check(QStringLiteral("payments"), *payment);
 }
 
+void DatabaseHelper::_applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill)
+{
+    const QString type = bill.value(QStringLiteral("transaction_type")).toString();
+    if (type != kSale && type != kPurchase) return;
+    if (bill.value(QStringLiteral("payment_status")).toString() == QLatin1String("paid")) {
+        bill.insert(QStringLiteral("due_date"), QVariant()); // nothing left to fall due
+        return;
+    }
+    const QVariant given = bill.value(QStringLiteral("due_date"));
+    if (given.isValid() && !given.isNull() && !given.toString().isEmpty()) return; // chosen by the user, or kept by an edit
+    const std::optional<QDateTime> date = DateCodec::decode(bill.value(QStringLiteral("date")));
+    const QVariant creditDays = db.scalar(QStringLiteral("SELECT credit_days FROM parties WHERE id = ? AND business_id = ?"),
+                                          {bill.value(QStringLiteral("party_id")), businessId});
+    const std::optional<QDateTime> due = date ? DueDate::of(*date, creditDays.toLongLong()) : std::nullopt;
+    bill.insert(QStringLiteral("due_date"), due ? QVariant(DateCodec::encode(*due)) : QVariant());
+}
+
 void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId, const QVariantMap& header,
                                 const QList<QVariantMap>& lines, double balanceMove)
 {
@@ -102,6 +125,24 @@ void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId,
 
     QVariantMap bill = header;
     bill.insert(QStringLiteral("business_id"), businessId);
+    _applyDueDate(db, businessId, bill);
+    // (7) A bill written again (an edit, a save over the same id): a return first gives back what
+    // it settled, and keeps the bill it returns unless the caller names one; a returned bill must
+    // go on selling what its returns took back.
+    const std::optional<QVariantMap> earlier = db.queryFirst(
+        QStringLiteral("SELECT returned_bill_id, returned_bill_settled FROM transactions WHERE id = ? AND business_id = ?"),
+        {billId, businessId});
+    if (earlier) {
+        _giveBackSettled(db, businessId, *earlier);
+        if (!bill.contains(QStringLiteral("returned_bill_id")))
+            bill.insert(QStringLiteral("returned_bill_id"), earlier->value(QStringLiteral("returned_bill_id")));
+        _checkStillCoversReturns(db, businessId, bill, lines);
+    }
+    const QVariant returnedId = bill.value(QStringLiteral("returned_bill_id"));
+    if (returnedId.isValid() && !returnedId.isNull() && !returnedId.toString().isEmpty())
+        bill.insert(QStringLiteral("returned_bill_settled"), _settleReturnedBill(db, businessId, billId, bill, lines));
+    else
+        bill.insert(QStringLiteral("returned_bill_settled"), 0.0);
     _upsert(db, QStringLiteral("transactions"), bill);
 
     const QString partyId = RowValues::text(header, QStringLiteral("party_id"));
@@ -216,6 +257,9 @@ void DatabaseHelper::deleteTransaction(const QString& id, const std::optional<QS
     const std::optional<QVariantMap> bill =
         db.queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"), {id, businessId});
     if (!bill) throw AppException(QStringLiteral("Transaction not found"));
+    // A return standing against the bill goes first; never a return pointing at a deleted bill.
+    if (const std::optional<QString> returnNumber = _returnOf(db, businessId, id))
+        throw _billHasReturn(*returnNumber, bill->value(QStringLiteral("bill_number")).toString());
     const QList<QVariantMap> lines =
         db.query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ?"), {id});
     _reverseBill(db, businessId, *bill, lines, /*withLinkedPayments=*/true);
@@ -262,8 +306,9 @@ bool DatabaseHelper::isLastTransaction(const QString& id, const QString& transac
 
 QList<QVariantMap> DatabaseHelper::getUnsyncedTransactions()
 {
-    return database().query(QStringLiteral("SELECT * FROM transactions WHERE is_synced = ? AND business_id = ?"),
-                            {0, _activeIdOrNull()});
+    // The literal 0 lets the planner use the index of unsynced bills.
+    return database().query(QStringLiteral("SELECT * FROM transactions WHERE is_synced = 0 AND business_id = ?"),
+                            {_activeIdOrNull()});
 }
 
 bool DatabaseHelper::markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark)

@@ -26,6 +26,8 @@
 #include "sqlite_transaction.h"
 #include "table_writer.h"
 
+#include <functional>
+
 namespace {
 
 // Foreign-key checks off for the life of the guard, and on again however it ends.
@@ -45,6 +47,26 @@ public:
 
 private:
     SqliteConnection& _db;
+};
+
+// Runs its function when it leaves scope, however it leaves (a failure is logged): declared before
+// a transaction, after that transaction has ended.
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(std::function<void()> run) : _run(std::move(run)) {}
+    ~AtScopeEnd()
+    {
+        try {
+            _run();
+        } catch (const AppException& e) {
+            qWarning().noquote() << e.message();
+        }
+    }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    std::function<void()> _run;
 };
 
 // The stage's file attached to the store's connection for the life of the guard.
@@ -148,7 +170,12 @@ bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::
         }
     }
     ForeignKeysOff foreignKeysOff(db);
+    AtScopeEnd marksKept([&db] { _keepChangeMarks(db); }); // the triggers stand again, whatever happens
     SqliteTransaction tx(db);
+    // The store becomes the cloud's copy: nothing in it is changed against the cloud, and the
+    // change triggers are set aside meanwhile (back before the commit, or with the rollback).
+    _stopChangeMarks(db);
+    _forgetChangeMarks(db);
     for (const char* table : {"transaction_items", "transactions", "payments", "expenses", "items", "parties", "categories",
                               "business_profile"})
         db.execute(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(table)));
@@ -167,6 +194,7 @@ bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::
                             QLatin1String(StageAttached::kSchema), where),
                    {fallbackId});
     }
+    _keepChangeMarks(db);
     tx.commit();
     _billChangedAt.clear(); // every bill is synced now
     return true;
@@ -237,10 +265,14 @@ void DatabaseHelper::clearAllData()
     SqliteConnection& db = database();
     {
         ForeignKeysOff foreignKeysOff(db);
+        AtScopeEnd marksKept([&db] { _keepChangeMarks(db); });
         SqliteTransaction tx(db);
+        _stopChangeMarks(db);
+        _forgetChangeMarks(db);
         for (const char* table : {"transaction_items", "transactions", "parties", "items", "categories", "payments", "expenses",
                                   "business_profile", "audit_logs"})
             db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        _keepChangeMarks(db);
         tx.commit();
     }
     // Only once the wipe has committed is the active business forgotten.

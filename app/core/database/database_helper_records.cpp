@@ -188,12 +188,11 @@ QList<QVariantMap> DatabaseHelper::queryPaymentsByParty(const QString& partyId)
 
 // --- Record queries ------------------------------------------------------------------------------
 
-const QString& DatabaseHelper::queryAllPartiesSql()
+const QString& DatabaseHelper::partyBalanceSql()
 {
-    // The computed column comes after p.*, so each row map carries it as outstanding_balance. A
-    // bill of a kind other than the four counts as a purchase, as the save moved it.
+    // A bill of a kind other than the four counts as a purchase, as the save moved it.
     static const QString sql = QStringLiteral(
-        "SELECT p.*, (COALESCE(p.opening_balance, 0)"
+        "(COALESCE(p.opening_balance, 0)"
         " + COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
         " AND t.transaction_type IN ('sale', 'purchaseReturn')), 0)"
         " - COALESCE((SELECT SUM(t.total_amount) FROM transactions t WHERE t.party_id = p.id AND t.business_id = p.business_id"
@@ -201,8 +200,15 @@ const QString& DatabaseHelper::queryAllPartiesSql()
         " - COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
         " AND y.payment_type = 'in'), 0)"
         " + COALESCE((SELECT SUM(y.amount) FROM payments y WHERE y.party_id = p.id AND y.business_id = p.business_id"
-        " AND y.payment_type = 'out'), 0)) AS outstanding_balance"
-        " FROM parties p WHERE p.business_id = ? ORDER BY p.name ASC");
+        " AND y.payment_type = 'out'), 0))");
+    return sql;
+}
+
+const QString& DatabaseHelper::queryAllPartiesSql()
+{
+    // The computed column comes after p.*, so each row map carries it as outstanding_balance.
+    static const QString sql = QStringLiteral("SELECT p.*, ") + partyBalanceSql() +
+                               QStringLiteral(" AS outstanding_balance FROM parties p WHERE p.business_id = ? ORDER BY p.name ASC");
     return sql;
 }
 

@@ -1,20 +1,26 @@
-// DatabaseHelper: the one-step full return of a saved bill.
+// DatabaseHelper: returns against a bill, whichever path makes them (the checkout's return
+// against a bill, the one-step return from history), and the one-step return itself.
 //
-// A return is a bill of its own (a sale return or a purchase return) with the returned bill's
-// lines; writing it moves stock and the party balance as any bill of its kind does. What a plain
-// save would not do is settle the returned bill: once its goods are back, what was still pending
-// on it is no longer owed. Both happen in one transaction, so the books never show the goods
-// returned while the bill still stands due, nor the bill settled without the return:
-//   (1) the returned bill's pending_amount falls by the return's total, never below 0 (less than
-//       half a paisa left counts as 0);
-//   (2) its payment_status is "paid" when nothing is left pending, else "partial";
-//   (3) the party's balance moves only by the return bill itself (the returned bill's own
-//       effect on the balance is untouched: the return's total is what cancels it);
-//   (4) the return's audit entry is written last, in the same transaction: no return is stored
-//       without its entry, and no entry without its return;
-//   (5) the return names the bill it returns (returned_bill_id) and keeps what it took off that
-//       bill's pending amount (returned_bill_settled), so deleting the return gives exactly that
-//       back (deleteTransaction); a bill named by a return is not returned again.
+// A return is a bill of its own (a sale return or a purchase return); writing it moves stock and
+// the party balance as any bill of its kind does. A return that names the bill it returns
+// (returned_bill_id) also settles that bill: once its goods are back, what was still pending on
+// it is no longer owed. _writeBill keeps these for every write of such a return, in the writing
+// transaction, so no caller can leave one out:
+//   (1) the returns against a bill never take back more of an item than the bill sold, summed
+//       over all of them (_returnable); a bill is edited only so that it still sells what its
+//       returns took back, and is deleted only once no return stands against it;
+//   (2) a return against a sale is a sale return, against a purchase a purchase return, and goes
+//       to the party of the bill it returns;
+//   (3) the returned bill's pending_amount falls by the return's total, never below 0 (less than
+//       half a paisa left counts as 0); its payment_status is "paid" when nothing is left
+//       pending, else "partial"; the party's balance moves only by the return bill itself;
+//   (4) the return keeps what it took off that bill's pending amount (returned_bill_settled), so
+//       deleting or rewriting the return gives exactly that back first (_giveBackSettled);
+//   (5) the one-step return takes back what remains of the bill, and its audit entry is written
+//       last, in the same transaction: no return is stored without its entry, nor an entry
+//       without its return.
+#include <QLocale>
+
 #include <algorithm>
 
 #include "core/utils/app_exception.h"
@@ -25,18 +31,171 @@
 #include "row_values.h"
 #include "sqlite_transaction.h"
 
+namespace {
+
+// Less than this of an item is nothing left: the residue of summing fractional quantities.
+constexpr double kQuantityResidue = 1e-6;
+
+bool isNone(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+QHash<QString, double> quantitiesOf(const QList<QVariantMap>& lines)
+{
+    QHash<QString, double> sums;
+    for (const QVariantMap& line : lines)
+        sums[line.value(QStringLiteral("item_id")).toString()] += line.value(QStringLiteral("quantity")).toDouble();
+    return sums;
+}
+
+QString quantityText(double quantity)
+{
+    return QLocale::c().toString(std::max(0.0, quantity), 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QHash<QString, double> DatabaseHelper::_returnable(SqliteConnection& db, const QString& businessId, const QString& billId,
+                                                   const QString& exceptReturnId)
+{
+    QHash<QString, double> left;
+    for (const QVariantMap& row : db.query(
+             QStringLiteral("SELECT item_id, SUM(quantity) AS quantity FROM transaction_items "
+                            "WHERE transaction_id = ? AND business_id = ? GROUP BY item_id"),
+             {billId, businessId}))
+        left.insert(row.value(QStringLiteral("item_id")).toString(), row.value(QStringLiteral("quantity")).toDouble());
+    for (const QVariantMap& row : db.query(
+             QStringLiteral("SELECT ti.item_id, SUM(ti.quantity) AS quantity FROM transaction_items ti "
+                            "JOIN transactions t ON t.id = ti.transaction_id "
+                            "WHERE t.returned_bill_id = ? AND t.business_id = ? AND t.id <> ? GROUP BY ti.item_id"),
+             {billId, businessId, exceptReturnId}))
+        left[row.value(QStringLiteral("item_id")).toString()] -= row.value(QStringLiteral("quantity")).toDouble();
+    for (auto it = left.begin(); it != left.end(); ++it) it.value() = std::max(0.0, it.value());
+    return left;
+}
+
+QHash<QString, double> DatabaseHelper::returnableQuantities(const QString& billId)
+{
+    const std::optional<QString> businessId = getActiveBusinessId();
+    if (!businessId) return {};
+    return _returnable(database(), *businessId, billId, QString());
+}
+
+double DatabaseHelper::_settleReturnedBill(SqliteConnection& db, const QString& businessId, const QString& returnId,
+                                           const QVariantMap& bill, const QList<QVariantMap>& lines)
+{
+    const QVariant returnedId = bill.value(QStringLiteral("returned_bill_id"));
+    const std::optional<QVariantMap> returned = db.queryFirst(
+        QStringLiteral("SELECT transaction_type, party_id, bill_number, pending_amount FROM transactions "
+                       "WHERE id = ? AND business_id = ?"),
+        {returnedId, businessId});
+    if (!returned) throw AppException(QStringLiteral("Transaction not found"));
+    const QString billNumber = returned->value(QStringLiteral("bill_number")).toString();
+
+    // (2)
+    const QString returnedKind = returned->value(QStringLiteral("transaction_type")).toString();
+    const QString kind = bill.value(QStringLiteral("transaction_type")).toString();
+    const bool returnedIsReturn = returnedKind == QLatin1String("saleReturn") || returnedKind == QLatin1String("purchaseReturn");
+    const QString expected = returnedKind == QLatin1String("sale") ? QStringLiteral("saleReturn") : QStringLiteral("purchaseReturn");
+    if (returnedIsReturn || kind != expected)
+        throw AppException(QStringLiteral("A return against a sale is a sale return, against a purchase a purchase return; "
+                                          "a return is not returned"));
+    if (bill.value(QStringLiteral("party_id")).toString() != returned->value(QStringLiteral("party_id")).toString())
+        throw AppException(AppLocalizationsOwn::english().returnToOtherParty(billNumber), [billNumber](const AppLocalizations& l10n) {
+            return AppLocalizationsOwn(l10n).returnToOtherParty(billNumber);
+        });
+
+    // (1)
+    const QHash<QString, double> left = _returnable(db, businessId, returnedId.toString(), returnId);
+    const QHash<QString, double> wanted = quantitiesOf(lines);
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const double remaining = left.value(it.key(), 0.0);
+        if (it.value() <= remaining + kQuantityResidue) continue;
+        const QVariant name =
+            db.scalar(QStringLiteral("SELECT name FROM items WHERE id = ? AND business_id = ?"), {it.key(), businessId});
+        const QString item = isNone(name) ? it.key() : name.toString();
+        const QString quantity = quantityText(remaining);
+        throw AppException(AppLocalizationsOwn::english().returnAboveRemaining(item, quantity, billNumber),
+                           [item, quantity, billNumber](const AppLocalizations& l10n) {
+                               return AppLocalizationsOwn(l10n).returnAboveRemaining(item, quantity, billNumber);
+                           });
+    }
+
+    // (3)
+    const double before = returned->value(QStringLiteral("pending_amount")).toDouble();
+    double pending = std::max(0.0, before - RowValues::number(bill, QStringLiteral("total_amount")));
+    if (MoneyFormatter::isZero(pending)) pending = 0.0; // the residue of subtracting doubles is no debt
+    db.execute(QStringLiteral("UPDATE transactions SET pending_amount = ?, payment_status = ?, is_synced = 0 "
+                              "WHERE id = ? AND business_id = ?"),
+               {pending, pending > 0 ? QStringLiteral("partial") : QStringLiteral("paid"), returnedId, businessId});
+    _billChangedAt.insert(returnedId.toString(), _writeSerial + 1); // counted with the return's own write
+    return std::max(0.0, before - pending);
+}
+
+void DatabaseHelper::_checkStillCoversReturns(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                              const QList<QVariantMap>& lines)
+{
+    const QString billId = bill.value(QStringLiteral("id")).toString();
+    const std::optional<QVariantMap> standing = db.queryFirst(
+        QStringLiteral("SELECT bill_number, party_id FROM transactions WHERE returned_bill_id = ? AND business_id = ? "
+                       "ORDER BY date DESC, id DESC LIMIT 1"),
+        {billId, businessId});
+    if (!standing) return;
+    bool covered = standing->value(QStringLiteral("party_id")).toString() == bill.value(QStringLiteral("party_id")).toString();
+    if (covered) {
+        // What the returns took back, item by item, is still sold by the bill as it is written now.
+        QHash<QString, double> left = quantitiesOf(lines);
+        for (const QVariantMap& row : db.query(
+                 QStringLiteral("SELECT ti.item_id, SUM(ti.quantity) AS quantity FROM transaction_items ti "
+                                "JOIN transactions t ON t.id = ti.transaction_id "
+                                "WHERE t.returned_bill_id = ? AND t.business_id = ? GROUP BY ti.item_id"),
+                 {billId, businessId}))
+            if (left.value(row.value(QStringLiteral("item_id")).toString()) + kQuantityResidue
+                < row.value(QStringLiteral("quantity")).toDouble())
+                covered = false;
+    }
+    if (!covered) throw _billHasReturn(standing->value(QStringLiteral("bill_number")).toString(),
+                                       bill.value(QStringLiteral("bill_number")).toString());
+}
+
+AppException DatabaseHelper::_billHasReturn(const QString& returnNumber, const QString& billNumber)
+{
+    return AppException(AppLocalizationsOwn::english().billHasReturn(returnNumber, billNumber),
+                        [returnNumber, billNumber](const AppLocalizations& l10n) {
+                            return AppLocalizationsOwn(l10n).billHasReturn(returnNumber, billNumber);
+                        });
+}
+
 QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariantMap& header, const QList<QVariantMap>& lines,
                                    const std::optional<QString>& auditDescription)
 {
     const QString businessId = _ensureActiveBusinessId();
-    const double total = RowValues::number(header, QStringLiteral("total_amount"));
     SqliteConnection& db = database();
     SqliteTransaction tx(db);
     const std::optional<QVariantMap> returned = db.queryFirst(
-        QStringLiteral("SELECT pending_amount, bill_number FROM transactions WHERE id = ? AND business_id = ?"),
-        {returnedBillId, businessId});
+        QStringLiteral("SELECT bill_number FROM transactions WHERE id = ? AND business_id = ?"), {returnedBillId, businessId});
     if (!returned) throw AppException(QStringLiteral("Transaction not found"));
-    if (_returnOf(db, businessId, returnedBillId)) {
+
+    // (5) What remains: each line as far as its item is still to be returned, and the bill's
+    // amounts less those of the returns made against it already.
+    QHash<QString, double> left = _returnable(db, businessId, returnedBillId, QString());
+    QList<QVariantMap> remaining;
+    for (QVariantMap line : lines) {
+        const QString itemId = line.value(QStringLiteral("item_id")).toString();
+        const double quantity = std::min(line.value(QStringLiteral("quantity")).toDouble(), left.value(itemId, 0.0));
+        if (quantity <= kQuantityResidue) continue;
+        left[itemId] -= quantity;
+        line.insert(QStringLiteral("quantity"), quantity);
+        remaining << line;
+    }
+    const std::optional<QVariantMap> earlier = db.queryFirst(
+        QStringLiteral("SELECT COUNT(*) AS count, TOTAL(total_amount) AS total_amount, TOTAL(tax_amount) AS tax_amount, "
+                       "TOTAL(cgst) AS cgst, TOTAL(sgst) AS sgst, TOTAL(igst) AS igst "
+                       "FROM transactions WHERE returned_bill_id = ? AND business_id = ?"),
+        {returnedBillId, businessId});
+    const bool returnedBefore = earlier && earlier->value(QStringLiteral("count")).toInt() > 0;
+    if (remaining.isEmpty() && (returnedBefore || !lines.isEmpty())) {
         const QString billNumber = returned->value(QStringLiteral("bill_number")).toString();
         throw AppException(alreadyReturnedMessage(billNumber), [billNumber](const AppLocalizations& l10n) {
             return AppLocalizationsOwn(l10n).billAlreadyReturned(billNumber);
@@ -48,26 +207,24 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
     while (db.scalar(QStringLiteral("SELECT 1 FROM transactions WHERE id = ?"), {QStringLiteral("RTN-%1").arg(stamp)}).isValid())
         ++stamp;
     const QString returnId = QStringLiteral("RTN-%1").arg(stamp);
-    const double before = returned->value(QStringLiteral("pending_amount")).toDouble();
-    double pending = std::max(0.0, before - total);
-    if (MoneyFormatter::isZero(pending)) pending = 0.0; // the residue of subtracting doubles is no debt
     QVariantMap bill = header;
     bill.insert(QStringLiteral("id"), returnId);
     bill.insert(QStringLiteral("returned_bill_id"), returnedBillId);
-    bill.insert(QStringLiteral("returned_bill_settled"), std::max(0.0, before - pending));
+    if (returnedBefore)
+        for (const QString key : {QStringLiteral("total_amount"), QStringLiteral("tax_amount"), QStringLiteral("cgst"),
+                                  QStringLiteral("sgst"), QStringLiteral("igst")})
+            if (RowValues::isNumber(bill.value(key)))
+                bill.insert(key, std::max(0.0, bill.value(key).toDouble() - earlier->value(key).toDouble()));
     QList<QVariantMap> billLines;
-    billLines.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QVariantMap line = lines.at(i);
+    billLines.reserve(remaining.size());
+    for (qsizetype i = 0; i < remaining.size(); ++i) {
+        QVariantMap line = remaining.at(i);
         line.insert(QStringLiteral("id"), QStringLiteral("ITEM-%1-%2").arg(returnId).arg(i));
         line.insert(QStringLiteral("transaction_id"), returnId);
         billLines << line;
     }
     _checkBill(bill, billLines, std::nullopt);
-    _writeBill(db, businessId, bill, billLines, total);
-    db.execute(QStringLiteral("UPDATE transactions SET pending_amount = ?, payment_status = ?, is_synced = 0 "
-                              "WHERE id = ? AND business_id = ?"),
-               {pending, pending > 0 ? QStringLiteral("partial") : QStringLiteral("paid"), returnedBillId, businessId});
+    _writeBill(db, businessId, bill, billLines, RowValues::number(bill, QStringLiteral("total_amount")));
     if (auditDescription) _writeAuditEntry(db, QStringLiteral("returnTx"), returnId, *auditDescription);
     tx.commit();
     _billChanged(returnId);
@@ -101,16 +258,22 @@ QString DatabaseHelper::alreadyReturnedMessage(const QString& billNumber)
 
 std::optional<QString> DatabaseHelper::_returnOf(SqliteConnection& db, const QString& businessId, const QString& billId)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM transactions WHERE returned_bill_id = ? AND business_id = ? LIMIT 1"),
-                                  {billId, businessId});
-    if (!id.isValid() || id.isNull()) return std::nullopt;
-    return id.toString();
+    const QVariant number = db.scalar(
+        QStringLiteral("SELECT bill_number FROM transactions WHERE returned_bill_id = ? AND business_id = ? ORDER BY date DESC, id DESC LIMIT 1"),
+        {billId, businessId});
+    if (!number.isValid() || number.isNull()) return std::nullopt;
+    return number.toString();
 }
 
 bool DatabaseHelper::isReturnedInFull(const QString& billId)
 {
     const std::optional<QString> businessId = getActiveBusinessId();
-    return businessId && _returnOf(database(), *businessId, billId).has_value();
+    if (!businessId) return false;
+    SqliteConnection& db = database();
+    const QHash<QString, double> left = _returnable(db, *businessId, billId, QString());
+    // A bill without lines is returned once, by value alone.
+    if (left.isEmpty()) return _returnOf(db, *businessId, billId).has_value();
+    return std::all_of(left.cbegin(), left.cend(), [](double quantity) { return quantity <= kQuantityResidue; });
 }
 
 void DatabaseHelper::_giveBackSettled(SqliteConnection& db, const QString& businessId, const QVariantMap& returnBill)
@@ -132,6 +295,7 @@ void DatabaseHelper::_giveBackSettled(SqliteConnection& db, const QString& busin
     db.execute(QStringLiteral("UPDATE transactions SET pending_amount = ?, payment_status = ?, is_synced = 0 "
                               "WHERE id = ? AND business_id = ?"),
                {pending, status, returnedId, businessId});
+    _billChangedAt.insert(returnedId.toString(), _writeSerial + 1); // counted with the write it is part of
 }
 
 bool DatabaseHelper::auditLogExists(const QString& id)

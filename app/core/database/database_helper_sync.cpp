@@ -1,7 +1,14 @@
 // DatabaseHelper: what the cloud push needs of the local store beside the record queries: the
-// unsynced bills with their lines a slice at a time, the bills deleted on this device since the
-// last push, and the count of bills never pushed per business, which sign-in reads before it lets
-// anything replace the store.
+// unsynced bills with their lines a slice at a time, the records changed since they were last
+// pushed (change marks), the bills deleted on this device since the last push, and the count of
+// bills never pushed per business, which sign-in reads before it lets anything replace the store.
+//
+// Change marks live in "sync_changes", one row per changed record: its table, id and business,
+// and `change`, a number taken from an ever-growing sequence (AUTOINCREMENT, never reused) each
+// time the record changes. Triggers of the writing connection keep it, so the mark is written in
+// the transaction of the change itself, whichever statement made it. The push reads a record with
+// its number and, once the cloud confirmed the document, deletes the mark only where the number is
+// still the one read: a record changed in between keeps its (new) mark and goes up again.
 //
 // The push writes records and, on its own, never deletes, so a bill deleted here would come back
 // with the next restore. deleteTransaction therefore notes the bill and the payments recorded with
@@ -9,6 +16,9 @@
 // nothing); the push deletes those cloud documents and then forgets the bill, and a restore
 // leaves such bills and payments out until then. The table is not one of the business tables of
 // the schema: it is made on first use, and neither the wipe nor the cloud replace empties it.
+#include <QDebug>
+
+#include "core/utils/app_exception.h"
 #include "database_helper.h"
 #include "sqlite_transaction.h"
 
@@ -24,7 +34,207 @@ void ensureTable(SqliteConnection& db)
                               "record_id TEXT NOT NULL, PRIMARY KEY (business_id, collection, record_id))"));
 }
 
+const QString kParties = QStringLiteral("parties");
+
+// The statements of a trigger body that mark the record `id` (an expression of NEW or OLD) of the
+// table changed: its earlier mark goes, a new one with the next number comes.
+QString markRecord(const QString& table, const QString& id, const QString& businessId)
+{
+    return QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = '%1' AND record_id = %2; "
+                          "INSERT INTO main.sync_changes (table_name, record_id, business_id) VALUES ('%1', %2, %3); ")
+        .arg(table, id, businessId);
+}
+
+// The same for the party of a bill or payment, when it is a party of the store.
+QString markParty(const QString& partyId)
+{
+    return QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = 'parties' AND record_id = %1; "
+                          "INSERT INTO main.sync_changes (table_name, record_id, business_id) "
+                          "SELECT 'parties', id, business_id FROM main.parties WHERE id = %1; ")
+        .arg(partyId);
+}
+
+QString forgetRecord(const QString& table, const QString& id)
+{
+    return QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = '%1' AND record_id = %2; ").arg(table, id);
+}
+
+// Name and statement of every trigger that keeps the marks. They are TEMP triggers of the writing
+// connection: the file holds none (the reader never writes), and a restore or a wipe can set them
+// aside inside its own transaction.
+const QList<QPair<QString, QString>>& changeTriggers()
+{
+    static const QList<QPair<QString, QString>> triggers = [] {
+        QList<QPair<QString, QString>> out;
+        const auto add = [&](const QString& name, const QString& event, const QString& table, const QString& body) {
+            out.append({name, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 BEGIN %4END")
+                                  .arg(name, event, table, body)});
+        };
+        for (const QString& table : DatabaseHelper::changeMarkedTables()) {
+            const bool payment = table == QLatin1String("payments");
+            add(QStringLiteral("sync_change_%1_insert").arg(table), QStringLiteral("INSERT"), table,
+                markRecord(table, QStringLiteral("NEW.id"), QStringLiteral("NEW.business_id")) +
+                    (payment ? markParty(QStringLiteral("NEW.party_id")) : QString()));
+            add(QStringLiteral("sync_change_%1_update").arg(table), QStringLiteral("UPDATE"), table,
+                forgetRecord(table, QStringLiteral("OLD.id")) +
+                    markRecord(table, QStringLiteral("NEW.id"), QStringLiteral("NEW.business_id")) +
+                    (payment ? markParty(QStringLiteral("OLD.party_id")) + markParty(QStringLiteral("NEW.party_id")) : QString()));
+            add(QStringLiteral("sync_change_%1_delete").arg(table), QStringLiteral("DELETE"), table,
+                forgetRecord(table, QStringLiteral("OLD.id")) +
+                    (payment ? markParty(QStringLiteral("OLD.party_id")) : QString()));
+        }
+        // A bill moves its party's balance as the party list computes it.
+        const QString bills = QStringLiteral("transactions");
+        add(QStringLiteral("sync_change_bill_insert"), QStringLiteral("INSERT"), bills, markParty(QStringLiteral("NEW.party_id")));
+        add(QStringLiteral("sync_change_bill_update"),
+            QStringLiteral("UPDATE OF party_id, business_id, transaction_type, total_amount"), bills,
+            markParty(QStringLiteral("OLD.party_id")) + markParty(QStringLiteral("NEW.party_id")));
+        add(QStringLiteral("sync_change_bill_delete"), QStringLiteral("DELETE"), bills, markParty(QStringLiteral("OLD.party_id")));
+        return out;
+    }();
+    return triggers;
+}
+
+void ensureChangeTable(SqliteConnection& db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_changes ("
+                              "change INTEGER PRIMARY KEY AUTOINCREMENT, table_name TEXT NOT NULL, record_id TEXT NOT NULL, "
+                              "business_id TEXT, UNIQUE (table_name, record_id))"));
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_state (key TEXT PRIMARY KEY, value TEXT)"));
+}
+
+const QString& checkedTable(const QString& table)
+{
+    for (const QString& known : DatabaseHelper::changeMarkedTables())
+        if (known == table) return known;
+    throw AppException(QStringLiteral("Not a table the push reads: ") + table);
+}
+
 } // namespace
+
+const QStringList& DatabaseHelper::changeMarkedTables()
+{
+    static const QStringList tables = {QStringLiteral("categories"), QStringLiteral("items"), kParties,
+                                       QStringLiteral("payments"), QStringLiteral("expenses")};
+    return tables;
+}
+
+void DatabaseHelper::_keepChangeMarks(SqliteConnection& db)
+{
+    ensureChangeTable(db);
+    ensureTable(db);
+    // A file that lacks a table (one a newer program left) opens all the same, without that
+    // table's trigger; the failure is logged.
+    for (const auto& [name, statement] : changeTriggers()) {
+        try {
+            db.execute(statement);
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not create trigger %1: %2").arg(name, e.message());
+        }
+    }
+}
+
+void DatabaseHelper::_stopChangeMarks(SqliteConnection& db)
+{
+    for (const auto& [name, statement] : changeTriggers()) db.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(name));
+}
+
+void DatabaseHelper::_forgetChangeMarks(SqliteConnection& db)
+{
+    ensureChangeTable(db);
+    db.execute(QStringLiteral("DELETE FROM main.sync_changes"));
+    db.execute(QStringLiteral("DELETE FROM main.sync_state WHERE key = 'account'"));
+}
+
+void DatabaseHelper::_markEverythingChanged(SqliteConnection& db)
+{
+    ensureChangeTable(db);
+    for (const QString& table : changeMarkedTables()) {
+        db.execute(QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = ?"), {table});
+        db.execute(QStringLiteral("INSERT INTO main.sync_changes (table_name, record_id, business_id) "
+                                  "SELECT ?, id, business_id FROM main.%1 ORDER BY rowid").arg(table),
+                   {table});
+    }
+}
+
+QList<DatabaseHelper::RowToPush> DatabaseHelper::getRowsToPush(const QString& table, bool everyRow, const QVariant& after,
+                                                               int limit, QVariant* next)
+{
+    QList<RowToPush> rows;
+    *next = after;
+    const QString& name = checkedTable(table);
+    const std::optional<QString> businessId = getActiveBusinessId();
+    if (!businessId) return rows;
+    // A party carries its balance as the party list computes it, after its stored columns.
+    const QString columns = name == kParties ? QStringLiteral("p.*, %1 AS outstanding_balance").arg(partyBalanceSql())
+                                             : QStringLiteral("p.*");
+    const bool first = !after.isValid();
+    QVariantList args{name, *businessId};
+    if (!first) args << after;
+    args << limit;
+    // Marked records are found through the marks' own key (table, id); every record through the
+    // table's key, with its mark when it has one.
+    const QString sql = everyRow
+        ? QStringLiteral("SELECT %1, m.change AS sync_change FROM main.%2 p LEFT JOIN main.sync_changes m "
+                         "ON m.table_name = ?1 AND m.record_id = p.id WHERE p.business_id = ?2 %3ORDER BY p.id LIMIT ?%4")
+              .arg(columns, name, first ? QString() : QStringLiteral("AND p.id > ?3 "), first ? QStringLiteral("3") : QStringLiteral("4"))
+        : QStringLiteral("SELECT %1, m.change AS sync_change FROM main.sync_changes m CROSS JOIN main.%2 p "
+                         "ON p.id = m.record_id WHERE m.table_name = ?1 AND m.business_id = ?2 AND p.business_id = ?2 "
+                         "%3ORDER BY m.record_id LIMIT ?%4")
+              .arg(columns, name, first ? QString() : QStringLiteral("AND m.record_id > ?3 "),
+                   first ? QStringLiteral("3") : QStringLiteral("4"));
+    const QString changeKey = QStringLiteral("sync_change");
+    for (QVariantMap& row : database().query(sql, args)) {
+        RowToPush out;
+        out.change = row.take(changeKey).toLongLong();
+        *next = row.value(QStringLiteral("id"));
+        out.row = std::move(row);
+        rows.append(std::move(out));
+    }
+    return rows;
+}
+
+int DatabaseHelper::clearChangeMarks(const QString& table, const QList<PushedRow>& rows)
+{
+    const QString& name = checkedTable(table);
+    int cleared = 0;
+    if (rows.isEmpty()) return cleared;
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    for (const PushedRow& row : rows) {
+        if (row.change <= 0) continue;
+        cleared += db.execute(QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = ? AND record_id = ? AND change = ?"),
+                              {name, row.id, row.change});
+    }
+    tx.commit();
+    return cleared;
+}
+
+int DatabaseHelper::countChangeMarks(const QString& table)
+{
+    return database()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM main.sync_changes WHERE table_name = ? AND business_id = ?"),
+                {checkedTable(table), _activeIdOrNull()})
+        .toInt();
+}
+
+bool DatabaseHelper::takeSyncAccount(const QString& account)
+{
+    SqliteConnection& db = database();
+    const QString key = QStringLiteral("account");
+    const QVariant noted = db.scalar(QStringLiteral("SELECT value FROM main.sync_state WHERE key = ?"), {key});
+    if (noted.isValid() && noted.toString() == account) return false;
+    const bool another = noted.isValid() && !noted.isNull();
+    SqliteTransaction tx(db);
+    if (another) {
+        db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> 0"));
+        _markEverythingChanged(db);
+    }
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO main.sync_state (key, value) VALUES (?, ?)"), {key, account});
+    tx.commit();
+    if (another) _localWrite();
+    return another;
+}
 
 void DatabaseHelper::_rememberDeletedBill(SqliteConnection& db, const QString& businessId, const QString& billId)
 {
@@ -66,7 +276,6 @@ QList<DatabaseHelper::DeletedBill> DatabaseHelper::getDeletedBills()
     const std::optional<QString> businessId = getActiveBusinessId();
     if (!businessId) return {};
     SqliteConnection& db = database();
-    ensureTable(db);
     return groupByBill(db.query(QStringLiteral("SELECT business_id, bill_id, collection, record_id FROM sync_deletions "
                                                "WHERE business_id = ? ORDER BY rowid"),
                                 {*businessId}));
@@ -75,7 +284,6 @@ QList<DatabaseHelper::DeletedBill> DatabaseHelper::getDeletedBills()
 QList<DatabaseHelper::DeletedBill> DatabaseHelper::getAllDeletedBills()
 {
     SqliteConnection& db = database();
-    ensureTable(db);
     return groupByBill(
         db.query(QStringLiteral("SELECT business_id, bill_id, collection, record_id FROM sync_deletions ORDER BY rowid")));
 }
@@ -96,18 +304,19 @@ QList<DatabaseHelper::UnsyncedBill> DatabaseHelper::getUnsyncedBills(const QVari
     const std::optional<QString> businessId = getActiveBusinessId();
     if (!businessId) return bills;
     SqliteConnection& db = database();
-    // Both statements walk the bills in id order through the key's index from where the last
-    // slice ended ("+business_id" keeps the planner off the business's date index, through which
-    // every slice would read and sort all the business's bills). In id order, the documents of
-    // one slice lie side by side in the cloud's index of paths.
+    // Both statements walk the unsynced bills in id order through their own partial index
+    // (idx_transactions_unsynced: business, id, only the rows with is_synced = 0, which the
+    // literal 0 lets the planner use), from where the last slice ended, so a push with nothing to
+    // send reads nothing. In id order, the documents of one slice lie side by side in the cloud's
+    // index of paths.
     const bool first = !after.isValid();
     const QString from = first ? QString() : QStringLiteral("AND id > ? ");
     QVariantList args{*businessId};
     if (!first) args << after;
     args << limit;
     QHash<QString, qsizetype> position; // bill id -> index in bills
-    for (QVariantMap& row : db.query(QStringLiteral("SELECT * FROM transactions WHERE +business_id = ? AND is_synced = 0 %1"
-                                                    "ORDER BY id LIMIT ?").arg(from),
+    for (QVariantMap& row : db.query(QStringLiteral("SELECT * FROM transactions "
+                                                    "WHERE business_id = ? AND is_synced = 0 %1ORDER BY id LIMIT ?").arg(from),
                                      args)) {
         *next = row.value(QStringLiteral("id"));
         position.insert(next->toString(), bills.size());
@@ -119,9 +328,9 @@ QList<DatabaseHelper::UnsyncedBill> DatabaseHelper::getUnsyncedBills(const QVari
     if (!first) args << after;
     args << *next;
     for (QVariantMap& line : db.query(
-             QStringLiteral("SELECT transaction_items.* FROM transactions CROSS JOIN transaction_items "
-                            "ON transaction_items.transaction_id = transactions.id "
-                            "WHERE +transactions.business_id = ? AND transactions.is_synced = 0 %1"
+             QStringLiteral("SELECT transaction_items.* FROM transactions "
+                            "CROSS JOIN transaction_items ON transaction_items.transaction_id = transactions.id "
+                            "WHERE transactions.business_id = ? AND transactions.is_synced = 0 %1"
                             "AND transactions.id <= ? ORDER BY transaction_items.rowid")
                  .arg(first ? QString() : QStringLiteral("AND transactions.id > ? ")),
              args)) {
@@ -148,7 +357,9 @@ int DatabaseHelper::markEveryBillUnsynced()
     SqliteTransaction tx(db);
     const QList<QVariantMap> rows = db.query(QStringLiteral("SELECT id FROM transactions WHERE is_synced <> ?"), {0});
     db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> ?"), {0});
+    _markEverythingChanged(db);
     tx.commit();
+    _localWrite();
     // A push running now must not mark them synced again from what it read before.
     for (const QVariantMap& row : rows) _billChanged(row.value(QStringLiteral("id")).toString());
     return int(rows.size());
@@ -158,9 +369,8 @@ QList<DatabaseHelper::UnsyncedBills> DatabaseHelper::countUnsyncedBills()
 {
     const QList<QVariantMap> rows = database().query(QStringLiteral(
         "SELECT t.business_id AS business_id, b.user_id AS owner_id, COUNT(*) AS bills FROM transactions t "
-        "LEFT JOIN business_profile b ON b.id = t.business_id WHERE t.is_synced = ? "
-        "GROUP BY t.business_id, b.user_id ORDER BY t.business_id"),
-        {0});
+        "LEFT JOIN business_profile b ON b.id = t.business_id WHERE t.is_synced = 0 "
+        "GROUP BY t.business_id, b.user_id ORDER BY t.business_id"));
     QList<UnsyncedBills> out;
     for (const QVariantMap& row : rows)
         out << UnsyncedBills{row.value(QStringLiteral("business_id")).toString(), row.value(QStringLiteral("owner_id")).toString(),

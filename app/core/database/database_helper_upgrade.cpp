@@ -1,5 +1,5 @@
-// DatabaseHelper: the upgrade of files written by older versions (user_version 1 to 39) to the
-// tables of version 40. It runs inside the exclusive opening transaction, before foreign keys are
+// DatabaseHelper: the upgrade of files written by older versions (user_version 1 to 40) to the
+// tables of version 41. It runs inside the exclusive opening transaction, before foreign keys are
 // switched on, as a fixed sequence of steps, each run when the old version is below its number.
 //
 // Invariants:
@@ -220,4 +220,7 @@ void DatabaseHelper::_onUpgrade(SqliteConnection& db, int oldVersion, int)
                      const bool b = u.addColumn(transactions, "returned_bill_settled", "REAL DEFAULT 0.0");
                      return a || b;
                  });
+    // Records carry change marks, so a push sends only what changed. The records of an older file
+    // were never marked: every one is marked, so the first push sends them all once.
+    if (below(41)) _markEverythingChanged(db);
 }

@@ -23,6 +23,11 @@ QString DisplayText::shortestDecimal(double value)
     return MoneyFormatter::shortest(value);
 }
 
+QString DisplayText::rupees(double amount)
+{
+    return QStringLiteral("₹") + MoneyFormatter::format(amount);
+}
+
 QString DisplayText::wholeRupees(double amount)
 {
     return QStringLiteral("₹") + MoneyFormatter::format(amount, 0);

@@ -15,6 +15,9 @@ namespace DisplayText {
 // exponent form ("1e-7", "1.5e+21") below 1e-6 and from 1e21. Zero of either sign is "0.0";
 // NaN and the infinities read "NaN", "Infinity" and "-Infinity".
 QString shortestDecimal(double value);
+// "₹" and the amount as the money formatter writes it, two decimals ("₹1555.70", "₹-500.00"):
+// every amount a list, card or caption shows in paise.
+QString rupees(double amount);
 // "₹" and the amount rounded to whole rupees by the money formatter ("₹988" for 987.65).
 QString wholeRupees(double amount);
 

@@ -86,3 +86,8 @@ std::optional<double> NumberParser::parseAmount(const QString& text)
     const double amount = (bracketed || sign < 0) ? -*value : *value;
     return amount == 0 ? 0.0 : amount;
 }
+
+bool NumberParser::readsAsNumberOrBlank(const QString& text)
+{
+    return text.trimmed().isEmpty() || parse(text).has_value();
+}

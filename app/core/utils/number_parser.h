@@ -20,4 +20,7 @@
 namespace NumberParser {
 std::optional<double> parse(const QString& text);
 std::optional<double> parseAmount(const QString& text);
+// A field's text that parse reads, or blank (a field left empty takes its default): what a form
+// may save. Anything else is refused, never stored as 0.
+bool readsAsNumberOrBlank(const QString& text);
 }

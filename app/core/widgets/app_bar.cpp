@@ -15,6 +15,7 @@
 
 #include "app_icons.h"
 #include "navigator.h"
+#include "themed_icon.h"
 
 namespace {
 // The navigator's screen that holds the widget: its ancestor (or itself) whose parent is the
@@ -81,15 +82,7 @@ protected:
         if (tint != _tint || mirrored != _mirrored) {
             _tint = tint;
             _mirrored = mirrored;
-            QIcon arrow = AppIcons::icon(AppIcons::Name::Back, tint);
-            if (mirrored) {
-                const QSize size = iconSize();
-                const qreal ratio = devicePixelRatioF();
-                QPixmap flipped = arrow.pixmap(size, ratio).transformed(QTransform().scale(-1, 1));
-                flipped.setDevicePixelRatio(ratio);
-                arrow = QIcon(flipped);
-            }
-            setIcon(arrow);
+            setIcon(ThemedIcon::forPage(AppIcons::Name::Back, tint, layoutDirection()));
         }
         QToolButton::paintEvent(event);
     }
@@ -118,7 +111,7 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     _back->setAutoRaise(true);
     _back->hide();
     connect(_back, &QToolButton::clicked, this, [this] {
-        if (Navigator* nav = Navigator::of(this)) nav->popScreen(screenOf(this, nav));
+        if (Navigator* nav = Navigator::of(this); nav && nav->top() == screenOf(this, nav)) nav->goBack();
     });
     row->addWidget(_back);
     _title->setObjectName(QStringLiteral("appBarTitle"));

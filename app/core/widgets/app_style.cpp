@@ -1,12 +1,15 @@
 #include "app_style.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "core/utils/bidi_text.h"
+#include "keyboard_focus.h"
 
 namespace {
 
@@ -35,6 +38,25 @@ void alignToPageStart(W* edit)
     edit->setProperty(kStartAligned, true);
 }
 
+// A tool button's focus ring (the style sheet's [focusMark="true"]) shows only for focus that
+// came from the keyboard (keyboard_focus.h): the focus a screen or the window gives its first
+// control as it opens leaves the button looking as it did.
+void followFocusMark(QToolButton* button, const QFocusEvent* event)
+{
+    const bool before = button->property("focusMark").toBool();
+    bool mark = false;
+    if (event->type() == QEvent::FocusIn) {
+        mark = KeyboardFocus::marks(event->reason(), before);
+    } else if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        mark = before; // comes back as it was with the window or after the popup
+    }
+    if (mark == before) return;
+    button->setProperty("focusMark", mark);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
 } // namespace
 
 AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
@@ -48,12 +70,15 @@ void AppStyle::polish(QWidget* widget)
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->installEventFilter(this);
         if (drawsAsDocument(label)) alignToPageStart(label);
+    } else if (qobject_cast<QToolButton*>(widget)) {
+        widget->installEventFilter(this);
     }
 }
 
 void AppStyle::unpolish(QWidget* widget)
 {
-    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget)) widget->removeEventFilter(this);
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget) || qobject_cast<QToolButton*>(widget))
+        widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
 }
 
@@ -63,6 +88,8 @@ bool AppStyle::eventFilter(QObject* watched, QEvent* event)
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) alignToPageStart(edit);
         if (auto* label = qobject_cast<QLabel*>(watched); label && drawsAsDocument(label)) alignToPageStart(label);
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        if (auto* button = qobject_cast<QToolButton*>(watched)) followFocusMark(button, static_cast<QFocusEvent*>(event));
     return QProxyStyle::eventFilter(watched, event);
 }
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kEndHint = 36; // the width of an end hint
+
 // An end of the row with more chips beyond it: the row fades into the background there, and an
 // arrow in a small round badge points the way the hidden chips lie.
 class EndHint : public QAbstractButton {
@@ -94,6 +96,19 @@ void ChipRow::addChip(QWidget* chip)
     chip->setParent(widget());
     chip->installEventFilter(this);
     _chips->insertWidget(_chips->count() - 1, chip);
+    // The chosen chip is always shown whole: when it is chosen, and whenever the row is laid out
+    // anew (a chip grows bold, the window narrows).
+    if (auto* button = qobject_cast<QAbstractButton*>(chip)) {
+        if (button->isChecked()) _chosen = button;
+        connect(button, &QAbstractButton::toggled, this, [this, button](bool on) {
+            if (on) {
+                _chosen = button;
+                reveal(button);
+            } else if (_chosen == button) {
+                _chosen = nullptr;
+            }
+        });
+    }
 }
 
 void ChipRow::clearChips()
@@ -127,8 +142,23 @@ bool ChipRow::moreRight() const
 
 void ChipRow::reveal(QWidget* chip)
 {
-    // Past the end hint, so the chip is not under its fade.
-    ensureWidgetVisible(chip, 40, 0);
+    if (!chip || !widget()->isAncestorOf(chip)) return;
+    const int view = viewport()->width();
+    const int row = widget()->width();
+    // Clear of the end hint, so the chip is not under its fade and arrow.
+    const int room = kEndHint + 4;
+    const QRect box(chip->mapTo(widget(), QPoint(0, 0)), chip->size());
+    // The part of the row shown, in the row's own coordinates: now, and as it should be.
+    int start = -widget()->x();
+    if (box.width() + 2 * room >= view)
+        start = box.center().x() - view / 2;
+    else if (box.right() + 1 + room > start + view)
+        start = box.right() + 1 + room - view;
+    else if (box.left() - room < start)
+        start = box.left() - room;
+    start = std::clamp(start, 0, std::max(0, row - view));
+    // The bar counts from the start of the row, which is its right end in a right-to-left layout.
+    horizontalScrollBar()->setValue(isRightToLeft() ? row - view - start : start);
 }
 
 void ChipRow::_step(int direction)
@@ -143,7 +173,7 @@ void ChipRow::_step(int direction)
 
 void ChipRow::_mirrorEnds()
 {
-    const int w = 36;
+    const int w = kEndHint;
     const QRect area = viewport()->geometry();
     _left->setGeometry(area.left(), area.top(), w, area.height());
     _right->setGeometry(area.right() - w + 1, area.top(), w, area.height());
@@ -157,6 +187,7 @@ void ChipRow::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     _mirrorEnds();
+    reveal(_chosen);
 }
 
 void ChipRow::scrollContentsBy(int dx, int dy)
@@ -179,9 +210,14 @@ bool ChipRow::eventFilter(QObject* watched, QEvent* event)
         return bar->value() != before || delta.x() != 0;
     }
     if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    if (watched == widget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest))
-        _mirrorEnds();
     if (event->type() == QEvent::FocusIn && watched != viewport() && watched != widget())
         reveal(static_cast<QWidget*>(watched));
-    return QScrollArea::eventFilter(watched, event);
+    const bool handled = QScrollArea::eventFilter(watched, event); // the scroll bar's range follows the row
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (watched == widget() && (moved || event->type() == QEvent::LayoutRequest)) _mirrorEnds();
+    // The chosen chip moved along the row, or the row grew or shrank around it: shown whole again.
+    // (Scrolling moves the row, never a chip within it.)
+    if (moved && _chosen && (watched == _chosen || (watched == widget() && event->type() == QEvent::Resize)))
+        reveal(_chosen);
+    return handled;
 }

@@ -6,6 +6,7 @@
 // chips in when pressed. The arrows take no focus; the keyboard reaches every chip by Tab.
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 class QAbstractButton;
@@ -25,7 +26,9 @@ public:
     // Whether chips lie beyond the left and the right end of the row as drawn.
     bool moreLeft() const;
     bool moreRight() const;
-    // Scrolls the row so that the chip is shown whole.
+    // Scrolls the row so that the chip is shown whole, clear of the end hints. A checkable chip
+    // that is checked (the chosen one) is revealed by the row itself, now and after each change
+    // of the row's layout.
     void reveal(QWidget* chip);
 
     // As tall as its chips, and no taller: no room is kept for a scroll bar.
@@ -44,4 +47,5 @@ private:
     QHBoxLayout* _chips = nullptr;
     QAbstractButton* _left = nullptr;
     QAbstractButton* _right = nullptr;
+    QPointer<QAbstractButton> _chosen;
 };

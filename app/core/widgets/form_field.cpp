@@ -3,8 +3,12 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/utils/number_parser.h"
 
@@ -97,10 +101,74 @@ void TextField::setText(const QString& text)
     _edit->setText(text);
 }
 
+namespace {
+// The line edit of a number field. Until the user types, its text is the program's: the focus
+// selects it all, whether it comes by Tab, by the program or by a click (the click that brings the
+// focus places no cursor, so the selection stays for the key that follows).
+class NumberEdit : public QLineEdit {
+public:
+    NumberEdit()
+    {
+        connect(this, &QLineEdit::textEdited, this, [this] { typed = true; });
+    }
+    void setProgramText(const QString& text)
+    {
+        typed = false;
+        setText(text);
+        if (hasFocus()) selectAll();
+    }
+
+    bool typed = false;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (typed) return;
+        selectAll();
+        _pressSelects = event->reason() == Qt::MouseFocusReason;
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        _pressSelects = _holding = false;
+        QLineEdit::focusOutEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const bool selects = std::exchange(_pressSelects, false);
+        if (selects && event->button() == Qt::LeftButton) {
+            _holding = true;
+            selectAll();
+            event->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (_holding) return event->accept();
+        QLineEdit::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (std::exchange(_holding, false)) return event->accept();
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+private:
+    bool _pressSelects = false; // the focus came with a press not yet delivered
+    bool _holding = false;      // that press is down
+};
+} // namespace
+
 NumberField::NumberField(const QString& objectName, const QString& label, QWidget* parent)
-    : FormField(objectName, label, new QLineEdit, parent)
+    : FormField(objectName, label, new NumberEdit, parent)
 {
     _edit = lineEditFor(this, static_cast<QLineEdit*>(editor()));
+    // A refusal shown goes as soon as the text is put right.
+    connect(_edit, &QLineEdit::textEdited, this, [this] {
+        if (!error().isEmpty()) validate();
+    });
     _edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
@@ -116,12 +184,24 @@ bool NumberField::isEmpty() const
 
 void NumberField::setValue(double value, int decimals)
 {
-    _edit->setText(QString::number(value, 'f', decimals));
+    setText(QString::number(value, 'f', decimals));
 }
 
 void NumberField::setText(const QString& text)
 {
-    _edit->setText(text);
+    static_cast<NumberEdit*>(_edit)->setProgramText(text);
+}
+
+bool NumberField::follow(const QString& text)
+{
+    if (isTyped()) return false;
+    if (_edit->text() != text) setText(text);
+    return true;
+}
+
+bool NumberField::isTyped() const
+{
+    return static_cast<NumberEdit*>(_edit)->typed;
 }
 
 bool NumberField::validate()

@@ -58,6 +58,10 @@ private:
     QLineEdit* _edit = nullptr;
 };
 
+// A number the user types. What the program puts in it (setText, setValue, follow) is a prefilled
+// value: focusing the field selects it, so the first key replaces it. Once the user has typed, the
+// value is theirs: a figure worked out again (follow) no longer replaces it. Text the number rules
+// cannot read is refused by validate() with the field's message.
 class NumberField : public FormField {
     Q_OBJECT
 public:
@@ -67,8 +71,13 @@ public:
     // The number typed; nullopt when the text is empty or not a number.
     std::optional<double> value() const;
     bool isEmpty() const;
+    // Sets a prefilled value (the user's own is forgotten).
     void setValue(double value, int decimals = 2);
     void setText(const QString& text);
+    // A recalculated figure: shown only while the user has not typed in the field; true when shown.
+    bool follow(const QString& text);
+    // The user has typed in the field since the program last set it.
+    bool isTyped() const;
 
     void setAllowEmpty(bool allow) { _allowEmpty = allow; }
     void setAllowNegative(bool allow) { _allowNegative = allow; }

@@ -1,8 +1,10 @@
 // The side catalogue: the few texts the message catalogue (AppLocalizations) does not hold, in its
 // twelve languages. The kit's words for the controls every screen shares (back, share, print, page
-// orientation, retry, a number that is not one), and the texts of start-up and sign-in: what the
+// orientation, retry, a number that is not one), the texts of start-up and sign-in (what the
 // device says before it deletes bills that were never uploaded, why a start-up step failed, the
-// window shown when the local data cannot be opened. A text with "%1" takes its argument with
+// window shown when the local data cannot be opened), the words of dialogs and filter chips that
+// stand beside texts the catalogue translates (so the row or the dialog reads in one language),
+// and what a wait is for. A text with "%1" takes its argument with
 // QString::arg; one that ends in ": " is followed by the reason.
 #pragma once
 
@@ -29,7 +31,24 @@ enum class Word {
     AnimationFailed, // followed by the reason
     BusinessesNotLoaded, // followed by the reason
     SignInCheckFailed, // followed by the reason
+    // Words of dialogs and filters that stand beside texts the catalogue translates.
+    Cancel,
+    All,
+    SaleReturns,
+    PurchaseReturns,
+    SaleReturn,
+    PurchaseReturn,
+    Expense,
+    ToReceive,
+    LogoutQuestion,
+    BalancePrefix, // followed by the amount
+    // What a wait is for, beside its busy ring.
+    PleaseWait,
+    SwitchingAccount,
+    LoadingReport,
+    NothingToShow, // the last word: kWordCount counts up to it
 };
+constexpr int kWordCount = int(Word::NothingToShow) + 1;
 // The text in the language of the code; English for a code it does not know.
 QString text(Word word, const QString& languageCode);
 } // namespace KitTexts

@@ -1,10 +1,15 @@
 #include "navigator.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QShortcut>
+
+#include "core/async/futures.h"
+#include "core/async/guarded.h"
 
 #include "core/app_scope.h"
 #include "route_registry.h"
+#include "screen.h"
 
 namespace {
 // The screen shown takes the focus unless it already gave it to one of its own widgets (its
@@ -20,7 +25,78 @@ Navigator::Navigator(AppScope& scope, QWidget* parent) : QStackedWidget(parent),
     setObjectName(QStringLiteral("navigator"));
     auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     back->setContext(Qt::WindowShortcut);
-    connect(back, &QShortcut::activated, this, [this] { pop(); });
+    connect(back, &QShortcut::activated, this, &Navigator::goBack);
+    _watchWindow();
+}
+
+void Navigator::showEvent(QShowEvent* event)
+{
+    QStackedWidget::showEvent(event);
+    _watchWindow();
+}
+
+void Navigator::_watchWindow()
+{
+    QWidget* now = window();
+    if (now == this || now == _watchedWindow) return;
+    if (_watchedWindow) _watchedWindow->removeEventFilter(this);
+    _watchedWindow = now;
+    now->installEventFilter(this);
+}
+
+QWidget* Navigator::_askToLeave(QFuture<bool>* answer)
+{
+    for (auto it = _stack.crbegin(); it != _stack.crend(); ++it) {
+        auto* screen = qobject_cast<Screen*>(it->screen.data());
+        if (!screen) continue;
+        const QFuture<bool> asked = screen->mayLeave();
+        if (asked.isFinished() && asked.resultCount() > 0 && asked.result()) continue;
+        *answer = asked;
+        return screen;
+    }
+    return nullptr;
+}
+
+void Navigator::goBack()
+{
+    QWidget* screen = top();
+    if (_stack.size() <= 1 || !screen || _asking) return;
+    auto* asked = qobject_cast<Screen*>(screen);
+    const QFuture<bool> answer = asked ? asked->mayLeave() : readyFuture(true);
+    if (answer.isFinished()) {
+        if (answer.resultCount() > 0 && answer.result()) popScreen(screen);
+        return;
+    }
+    _asking = true;
+    const QPointer<QWidget> guard(screen);
+    const auto settle = [this, guard](bool leave) {
+        _asking = false;
+        if (leave && guard) popScreen(guard);
+    };
+    onSettled(answer, this, settle, [settle](const AppError&) { settle(false); });
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != _watchedWindow || event->type() != QEvent::Close || _closeAgreed) return false;
+    if (_asking) {
+        event->ignore();
+        return true;
+    }
+    QFuture<bool> answer;
+    if (!_askToLeave(&answer)) return false;
+    event->ignore();
+    if (answer.isFinished()) return true;
+    _asking = true;
+    const auto settle = [this](bool leave) {
+        _asking = false;
+        if (!leave || !_watchedWindow) return;
+        _closeAgreed = true;
+        _watchedWindow->close();
+        _closeAgreed = false;
+    };
+    onSettled(answer, this, settle, [settle](const AppError&) { settle(false); });
+    return true;
 }
 
 Navigator::~Navigator()

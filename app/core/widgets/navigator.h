@@ -8,7 +8,9 @@
 // The navigator owns its screens: a screen leaving the stack is deleted on the next turn of the
 // event loop, after its result has been delivered to its caller. Results reach a caller only while
 // the caller lives (onSettled with the caller as guard). Alt+Left and the app bar's back button go
-// back one screen; the root screen is never popped.
+// back one screen; the root screen is never popped. Going back as the user does, and closing the
+// window, first asks the screens (Screen::mayLeave) so that one holding work not saved can ask the
+// user; when the answer is no, everything stays as it was.
 #pragma once
 
 #include <QFuture>
@@ -41,6 +43,8 @@ public:
     void pop(const QVariant& result = {});
     // Pops this screen when it is the top one (a screen finishing itself); false otherwise.
     bool popScreen(QWidget* screen, const QVariant& result = {});
+    // The user goes back from the top screen: popped with no result once it agrees to be left.
+    void goBack();
     void replaceAll(QWidget* screen);
     void replaceAllNamed(const QString& route, const QVariantMap& arguments = {});
 
@@ -60,6 +64,10 @@ public:
 signals:
     void stackChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Entry {
         QPointer<QWidget> screen;
@@ -68,8 +76,16 @@ private:
     void _show(QWidget* screen);
     void _remove(Entry entry, const QVariant& result);
 
+    // The first screen from the top that does not agree at once to be left, with its pending
+    // answer; null when every screen agrees.
+    QWidget* _askToLeave(QFuture<bool>* answer);
+    void _watchWindow();
+
     AppScope& _scope;
     QList<Entry> _stack;
+    QPointer<QWidget> _watchedWindow;
+    bool _asking = false;       // a screen is asking the user whether to leave
+    bool _closeAgreed = false;  // the user agreed to close the window
     QString _preparedRoute;
     std::unique_ptr<QWidget> _prepared;
 };

@@ -8,10 +8,13 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "core/utils/bidi_text.h"
 #include "row_list_model.h"
 #include "themed_icon.h"
 #include "tone.h"
+#include "whole_figures.h"
 
 namespace {
 
@@ -159,21 +162,26 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QFontMetrics fm(titleFont), ffm(figureFont), sm(smallFont);
     int trailingWidth = 0;
     if (!card.trailing.isEmpty() || !card.caption.isEmpty()) {
-        trailingWidth = std::max(ffm.horizontalAdvance(card.trailing), sm.horizontalAdvance(card.caption)) + 2;
-        trailingWidth = std::min(trailingWidth, std::max(60, (right - left) / 2));
+        // The figure is always whole; so is a caption with a figure in it. A caption of words may be
+        // elided where it is wider than the figure and half the row. The title and subtitles give way.
+        const bool captionFigure = std::any_of(card.caption.cbegin(), card.caption.cend(), [](QChar c) { return c.isDigit(); });
+        const int captionWidth = WholeFigures::widthOf(sm, card.caption);
+        trailingWidth = std::max(WholeFigures::widthOf(ffm, card.trailing),
+                                 captionFigure ? captionWidth : std::min(captionWidth, std::max(60, (right - left) / 2)));
+        trailingWidth = std::min(trailingWidth, std::max(0, right - left));
         const int blockHeight = ffm.height() + (card.caption.isEmpty() ? 0 : sm.height());
         int y = inner.center().y() - blockHeight / 2;
         const QRect figure(right - trailingWidth, y, trailingWidth, ffm.height());
         painter->setFont(figureFont);
         painter->setPen(ToneColor::of(card.trailingTone, pal));
         painter->drawText(place(figure), Qt::AlignVCenter | Qt::AlignRight,
-            BidiText::isolated(ffm.elidedText(card.trailing, Qt::ElideLeft, trailingWidth), painter->layoutDirection()));
+            BidiText::isolated(card.trailing, painter->layoutDirection()));
         if (!card.caption.isEmpty()) {
             const QRect caption(right - trailingWidth, y + ffm.height(), trailingWidth, sm.height());
             painter->setFont(smallFont);
             painter->setPen(ToneColor::of(card.captionTone, pal));
             painter->drawText(place(caption), Qt::AlignVCenter | Qt::AlignRight,
-                BidiText::isolated(sm.elidedText(card.caption, Qt::ElideRight, trailingWidth), painter->layoutDirection()));
+                BidiText::isolated(WholeFigures::elided(sm, card.caption, trailingWidth), painter->layoutDirection()));
         }
         right -= trailingWidth + kSpacing;
     }
@@ -191,7 +199,7 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(ToneColor::of(Tone::Muted, pal));
     for (const QString& line : card.subtitle) {
         painter->drawText(place(QRect(left, y, textWidth, sm.height())), Qt::AlignVCenter | Qt::AlignLeft,
-            BidiText::isolated(sm.elidedText(line, Qt::ElideRight, textWidth), painter->layoutDirection()));
+            BidiText::isolated(WholeFigures::elided(sm, line, textWidth), painter->layoutDirection()));
         y += sm.height();
     }
     painter->restore();

@@ -71,9 +71,18 @@ QVariantMap RowFilterProxy::rowAt(int proxyRow) const
     return data(index(proxyRow, 0), RowListModel::RowRole).toMap();
 }
 
+void RowFilterProxy::setSourceModel(QAbstractItemModel* source)
+{
+    _rows = qobject_cast<const RowListModel*>(source);
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
 bool RowFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (!_predicate) return true;
+    // Asked once per row of the source on every filter: the row is read where it lies, not
+    // boxed into a QVariant and unboxed again.
+    if (_rows) return _predicate(_rows->rowAt(sourceRow));
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     return _predicate(sourceModel()->data(index, RowListModel::RowRole).toMap());
 }

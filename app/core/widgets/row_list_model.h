@@ -53,13 +53,20 @@ public:
 
     // A row is shown when the predicate accepts it (all rows without one).
     void setPredicate(std::function<bool(const QVariantMap&)> predicate);
+    // The same for a caller that gives the source new rows right after: the reset that follows
+    // runs the predicate once over them, where setPredicate would first take the refused old rows
+    // out one stretch at a time (thousands of removals for a scattered match on a long list).
+    void replacePredicate(std::function<bool(const QVariantMap&)> predicate) { _predicate = std::move(predicate); }
     // Re-runs the predicate (after the state it reads, such as a search text, has changed).
     void refilter() { invalidateFilter(); }
     QVariantMap rowAt(int proxyRow) const;
+
+    void setSourceModel(QAbstractItemModel* source) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
     std::function<bool(const QVariantMap&)> _predicate;
+    const RowListModel* _rows = nullptr; // the source when it is a RowListModel: rows read directly
 };

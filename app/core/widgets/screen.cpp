@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/async/app_error.h"
+#include "core/async/futures.h"
 #include "app_bar.h"
 #include "core/screen_controller.h"
 #include "kit_texts.h"
@@ -17,6 +18,11 @@ Screen::Screen(AppScope& scope, QWidget* parent) : QWidget(parent), _scope(scope
 void Screen::finish(const QVariant& result)
 {
     if (Navigator* nav = Navigator::of(this)) nav->popScreen(this, result);
+}
+
+QFuture<bool> Screen::mayLeave()
+{
+    return readyFuture(true);
 }
 
 bool Screen::act(const char* what, const std::function<void()>& action, const QString& prefix)

@@ -5,12 +5,14 @@
 //   - act(): run a user action so that a failure is logged and shown in the snack bar and the
 //     screen stays as it was;
 //   - finish(): leave the navigator with a result for the caller;
+//   - mayLeave(): asked before the user leaves the screen (back, or the window's close);
 //   - a default focus, given when the screen is shown;
 //   - startPage(): the start every page with an app bar shares (a column over the whole screen,
 //     without margins or spacing, the bar on top), the bar's back button kept in the screen's
 //     language (before retranslate() runs on a language change).
 #pragma once
 
+#include <QFuture>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -35,6 +37,10 @@ public:
 
     // Pops this screen with the result (when it is on top of a navigator).
     void finish(const QVariant& result = {});
+    // Whether the user may leave the screen now, asked before going back and before the window
+    // closes: a screen holding work not saved asks the user and answers later. Yes at once unless
+    // a screen says otherwise.
+    virtual QFuture<bool> mayLeave();
     // Runs the action; on failure logs "<what>: <error>" and shows prefix + message in the snack bar.
     bool act(const char* what, const std::function<void()>& action, const QString& prefix = QString());
     // Shows a controller's failures and notices in the snack bar.

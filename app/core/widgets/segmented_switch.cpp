@@ -65,7 +65,9 @@ void SegmentedSwitch::setCurrent(int index)
 void SegmentedSwitch::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) _restyle();
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::LayoutDirectionChange)
+        _restyle();
 }
 
 void SegmentedSwitch::_restyle()
@@ -81,10 +83,14 @@ void SegmentedSwitch::_restyle()
         const QColor tone = ToneColor::of(_tones[i], pal);
         QColor fill = tone;
         fill.setAlphaF(0.16f);
-        const QString radius = i == 0 ? QStringLiteral("border-top-left-radius: 18px; border-bottom-left-radius: 18px;")
-            : i == _buttons.size() - 1
-            ? QStringLiteral("border-top-right-radius: 18px; border-bottom-right-radius: 18px;")
-            : QString();
+        // The first segment stands at the start of the row: at its right end on a right-to-left page.
+        const QString startSide = isRightToLeft() ? QStringLiteral("right") : QStringLiteral("left");
+        const QString endSide = isRightToLeft() ? QStringLiteral("left") : QStringLiteral("right");
+        const auto rounded = [](const QString& side) {
+            return QStringLiteral("border-top-%1-radius: 18px; border-bottom-%1-radius: 18px;").arg(side);
+        };
+        const QString radius = (i == 0 ? rounded(startSide) : QString())
+            + (i == _buttons.size() - 1 ? rounded(endSide) : QString());
         b->setStyleSheet(
             QStringLiteral("QToolButton { border: 1px solid %1; %2 padding: 6px 14px; color: %3;"
                            " background-color: %4; font-weight: %5; }")

@@ -15,6 +15,11 @@ QAbstractScrollArea* scrollingPageOf(QWidget* widget)
     return nullptr;
 }
 
+bool isGuarded(QObject* object)
+{
+    return qobject_cast<QComboBox*>(object) || qobject_cast<QAbstractSpinBox*>(object);
+}
+
 class Guard : public QObject {
 public:
     explicit Guard(QObject* owner) : QObject(owner) { QCoreApplication::instance()->installEventFilter(this); }
@@ -22,11 +27,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+        if (event->type() == QEvent::Polish && isGuarded(watched)) {
+            // Drop-downs and number boxes take the focus from a wheel turned over them by default,
+            // before any filter sees the turn: they get it from a click or Tab only.
+            auto* field = static_cast<QWidget*>(watched);
+            if ((field->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) field->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (event->type() != QEvent::Wheel || !isGuarded(watched)) return false;
         auto* field = static_cast<QWidget*>(watched);
-        if (field->hasFocus() || !(qobject_cast<QComboBox*>(field) || qobject_cast<QAbstractSpinBox*>(field))) return false;
+        if (field->hasFocus()) return false;
         QAbstractScrollArea* page = scrollingPageOf(field);
-        if (!page) return false;
+        if (!page) return true;
         const auto* wheel = static_cast<QWheelEvent*>(event);
         QWidget* viewport = page->viewport();
         QWheelEvent moved(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),

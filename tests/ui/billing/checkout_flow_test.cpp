@@ -15,12 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/database/database_helper.h"
 #include "core/database/sqlite_connection.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/row_list_model.h"
 #include "fake_companion_server.h"
+#include "held_workers.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
@@ -291,6 +296,42 @@ TEST_F(CheckoutFlowTest, AnAutomaticSendThatFailsIsSaidAndTheBillStaysSaved)
     EXPECT_EQ(bills().size(), 2);
 }
 
+// Each action of the success dialog builds its document beside the event loop: while every worker
+// is held, nothing has reached the printer, the share sheet or the server, the dialog shows it is
+// preparing and its actions wait; once a worker is free the document is handed over.
+TEST_F(CheckoutFlowTest, TheSavedBillsDocumentsAreBuiltBesideTheEventLoopWhileTheDialogShowsIt)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.find<QCheckBox>("autoSendCheck")->setChecked(false);
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    auto* preparing = h.find<QWidget>("preparingDocument");
+    ASSERT_NE(preparing, nullptr);
+    EXPECT_FALSE(preparing->isVisible());
+    const auto handedOver = [&] { return h.printing.jobs.size() + h.share.files.size() + server.requests.size(); };
+    for (const char* action : {"thermalPrintButton", "a4PrintButton", "shareBillButton", "sendBillButton"}) {
+        SCOPED_TRACE(action);
+        const qsizetype before = handedOver();
+        {
+            HeldWorkers workers;
+            // Not waiting for rest: the held workers keep the application busy on purpose.
+            QTest::mouseClick(h.find<QPushButton>(action), Qt::LeftButton);
+            ASSERT_TRUE(TestEnv::runQueued());
+            EXPECT_EQ(handedOver(), before) << "the document was built on the event loop";
+            EXPECT_TRUE(preparing->isVisible());
+            EXPECT_FALSE(h.find<QPushButton>(action)->isEnabled());
+        }
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return handedOver() == before + 1; }));
+        h.settle();
+        EXPECT_FALSE(preparing->isVisible());
+        EXPECT_TRUE(h.find<QPushButton>(action)->isEnabled());
+    }
+    EXPECT_TRUE(h.printing.jobs.at(1).pdf.startsWith("%PDF"));
+}
+
 // "Print to File" offers the job's name as the file's name: a bill number or party name with a slash
 // or a colon must not turn it into a folder that does not exist. The checkout, the history and the
 // party statement each hand the printer a name of the same shape as the shared file's.
@@ -504,14 +545,15 @@ TEST_F(CheckoutFlowTest, ThePaymentDialogsOtherCurrencyAndOtherState)
     EXPECT_EQ(line("foreignFinalLine"), "Foreign Total: $ 14.22");
     h.type(QStringLiteral("exchangeRateField"), QStringLiteral("0"));
     EXPECT_EQ(line("foreignLine"), "Foreign Total: $ 1180.00") << "a rate of 0 converts nothing";
-    h.type(QStringLiteral("amountField"), QStringLiteral("500"));
-    EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹680.00");
-    h.click(QStringLiteral("discountFlatButton")); // the chosen kind again: the amount is the total again
-    EXPECT_EQ(amount(), "1180");
+    h.click(QStringLiteral("discountFlatButton")); // the chosen kind again: the amount untouched follows the total
     EXPECT_TRUE(h.find<QPushButton>("discountFlatButton")->isChecked());
     h.type(QStringLiteral("discountField"), QStringLiteral("2000"));
     EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹0.00");
     EXPECT_EQ(amount(), "0");
+    h.type(QStringLiteral("discountField"), QStringLiteral("0"));
+    EXPECT_EQ(amount(), "1180");
+    h.type(QStringLiteral("amountField"), QStringLiteral("500"));
+    EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹680.00");
     h.find<QCheckBox>("autoSendCheck")->setChecked(false);
     h.click(QStringLiteral("cancelButton"));
 
@@ -583,4 +625,142 @@ TEST_F(CheckoutFlowTest, AnEditAndAReturnShowWhatWasPaidInsteadOfTakingAPayment)
     EXPECT_EQ(line("paidRemainingLine"), "Remaining: ₹0.00");
     h.click(QStringLiteral("confirmPaymentButton"));
     EXPECT_EQ(h.snack(), "Please enter a Bill Number");
+}
+
+// The owner's credit sale: 0 received typed into the prefilled total (the click into the field
+// selects it, so the key replaces it), then the discount changed, its kind too: the typed amount
+// stays and the bill is stored as owed. A field left untouched follows the figures.
+TEST_F(CheckoutFlowTest, AnAmountReceivedTypedByTheUserIsNeverReplacedByTheFigures)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("2"));
+    h.click(QStringLiteral("confirmBillButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+    EXPECT_EQ(amount(), "2360");
+    h.type(QStringLiteral("discountField"), QStringLiteral("60"));
+    EXPECT_EQ(amount(), "2289.2") << "untouched, it follows the total";
+
+    auto* received = h.find<QLineEdit>(QStringLiteral("amountFieldInput"));
+    h.clickInto(received);
+    QTest::keyClick(received, Qt::Key_0);
+    h.settle();
+    EXPECT_EQ(amount(), "0") << "the click selected the prefilled amount and the key replaced it";
+    h.type(QStringLiteral("discountField"), QStringLiteral("100"));
+    h.click(QStringLiteral("discountPercentButton"));
+    h.type(QStringLiteral("discountField"), QStringLiteral("5"));
+    EXPECT_EQ(amount(), "0");
+    EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹2242.00");
+    EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹2242.00");
+
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    const QList<QVariantMap> stored = bills();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_DOUBLE_EQ(stored[0].value("total_amount").toDouble(), 2242);
+    EXPECT_DOUBLE_EQ(stored[0].value("pending_amount").toDouble(), 2242);
+    EXPECT_EQ(stored[0].value("payment_status").toString(), "pending");
+    EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT * FROM payments")).isEmpty()) << "no cash recorded";
+}
+
+// Figures that are not numbers ("5OOO" with letter O) are refused at their field, the dialog stays
+// open with what was typed, and nothing is stored until they are put right.
+TEST_F(CheckoutFlowTest, APaymentFigureThatIsNotANumberIsRefusedAtItsFieldAndNothingIsSaved)
+{
+    QVariantMap kaveri = Records::party(QStringLiteral("kaveri"), QStringLiteral("Kaveri Mills"), PartyType::supplier);
+    h.db().insertParty(kaveri);
+    CheckoutArgs purchase;
+    purchase.isPurchase = true;
+    open(purchase);
+    choose(QStringLiteral("Kaveri Mills"));
+    h.type(QStringLiteral("billNumberField"), QStringLiteral("KM-7"));
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    for (const Case& c : {Case{"amountField", "5OOO"}, Case{"discountField", "1O"}, Case{"amountField", "12abc"}}) {
+        SCOPED_TRACE(c.text);
+        h.type(QLatin1String(c.field), QLatin1String(c.text));
+        h.click(QStringLiteral("confirmPaymentButton"));
+        ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << "the dialog stays";
+        EXPECT_EQ(h.find<FormField>(QLatin1String(c.field))->error(), "Enter a valid number");
+        EXPECT_EQ(h.find<QLineEdit>(QLatin1String(c.field) + QStringLiteral("Input"))->text(), QLatin1String(c.text));
+        EXPECT_TRUE(bills().isEmpty());
+        h.type(QLatin1String(c.field), QStringLiteral("0"));
+    }
+    h.type(QStringLiteral("amountField"), QStringLiteral("5000"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    ASSERT_EQ(bills().size(), 1);
+    EXPECT_EQ(bills()[0].value("payment_status").toString(), "paid");
+}
+
+// Every way out of a bill with lines not saved asks first; declining keeps the party and the
+// lines, and nothing is written either way. A bill without lines is left without a question.
+TEST_F(CheckoutFlowTest, LeavingABillWithUnsavedLinesAsksFirstAndDecliningKeepsEverything)
+{
+    auto* checkout = open();
+    ASSERT_NE(checkout, nullptr);
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("2"));
+    ASSERT_EQ(checkout->controller().cart().size(), 1);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"back arrow", [&] { h.click(QStringLiteral("backButton")); }},
+        {"Escape", [&] { h.key(QStringLiteral("itemSearchField"), Qt::Key_Escape); }},
+        {"Alt+Left", [&] { h.key(QStringLiteral("itemSearchField"), Qt::Key_Left, Qt::AltModifier); }},
+        {"window close", [&] {
+             h.window().close();
+             h.settle();
+         }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        leave();
+        auto* asked = h.dialog<ConfirmDialog>();
+        ASSERT_NE(asked, nullptr) << "the user is asked first";
+        EXPECT_EQ(asked->windowTitle(), "Leave this bill?");
+        EXPECT_TRUE(asked->cancelButton()->hasFocus()) << "Enter keeps the bill";
+        asked->cancelButton()->click();
+        h.settle();
+        EXPECT_EQ(h.top(), checkout);
+        EXPECT_TRUE(h.window().isVisible());
+        ASSERT_EQ(checkout->controller().cart().size(), 1);
+        EXPECT_EQ(checkout->controller().cart()[0].quantity, 2);
+        EXPECT_EQ(checkout->controller().selectedParty()->name, "Ravi Traders");
+        EXPECT_FALSE(result.isFinished());
+    }
+
+    h.click(QStringLiteral("backButton"));
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_FALSE(result.result().isValid()) << "left without a bill";
+    EXPECT_TRUE(bills().isEmpty());
+
+    // Emptied again, a cart holds nothing to lose.
+    checkout = open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("1"));
+    checkout->controller().removeLine(0);
+    h.key(QStringLiteral("itemSearchField"), Qt::Key_Escape);
+    EXPECT_EQ(h.dialog<ConfirmDialog>(), nullptr);
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+}
+
+// The window's close, agreed to, closes the window; the lines were the user's to throw away.
+TEST_F(CheckoutFlowTest, ClosingTheWindowOverUnsavedLinesClosesItOnceTheUserAgrees)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("1"));
+    EXPECT_FALSE(h.window().close()) << "the close waits for the answer";
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return !h.window().isVisible(); }));
+    EXPECT_TRUE(bills().isEmpty());
 }

@@ -25,6 +25,7 @@
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "features/parties/screens/add_party_screen.h"
+#include "drawn_text.h"
 #include "record_builder.h"
 #include "screen_harness.h"
 
@@ -82,7 +83,7 @@ protected:
     void clickCart(int row, CartDelegate::Part part)
     {
         auto* view = h.find<QListView>(QStringLiteral("cartList"));
-        const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(row, 0)), part);
+        const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(row, 0)), part, view->layoutDirection());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         h.settle();
     }
@@ -133,14 +134,16 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
         const char* party;
         const char* number;
         bool dueDate;
+        const char* returnLine; // under the title; none on a sale or a purchase
     };
     const Case cases[] = {
-        {false, TransactionType::sale, false, "New Sale Bill", "Customer", "Sale Bill No", true},
-        {true, TransactionType::purchase, false, "Register Purchase", "Supplier", "Supplier Bill No (Required)", false},
-        {false, TransactionType::saleReturn, false, "New Sale Bill", "Customer", "Sale Bill No", false},
-        {false, std::nullopt, true, "Edit Sale Bill", "Customer", "Sale Bill No", true},
+        {false, TransactionType::sale, false, "New Sale Bill", "Customer", "Sale Bill No", true, nullptr},
+        {true, TransactionType::purchase, false, "Register Purchase", "Supplier", "Supplier Bill No (Required)", false,
+            nullptr},
+        {false, TransactionType::saleReturn, false, "New Sale Bill", "Customer", "Sale Bill No", false, "Sale Return"},
+        {false, std::nullopt, true, "Edit Sale Bill", "Customer", "Sale Bill No", true, nullptr},
         {true, TransactionType::purchaseReturn, true, "Edit Purchase Bill", "Supplier", "Supplier Bill No (Required)",
-            false},
+            false, "Purchase Return"},
     };
     for (const Case& k : cases) {
         CheckoutArgs args;
@@ -154,6 +157,10 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
         EXPECT_EQ(h.find<FormField>("billNumberField")->label(), k.number);
         EXPECT_EQ(shown("dueDateLabel"), k.dueDate);
         EXPECT_EQ(h.find<QToolButton>("addPartyButton")->toolTip(), QString("Add New ") + k.party);
+        // A return looks like its bill but for this line: the owner sees that stock and balance
+        // move the other way.
+        EXPECT_EQ(shown("returnModeLine"), k.returnLine != nullptr);
+        if (k.returnLine) EXPECT_EQ(text("returnModeLine"), k.returnLine);
     }
 }
 
@@ -207,6 +214,44 @@ TEST_F(CheckoutScreenTest, BillDatePickerMovesTheNumberIntoItsYear)
     EXPECT_FALSE(screen->controller().dueDate());
 }
 
+// A cart row on a right-to-left page is the mirror image of itself on a left-to-right one: the
+// item at the right, its amount and the controls at the left, each control answering where it is
+// drawn. Its figures are whole on a phone: the name gives way.
+TEST_F(CheckoutScreenTest, CartRowsAreMirroredRightToLeftAndKeepTheirFiguresWhole)
+{
+    h.db().insertItem(Records::item(QStringLiteral("long"),
+        QStringLiteral("Extra Long Premium Basmati Rice Family Pack Special Edition"), 10, 45075.5, 0));
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        h.setLanguage(QLatin1String(language));
+        CheckoutScreen* screen = open();
+        addToCart(QStringLiteral("basmati"), QStringLiteral("1000.25"));
+        ASSERT_EQ(screen->controller().cart().size(), 1);
+        auto* cart = h.find<QListView>("cartList");
+        const QRect row = cart->visualRect(cart->model()->index(0, 0));
+        const QVariantMap shown = cart->model()->index(0, 0).data(RowListModel::RowRole).toMap();
+        const QString amount = shown.value("amount").toString();
+        const QString rate = shown.value("subtitle").toString().section(QStringLiteral(" | "), 0, 0).section(QStringLiteral("₹"), 1);
+        const QList<DrawnLine> amounts = drawnLinesContaining(cart->viewport(), amount);
+        ASSERT_EQ(amounts.size(), 1) << "the amount is drawn whole";
+        EXPECT_EQ(drawnLinesContaining(cart->viewport(), QStringLiteral("₹") + rate).size(), 1) << "the rate is drawn whole";
+        EXPECT_EQ(drawnLinesContaining(cart->viewport(), QStringLiteral(" x 1000.25")).size(), 1) << "the quantity is drawn whole";
+        const QList<DrawnLine> names = drawnLinesContaining(cart->viewport(), QStringLiteral("Extra"));
+        ASSERT_EQ(names.size(), 1);
+        const bool rtl = QLatin1String(language) == QLatin1String("ur");
+        const int middle = row.center().x();
+        EXPECT_EQ(amounts[0].box.center().x() < middle, rtl) << "the amount stands at the row's end";
+        EXPECT_EQ(names[0].box.center().x() > middle, rtl) << "the name stands at the row's start";
+        EXPECT_EQ(CartDelegate::partRect(row, CartDelegate::Part::plus, cart->layoutDirection()).center().x() < middle, rtl);
+        clickCart(0, CartDelegate::Part::plus);
+        EXPECT_NEAR(screen->controller().cart()[0].quantity, 1001.25, 1e-9) << "plus answers where it is drawn";
+        clickCart(0, CartDelegate::Part::remove);
+        EXPECT_TRUE(screen->controller().cart().isEmpty()) << "delete answers where it is drawn";
+        h.navigator().popScreen(screen);
+        h.settle();
+    }
+}
+
 TEST_F(CheckoutScreenTest, SearchAddToCartAndTheCartsControls)
 {
     CheckoutScreen* screen = open();
@@ -239,7 +284,7 @@ TEST_F(CheckoutScreenTest, SearchAddToCartAndTheCartsControls)
     auto* cart = h.find<QListView>("cartList");
     const QVariantMap row = cart->model()->index(0, 0).data(RowListModel::RowRole).toMap();
     EXPECT_EQ(row.value("title"), "Jeans (32) x 2.0");
-    EXPECT_EQ(row.value("subtitle"), "Rate: ₹1299.0 | Disc: ₹129.9");
+    EXPECT_EQ(row.value("subtitle"), "Rate: ₹1299.00 | Disc: ₹129.90");
     EXPECT_EQ(row.value("amount"), "₹2338.20");
 
     clickCart(0, CartDelegate::Part::plus);

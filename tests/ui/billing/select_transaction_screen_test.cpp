@@ -118,12 +118,12 @@ TEST_F(SelectTransactionScreenTest, TheTwentyNewestBillsOfTheSideWithTheirReturn
 
     const RowCard card = s->controller().card(s->controller().billAt(0));
     EXPECT_EQ(card.subtitle, QStringList{"26 Feb 2026, 09:05 AM"});
-    EXPECT_EQ(card.trailing, "₹2500.0");
+    EXPECT_EQ(card.trailing, "₹2500.00");
     EXPECT_TRUE(card.trailingBold);
 
     SelectTransactionScreen* p = open(true);
     EXPECT_EQ(titles(p), QStringList{"Bill #P/1 - Mill Supplies"});
-    EXPECT_EQ(p->controller().card(p->controller().billAt(0)).trailing, "₹900.0");
+    EXPECT_EQ(p->controller().card(p->controller().billAt(0)).trailing, "₹900.00");
 }
 
 TEST_F(SelectTransactionScreenTest, TheSearchNarrowsByBillNumberOrPartyWithoutReading)

@@ -299,7 +299,7 @@ TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSa
     // The sync's limits, short; the profile's push is held unanswered.
     SyncService::TimeLimits limits;
     limits.businesses = std::chrono::milliseconds(300);
-    SyncService sync(w.h.db(), w.h.platform, w.h.auth(), limits);
+    SyncService sync(w.h.db(), w.h.scope().storeReader(), w.h.platform, w.h.auth(), limits);
     AppScope scope = w.h.scope();
     scope.sync = &sync;
     BusinessProfileController controller(scope);

@@ -3,6 +3,8 @@
 // chips, the logo (a picture taken, a text file refused) and a save the store refuses.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "business_world.h"
@@ -223,4 +225,37 @@ TEST_F(BusinessSetupTest, ARetryAfterACategoryFailedPartWayWritesOnlyTheMissingO
     EXPECT_EQ(w.categoryRows(*w.activeId()),
               QStringList({"Readymade/57693", "Kurta/57693", "Shirt/57693", "Pant/57693", "Undergarments/57693",
                            "Saree/57693", "Suits/57693"}));
+}
+
+TEST_F(BusinessSetupTest, TheWheelOverTheStateListScrollsTheFormAndTheChosenStateIsSaved)
+{
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.h.window().resize(ScreenHarness::kPhone);
+    openFirst();
+    w.fillSetup("Ravi Hardware");
+    w.chooseState("Rajasthan");
+    auto* state = w.h.find<FormField>("stateField")->findChild<QComboBox*>();
+    QScrollArea* page = nullptr;
+    for (QWidget* p = state; p && !page; p = p->parentWidget()) page = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(page, nullptr);
+    page->verticalScrollBar()->setValue(0);
+    w.h.find<QLineEdit>("businessNameFieldInput")->setFocus(); // the owner last typed the name
+
+    // The owner scrolls down the form with the pointer resting on the state list, then on the
+    // industry list, and never clicks either.
+    page->ensureWidgetVisible(state);
+    const int before = page->verticalScrollBar()->value();
+    w.h.wheel(state);
+    w.h.wheel(state);
+    EXPECT_EQ(state->currentText(), "Rajasthan");
+    EXPECT_FALSE(state->hasFocus()) << "a wheel turned over it is no click";
+    EXPECT_GT(page->verticalScrollBar()->value(), before) << "the form scrolled instead";
+    auto* industry = w.h.find<QComboBox>("industryBox");
+    const QString chosenIndustry = industry->currentText();
+    w.h.wheel(industry);
+    EXPECT_EQ(industry->currentText(), chosenIndustry);
+
+    w.h.click("finishSetupButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.scope().businessProvider().activeBusiness()->state, QString("Rajasthan"));
 }

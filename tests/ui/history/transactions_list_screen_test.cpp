@@ -406,14 +406,16 @@ TEST_F(HistoryScreenTest, RefreshShowsWhatChangedElsewhereAndALanguageChangeRetr
     EXPECT_NE(hi.sales(), "Sales");
 }
 
-// On a phone a row's menu opens inside the window, in a left-to-right and a right-to-left
+// A row's menu opens inside the window and just under its button (never over the party names at
+// the other end of the row), on a phone and on a desktop, in a left-to-right and a right-to-left
 // language: the menu button stands at a row's end, and a menu opened outward from it would be cut
 // off by the window's edge.
-TEST(HistoryRowMenu, OpensInsideAPhoneSizedWindow)
+TEST(HistoryRowMenu, OpensUnderItsButtonInsideTheWindow)
 {
-    for (const char* language : {"en", "ur"}) {
-        SCOPED_TRACE(language);
-        ScreenHarness h(HarnessOptions{ScreenHarness::kPhone, false, QLatin1String(language)});
+    for (const auto& [language, size] : {std::pair{"en", ScreenHarness::kPhone}, std::pair{"ur", ScreenHarness::kPhone},
+                                         std::pair{"en", ScreenHarness::kDesktop}, std::pair{"ur", ScreenHarness::kDesktop}}) {
+        SCOPED_TRACE(std::string(language) + (size == ScreenHarness::kPhone ? " phone" : " desktop"));
+        ScreenHarness h(HarnessOptions{size, false, QLatin1String(language)});
         HistoryShop::seed(h);
         auto* screen = new TransactionsListScreen(h.scope());
         h.show(screen);
@@ -425,6 +427,16 @@ TEST(HistoryRowMenu, OpensInsideAPhoneSizedWindow)
         const QRect window = h.window().geometry();
         EXPECT_GE(menu->geometry().left(), window.left());
         EXPECT_LE(menu->geometry().right(), window.right());
+        auto* list = h.find<QListView>("transactionsList");
+        ASSERT_NE(list, nullptr);
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        // The button: the end of the row that is nearest the menu's side of the window.
+        const QRect shownRow(list->viewport()->mapToGlobal(row.topLeft()), row.size());
+        const bool rtl = QLatin1String(language) == QLatin1String("ur");
+        const int buttonEdge = rtl ? shownRow.left() + 30 : shownRow.right() - 30;
+        EXPECT_LE(menu->geometry().left(), buttonEdge) << "the menu stands away from its button";
+        EXPECT_GE(menu->geometry().right(), buttonEdge) << "the menu stands away from its button";
+        EXPECT_LE(std::abs(menu->geometry().top() - shownRow.center().y()), row.height()) << "the menu is not by its row";
         menu->close();
     }
 }

@@ -32,6 +32,8 @@
 #include "features/home/widgets/summary_card.h"
 #include "features/inventory/screens/item_list_screen.h"
 #include "features/parties/screens/party_list_screen.h"
+#include "held_workers.h"
+#include "core/database/store_reader.h"
 #include "features/reports/screens/pdf_preview_screen.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "providers/business_provider.h"
@@ -619,6 +621,27 @@ TEST_F(HomeScreenTest, ARecentBillOpensItsReceiptPreviewOtherRowsNothing)
     EXPECT_EQ(h.top(), screen) << "a received payment opens nothing";
 }
 
+// The receipt is built beside the event loop: while every worker is held the dashboard shows it
+// is preparing and no preview opens; once a worker is free the preview opens and the mark goes.
+TEST_F(HomeScreenTest, ARecentBillsReceiptIsBuiltBesideTheEventLoopWhileTheDashboardShowsIt)
+{
+    HomeScreen* screen = open(ScreenHarness::kTablet);
+    auto* preparing = h.find<QWidget>("receiptPreparing");
+    ASSERT_NE(preparing, nullptr);
+    EXPECT_FALSE(preparing->isVisible());
+    HeldWorkers workers;
+    clickRow(1);
+    // Not waiting for rest: the held workers keep the application busy on purpose.
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.scope().storeReader().readsUnanswered() == 0; }));
+    ASSERT_TRUE(TestEnv::runQueued());
+    EXPECT_TRUE(preparing->isVisible());
+    EXPECT_EQ(h.top(), screen) << "the document was built on the event loop";
+    workers.release();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PdfPreviewScreen*>(h.top()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<PdfPreviewScreen*>(h.top())->title(), "Receipt_SH/2526/1.pdf");
+    EXPECT_FALSE(preparing->isVisibleTo(screen));
+}
+
 TEST_F(HomeScreenTest, PartiesAndItemsTabsAreBuiltAfreshEachTimeTheyAreShownAgain)
 {
     HomeScreen* screen = open();
@@ -652,10 +675,15 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // every bill is in the cloud
     showTab("navBar_more");
     bool spinnerShown = false;
-    QObject::connect(&before->moreController(), &MoreController::restoreStarted,
-        [&] { spinnerShown = h.dialog<BusyDialog>() != nullptr; });
+    QString said;
+    QObject::connect(&before->moreController(), &MoreController::restoreStarted, [&] {
+        BusyDialog* busy = h.dialog<BusyDialog>();
+        spinnerShown = busy != nullptr;
+        if (busy) said = busy->findChild<QLabel*>("busyText")->text();
+    });
     h.click("impersonationCard");
     EXPECT_TRUE(spinnerShown);
+    EXPECT_EQ(said, "Restoring your workspace...") << "the wait says what it is for";
     ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
     h.settle();
     EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);

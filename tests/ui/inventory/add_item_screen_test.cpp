@@ -56,6 +56,7 @@ protected:
         h.scope().businessProvider().loadBusinesses();
     }
     QString error(const char* field) { return h.find<FormField>(field)->error(); }
+    QList<QVariantMap> items() { return h.db().database().query("SELECT * FROM items ORDER BY rowid"); }
     QString text(const char* field) { return h.find<FormField>(field)->findChild<QLineEdit*>()->text(); }
     bool shown(const char* name) { return h.find<QWidget>(name) && h.find<QWidget>(name)->isVisible(); }
     // The item the form returned to its caller.
@@ -431,4 +432,64 @@ TEST_F(AddItemScreenTest, TheSheetsGoWithTheForm)
     ASSERT_TRUE(gone.isNull());
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
+}
+
+// Figures the number rules cannot read are refused under their own field with the form open, and
+// no item is written; put right, the same form saves the figures typed.
+TEST_F(AddItemScreenTest, AFigureThatIsNotANumberIsRefusedAtItsFieldAndNoItemIsWritten)
+{
+    setGst(true);
+    open();
+    h.type("itemNameField", "Basmati Rice");
+    h.type("hsnCodeField", "1006");
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    for (const Case& c : {Case{"sellingRateField", "abc45x0"}, Case{"openingStockField", "1O"},
+             Case{"minStockField", "five"}, Case{"taxRateField", "5%"}}) {
+        SCOPED_TRACE(c.field);
+        h.type(c.field, c.text);
+        h.click("saveItemButton");
+        EXPECT_EQ(error(c.field), "Enter a valid number");
+        EXPECT_EQ(text(c.field), QLatin1String(c.text)) << "what was typed stays to be put right";
+        EXPECT_TRUE(items().isEmpty());
+        ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr);
+        h.type(c.field, "");
+        EXPECT_EQ(error(c.field), "") << "the refusal goes once the text is put right";
+    }
+    h.type("sellingRateField", "45.50");
+    h.type("openingStockField", "12");
+    h.click("saveItemButton");
+    const std::optional<Item> saved = returned();
+    ASSERT_TRUE(saved);
+    const QList<QVariantMap> rows = items();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].value("default_rate").toDouble(), 45.5);
+    EXPECT_DOUBLE_EQ(rows[0].value("current_stock").toDouble(), 12);
+}
+
+// The prefilled "0.0" of a new item: a click into the field selects it, so 450 typed is 450, not
+// "0.0450". A figure the user typed is edited as usual.
+TEST_F(AddItemScreenTest, TypingIntoAPrefilledFigureReplacesIt)
+{
+    open();
+    h.type("itemNameField", "Steel Tumbler");
+    auto* rate = h.find<FormField>("sellingRateField")->findChild<QLineEdit*>();
+    ASSERT_EQ(rate->text(), "0.0");
+    h.clickInto(rate);
+    QTest::keyClicks(rate, "450");
+    auto* stock = h.find<FormField>("openingStockField")->findChild<QLineEdit*>();
+    h.clickInto(stock);
+    QTest::keyClicks(stock, "24");
+    h.clickInto(rate);
+    QTest::keyClicks(rate, "5");
+    EXPECT_EQ(rate->text(), "4505") << "the user's own figure is not selected again";
+    QTest::keyClick(rate, Qt::Key_Backspace);
+    h.click("saveItemButton");
+    ASSERT_TRUE(returned());
+    const QList<QVariantMap> rows = items();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].value("default_rate").toDouble(), 450);
+    EXPECT_DOUBLE_EQ(rows[0].value("current_stock").toDouble(), 24);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/app_localizations_own.h"
 #include "cloud_world.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/empty_notice.h"
@@ -133,9 +134,17 @@ TEST_F(InwardScreensTest, TheListShowsItsCardsItsEmptyViewAndItsErrorWithRetry)
     w.h.show(slow);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !slow->controller().isLoading(); }));
     w.h.settle();
-    EXPECT_EQ(w.h.find<QLabel>("stateErrorText")->text(),
-              "Error: TimeoutException after 250 ms: no reply from the companion server");
+    EXPECT_EQ(w.h.find<QLabel>("stateErrorText")->text(), AppLocalizationsOwn::english().companionNoAnswer());
     EXPECT_TRUE(shown("retryButton"));
+
+    // In the user's language, whole: no English prefix before it.
+    w.h.setLanguage("hi");
+    auto* slowHindi = new PendingInwardsScreen(w.h.scope(), shortLimits);
+    w.h.show(slowHindi);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !slowHindi->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(slowHindi->findChild<QLabel*>("stateErrorText")->text(),
+              QString::fromUtf8("सहायक सर्वर ने समय पर जवाब नहीं दिया। जाँचें कि वह चल रहा है और यह डिवाइस ऑनलाइन है, फिर से कोशिश करें।"));
 }
 
 TEST_F(InwardScreensTest, AReviewLinksLinesByBarcodeNameHandAndANewItemThenAcceptsAndTheListReloads)
@@ -297,7 +306,7 @@ TEST_F(InwardScreensTest, AcceptedOnTheServerButNotBookedShowsWhyAndTheButtonBoo
     EXPECT_TRUE(shown("unbookedBanner"));
     EXPECT_TRUE(text("unbookedText").startsWith("Accepted on the server, not yet booked: ")) << text("unbookedText").toStdString();
     EXPECT_TRUE(text("unbookedText").contains("disk I/O error"));
-    EXPECT_TRUE(w.h.snack().startsWith("Failed to accept bill: ")) << w.h.snack().toStdString();
+    EXPECT_TRUE(w.h.snack().isEmpty()) << "one story: the banner, not a red snack bar beside it: " << w.h.snack().toStdString();
     EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "RETRY SAVE");
     RowClicks::clickRow(review->lines(), 0);
     EXPECT_EQ(w.h.dialog<InwardItemPicker>(), nullptr) << "the mapping is the server's now";
@@ -540,7 +549,7 @@ protected:
         EXPECT_EQ(w.h.find<QPushButton>("acceptButton")->text(), "CHECK AGAIN");
         EXPECT_EQ(purchases(), 0);
         sent = w.acceptances().size();
-        ASSERT_GE(sent, 1);
+        ASSERT_EQ(sent, 1) << "an acceptance is never sent twice by the network layer";
     }
     // What the server did: a bill it accepted is no longer listed as pending.
     void serverSettles()
@@ -553,7 +562,7 @@ protected:
     double riceStock() { return w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'rice'").toDouble(); }
 
     B2BService::TimeLimits limits;
-    qsizetype sent = 0; // acceptances the server got (a dropped connection may be tried twice)
+    qsizetype sent = 0; // acceptances the server got
 };
 
 } // namespace
@@ -650,6 +659,72 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.answer.mode == FakeCompanionServer::Answer::Mode::hang ? "Silent" : "Dropped")
             + (info.param.serverAccepted ? "Accepted" : "NotAccepted");
     });
+
+// The server takes ACCEPT & SAVE and the connection drops before its answer; the server would
+// refuse any second acceptance of the bill as already accepted. The acceptance is sent once, stays
+// remembered, and the next start of the program books it, once.
+TEST_F(InwardScreensTest, AnAcceptanceTakenOverADroppedConnectionIsSentOnceAndBookedAfterARestart)
+{
+    w.pendingList = kOnePending;
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    int taken = 0;
+    w.server.answer = [&, serve = w.server.answer](const FakeCompanionServer::Request& r) {
+        if (r.method != "POST") return serve(r);
+        if (taken++ > 0) return FakeCompanionServer::Answer::json(409, R"({"error":"Inward already accepted"})");
+        w.pendingList = "[]"; // taken: no longer pending there
+        return FakeCompanionServer::Answer::drop();
+    };
+    w.h.show(new QWidget);
+    w.h.push(new InwardReviewScreen(w.h.scope(), "in-1"));
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !review->controller().isLoading(); }));
+    w.h.settle();
+    EXPECT_EQ(w.acceptances().size(), 1) << "the network layer does not send the acceptance again";
+    EXPECT_TRUE(shown("unconfirmedBanner")) << "the outcome is not known yet";
+    ASSERT_EQ(w.h.db().rememberedInwards().size(), 1) << "remembered, not forgotten as refused";
+    EXPECT_EQ(purchases(), 0);
+    w.h.navigator().pop();
+    w.h.settle();
+
+    {
+        QWidget window;
+        window.setLayout(new QVBoxLayout);
+        MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
+        next.start();
+        window.show();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1; }));
+    }
+    EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty());
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'rice'").toDouble(), 7);
+    EXPECT_EQ(w.acceptances().size(), 1);
+}
+
+// An acceptance answered "already accepted" is this installation's own (the bill is remembered as
+// asked for): it is booked, once, and the review closes as accepted.
+TEST_F(InwardScreensTest, AnAlreadyAcceptedAnswerToARememberedAcceptanceBooksTheBillOnce)
+{
+    w.pendingList = kOnePending;
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.acceptAnswer = InwardWorld::Answer::json(409, R"({"error":"Inward bill already accepted"})");
+    PendingInwardsScreen* list = openList();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    w.pendingList = "[]";
+    review->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
+    EXPECT_EQ(w.h.snack(), "Bill accepted and added to Purchases");
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty());
+    openList();
+    EXPECT_EQ(purchases(), 1) << "booked once";
+    EXPECT_EQ(w.acceptances().size(), 1);
+}
 
 // Opened again on a bill whose acceptance has no answer, the review sends no second acceptance:
 // CHECK AGAIN asks the server's list instead. Still listed: the bill can be accepted again; no

@@ -16,6 +16,7 @@
 #include "features/inventory/screens/add_item_screen.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
+#include "drawn_text.h"
 #include "row_clicks.h"
 #include "screen_harness.h"
 #include "services/auth_service.h"
@@ -251,4 +252,30 @@ TEST(InventoryRoutes, TheHomeScreenFindsTheTabAndTheForm)
     }
     EXPECT_TRUE(RouteRegistry::global().contains("ItemLedgerScreen"));
     EXPECT_TRUE(RouteRegistry::global().contains("/add_item"));
+}
+
+// A row's selling rate and stock are always drawn whole, on a phone and in the desktop's list
+// column, in every script and direction: a long category name gives way (it is elided) instead.
+TEST(ItemListFigures, RatesAndStockAreNeverCut)
+{
+    for (const QSize size : {ScreenHarness::kPhone, ScreenHarness::kDesktop}) {
+        for (const char* language : {"en", "hi", "ur"}) {
+            SCOPED_TRACE(std::string(language) + (size == ScreenHarness::kPhone ? " phone" : " desktop"));
+            ScreenHarness h(HarnessOptions{size, false, QLatin1String(language)});
+            const QString category = QStringLiteral("Household Cleaning Supplies and Kitchen Essentials");
+            h.db().insertCategory(StockRecords::category("home", category));
+            h.db().insertItem(StockRecords::item("soap", "Premium Sandalwood Bathing Soap Family Pack", category,
+                                                 QStringLiteral("home"), 1250, "NOS", 450));
+            h.db().insertItem(StockRecords::item("brush", "Toilet Brush", category, QStringLiteral("home"), 7, "NOS", 35));
+            auto* screen = new ItemListScreen(h.scope());
+            h.show(screen);
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
+            h.settle();
+            auto* list = h.find<CardListView>("itemList");
+            ASSERT_NE(list, nullptr);
+            for (const QString& figure : {QStringLiteral("₹450"), QStringLiteral("₹35"), QStringLiteral("1250 NOS"), QStringLiteral("7 NOS")})
+                EXPECT_EQ(drawnLinesContaining(list->viewport(), figure).size(), 1) << figure.toStdString() << " is cut";
+            EXPECT_TRUE(drawnLinesContaining(list->viewport(), category).isEmpty()) << "the long category is elided";
+        }
+    }
 }

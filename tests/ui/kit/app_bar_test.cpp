@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -162,4 +163,36 @@ TEST(AppBarBack, SpeaksTheScreensLanguageOnAPageStartedByTheKit)
         EXPECT_EQ(back->accessibleName(), QString::fromUtf8(l.back)) << l.code;
         EXPECT_EQ(screen->backTextSeen, QString::fromUtf8(l.back)) << l.code << ": translated before the screen's own texts";
     }
+}
+
+// The bar's buttons draw their focus ring only when the keyboard brought the focus: a screen or the
+// window gives its first control the focus as it opens, and the first icon of the bar must not
+// look chosen then.
+TEST(AppBarFocus, TheRingShowsOnlyForFocusThatCameFromTheKeyboard)
+{
+    ScreenHarness h{HarnessOptions{ScreenHarness::kDesktop}};
+    h.show(new QWidget);
+    auto* screen = new BarPage(h.scope());
+    QToolButton* share = screen->bar->addAction(QStringLiteral("shareAction"), QStringLiteral("Share"));
+    auto* elsewhere = new QLineEdit(screen);
+    screen->page()->addWidget(elsewhere);
+    h.push(screen);
+    h.settle();
+    const QImage plain = share->grab().toImage();
+
+    for (const Qt::FocusReason given : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+        elsewhere->setFocus();
+        share->setFocus(given);
+        h.settle();
+        ASSERT_TRUE(share->hasFocus());
+        EXPECT_EQ(share->grab().toImage(), plain) << "reason " << int(given) << ": no ring when nobody chose it";
+    }
+
+    elsewhere->setFocus();
+    share->setFocus(Qt::TabFocusReason);
+    h.settle();
+    EXPECT_NE(share->grab().toImage(), plain) << "Tab shows where the focus is";
+    elsewhere->setFocus(Qt::TabFocusReason);
+    h.settle();
+    EXPECT_EQ(share->grab().toImage(), plain) << "the ring goes with the focus";
 }

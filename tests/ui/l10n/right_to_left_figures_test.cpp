@@ -166,7 +166,7 @@ TEST(RightToLeftFigures, RowsAreMirroredAsAWholeOnUrduPages)
                      .due = "2026-02-20T00:00:00.000"});
              return new DueRemindersScreen(h.scope());
          },
-         loaded<DueRemindersScreen>(), "Anita Sharma", "₹2300.0"},
+         loaded<DueRemindersScreen>(), "Anita Sharma", "₹2300.00"},
     };
     for (const Row& row : rows) {
         for (const char* language : {"en", "ur"}) {

@@ -89,7 +89,7 @@ TEST_F(AITabTest, TheRequestCarriesWhatWasChosenAndTheCaptionComesBackEditable)
 
     pick("Assam Tea 1kg");
     EXPECT_EQ(h.find<QLabel>("itemTitle")->text(), "Assam Tea 1kg");
-    EXPECT_EQ(h.find<QLabel>("itemSubtitle")->text(), QString::fromUtf8("Rate: ₹250.0"));
+    EXPECT_EQ(h.find<QLabel>("itemSubtitle")->text(), QString::fromUtf8("Rate: ₹250.00"));
     platform->setCurrentIndex(2);
     emit platform->activated(2);
     typeOccasion("  Diwali Sale  ");

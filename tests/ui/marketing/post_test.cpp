@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "features/marketing/controllers/promo_post_controller.h"
 #include "features/marketing/screens/marketing_corner_screen.h"
 #include "features/marketing/screens/promo_post_generator.h"
 #include "features/marketing/widgets/promo_post_preview.h"
+#include "held_workers.h"
 #include "marketing_fixture.h"
 
 using namespace MarketingFixture;
@@ -37,19 +39,19 @@ TEST(PromoCaptions, EachTemplateReadsExactlyAsWritten)
         const char* caption;
     } cases[] = {
         {0, true,
-         "🔥 JUST ARRIVED: Assam Tea 1kg!\n\nGet it today at Shree Traders for just ₹250.0. Best quality guaranteed!\n\n"
+         "🔥 JUST ARRIVED: Assam Tea 1kg!\n\nGet it today at Shree Traders for just ₹250.00. Best quality guaranteed!\n\n"
          "📍 Visit: 14, Chandni Chowk, Delhi 110006\n📞 Call to order: 919876543210\n\n#NewArrival #LocalBusiness #Quality #Trending"},
         {1, true,
-         "🎯 DEAL OF THE DAY!\n\nGrab your Assam Tea 1kg now! Only ₹250.0 for a limited time at Shree Traders.\n\n"
+         "🎯 DEAL OF THE DAY!\n\nGrab your Assam Tea 1kg now! Only ₹250.00 for a limited time at Shree Traders.\n\n"
          "📍 We are at: 14, Chandni Chowk, Delhi 110006\n📞 Contact us: 919876543210\n\n#HotDeal #Savings #ShopLocal #LimitedOffer"},
         {2, true,
-         "✨ Quality you can trust.\n\nVisit Shree Traders today! We have Assam Tea 1kg and much more starting from ₹250.0.\n\n"
+         "✨ Quality you can trust.\n\nVisit Shree Traders today! We have Assam Tea 1kg and much more starting from ₹250.00.\n\n"
          "📍 Address: 14, Chandni Chowk, Delhi 110006\n📞 Phone: 919876543210\n\n#VisitUs #StoreOpen #BestPrices #LocalFavor"},
         {0, false,
-         "🔥 JUST ARRIVED: Assam Tea 1kg!\n\nGet it today at our store for just ₹250.0. Best quality guaranteed!\n\n"
+         "🔥 JUST ARRIVED: Assam Tea 1kg!\n\nGet it today at our store for just ₹250.00. Best quality guaranteed!\n\n"
          "📍 Visit: \n📞 Call to order: \n\n#NewArrival #LocalBusiness #Quality #Trending"},
         {2, false,
-         "✨ Quality you can trust.\n\nVisit our store today! We have Assam Tea 1kg and much more starting from ₹250.0.\n\n"
+         "✨ Quality you can trust.\n\nVisit our store today! We have Assam Tea 1kg and much more starting from ₹250.00.\n\n"
          "📍 Address: \n📞 Phone: \n\n#VisitUs #StoreOpen #BestPrices #LocalFavor"},
         {3, true, "Check out Assam Tea 1kg at Shree Traders!"},
     };
@@ -64,15 +66,15 @@ TEST(PromoCaptions, EachTemplateReadsExactlyAsWritten)
     EXPECT_TRUE(PromoPostController::caption(tea, 2, shop).startsWith(QString::fromUcs4(U"\u2728")));
     EXPECT_TRUE(PromoPostController::caption(tea, 2, shop).contains(QString::fromUcs4(U"\U0001F4CD Address: ")));
     EXPECT_TRUE(PromoPostController::caption(tea, 2, shop).contains(QString::fromUcs4(U"\U0001F4DE Phone: ")));
-    EXPECT_TRUE(PromoPostController::caption(tea, 2, shop).contains(QString::fromUcs4(U"\u20B9250.0")));
+    EXPECT_TRUE(PromoPostController::caption(tea, 2, shop).contains(QString::fromUcs4(U"\u20B9250.00")));
 }
 
-TEST(PromoCaptions, ThePriceTextIsTheShortestDecimalWithAPoint)
+TEST(PromoCaptions, ThePriceTextIsMoneyWithTwoDecimals)
 {
     const struct {
         double price;
         const char* text;
-    } cases[] = {{250, "250.0"}, {99.5, "99.5"}, {0.1 + 0.2, "0.30000000000000004"}, {1234567, "1234567.0"}, {0, "0.0"}};
+    } cases[] = {{250, "250.00"}, {99.5, "99.50"}, {0.1 + 0.2, "0.30"}, {1234567, "1234567.00"}, {0, "0.00"}, {1555.6999999999998, "1555.70"}};
     for (const auto& c : cases) EXPECT_EQ(PromoPostController::priceText(c.price), c.text) << c.price;
 }
 
@@ -163,7 +165,7 @@ TEST_F(PostTabTest, ATemplateChangesColourAndCaptionButNotTheProduct)
     ASSERT_EQ(h.share.files.size(), 1);
     EXPECT_EQ(h.share.files[0].fileNames, QStringList{"promo_post.png"});
     EXPECT_EQ(h.share.files[0].text, PromoPostController::caption(tab->controller().selectedItem(), 1, shreeTraders()));
-    EXPECT_TRUE(h.share.files[0].text.startsWith(QString::fromUtf8("🎯 DEAL OF THE DAY!\n\nGrab your Assam Tea 1kg now! Only ₹250.0")));
+    EXPECT_TRUE(h.share.files[0].text.startsWith(QString::fromUtf8("🎯 DEAL OF THE DAY!\n\nGrab your Assam Tea 1kg now! Only ₹250.00")));
     const QImage shared = QImage::fromData(h.share.files[0].contents.value(0), "PNG");
     EXPECT_EQ(shared.size(), QSize(900, 900));
     EXPECT_EQ(h.find<QPushButton>("sharePostButton")->text(), "Generating...");
@@ -174,12 +176,30 @@ TEST_F(PostTabTest, ATemplateChangesColourAndCaptionButNotTheProduct)
     EXPECT_EQ(h.find<QPushButton>("sharePostButton")->text(), "SHARE ON SOCIALS");
 }
 
+// The post is drawn on the event loop but encoded and written beside it: while every worker is
+// held the button says it is generating and nothing has reached the share sheet.
+TEST_F(PostTabTest, ThePictureIsEncodedBesideTheEventLoopWhileTheButtonSaysSo)
+{
+    open();
+    choose("Assam Tea 1kg");
+    {
+        HeldWorkers workers;
+        // Not waiting for rest: the held workers keep the application busy on purpose.
+        QTest::mouseClick(h.find<QPushButton>("sharePostButton"), Qt::LeftButton);
+        ASSERT_TRUE(TestEnv::runQueued());
+        EXPECT_TRUE(h.share.files.isEmpty()) << "the picture was encoded on the event loop";
+        EXPECT_EQ(h.find<QPushButton>("sharePostButton")->text(), "Generating...");
+    }
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.share.files.size() == 1; }));
+    EXPECT_EQ(QImage::fromData(h.share.files[0].contents.value(0), "PNG").size(), QSize(900, 900));
+}
+
 TEST_F(PostTabTest, WithoutItemsOnlyTheHint)
 {
     open(false);
     EXPECT_EQ(h.find<QComboBox>("productSelector")->count(), 0);
     EXPECT_EQ(h.find<QLabel>("postHint")->text(), "Select a product to see the preview");
-    EXPECT_FALSE(tab->controller().sharePost([] { return QByteArray(); })) << "nothing to share without a product";
+    EXPECT_FALSE(tab->controller().sharePost([] { return QImage(); })) << "nothing to share without a product";
     EXPECT_TRUE(h.share.files.isEmpty());
 }
 

@@ -191,3 +191,34 @@ TEST_F(AddPartyScreenTest, AFailedSaveShowsItsErrorAndKeepsWhatWasTyped)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
     EXPECT_EQ(h.db().queryAllParties().size(), 1);
 }
+
+// An opening balance the number rules cannot read is refused under its field and no party is
+// written; a click into the prefilled "0.0" selects it, so the figure typed replaces it.
+TEST_F(AddPartyScreenTest, AnOpeningBalanceThatIsNotANumberIsRefusedAndATypedOneReplacesThePrefill)
+{
+    open(false);
+    h.type("partyNameField", "Asha Stores");
+    for (const char* text : {"5OOO", "abc45x0", "1e5"}) {
+        SCOPED_TRACE(text);
+        h.type("openingBalanceField", text);
+        h.click("savePartyButton");
+        EXPECT_EQ(fieldError("openingBalanceField"), "Enter a valid number");
+        EXPECT_TRUE(qobject_cast<AddPartyScreen*>(h.top())) << "the form stays open";
+        EXPECT_TRUE(h.db().queryAllParties().isEmpty());
+    }
+    h.type("openingBalanceField", "");
+    h.click("savePartyButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); })) << "a blank balance is 0";
+    ASSERT_EQ(h.db().queryAllParties().size(), 1);
+    EXPECT_DOUBLE_EQ(h.db().queryAllParties()[0].value("opening_balance").toDouble(), 0);
+
+    open(false);
+    h.type("partyNameField", "Bina Traders");
+    auto* opening = h.find<FormField>("openingBalanceField")->findChild<QLineEdit*>();
+    ASSERT_EQ(opening->text(), "0.0");
+    h.clickInto(opening);
+    QTest::keyClicks(opening, "450");
+    h.click("savePartyButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_DOUBLE_EQ(result.result().toMap().value("opening_balance").toDouble(), 450);
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/widgets/form_field.h"
 #include "core/widgets/notice_dialog.h"
 #include "core/widgets/state_view.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
@@ -127,18 +128,26 @@ TEST_F(LedgerScreenTest, ACategoryEntryAndAPartyEntryWithItsBalancePanel)
     EXPECT_DOUBLE_EQ(h.db().queryAllParties()[0].value("outstanding_balance").toDouble(), 700);
 }
 
-TEST_F(LedgerScreenTest, AnAmountThatIsNoNumberLeavesTheDialogAsItWas)
+// A Save with an amount that is not a number above 0 writes nothing and says so under the amount,
+// which keeps the focus and what was typed; the message goes once the amount is put right.
+TEST_F(LedgerScreenTest, AnAmountThatIsNoNumberIsRefusedAtTheFieldAndLeavesTheDialogAsItWas)
 {
     LedgerScreen* s = open();
     h.click("addEntryButton");
-    for (const char* amount : {"NaN", "Infinity", "0", "abc"}) {
+    for (const char* amount : {"NaN", "Infinity", "0", "abc", "5OOO", ""}) {
+        SCOPED_TRACE(amount);
         h.type("amountField", amount);
+        h.type("narrationField", "Courier");
         h.click("saveEntryButton");
         h.settle();
-        ASSERT_NE(entry(), nullptr) << amount;
+        ASSERT_NE(entry(), nullptr);
         EXPECT_EQ(h.find<QLineEdit>("amountFieldInput")->text(), amount);
+        EXPECT_EQ(h.find<FormField>("amountField")->error(), "Enter a valid number");
+        EXPECT_TRUE(h.find<QLineEdit>("amountFieldInput")->hasFocus());
         EXPECT_EQ(h.dialog<NoticeDialog>(), nullptr);
     }
+    h.type("amountField", "75");
+    EXPECT_EQ(h.find<FormField>("amountField")->error(), "");
     EXPECT_EQ(s->controller().entryCount(), 0);
     EXPECT_TRUE(h.db().queryAllExpenses().isEmpty());
 }

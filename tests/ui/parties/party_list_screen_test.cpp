@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <QTest>
+
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "core/widgets/card_list_view.h"
@@ -16,6 +20,8 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/segmented_switch.h"
+#include "core/widgets/state_view.h"
+#include "core/database/store_reader.h"
 #include "core/widgets/tone.h"
 #include "features/parties/screens/cashbook_entry_dialog.h"
 #include "features/parties/screens/ledger_screen.h"
@@ -136,6 +142,38 @@ TEST_F(PartyListScreenTest, TheResyncButtonStoresTheLedgerBalanceAndSaysSo)
         h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'asha'").toDouble(), 800);
 }
 
+// The re-sync is the party summary's recalculation: it reads the ledgers on the store reader, so
+// while the reader is held the tab shows loading and nothing has been written; then the balances
+// are put right and it says so.
+TEST_F(PartyListScreenTest, TheResyncRunsBesideTheEventLoopWhileTheTabShowsLoading)
+{
+    h.db().database().execute("UPDATE parties SET outstanding_balance = 1 WHERE id = 'asha'");
+    PartyListScreen* s = open();
+    auto* state = s->findChild<StateView*>();
+    ASSERT_NE(state, nullptr);
+    const auto stored = [&] {
+        return h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'asha'").toDouble();
+    };
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    QFuture<int> held = h.scope().storeReader().read<int>([gate](DatabaseHelper&) {
+        gate.wait();
+        return 0;
+    });
+    // Clicked without waiting for rest: the held reader keeps the application busy on purpose.
+    QTest::mouseClick(h.find<QAbstractButton>("resyncBalancesButton"), Qt::LeftButton);
+    ASSERT_TRUE(TestEnv::runQueued());
+    EXPECT_TRUE(s->controller().isLoading());
+    EXPECT_EQ(state->state(), StateView::State::Loading);
+    EXPECT_DOUBLE_EQ(stored(), 1) << "nothing is read or written on the event loop";
+    release.set_value();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_EQ(h.snack(), "All balances synchronized with ledger history.");
+    EXPECT_DOUBLE_EQ(stored(), 800);
+    EXPECT_NE(state->state(), StateView::State::Loading);
+    (void)held;
+}
+
 TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
 {
     PartyListScreen* s = open();
@@ -166,6 +204,16 @@ TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
     h.click("savePartyButton");
     EXPECT_NE(dialog(), nullptr) << "nothing is saved while a check fails";
     EXPECT_EQ(s->controller().loadedCount(), 3);
+
+    // An opening balance that is not a number is refused under its field, never stored as 0.
+    h.type("gstinField", "");
+    h.type("partyNameField", "Gita Agencies");
+    const QVariant stored = h.db().database().scalar("SELECT COUNT(*) FROM parties");
+    h.type("openingBalanceField", "5OOO");
+    h.click("savePartyButton");
+    EXPECT_EQ(fieldError("openingBalanceField"), "Enter a valid number");
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM parties"), stored);
 }
 
 TEST_F(PartyListScreenTest, ASavedPartyClosesTheDialogAndShowsInTheList)

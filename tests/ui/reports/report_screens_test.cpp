@@ -10,6 +10,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -31,6 +32,7 @@
 #include "core/widgets/navigator.h"
 #include "drawn_text.h"
 #include "core/widgets/state_view.h"
+#include "features/billing/widgets/date_picker_dialog.h"
 #include "features/reports/screens/analytics_dashboard_screen.h"
 #include "features/reports/screens/date_range_dialog.h"
 #include "features/reports/screens/due_reminders_screen.h"
@@ -179,11 +181,16 @@ TEST_F(ReportScreensTest, StockSummaryOnAPhoneShowsEveryFigureWithoutASidewaysSc
     EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->table()->isVisible() && !cards->isVisible(); }));
 }
 
+// With nothing searched there is nothing to match: the business simply has no items yet.
 TEST_F(ReportScreensTest, StockSummaryOfABusinessWithoutItemsSaysSo)
 {
     StockSummaryScreen* screen = open<StockSummaryScreen>();
     EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
+    EXPECT_EQ(text("stateEmptyText"), "No data found");
+    h.type("stockSearchField", "rice");
     EXPECT_EQ(text("stateEmptyText"), "No matching items found.");
+    h.type("stockSearchField", "  ");
+    EXPECT_EQ(text("stateEmptyText"), "No data found") << "blanks are no search";
 }
 
 TEST_F(ReportScreensTest, ItemLedgerFromTheHubWaitsForAChoiceAndShowsAFailedRead)
@@ -211,6 +218,13 @@ TEST_F(ReportScreensTest, ItemLedgerFromTheHubWaitsForAChoiceAndShowsAFailedRead
     EXPECT_TRUE(h.find<QPushButton>("retryButton")->isVisible());
 }
 
+TEST_F(ReportScreensTest, PartySummaryOfABusinessWithoutPartiesSaysSo)
+{
+    PartySummaryReportScreen* screen = open<PartySummaryReportScreen>();
+    EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
+    EXPECT_EQ(text("stateEmptyText"), "No parties found");
+}
+
 TEST_F(ReportScreensTest, PartySummaryCardsOpenSearchAndRecalculate)
 {
     w.party("sup", "Bharat Wholesale", PartyType::supplier, -500);
@@ -229,7 +243,9 @@ TEST_F(ReportScreensTest, PartySummaryCardsOpenSearchAndRecalculate)
 
     h.type("partySearchField", "xyz");
     EXPECT_EQ(list->model()->rowCount(), 0);
-    EXPECT_EQ(state(screen)->state(), StateView::State::Content) << "an empty list, no message";
+    EXPECT_EQ(state(screen)->state(), StateView::State::Empty) << "an empty list says so, not a blank page";
+    EXPECT_EQ(text("stateEmptyText"), "No parties found");
+    EXPECT_TRUE(h.find<QLineEdit>("partySearchField")->isVisible()) << "the search stays to be changed";
     h.type("partySearchField", "mee");
     h.click("recalculateButton");
     ReportWorld::until([&] { return !h.snack().isEmpty(); });
@@ -281,10 +297,14 @@ TEST_F(ReportScreensTest, DueRemindersListOrEmptyMessage)
     EXPECT_EQ(text("stateEmptyText"), "No pending dues found.");
 
     w.party("c", "Anita");
-    w.bill({.id = "12", .party = "c", .total = 1500, .pending = 1500, .due = "2026-03-20T00:00:00.000"});
+    // What is left after part payments is a sum of doubles: it shows as money, never as the raw double.
+    w.bill({.id = "12", .party = "c", .total = 2417, .pending = 1555.6999999999998, .due = "2026-03-20T00:00:00.000"});
     DueRemindersScreen* screen = open<DueRemindersScreen>();
     EXPECT_EQ(screen->list()->model()->rowCount(), 1);
     EXPECT_EQ(text("appBarTitle"), "Due Date Reminders (FIFO)");
+    h.settle();
+    EXPECT_EQ(drawnLinesContaining(screen, "₹1555.70").size(), 1);
+    EXPECT_TRUE(drawnLinesContaining(screen, "1555.69").isEmpty());
 }
 
 TEST_F(ReportScreensTest, GstSectionsNetCardPeriodPickerAndExport)
@@ -539,4 +559,18 @@ TEST_F(ReportScreensTest, EachReportShowsItsFailedReadAndRetryReadsAgain)
         h.navigator().pop();
         h.settle();
     }
+}
+
+// The program's two calendars (the checkout's dates and a report's period) start their weeks on
+// the same day, Sunday.
+TEST_F(ReportScreensTest, BothCalendarsStartTheWeekOnSunday)
+{
+    h.show(new QWidget);
+    DateRangeDialog* range = DateRangeDialog::ask(h.scope(), QDate(2020, 1, 1), QDate(2030, 1, 1), std::nullopt, h.top());
+    (void)DatePickerDialog::pick(h.top(), QDate(2026, 3, 15), QDate(2020, 1, 1), QDate(2030, 1, 1), "OK", "Cancel");
+    h.settle();
+    auto* day = h.dialog<DatePickerDialog>();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(range->calendar()->firstDayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(day->calendar()->firstDayOfWeek(), Qt::Sunday);
 }

@@ -17,6 +17,10 @@
 #include "core/settings/installation_settings.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
+#include "drawn_text.h"
+#include "features/auth/screens/add_member_dialog.h"
+#include "features/auth/screens/manage_team_screen.h"
+#include "features/business/controllers/business_setup_controller.h"
 #include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/super_admin_dialogs.h"
 #include "platform/platform_services.h"
@@ -145,6 +149,28 @@ TEST_F(SuperAdminTest, TheSearchMatchesEmailOrNameInAnyCaseAndSaysWhenNothingMat
     EXPECT_EQ(bare.name, "");
 }
 
+// On a right-to-left page a result row has its person icon at the right and the name, the e-mail
+// and the role just before it, not at the far end of the row.
+TEST_F(SuperAdminTest, AResultRowsTextStandsBesideItsIconInBothDirections)
+{
+    for (const char* language : {"en", "ur"}) {
+        SCOPED_TRACE(language);
+        h.setLanguage(QLatin1String(language));
+        open();
+        search("ravi");
+        auto* list = h.find<QListView>("accountList");
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const bool rtl = QLatin1String(language) == QLatin1String("ur");
+        // The icon: 32 px wide, 16 px in from the row's start; the texts start 14 px after it.
+        const int textStart = rtl ? row.right() - 16 - 32 - 14 : row.left() + 16 + 32 + 14;
+        for (const QString& text : {QStringLiteral("Ravi Kumar"), QStringLiteral("ravi@shop.in"), QStringLiteral("ADMIN")}) {
+            const QList<DrawnLine> lines = drawnLinesContaining(list->viewport(), text);
+            ASSERT_EQ(lines.size(), 1) << text.toStdString();
+            EXPECT_NEAR(rtl ? lines[0].box.right() : lines[0].box.left(), textStart, 6) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(SuperAdminTest, AnAccountsDialogShowsItsRecordAndItsBusinesses)
 {
     open();
@@ -246,6 +272,39 @@ TEST_F(SuperAdminTest, ARestoreBeyondItsTimeLimitIsReportedAndTheOverrideStays)
     EXPECT_EQ(h.auth().impersonatedUserId(), ravi) << "the More tab offers the way back";
     EXPECT_EQ(h.top(), screen);
     EXPECT_FALSE(screen->controller().isActing());
+}
+
+// While acting as another account, Manage Team is that account's team: a member added there
+// belongs to it (its document names it as owner) and shows up in the list the screen shows.
+TEST_F(SuperAdminTest, AMemberAddedWhileActingAsAnAccountBelongsToThatAccount)
+{
+    ASSERT_TRUE(h.auth().setImpersonatedUserId(ravi));
+    auto* team = new ManageTeamScreen(h.scope());
+    h.show(team);
+    h.click("addMemberButton");
+    ASSERT_NE(h.dialog<AddMemberDialog>(), nullptr);
+    h.type("memberNameField", "Asha");
+    h.type("memberEmailField", "asha@shop.in");
+    h.type("memberPasswordField", "secret-pass");
+    h.click("createButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<AddMemberDialog>() == nullptr; })) << h.snack().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return team->memberList()->model()->rowCount() == 1; }))
+        << "listed in the acted-as account's team";
+    EXPECT_EQ(team->memberList()->model()->index(0, 0).data().toString(), "Asha");
+    const QString member = team->controller().members().rowAt(0).value("id").toString();
+    EXPECT_EQ(cloudDocument("users/" + member).data.value("admin_id"), ravi);
+    EXPECT_EQ(h.auth().getRealUserId(), root) << "the super administrator stays signed in";
+}
+
+// A business set up while acting as another account is that account's: the form does not offer
+// the super administrator's own e-mail.
+TEST_F(SuperAdminTest, TheBusinessSetUpWhileActingAsAnAccountIsNotGivenTheOwnEmail)
+{
+    EXPECT_EQ(BusinessSetupController(h.scope(), {}).initialEmail(), "root@quillora.in");
+    ASSERT_TRUE(h.auth().setImpersonatedUserId(ravi));
+    BusinessSetupController acting(h.scope(), {});
+    EXPECT_EQ(acting.initialEmail(), "");
+    EXPECT_EQ(acting.build({}, "b9").userId, ravi);
 }
 
 TEST_F(SuperAdminTest, AnotherAccountIsRefusedByTheBackendAndCannotActAsAnyone)

@@ -36,6 +36,7 @@ protected:
         c->selectParty(QStringLiteral("ravi"));
         add(QStringLiteral("shirt"), "1");
         ASSERT_TRUE(save(draft()));
+        h.settle(); // the automatic delivery's document is built beside the event loop
     }
 };
 
@@ -89,9 +90,12 @@ TEST_F(CheckoutCart, WhatTheAddDialogTakesAndRefuses)
     };
     const Case cases[] = {
         {"2", "200", "10", DiscountType::percentage, "", 2, 200, 20},
-        {"abc", "200", "", DiscountType::flat, "", 1, 200, 0},
+        {"", "200", "", DiscountType::flat, "", 1, 200, 0}, // no quantity: 1
         {"1.5", "", "", DiscountType::flat, "", 1.5, 499, 0}, // no rate: the item's selling rate
-        {"1", "NaN", "x", DiscountType::flat, "", 1, 499, 0},
+        // A figure that is not a number is refused, never taken for its default.
+        {"abc", "200", "", DiscountType::flat, "Enter a valid number", 0, 0, 0},
+        {"1", "NaN", "", DiscountType::flat, "Enter a valid number", 0, 0, 0},
+        {"1", "200", "x", DiscountType::flat, "Enter a valid number", 0, 0, 0},
         {"1", "200", "200", DiscountType::flat, "", 1, 200, 200},
         {"0", "200", "", DiscountType::flat, "Quantity must be more than 0", 0, 0, 0},
         {"-2", "200", "", DiscountType::flat, "Quantity must be more than 0", 0, 0, 0},
@@ -180,8 +184,12 @@ TEST_F(CheckoutCart, ThePaymentDialogOpensOnlyWithAPartyAndACart)
 TEST_F(CheckoutCart, PrintsBuildTheDocumentsOfTheSavedBillUnderTheirJobNames)
 {
     saveSale();
+    // Each document is built beside the event loop and reaches the printer once built.
     c->printThermal();
+    EXPECT_TRUE(h.printing.jobs.isEmpty());
+    h.settle();
     c->printA4();
+    h.settle();
     ASSERT_EQ(h.printing.jobs.size(), 2);
     EXPECT_EQ(h.printing.jobs[0].jobName, "Thermal_SH-2526-1.pdf") << "a file name, as Print to File offers it";
     EXPECT_EQ(h.printing.jobs[1].jobName, "Bill_SH-2526-1.pdf");
@@ -191,6 +199,7 @@ TEST_F(CheckoutCart, PrintsBuildTheDocumentsOfTheSavedBillUnderTheirJobNames)
     }
     // Every press builds the document again.
     c->printA4();
+    h.settle();
     EXPECT_EQ(h.printing.jobs.size(), 3);
 }
 
@@ -199,12 +208,15 @@ TEST_F(CheckoutCart, APrintThatFailsSaysSoACancelSaysNothing)
     saveSale();
     QSignalSpy failed(c.get(), &ScreenController::failed);
     c->printA4();
+    h.settle();
     h.printing.jobs[0].done(PlatformOutcome::cancelled());
     EXPECT_TRUE(failed.isEmpty());
     c->printA4();
+    h.settle();
     h.printing.jobs[1].done(PlatformOutcome::failed(QStringLiteral("Printer offline")));
     h.printing.failWith = QStringLiteral("No printer configured");
     c->printThermal();
+    h.settle();
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed[0][0].toString(), "Error: Printer offline");
     EXPECT_EQ(failed[1][0].toString(), "Error: No printer configured");
@@ -219,6 +231,7 @@ TEST_F(CheckoutCart, ADocumentThatCannotBeBuiltSaysWhy)
     lines[0].insert(QStringLiteral("rate_applied"), QStringLiteral("lots"));
     c->printA4();
     c->sendBill();
+    h.settle();
     ASSERT_EQ(failed.size(), 2);
     EXPECT_TRUE(failed[0][0].toString().startsWith("Error: ")) << failed[0][0].toString().toStdString();
     EXPECT_GT(failed[0][0].toString().size(), 7);
@@ -247,6 +260,7 @@ TEST_F(CheckoutCart, SendAndShareGoThroughTheDelivery)
     EXPECT_EQ(failed[0][0].toString(), "Failed to send bill headlessly.");
 
     c->shareBill();
+    h.settle();
     ASSERT_EQ(delivery->shares.size(), 1);
     EXPECT_EQ(delivery->shares[0].bill.billNumber, "SH/2526/1");
     EXPECT_EQ(delivery->shares[0].lines, c->savedBill()->lines);
@@ -264,8 +278,10 @@ TEST_F(CheckoutCart, AutomaticDeliveryOnlyWhenOnAndNeverHoldsTheSave)
     c->selectParty(QStringLiteral("ravi"));
     add(QStringLiteral("shirt"), "1");
     ASSERT_TRUE(save(draft()));
+    h.settle();
     EXPECT_TRUE(delivery->sends.isEmpty());
     c->sendBill();
+    h.settle();
     EXPECT_EQ(delivery->sends.size(), 1) << "the send action still sends on demand";
 
     // A server that never answers: the save is done at once, and the delivery outlives the screen.
@@ -276,6 +292,7 @@ TEST_F(CheckoutCart, AutomaticDeliveryOnlyWhenOnAndNeverHoldsTheSave)
     QSignalSpy saved(c.get(), &CheckoutController::billSaved);
     ASSERT_TRUE(save(draft()));
     EXPECT_EQ(saved.size(), 1);
+    h.settle();
     ASSERT_EQ(delivery->sends.size(), 2);
     std::weak_ptr<BillDelivery> held = delivery;
     c.reset();

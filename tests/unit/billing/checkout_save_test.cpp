@@ -464,6 +464,38 @@ TEST_F(CheckoutSave, ANegativeAmountReceivedIsRefused)
     EXPECT_TRUE(bills("sale").isEmpty());
 }
 
+// Whatever screen calls it, the save never reads a figure that is not a number as 0 (or the rate as
+// 1); and a typed amount received stays through a change of the discount.
+TEST_F(CheckoutSave, AFigureThatIsNotANumberIsRefusedAndATypedAmountStays)
+{
+    open();
+    c->selectParty(QStringLiteral("ravi"));
+    add(QStringLiteral("goods"), "1");
+    for (const auto& [field, text] : {std::pair{"amount", "5OOO"}, {"discount", "1O"}, {"rate", "8three"}}) {
+        SCOPED_TRACE(text);
+        Draft d = draft();
+        if (QLatin1String(field) == QLatin1String("amount")) d.amountText = QLatin1String(text);
+        if (QLatin1String(field) == QLatin1String("discount")) d.discountText = QLatin1String(text);
+        c->setExchangeRateText(QLatin1String(field) == QLatin1String("rate") ? QLatin1String(text) : QLatin1String("1.0"));
+        QSignalSpy failed(c.get(), &ScreenController::failed);
+        EXPECT_FALSE(save(d));
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed[0][0].toString(), "Enter a valid number");
+        EXPECT_TRUE(bills("sale").isEmpty());
+    }
+    c->setExchangeRateText(QStringLiteral("1.0"));
+
+    Draft d = draft();
+    d.amountText = QStringLiteral("0");
+    d.amountTyped = true;
+    d.discountText = QStringLiteral("80");
+    c->discountChanged(d);
+    EXPECT_EQ(d.amountText, "0") << "typed: kept";
+    d.amountTyped = false;
+    c->discountChanged(d);
+    EXPECT_EQ(d.amountText, "1085.6") << "untouched: the total";
+}
+
 TEST_F(CheckoutSave, DespatchDetailsAreStoredAsTheirColumnsWant)
 {
     open();

@@ -181,3 +181,46 @@ TEST(CompanionJsonText, TextsAreEscapedAndKeysKeepTheirOrder)
     const QJsonObject back = QJsonDocument::fromJson(body).object();
     EXPECT_EQ(back.value("z").toString(), "say \"hi\"\\\n\t");
 }
+
+// A request that changes something goes out once: when the server takes it and the connection
+// drops before the answer, it fails as unreachable with "may have arrived", and is not sent again
+// on a new connection. Each kind of body (JSON, multipart) is covered.
+TEST_F(CompanionTest, ARequestThatChangesSomethingIsNeverSentTwiceOverADroppedConnection)
+{
+    signIn();
+    int posts = 0;
+    server.answer = [&](const FakeCompanionServer::Request& r) {
+        if (r.method == "POST" && posts++ == 0) return Answer::drop();
+        return Answer::json(409, R"({"error":"Already accepted"})");
+    };
+    const QList<std::pair<const char*, CompanionClient::Request>> requests = [&] {
+        CompanionClient::Request json = CompanionClient::Request::to(
+            "POST", client().endpoint({"pending-inwards", "in-1", "accept"}), CompanionClient::Authorization::whenSignedIn,
+            std::chrono::seconds(20), true);
+        json.body = R"({"party_id":"p-1","items_mapping":{}})";
+        CompanionClient::Request form = CompanionClient::Request::to(
+            "POST", client().endpoint({"notifications", "send-bill"}), CompanionClient::Authorization::always, std::chrono::seconds(20));
+        form.formParts = {{"phone", "919876543210", std::nullopt, {}}, {"pdf", "%PDF-1.4", QString("Invoice_1.pdf"), "application/octet-stream"}};
+        return QList<std::pair<const char*, CompanionClient::Request>>{{"json", json}, {"multipart", form}};
+    }();
+    for (const auto& [name, request] : requests) {
+        posts = 0;
+        const qsizetype before = server.requests.size();
+        std::optional<CompanionClient::Reply> reply;
+        client().send(request, [&](const CompanionClient::Reply& r) { reply = r; });
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return reply.has_value(); })) << name;
+        EXPECT_EQ(reply->outcome, CompanionClient::Reply::Outcome::unreachable) << name;
+        EXPECT_TRUE(reply->mayHaveArrived) << name;
+        EXPECT_TRUE(reply->failure.startsWith("SocketException: ")) << name << ": " << reply->failure.toStdString();
+        EXPECT_EQ(server.requests.size() - before, 1) << name << ": sent once";
+        EXPECT_EQ(server.requests.last().body.isEmpty(), false) << name << ": the body went with it";
+    }
+    // The multipart body reads as the parts it was made of.
+    const QList<FakeCompanionServer::Part> parts = server.requests.last().parts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].name, "phone");
+    EXPECT_EQ(parts[0].body, "919876543210");
+    EXPECT_EQ(parts[1].fileName, QByteArray("Invoice_1.pdf"));
+    EXPECT_EQ(parts[1].contentType, "application/octet-stream");
+    EXPECT_EQ(parts[1].body, "%PDF-1.4");
+}

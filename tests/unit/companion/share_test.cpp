@@ -36,7 +36,7 @@ TEST(WhatsAppShare, TheA4DocumentGoesToTheShareSheetUnderTheBillsFileName)
     party.name = "Asha";
     for (const ShareCase& c : cases) {
         const QFuture<void> shared = WhatsAppService(&share).shareReceipt({}, std::nullopt, {}, party, billOf(c.type, c.billNumber));
-        ASSERT_TRUE(shared.isFinished());
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return shared.isFinished(); })) << "built beside the event loop, then handed over";
         EXPECT_NO_THROW(QFuture<void>(shared).waitForFinished());
     }
     ASSERT_EQ(share.files.size(), cases.size());
@@ -60,6 +60,7 @@ TEST(WhatsAppShare, FailuresReachTheCaller)
     Party party;
     party.name = "Asha";
     const QFuture<void> noSheet = WhatsAppService(nullptr).shareReceipt({}, std::nullopt, {}, party, billOf(TransactionType::sale, "1"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return noSheet.isFinished(); }));
     try {
         QFuture<void>(noSheet).waitForFinished();
         ADD_FAILURE() << "no failure";
@@ -71,10 +72,12 @@ TEST(WhatsAppShare, FailuresReachTheCaller)
     const QVariantMap brokenLine{{"item_id", "i-1"}, {"item_name", "Tea"}, {"rate_applied", 10.0}}; // no quantity
     const QFuture<void> badLine =
         WhatsAppService(&share).shareReceipt({}, std::nullopt, {brokenLine}, party, billOf(TransactionType::sale, "1"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return badLine.isFinished(); }));
     EXPECT_THROW(QFuture<void>(badLine).waitForFinished(), AppException);
     EXPECT_TRUE(share.files.isEmpty());
 
     share.failWith = "The share sheet is busy";
     const QFuture<void> refused = WhatsAppService(&share).shareReceipt({}, std::nullopt, {}, party, billOf(TransactionType::sale, "1"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return refused.isFinished(); }));
     EXPECT_THROW(QFuture<void>(refused).waitForFinished(), AppException);
 }

@@ -1,4 +1,4 @@
-// Creating and opening the store file: the tables of version 40, the opening procedure around
+// Creating and opening the store file: the tables of version 41, the opening procedure around
 // user_version, foreign keys after it, and what a failed or repeated open does.
 #include <QFile>
 #include <QThread>
@@ -8,8 +8,8 @@
 
 namespace {
 
-// The columns of version 40 as the schema describes them, written out independently of the code.
-const QList<QPair<QString, QString>> kTablesV40 = {
+// The columns of version 41 as the schema describes them, written out independently of the code.
+const QList<QPair<QString, QString>> kTablesV41 = {
     {"parties", "id business_id party_type name whatsapp_number gstin outstanding_balance opening_balance mobile email "
                 "address state credit_days"},
     {"items", "id business_id name barcode default_rate current_stock tax_rate_percent unit category category_id "
@@ -44,19 +44,22 @@ quint32 changeCounter(const QString& path)
 
 using OpenTest = StoreTest;
 
-TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion40WithForeignKeysOn)
+TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion41WithForeignKeysOn)
 {
     db->database();
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 40);
+    EXPECT_EQ(raw.userVersion(), 41);
     QStringList expectedOrder;
-    for (const auto& [table, columns] : kTablesV40) {
+    for (const auto& [table, columns] : kTablesV41) {
         expectedOrder << table;
         EXPECT_EQ(raw.columns(table).join(' '), columns) << table.toStdString();
     }
     QStringList created;
     for (const QStringList& row : raw.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
         created << row.first();
+    // After them, the push's own bookkeeping: change marks (with SQLite's sequence behind their
+    // numbers), the account they are kept against, and the bills deleted since the last push.
+    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_deletions";
     EXPECT_EQ(created, expectedOrder);
     EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
 }
@@ -87,7 +90,7 @@ TEST_F(OpenTest, ForeignKeysAreEnforcedAndBillsCascadeToLinesAndPayments)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM payments").toInt(), 0);
 }
 
-TEST_F(OpenTest, FileAtVersion40OpensWithoutWritingAnything)
+TEST_F(OpenTest, FileAtVersion41OpensWithoutWritingAnything)
 {
     db->database();
     db.reset();
@@ -109,18 +112,18 @@ TEST_F(OpenTest, FileAtVersion40OpensWithoutWritingAnything)
     EXPECT_EQ(schemaAfter, schemaBefore);
 }
 
-TEST_F(OpenTest, FileOfANewerVersionKeepsItsTablesAndIsSetBackTo40)
+TEST_F(OpenTest, FileOfANewerVersionKeepsItsTablesAndIsSetBackTo41)
 {
     {
         RawDb raw(path());
         raw.exec("CREATE TABLE parties (id TEXT PRIMARY KEY, name TEXT, loyalty_points INTEGER)");
         raw.exec("INSERT INTO parties VALUES ('p1', 'Asha', 7)");
-        raw.exec("PRAGMA user_version = 41");
+        raw.exec("PRAGMA user_version = 42");
     }
     db->database();
     db.reset();
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 40);
+    EXPECT_EQ(raw.userVersion(), 41);
     EXPECT_EQ(raw.columns("parties").join(' '), "id name loyalty_points");
     EXPECT_EQ(raw.value("SELECT loyalty_points FROM parties"), "7");
     EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'items'"), "0");
@@ -142,7 +145,7 @@ TEST_F(OpenTest, FailedOpenLeavesNothingOpenAndTheNextCallTriesAgain)
         raw.exec("DROP TABLE items");
     }
     EXPECT_EQ(errorOf([&] { db->database(); }), "");
-    EXPECT_EQ(db->database().userVersion(), 40);
+    EXPECT_EQ(db->database().userVersion(), 41);
 }
 
 TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
@@ -163,8 +166,8 @@ TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
     EXPECT_EQ(errors[0], "");
     EXPECT_EQ(errors[1], "");
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 40);
-    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "9");
+    EXPECT_EQ(raw.userVersion(), 41);
+    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "13"); // nine, and the push's four
 }
 
 TEST(DatabaseLocation, TheProcessStoreLivesInTheDataFolder)

@@ -166,3 +166,145 @@ TEST_F(ReturnsTest, AuditEntriesAreFoundById)
     EXPECT_TRUE(db->auditLogExists("AUDIT-1"));
     EXPECT_FALSE(db->auditLogExists("AUDIT-2"));
 }
+
+namespace {
+
+// A sale of 6 soap at 100, unpaid, and the return rows as the checkout hands them to the store: a
+// bill of its own naming the sale in returned_bill_id.
+class ReturnAgainstBillTest : public ReturnsTest {
+protected:
+    void SetUp() override
+    {
+        ReturnsTest::SetUp();
+        db->saveTransaction(bill("sale", TransactionType::sale, "cust", 600, "2026-03-01T10:00:00.000", 600, PaymentStatus::pending),
+                            {line("sale-a", "sale", "soap", 6, 100)});
+    }
+    QVariantMap checkoutReturn(const QString& id, double quantity, const QString& party = "cust",
+                               TransactionType kind = TransactionType::saleReturn)
+    {
+        QVariantMap r = bill(id, kind, party, 100 * quantity, "2026-03-02T10:00:00.000");
+        r.insert("returned_bill_id", "sale");
+        return r;
+    }
+    double pending() { return stored("sale").value("pending_amount").toDouble(); }
+    QString status() { return stored("sale").value("payment_status").toString(); }
+};
+
+} // namespace
+
+// Every write of a return naming a bill keeps the store's rules: a line above what the bill has
+// left, another party or a kind that does not fit is refused and writes nothing, whichever
+// operation writes it; what is taken back is counted over every return against the bill.
+TEST_F(ReturnAgainstBillTest, NoWriteTakesBackMoreThanTheBillSoldOrReturnsItToAnotherParty)
+{
+    db->saveTransaction(checkoutReturn("r1", 4), {line("r1-a", "r1", "soap", 4, 100)});
+    EXPECT_DOUBLE_EQ(db->returnableQuantities("sale").value("soap"), 2);
+    EXPECT_FALSE(db->isReturnedInFull("sale"));
+    const QString before = snapshot();
+    const QString above = "soap: only 2 can still be returned on bill B/sale.";
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"a second checkout return of 3", [&] { db->saveTransaction(checkoutReturn("r2", 3), {line("r2-a", "r2", "soap", 3, 100)}); }, above},
+        {"two lines of one item adding up above", [&] {
+             db->saveTransaction(checkoutReturn("r2", 3), {line("r2-a", "r2", "soap", 2, 100), line("r2-b", "r2", "soap", 1, 100)});
+         }, above},
+        {"an item the bill never sold", [&] { db->saveTransaction(checkoutReturn("r2", 1), {line("r2-a", "r2", "rice", 1, 100)}); },
+         "rice: only 0 can still be returned on bill B/sale."},
+        {"the first return edited up to 7", [&] { db->editTransaction(checkoutReturn("r1", 7), {line("r1-b", "r1", "soap", 7, 100)}); },
+         "soap: only 6 can still be returned on bill B/sale."},
+        {"another party", [&] { db->saveTransaction(checkoutReturn("r2", 1, "supp"), {line("r2-a", "r2", "soap", 1, 100)}); },
+         "A return against bill B/sale is made to that bill's party."},
+        {"a purchase return against a sale", [&] {
+             db->saveTransaction(checkoutReturn("r2", 1, "cust", TransactionType::purchaseReturn), {line("r2-a", "r2", "soap", 1, 100)});
+         }, "A return against a sale is a sale return, against a purchase a purchase return; a return is not returned"},
+        {"the one-step return of a return", [&] { db->saveReturn("r1", returnOf(TransactionType::saleReturn, "cust", 400), {lineOf("soap", 4, 100)}); },
+         "A return against a sale is a sale return, against a purchase a purchase return; a return is not returned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.write), c.error);
+        EXPECT_EQ(snapshot(), before) << "nothing written";
+    }
+    // The one-step return takes what is left: 2 soap, and the 200 of the sale's value left.
+    const QString rest = db->saveReturn("sale", returnOf(TransactionType::saleReturn, "cust", 600, 0), {lineOf("soap", 6, 100)});
+    EXPECT_DOUBLE_EQ(stored(rest).value("total_amount").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(db->getTransactionItems(rest).value(0).value("quantity").toDouble(), 2);
+    EXPECT_TRUE(db->isReturnedInFull("sale"));
+    EXPECT_DOUBLE_EQ(stock("soap"), 100);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+    EXPECT_DOUBLE_EQ(pending(), 0);
+    EXPECT_EQ(status(), "paid");
+}
+
+// A return the checkout saves against a bill settles it as the one-step return does, and an edit,
+// a save over the same id or a deletion of the return gives back exactly what it took first.
+TEST_F(ReturnAgainstBillTest, EveryWriteOfAReturnSettlesItsBillAndGivesBackExactly)
+{
+    db->saveTransaction(checkoutReturn("r1", 1), {line("r1-a", "r1", "soap", 1, 100)});
+    EXPECT_DOUBLE_EQ(pending(), 500);
+    EXPECT_EQ(status(), "partial");
+    EXPECT_DOUBLE_EQ(stored("r1").value("returned_bill_settled").toDouble(), 100);
+
+    db->editTransaction(checkoutReturn("r1", 2), {line("r1-b", "r1", "soap", 2, 100)});
+    EXPECT_DOUBLE_EQ(pending(), 400) << "the edit gave back 100 and took 200";
+    EXPECT_EQ(stored("r1").value("returned_bill_id"), "sale");
+    EXPECT_DOUBLE_EQ(stored("r1").value("returned_bill_settled").toDouble(), 200);
+
+    // Without returned_bill_id in the header an edit keeps the bill the return names.
+    QVariantMap plain = checkoutReturn("r1", 6);
+    plain.remove("returned_bill_id");
+    db->editTransaction(plain, {line("r1-c", "r1", "soap", 6, 100)});
+    EXPECT_EQ(stored("r1").value("returned_bill_id"), "sale");
+    EXPECT_DOUBLE_EQ(pending(), 0);
+    EXPECT_EQ(status(), "paid");
+    EXPECT_DOUBLE_EQ(stored("r1").value("returned_bill_settled").toDouble(), 600);
+
+    db->revertTransactionImpact("r1");
+    db->saveTransaction(checkoutReturn("r1", 3), {line("r1-d", "r1", "soap", 3, 100)});
+    EXPECT_DOUBLE_EQ(pending(), 300);
+    EXPECT_DOUBLE_EQ(stock("soap"), 100 - 6 + 3);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 300);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+
+    db->deleteTransaction("r1");
+    EXPECT_DOUBLE_EQ(pending(), 600);
+    EXPECT_EQ(status(), "pending");
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 600);
+    EXPECT_DOUBLE_EQ(stock("soap"), 94);
+}
+
+// The returned bill: deleted only once no return stands against it, edited only so that it still
+// sells what its returns took back, and to the same party.
+TEST_F(ReturnAgainstBillTest, TheReturnedBillIsNotDeletedOrCutBelowItsReturns)
+{
+    db->saveTransaction(checkoutReturn("r1", 4), {line("r1-a", "r1", "soap", 4, 100)});
+    const QString before = snapshot();
+    const QString refusal = "Return B/r1 stands against bill B/sale. Delete the return first.";
+    EXPECT_EQ(errorOf([&] { db->deleteTransaction("sale", QStringLiteral("gone")); }), refusal);
+    EXPECT_EQ(errorOf([&] {
+                  db->editTransaction(bill("sale", TransactionType::sale, "cust", 300, "2026-03-01T10:00:00.000", 300, PaymentStatus::pending),
+                                      {line("sale-b", "sale", "soap", 3, 100)});
+              }),
+              refusal);
+    EXPECT_EQ(errorOf([&] {
+                  db->editTransaction(bill("sale", TransactionType::sale, "supp", 600, "2026-03-01T10:00:00.000", 600, PaymentStatus::pending),
+                                      {line("sale-b", "sale", "soap", 6, 100)});
+              }),
+              refusal);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_logs"), 0) << "no entry for a refused deletion";
+
+    db->editTransaction(bill("sale", TransactionType::sale, "cust", 500, "2026-03-01T10:00:00.000", 100, PaymentStatus::partial),
+                        {line("sale-b", "sale", "soap", 4, 100), line("sale-c", "sale", "rice", 1, 100)});
+    EXPECT_DOUBLE_EQ(stock("soap"), 100);
+    db->deleteTransaction("r1");
+    db->deleteTransaction("sale");
+    EXPECT_DOUBLE_EQ(stock("soap"), 100);
+    EXPECT_DOUBLE_EQ(stock("rice"), 50);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
+}

@@ -1,4 +1,4 @@
-// Upgrading files of older schema versions to version 40.
+// Upgrading files of older schema versions to version 41.
 #include <QRegularExpression>
 
 #include "legacy_files.h"
@@ -36,7 +36,7 @@ protected:
     {
         const auto expected = newFileShapes();
         RawDb raw(path());
-        EXPECT_EQ(raw.userVersion(), 40) << "from version " << version;
+        EXPECT_EQ(raw.userVersion(), 41) << "from version " << version;
         for (const QString& table : kTables)
             EXPECT_EQ(columnShapes(raw, table), expected.value(table)) << table.toStdString() << " from version " << version;
     }
@@ -44,7 +44,7 @@ protected:
 
 class UpgradeFromVersion : public UpgradeTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion40AndKeepsTheRows)
+TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion41AndKeepsTheRows)
 {
     const int version = GetParam();
     Legacy::build(path(), version);
@@ -170,7 +170,7 @@ TEST_F(UpgradeTest, AFailingStepRollsTheWholeUpgradeBackAndRaisesSQLitesMessage)
 
 TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
 {
-    // Without a payments table, step 30 (caught) fails; the file still reaches version 40.
+    // Without a payments table, step 30 (caught) fails; the file still reaches version 41.
     Legacy::build(path(), 29, Legacy::Options::without("payments"));
     static QStringList messages;
     messages.clear();
@@ -181,5 +181,5 @@ TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
     EXPECT_EQ(error, "");
     EXPECT_TRUE(messages.contains("Migration V30 Failed: no such table: payments")) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages.contains("Migration V39: Added branch to business_profile"));
-    EXPECT_EQ(RawDb(path()).userVersion(), 40);
+    EXPECT_EQ(RawDb(path()).userVersion(), 41);
 }

@@ -20,18 +20,19 @@ TEST(DashboardTexts, CardAmountsAreWholeRupeesRoundedHalfAwayFromZero)
         EXPECT_EQ(DashboardTexts::cardAmount(c.amount), QString::fromUtf8(c.text)) << c.amount;
 }
 
-TEST(DashboardTexts, RecentAmountIsTheTotalElseTheAmountInShortestFormWithPointZero)
+TEST(DashboardTexts, RecentAmountIsTheTotalElseTheAmountAsMoney)
 {
     const struct {
         QVariantMap row;
         const char* text;
     } cases[] = {
-        {{{"total_amount", 1500.0}}, "₹1500.0"},
-        {{{"total_amount", 987.5}}, "₹987.5"},
-        {{{"total_amount", 0.1 + 0.2}}, "₹0.30000000000000004"},
-        {{{"amount", -500.0}}, "₹-500.0"},
+        {{{"total_amount", 1500.0}}, "₹1500.00"},
+        {{{"total_amount", 987.5}}, "₹987.50"},
+        {{{"total_amount", 0.1 + 0.2}}, "₹0.30"},
+        {{{"total_amount", 1555.6999999999998}}, "₹1555.70"},
+        {{{"amount", -500.0}}, "₹-500.00"},
         {{{"total_amount", QVariant()}, {"amount", 70.25}}, "₹70.25"},
-        {{{"total_amount", 12.0}, {"amount", 99.0}}, "₹12.0"},
+        {{{"total_amount", 12.0}, {"amount", 99.0}}, "₹12.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DashboardTexts::recentAmount(c.row), QString::fromUtf8(c.text));

@@ -52,9 +52,11 @@ Receipt openReceipt(HomeController& controller, const QVariantMap& row)
             r = {pdf, title, true};
         });
     controller.openReceipt(row);
-    // Once the store has answered every read and the answers have been handed back, the receipt
-    // has been announced or never will be.
-    EXPECT_TRUE(TestEnv::waitUntil([&] { return controller.scope().storeReader().readsUnanswered() == 0; }));
+    // Once the store has answered every read and the document has been built and handed back,
+    // the receipt has been announced or never will be.
+    EXPECT_TRUE(TestEnv::waitUntil([&] {
+        return controller.scope().storeReader().readsUnanswered() == 0 && !controller.isPreparingReceipt();
+    }));
     QObject::disconnect(connection);
     return r;
 }

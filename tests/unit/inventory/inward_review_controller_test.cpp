@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/app_localizations_own.h"
 #include "core/database/database_helper.h"
 #include "features/inventory/controllers/inward_review_controller.h"
 #include "features/inventory/controllers/pending_inwards_controller.h"
@@ -225,9 +226,11 @@ TEST_F(InwardReviewTest, AServerThatIsDownLeavesThePartyAndNoBill)
     c->mapLine(2, "oil");
     w.server.stop();
     QSignalSpy failures(c.get(), &ScreenController::failed);
+    LogCapture log;
     accept(*c);
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0][0].toString().startsWith("Failed to accept bill: SocketException: ")) << failures[0][0].toString().toStdString();
+    EXPECT_EQ(failures[0][0].toString(), AppLocalizationsOwn::english().companionUnreachable());
+    EXPECT_TRUE(log.hasStarting("Accept inward bill: SocketException: ")) << "the log keeps what happened";
     EXPECT_EQ(partiesNamed("Mehta Wholesale").size(), 1);
     EXPECT_TRUE(purchases().isEmpty());
     EXPECT_EQ(c->phase(), Phase::Mapping);
@@ -244,8 +247,7 @@ TEST_F(InwardReviewTest, WhenTheStoreFailsAfterTheServerAcceptedOnlyTheBookingIs
     QSignalSpy failures(c.get(), &ScreenController::failed);
     accept(*c);
     ASSERT_EQ(c->phase(), Phase::Unbooked);
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0][0].toString().startsWith("Failed to accept bill: ")) << failures[0][0].toString().toStdString();
+    EXPECT_EQ(failures.size(), 0) << "the unbooked phase is the one message (the screen's banner)";
     EXPECT_TRUE(c->error().contains("disk I/O error")) << c->error().toStdString();
     EXPECT_FALSE(c->canChangeMapping());
     c->mapLine(2, "rice");
@@ -256,7 +258,8 @@ TEST_F(InwardReviewTest, WhenTheStoreFailsAfterTheServerAcceptedOnlyTheBookingIs
 
     accept(*c); // the fault still there
     EXPECT_EQ(c->phase(), Phase::Unbooked);
-    EXPECT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures.size(), 0);
+    EXPECT_TRUE(c->error().contains("disk I/O error")) << "the banner's reason is the newest";
 
     w.h.db().database().execute("DROP TRIGGER refuse_bills");
     w.h.clock.at = w.h.clock.at.addSecs(300);
@@ -378,7 +381,8 @@ TEST_F(InwardReviewTest, ADocumentThatCannotBeReadOrDoesNotComeEndsInTheErrorSta
     shortLimits.fetchInwardDetails = std::chrono::milliseconds(200);
     auto slow = review("in-1", shortLimits);
     EXPECT_EQ(slow->phase(), Phase::Failed);
-    EXPECT_EQ(slow->error(), "Error: TimeoutException after 200 ms: no reply from the companion server") << slow->error().toStdString();
+    // Plain words: what did not answer and what to do, not the transport's exception text.
+    EXPECT_EQ(slow->error(), AppLocalizationsOwn::english().companionNoAnswer()) << slow->error().toStdString();
 }
 
 TEST_F(InwardReviewTest, ThePendingListAsksForTheActiveBusinessAndItsCardsReadLeniently)

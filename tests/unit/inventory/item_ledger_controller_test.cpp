@@ -67,9 +67,9 @@ TEST_F(ItemLedgerControllerTest, EachKindOfBillMovesTheStockItsWayOldestFirst)
     };
     const QList<Row> expected = {
         {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3.0 NOS", Tone::Negative, AppIcons::Name::CartOut,
-            "₹32.5"},
+            "₹32.50"},
         {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10.0 NOS", Tone::Positive,
-            AppIcons::Name::CartIn, "₹25.0"},
+            AppIcons::Name::CartIn, "₹25.00"},
         {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2.0 NOS", Tone::Negative,
             AppIcons::Name::CartOut, "₹25.0"},
         {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive,

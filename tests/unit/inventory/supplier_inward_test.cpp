@@ -46,7 +46,7 @@ TEST(SupplierInwardTest, AWholeDocumentIsReadWithItsLinesInOrder)
     EXPECT_EQ(bill.items[0].itemName, "Sugar 1kg");
     EXPECT_FALSE(bill.items[0].barcode.has_value()) << "an empty barcode is no barcode";
     EXPECT_EQ(bill.items[0].quantityText, "20");
-    EXPECT_EQ(bill.items[0].rateText, "44.5");
+    EXPECT_EQ(bill.items[0].rateText, "44.50") << "a rate is money";
     EXPECT_EQ(bill.items[1].barcode, "890123");
     EXPECT_DOUBLE_EQ(bill.items[1].quantity, 2.25);
     EXPECT_EQ(bill.items[1].quantityText, "2.25");

@@ -10,6 +10,7 @@
 #include "core/utils/app_exception.h"
 #include "expected_texts.h"
 #include "generated/app_localizations.h"
+#include "core/widgets/kit_texts.h"
 #include "generated/app_localizations_own.h"
 
 namespace {
@@ -252,10 +253,17 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
             if (code != QLatin1String("en")) EXPECT_NE(text, en.text(Own(i)));
             EXPECT_FALSE(seen.contains(text)) << "two keys share a text";
             seen.insert(text);
-            const bool takesArgument = Own(i) == Own::billAlreadyReturned || Own(i) == Own::tooManyWrongPins
-                || Own(i) == Own::billSavedNotSent;
-            EXPECT_EQ(text.count(QLatin1String("%1")), takesArgument ? 1 : 0);
+            const QHash<int, int> arguments = {{int(Own::billAlreadyReturned), 1}, {int(Own::tooManyWrongPins), 1},
+                {int(Own::returnAboveRemaining), 3}, {int(Own::billHasReturn), 2}, {int(Own::returnToOtherParty), 1},
+                {int(Own::billSavedNotSent), 1}};
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), n <= arguments.value(i, 0) ? 1 : 0) << "%" << n;
         }
+        // Each argument goes in once and is not searched for markers, whatever order the language puts them in.
+        const QString three = own.returnAboveRemaining(QStringLiteral("Soap %2"), QStringLiteral("5"), QStringLiteral("INV/%1/7"));
+        EXPECT_EQ(three.count(QLatin1String("Soap %2")), 1) << code.toStdString();
+        EXPECT_EQ(three.count(QLatin1String("INV/%1/7")), 1) << code.toStdString();
+        EXPECT_EQ(three.size(), own.text(Own::returnAboveRemaining).size() - 6 + 7 + 1 + 8);
         const QString marker = QStringLiteral("INV/%1/7");
         const QString built = own.billAlreadyReturned(marker);
         EXPECT_TRUE(built.contains(marker)) << code.toStdString();
@@ -265,6 +273,29 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
     }
     EXPECT_EQ(en.billAlreadyReturned(QStringLiteral("INV/2526/1")), "Bill INV/2526/1 has already been returned in full.");
     EXPECT_EQ(en.tooManyWrongPins(60), "Too many wrong PINs. Try again in 60 seconds.");
+    EXPECT_EQ(en.returnAboveRemaining("Soap", "2", "INV/2526/1"), "Soap: only 2 can still be returned on bill INV/2526/1.");
+    EXPECT_EQ(en.billHasReturn("CN/2526/4", "INV/2526/1"), "Return CN/2526/4 stands against bill INV/2526/1. Delete the return first.");
     EXPECT_EQ(AppLocalizationsOwn(AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi")))).tooManyWrongPins(60),
               QString::fromUtf8("बहुत बार गलत PIN डाला गया। 60 सेकंड बाद फिर से कोशिश करें।"));
+}
+
+// The kit's side table: every word has a text of its own in each of the twelve languages (a
+// Hindi dialog's "Cancel" is Hindi), keeps the one place of its argument, and a text that is
+// followed by a reason or an amount (": ") is so in every language.
+TEST(KitTexts, EveryLanguageHasItsOwnWordAndKeepsItsShape)
+{
+    for (int i = 0; i < KitTexts::kWordCount; ++i) {
+        const auto word = KitTexts::Word(i);
+        const QString en = KitTexts::text(word, QStringLiteral("en"));
+        ASSERT_FALSE(en.trimmed().isEmpty()) << "word " << i;
+        for (const QString& code : AppLocalizations::supportedLanguageCodes()) {
+            SCOPED_TRACE(code.toStdString() + " word " + std::to_string(i));
+            const QString text = KitTexts::text(word, code);
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            if (code != QLatin1String("en")) EXPECT_NE(text, en);
+            EXPECT_EQ(text.count(QLatin1String("%1")), en.count(QLatin1String("%1")));
+            EXPECT_EQ(text.endsWith(QLatin1String(": ")), en.endsWith(QLatin1String(": ")));
+        }
+    }
+    EXPECT_EQ(KitTexts::text(KitTexts::Word::Cancel, QStringLiteral("xx")), "Cancel") << "English for a code it does not know";
 }

@@ -19,6 +19,7 @@
 #include "features/reports/controllers/sales_report_controller.h"
 #include "features/reports/controllers/stock_summary_controller.h"
 #include "report_world.h"
+#include "services/party_balance_recalculation.h"
 #include "services/pdf_temp_file.h"
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(ReportControllersTest, PartySummaryBalancesTheirWordsAndTheRecalculation)
 // the notice, and every balance ends right.
 TEST_F(ReportControllersTest, PartySummaryWritesManyCorrectionsASliceAtATime)
 {
-    const int parties = 2 * PartySummaryReportController::kCorrectionsPerTurn + 1;
+    const int parties = 2 * PartyBalanceRecalculation::kCorrectionsPerTurn + 1;
     for (int i = 0; i < parties; ++i) w.party(QStringLiteral("p%1").arg(i), QStringLiteral("Party %1").arg(i));
     h.db().database().execute("UPDATE parties SET outstanding_balance = 7");
     const auto wrong = [&] { return h.db().database().scalar("SELECT COUNT(*) FROM parties WHERE outstanding_balance <> 0").toInt(); };
@@ -275,8 +276,8 @@ TEST_F(ReportControllersTest, DueRemindersOverdueAgainstTheClockAndTheirTexts)
     EXPECT_FALSE(c.isOverdue(tomorrow));
     EXPECT_EQ(DueRemindersController::billLine(tomorrow), "Bill #13 • PURCHASE");
     EXPECT_FALSE(DueRemindersController::isSale(tomorrow));
-    EXPECT_EQ(DueRemindersController::amountText(today), "₹1500.0");
-    EXPECT_EQ(DueRemindersController::amountText(noDue), "₹99.5");
+    EXPECT_EQ(DueRemindersController::amountText(today), "₹1500.00");
+    EXPECT_EQ(DueRemindersController::amountText(noDue), "₹99.50");
     EXPECT_EQ(c.partyName(today), "Anita");
     EXPECT_EQ(c.partyName({}), "Unknown Party");
 
@@ -344,7 +345,10 @@ TEST_F(ReportControllersTest, GstWithNoBillsIsZeroPayableAndItsWorkbookReplacesO
     EXPECT_FALSE(c.isExcessCredit());
 
     c.exportWorkbook();
+    EXPECT_TRUE(h.share.files.isEmpty()) << "written beside the event loop";
+    ReportWorld::until([&] { return h.share.files.size() == 1; });
     c.exportWorkbook();
+    ReportWorld::until([&] { return h.share.files.size() == 2; });
     ASSERT_EQ(h.share.files.size(), 2);
     EXPECT_EQ(h.share.files[0].paths, h.share.files[1].paths) << "the same file, replaced";
     EXPECT_EQ(h.share.files[0].fileNames, QStringList{"GST_Report.xlsx"});

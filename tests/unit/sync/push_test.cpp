@@ -388,7 +388,8 @@ TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
     const AuthService auth(platform, settings);
     EXPECT_FALSE(auth.getCurrentUserId()); // no cloud client: no account at all
     DatabaseHelper db(dir.filePath("unused.db"));
-    SyncService sync(db, platform, auth);
+    StoreReader reader(db);
+    SyncService sync(db, reader, platform, auth);
     EXPECT_FALSE(sync._getEffectiveUid());
     EXPECT_FALSE(sync._getEffectiveUserDoc());
     try {

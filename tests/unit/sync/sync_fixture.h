@@ -21,6 +21,7 @@
 #include "bill_rows.h"
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
 #include "core/services/attachment_service.h"
 #include "core/settings/file_preferences.h"
 #include "core/settings/installation_settings.h"
@@ -185,7 +186,8 @@ protected:
         db = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
         db->setAccountContext(&auth.accountContext());
         auth.setLocalStore(db.get());
-        sync = std::make_unique<SyncService>(*db, platform, auth, limits());
+        reader = std::make_unique<StoreReader>(*db);
+        sync = std::make_unique<SyncService>(*db, *reader, platform, auth, limits());
     }
 
     // (Re)makes the backend over the cloud folder, as a restart would, with the services around it.
@@ -224,6 +226,7 @@ protected:
     void TearDown() override
     {
         sync.reset();
+        reader.reset();
         auth.setLocalStore(nullptr);
         db.reset();
     }
@@ -427,6 +430,7 @@ protected:
     std::unique_ptr<ScriptedFiles> files;
     std::unique_ptr<FilePreferences> prefs;
     std::unique_ptr<DatabaseHelper> db;
+    std::unique_ptr<StoreReader> reader;
     std::unique_ptr<SyncService> sync;
     QByteArray logoBytes;
     QByteArray attachmentBytes;

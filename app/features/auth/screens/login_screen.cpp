@@ -225,7 +225,7 @@ void LoginScreen::_askAboutOtherBills(int bills)
     using KitTexts::Word;
     QFuture<bool> answer = ConfirmDialog::ask(this, KitTexts::text(Word::OtherAccountBillsTitle, language),
         KitTexts::text(Word::OtherAccountBillsMessage, language).arg(bills),
-        KitTexts::text(Word::DeleteAndSignIn, language), l10n().cancel(), true);
+        KitTexts::text(Word::DeleteAndSignIn, language), KitTexts::text(Word::Cancel, language), true);
     onSettled(
         answer, this, [this](bool deleteThem) { _controller.answerWipeQuestion(deleteThem); },
         [this](const AppError&) { _controller.answerWipeQuestion(false); });

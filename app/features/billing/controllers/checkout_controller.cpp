@@ -3,6 +3,7 @@
 // the demo data and the despatch dates.
 #include "checkout_controller.h"
 
+#include <QLocale>
 #include <QUuid>
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
+#include "core/utils/due_date.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/kit_texts.h"
 #include "features/billing/bill_delivery.h"
+#include "generated/app_localizations_own.h"
 #include "platform/clock.h"
 #include "services/admin_pin_gate.h"
 
@@ -39,6 +43,11 @@ double CheckoutPaymentDraft::discountValue() const
 double CheckoutPaymentDraft::amountReceived() const
 {
     return numberOr(amountText, 0);
+}
+
+bool CheckoutPaymentDraft::hasUnreadableFigure() const
+{
+    return !NumberParser::readsAsNumberOrBlank(discountText) || !NumberParser::readsAsNumberOrBlank(amountText);
 }
 
 const QStringList& CheckoutController::currencies()
@@ -79,12 +88,7 @@ void CheckoutController::_choose(const Party& party, std::optional<bool> overdue
 {
     _form.selectedParty = party;
     _form.partyMissing = false;
-    // A purchase falls due by its supplier's terms as a sale by its customer's, though only the
-    // sale shows the row to change it; a return is never due.
-    if (party.creditDays > 0 && !isReturn())
-        _form.dueDate = _form.billDate.addSecs(party.creditDays * 24 * 3600);
-    else
-        _form.dueDate.reset();
+    _followDueDate();
     if (overdueKnown) {
         ++_overdueSerial; // an answer still on its way is for an earlier choice
         _form.hasOverdueBills = *overdueKnown;
@@ -92,6 +96,16 @@ void CheckoutController::_choose(const Party& party, std::optional<bool> overdue
         _form.hasOverdueBills = false;
         _checkOverdue(party.id);
     }
+}
+
+void CheckoutController::_followDueDate()
+{
+    // A purchase falls due by its supplier's terms as a sale by its customer's, though only the
+    // sale shows the row to change it; a return is never due; a date the user picked stays.
+    if (isReturn())
+        _form.dueDate.reset();
+    else if (!_form.dueDateByHand)
+        _form.dueDate = _form.selectedParty ? DueDate::of(_form.billDate, _form.selectedParty->creditDays) : std::nullopt;
 }
 
 void CheckoutController::selectParty(const QString& partyId)
@@ -162,6 +176,7 @@ bool CheckoutController::setBillDate(const QDate& day)
                 proposal = CheckoutLoading::proposeBillNumber(
                     _type, _form.profile, scope().db().getLatestBillNumber(toName(_type)), picked);
             _form.billDate = picked;
+            _followDueDate();
             if (proposal) _form.billNumber = *proposal;
             emit changed();
         },
@@ -171,6 +186,7 @@ bool CheckoutController::setBillDate(const QDate& day)
 bool CheckoutController::setDueDate(const QDate& day)
 {
     if (!day.isValid() || day < earliestDueDate() || day > latestDueDate()) return false;
+    _form.dueDateByHand = true;
     if (!_form.dueDate || _form.dueDate->date() != day) {
         _form.dueDate = QDateTime(day, QTime(0, 0));
         emit changed();
@@ -184,6 +200,16 @@ void CheckoutController::itemAdded(const Item& item)
 {
     _choice.showItem(item);
     refreshLists();
+}
+
+bool CheckoutController::hasUnsavedLines() const
+{
+    const auto same = [](const CartItem& a, const CartItem& b) {
+        return a.item.id == b.item.id && a.quantity == b.quantity && a.rate == b.rate && a.discount == b.discount;
+    };
+    const QList<CartItem>& cart = _form.cart;
+    const QList<CartItem>& stored = _form.storedCart;
+    return cart.size() != stored.size() || !std::equal(cart.cbegin(), cart.cend(), stored.cbegin(), same);
 }
 
 // --- Payment --------------------------------------------------------------------------------------
@@ -221,7 +247,7 @@ BillFigures CheckoutController::figures(const PaymentDraft& draft) const
 
 void CheckoutController::discountChanged(PaymentDraft& draft) const
 {
-    draft.amountText = BillMoney::asTyped(figures(draft).total);
+    if (!draft.amountTyped) draft.amountText = BillMoney::asTyped(figures(draft).total);
 }
 
 void CheckoutController::setCurrencyCode(const QString& code)
@@ -265,11 +291,17 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
         startPayment(); // says which is missing
         return false;
     }
+    // A figure that is not a number is never read as 0 (or the rate as 1).
+    if (draft.hasUnreadableFigure() || !NumberParser::readsAsNumberOrBlank(_form.exchangeRateText)) {
+        emit failed(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
+        return false;
+    }
     const BillFigures f = figures(draft); // what the payment dialog showed (2)
     if (f.needsApproval() && !(adminPin && verifyAdminPin(*adminPin))) { // (4)
         emit failed(adminPinLockMessage().value_or(texts.invalidPin()));
         return false;
     }
+    if (_args.isReturnAgainstBill() && !_returnFits()) return false;
     const double received = takesPayment() ? draft.amountReceived() : 0.0;
     if (received < 0) {
         emit failed(QStringLiteral("The amount received cannot be negative"));
@@ -288,6 +320,7 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
             return false;
         }
         _actions.write(_form, number, f, draft, received); // one transaction (3)
+        _form.storedCart = _form.cart;
     } catch (...) {
         const AppError error = AppError::current();
         qWarning().noquote() << QStringLiteral("Save Transaction Error: ") + error.logText();
@@ -297,6 +330,27 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
     _actions.afterSave(_form.autoSend, items(), _form.profile);
     emit billSaved();
     return true;
+}
+
+bool CheckoutController::_returnFits()
+{
+    // Said here before the save is tried; the store refuses the same whatever path writes a return.
+    return run("Check the return", [&] {
+        const QHash<QString, double> returnable = scope().db().returnableQuantities(*_args.transactionId);
+        QHash<QString, double> wanted;
+        for (const CartItem& line : _form.cart) wanted[line.item.id] += line.quantity;
+        for (const CartItem& line : _form.cart) {
+            const double left = returnable.value(line.item.id, 0.0);
+            if (wanted.value(line.item.id) <= left + 1e-6) continue;
+            const QString item = line.item.name;
+            const QString quantity = QLocale::c().toString(left, 'g', QLocale::FloatingPointShortest);
+            const QString bill = _form.referenceBillNumber.value_or(QString());
+            throw AppException(AppLocalizationsOwn::english().returnAboveRemaining(item, quantity, bill),
+                [item, quantity, bill](const AppLocalizations& l10n) {
+                    return AppLocalizationsOwn(l10n).returnAboveRemaining(item, quantity, bill);
+                });
+        }
+    });
 }
 
 // --- Demo data ------------------------------------------------------------------------------------

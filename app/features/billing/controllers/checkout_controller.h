@@ -159,19 +159,21 @@ public:
     // The last purchase rate to point out in the dialog (purchases of an item bought before).
     std::optional<double> lastPurchaseRateNote(const Item& item) const { return _choice.lastPurchaseRateNote(item); }
     // Why the entry cannot be added (quantity not above 0, negative rate, discount outside 0 to
-    // the rate), or empty. Texts that are not numbers count as quantity 1, the item's selling
-    // rate and no discount.
+    // the rate), or empty. Blank texts count as quantity 1, the item's selling rate and no
+    // discount.
     QString cartEntryProblem(const Item& item, const CartEntry& entry) const
     {
         return _choice.cartEntryProblem(item, entry);
     }
     // Adds the entry (merging with a line of the same item, rate and discount); the message that
-    // refuses it, or empty when added.
+    // refuses it (a figure that is not a number among them), or empty when added.
     QString addToCart(const Item& item, const CartEntry& entry) { return _choice.addToCart(item, entry); }
     // The quick-add item form returned this item: lists read again, the search shows it.
     void itemAdded(const Item& item);
     const QList<CartItem>& cart() const { return _form.cart; }
     double totalAmount() const { return BillFigures::itemsTotalOf(_form.cart); }
+    // The cart differs from the lines the store holds for this bill (none for a new one).
+    bool hasUnsavedLines() const;
     void removeLine(int index) { _choice.removeLine(index); }
     void decrementLine(int index) { _choice.decrementLine(index); } // removes the line at quantity 1 or less
     void incrementLine(int index) { _choice.incrementLine(index); }
@@ -183,7 +185,8 @@ public:
     // gives the dialog's starting values: an edit starts from the stored bill discount.
     std::optional<PaymentDraft> startPayment();
     BillFigures figures(const PaymentDraft& draft) const;
-    // After an edit of the discount: the amount received becomes the new total.
+    // After an edit of the discount: the amount received becomes the new total, unless the user
+    // typed it.
     void discountChanged(PaymentDraft& draft) const;
     const QString& currencyCode() const { return _form.currencyCode; }
     void setCurrencyCode(const QString& code); // INR resets the exchange rate to 1.0
@@ -221,6 +224,9 @@ public:
     // Where an automatic delivery that failed is told: "Bill saved, not sent: " and why. Called
     // when the answer comes, also after this controller is gone.
     void setNotSentReport(std::function<void(const QString& message)> report) { _actions.setNotSentReport(std::move(report)); }
+    // A document of the saved bill is being built for one of the actions above (the success
+    // dialog shows it); changed() is emitted when this moves.
+    bool isPreparingDocument() const { return _actions.isPreparing(); }
 
     // --- Demo data -----------------------------------------------------------------------------
     // One customer and two items written to the business, then the lists read again. True when
@@ -269,6 +275,10 @@ signals:
 private:
     void _choose(const Party& party, std::optional<bool> overdueKnown = std::nullopt);
     void _checkOverdue(const QString& partyId);
+    // The due date from the chosen party and the bill date (DueDate), unless the user picked one.
+    void _followDueDate();
+    // A return against a bill: every line within what the bill has left to return, else said.
+    bool _returnFits();
 
     const CheckoutArgs _args;
     const TransactionType _type;

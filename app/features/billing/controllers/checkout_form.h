@@ -31,7 +31,9 @@ struct CheckoutForm {
     std::optional<QString> referenceBillNumber; // a return against a bill: that bill's number
     QDateTime billDate;
     std::optional<QDateTime> dueDate;
+    bool dueDateByHand = false; // picked by the user: it stays when the party or the bill date changes
     QList<CartItem> cart;
+    QList<CartItem> storedCart; // the lines as last read from or written to the store
     QString currencyCode = QStringLiteral("INR");
     QString exchangeRateText = QStringLiteral("1.0");
     bool autoSend = true;

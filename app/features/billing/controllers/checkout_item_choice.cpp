@@ -9,6 +9,7 @@
 #include "core/screen_controller.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct ParsedEntry {
     double quantity, rate, discount;
 };
 
-// Texts that are not numbers count as quantity 1, the item's selling rate and no discount.
+// Blank texts count as quantity 1, the item's selling rate and no discount (so do texts that are
+// not numbers, which addToCart refuses).
 ParsedEntry parse(const Item& item, const CheckoutItemChoice::CartEntry& entry)
 {
     const double quantity = NumberParser::parse(entry.quantityText).value_or(1);
@@ -182,6 +184,10 @@ QString CheckoutItemChoice::cartEntryProblem(const Item& item, const CartEntry& 
 
 QString CheckoutItemChoice::addToCart(const Item& item, const CartEntry& entry)
 {
+    // A figure the number rules cannot read is refused, never taken for its default.
+    for (const QString& text : {entry.quantityText, entry.rateText, entry.discountText})
+        if (!NumberParser::readsAsNumberOrBlank(text))
+            return KitTexts::text(KitTexts::Word::InvalidNumber, _host.scope().l10n().languageCode());
     const QString problem = cartEntryProblem(item, entry);
     if (!problem.isEmpty()) return problem;
     const ParsedEntry e = parse(item, entry);

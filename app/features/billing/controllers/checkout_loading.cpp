@@ -86,6 +86,7 @@ void CheckoutLoading::_start(bool whole)
                   if (s.bill) {
                       s.lines = r.getTransactionItems(*args.transactionId);
                       s.paymentsSum = r.getTransactionPaymentsSum(*args.transactionId);
+                      if (args.isReturnAgainstBill()) s.returnable = r.returnableQuantities(*args.transactionId);
                   }
               } else {
                   s.latestBillNumber = r.getLatestBillNumber(toName(type));
@@ -215,8 +216,17 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
     const AppLocalizations texts = _host.scope().l10n();
     const QList<Item>& items = _choice.items();
     f.cart.clear();
+    // A return against a bill offers what is still to come back of each line; a line whose goods
+    // are all back already is left out.
+    QHash<QString, double> returnable = s.returnable;
     for (const QVariantMap& line : s.lines) {
         const QString itemId = textOf(line.value(QStringLiteral("item_id")));
+        double quantity = line.value(QStringLiteral("quantity")).toDouble();
+        if (_args.isReturnAgainstBill()) {
+            quantity = std::min(quantity, returnable.value(itemId, 0.0));
+            if (quantity <= 1e-6) continue;
+            returnable[itemId] -= quantity;
+        }
         const auto item = std::find_if(items.cbegin(), items.cend(), [&](const Item& i) { return i.id == itemId; });
         CartItem entry;
         if (item != items.cend()) {
@@ -226,11 +236,12 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
             entry.item.name = texts.unknown();
             entry.item.category = texts.general();
         }
-        entry.quantity = line.value(QStringLiteral("quantity")).toDouble();
+        entry.quantity = quantity;
         entry.rate = line.value(QStringLiteral("rate_applied")).toDouble();
         entry.discount = line.value(QStringLiteral("discount_amount")).toDouble();
         f.cart.append(entry);
     }
+    f.storedCart = f.cart;
 
     f.attachmentPath = stored.attachmentPath;
     f.attachmentUrl = stored.attachmentUrl;

@@ -18,7 +18,7 @@
 #include "platform/platform_services.h"
 #include "services/live_push.h"
 #include "services/pdf_service.h"
-#include "services/pdf_temp_file.h"
+#include "services/report_hand_over.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::optional<qint64> wholeNumber(const QString& text)
 
 CheckoutSavedBillActions::CheckoutSavedBillActions(
     ScreenController& host, const CheckoutArgs& args, std::shared_ptr<BillDelivery> delivery)
-    : _host(host), _args(args), _type(args.type()), _delivery(std::move(delivery))
+    : _host(host), _args(args), _type(args.type()), _delivery(std::move(delivery)), _documents(host)
 {
 }
 
@@ -148,11 +148,14 @@ void CheckoutSavedBillActions::write(const CheckoutForm& form, const QString& nu
             {QStringLiteral("date"), DateCodec::encode(form.billDate)},
         };
     }
+    QVariantMap row = bill.toMap();
+    // The store settles the returned bill by this return and keeps it within what that bill sold.
+    if (_args.isReturnAgainstBill()) row.insert(QStringLiteral("returned_bill_id"), *_args.transactionId);
     DatabaseHelper& db = _host.scope().db();
     if (edit)
-        db.editTransaction(bill.toMap(), lines);
+        db.editTransaction(row, lines);
     else
-        db.saveTransaction(bill.toMap(), lines, payment);
+        db.saveTransaction(row, lines, payment);
     _saved = SavedBill{bill, lines, payment, *form.selectedParty};
 }
 
@@ -163,28 +166,36 @@ void CheckoutSavedBillActions::afterSave(
 
     if (!autoSend || !_delivery || !_saved) return;
     // The bill is saved whatever becomes of its delivery; a delivery that fails is told (the
-    // screen, or whatever page is showing by then), never only logged.
+    // screen, or whatever page is showing by then), never only logged. Nobody waits: the document
+    // is built on a pool thread and the delivery lives until it has answered, whatever happens to
+    // the screen.
     const AppLocalizationsOwn texts(_host.scope().l10n());
     const std::function<void(const QString&)> tell = _notSent;
     const auto notSent = [texts, tell](const QString& why) {
         qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + why;
         if (tell) tell(texts.billSavedNotSent(why));
     };
-    try {
-        const SavedBill& s = *_saved;
-        const QByteArray pdf = PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill).result();
-        const QFuture<std::optional<QString>> sent = _delivery->sendBill(s.party, pdf, s.bill);
-        // Nobody waits: the delivery lives until it has answered, whatever happens to the screen.
-        std::shared_ptr<BillDelivery> keep = _delivery;
-        onSettled(
-            sent, QCoreApplication::instance(),
-            [keep, notSent](const std::optional<QString>& why) {
-                if (why) notSent(*why);
-            },
-            [keep, notSent](const AppError& error) { notSent(error.message()); });
-    } catch (...) {
-        notSent(AppError::current().message());
-    }
+    std::shared_ptr<BillDelivery> keep = _delivery;
+    const SavedBill s = *_saved;
+    const QFuture<std::optional<QString>> sent
+        = DocumentHandOver::build([items, profile, s] { return _document(false, items, profile, s); })
+              .then(QCoreApplication::instance(),
+                  [keep, s](const QByteArray& pdf) { return keep->sendBill(s.party, pdf, s.bill); })
+              .unwrap();
+    onSettled(
+        sent, QCoreApplication::instance(),
+        [keep, notSent](const std::optional<QString>& why) {
+            if (why) notSent(*why);
+        },
+        [keep, notSent](const AppError& error) { notSent(error.message()); });
+}
+
+QByteArray CheckoutSavedBillActions::_document(bool thermal, const QList<Item>& items,
+    const std::optional<BusinessProfile>& profile, const SavedBill& s)
+{
+    return (thermal ? PdfService::generateThermalReceipt(items, profile, s.lines, s.party, s.bill)
+                    : PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill))
+        .result();
 }
 
 // --- Success actions ------------------------------------------------------------------------------
@@ -206,19 +217,13 @@ void CheckoutSavedBillActions::print(
 {
     if (!_saved || !canPrint()) return;
     const char* what = thermal ? "Thermal print" : "A4 print";
-    _host.run(
-        what,
-        [&] {
-            const SavedBill& s = *_saved;
-            const QByteArray pdf = (thermal ? PdfService::generateThermalReceipt(items, profile, s.lines, s.party, s.bill)
-                                            : PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill))
-                                       .result();
-            const QString job = PdfTempFile::safeFileName(
-                (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf"));
-            QPointer<ScreenController> host(&_host);
-            _host.scope().services().printing->printPdf(pdf, job, [host, what](PlatformOutcome outcome) {
-                if (host && outcome.isFailed()) host->report(what, AppError(outcome.error), kError);
-            });
+    const SavedBill s = *_saved;
+    const QString job
+        = (thermal ? QStringLiteral("Thermal_") : QStringLiteral("Bill_")) + s.bill.billNumber + QStringLiteral(".pdf");
+    _documents.start(
+        what, [thermal, items, profile, s] { return _document(thermal, items, profile, s); },
+        [this, what, job](const QByteArray& pdf) {
+            ReportHandOver::print(_host.scope(), pdf, job, ReportHandOver::reportTo(&_host, what, kError));
         },
         kError);
 }
@@ -226,31 +231,25 @@ void CheckoutSavedBillActions::print(
 void CheckoutSavedBillActions::share(const QList<Item>& items, const std::optional<BusinessProfile>& profile)
 {
     if (!_saved || !_delivery) return;
-    _host.run(
-        "Share bill",
-        [&] {
-            const SavedBill& s = *_saved;
-            const QFuture<void> shared = _delivery->shareReceipt(items, profile, s.lines, s.party, s.bill);
-            _keepDeliveryUntil(shared);
-            ScreenController* host = &_host;
-            onSettled(
-                shared, host, [] {},
-                [host](const AppError& error) {
-                    if (!error.isCancellation()) host->report("Share bill", error, kError);
-                });
-        },
-        kError);
+    // The delivery builds the document off the event loop and hands it to the share sheet; the
+    // checkout is preparing until then, and keeps the delivery alive until it has answered.
+    const SavedBill& s = *_saved;
+    QFuture<void> shared;
+    if (!_host.run("Share bill", [&] { shared = _delivery->shareReceipt(items, profile, s.lines, s.party, s.bill); }, kError))
+        return;
+    _keepDeliveryUntil(shared);
+    _documents.follow("Share bill", shared, [] {}, kError);
 }
 
 void CheckoutSavedBillActions::send(const QList<Item>& items, const std::optional<BusinessProfile>& profile)
 {
     if (!_saved || !_delivery) return;
-    _host.run(
-        "Send bill",
-        [&] {
-            const SavedBill& s = *_saved;
-            const QByteArray pdf = PdfService::generateReceipt(items, profile, s.lines, s.party, s.bill).result();
-            const QFuture<std::optional<QString>> sent = _delivery->sendBill(s.party, pdf, s.bill);
+    const SavedBill s = *_saved;
+    std::shared_ptr<BillDelivery> delivery = _delivery;
+    _documents.start(
+        "Send bill", [items, profile, s] { return _document(false, items, profile, s); },
+        [this, delivery, s](const QByteArray& pdf) {
+            const QFuture<std::optional<QString>> sent = delivery->sendBill(s.party, pdf, s.bill);
             _keepDeliveryUntil(sent);
             ScreenController* host = &_host;
             onSettled(

@@ -3,7 +3,8 @@
 // an edit one editTransaction) and keeps what was written as the saved bill; after a save it
 // starts the live push to the cloud and, with auto-send on, the delivery of the bill, neither
 // waited for; and it runs the success dialog's actions on the saved bill: thermal and A4 print,
-// share and send. A delivery once started is kept alive until it has answered, even when the
+// share and send, each document built off the event loop (services/document_hand_over.h).
+// A delivery once started is kept alive until it has answered, even when the
 // checkout has closed. Part of CheckoutController, which owns it, checks the bill before it is
 // written (the invariants in checkout_controller.h) and tells the views through its signals.
 #pragma once
@@ -23,6 +24,7 @@
 #include "models/item.h"
 #include "models/party.h"
 #include "models/transaction_record.h"
+#include "services/document_hand_over.h"
 
 class BillDelivery;
 class ScreenController;
@@ -54,6 +56,8 @@ public:
     void setNotSentReport(std::function<void(const QString& message)> report) { _notSent = std::move(report); }
 
     bool canPrint() const;
+    // A document of the saved bill is being built off the event loop for print, share or send.
+    bool isPreparing() const { return _documents.isRunning(); }
     bool canDeliver() const { return _delivery != nullptr; }
     void print(bool thermal, const QList<Item>& items, const std::optional<BusinessProfile>& profile);
     void share(const QList<Item>& items, const std::optional<BusinessProfile>& profile);
@@ -64,6 +68,9 @@ private:
         const BillFigures& f, const CheckoutPaymentDraft& draft, double received) const;
     static QList<QVariantMap> _buildLines(const QList<CartItem>& cart, const QString& billId);
     template <typename T> void _keepDeliveryUntil(const QFuture<T>& future);
+    // The A4 document (or the roll receipt) of a saved bill; runs on a pool thread.
+    static QByteArray _document(bool thermal, const QList<Item>& items, const std::optional<BusinessProfile>& profile,
+        const SavedBill& s);
 
     ScreenController& _host;
     const CheckoutArgs _args;
@@ -71,4 +78,5 @@ private:
     std::shared_ptr<BillDelivery> _delivery;
     std::optional<SavedBill> _saved;
     std::function<void(const QString&)> _notSent;
+    DocumentHandOver _documents;
 };

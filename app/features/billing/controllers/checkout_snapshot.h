@@ -2,6 +2,7 @@
 // reader's thread. CheckoutLoading fills it; the item choice and the form take their parts.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -29,6 +30,8 @@ struct CheckoutSnapshot {
     std::optional<QVariantMap> bill;
     QList<QVariantMap> lines;
     double paymentsSum = 0;
+    // A return against a bill: what of each item of the bill its returns have not taken back yet.
+    QHash<QString, double> returnable;
 
     template <typename T> static QList<T> records(const QList<QVariantMap>& rows)
     {

@@ -41,7 +41,7 @@ RowCard SelectTransactionController::card(const QVariantMap& row) const
     card.title = QStringLiteral("Bill #") + row.value(QStringLiteral("bill_number")).toString() + QStringLiteral(" - ")
         + (party.isEmpty() ? QStringLiteral("Unknown") : party);
     card.subtitle = {DisplayText::storedDateTime(row.value(QStringLiteral("date")))};
-    card.trailing = QStringLiteral("₹") + DisplayText::shortestDecimal(row.value(QStringLiteral("total_amount")).toDouble());
+    card.trailing = DisplayText::rupees(row.value(QStringLiteral("total_amount")).toDouble());
     card.trailingBold = true;
     return card;
 }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/utils/money_formatter.h"
+#include "core/utils/display_text.h"
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
@@ -25,7 +25,7 @@ AddToCartDialog::AddToCartDialog(
     layout->addWidget(new DialogTitle(texts.add() + QLatin1Char(' ') + item.name, this, DialogTitle::Wraps));
     if (const std::optional<double> last = controller.lastPurchaseRateNote(item)) {
         auto* note = DialogText::line(
-            this, texts.lastPurchaseRate() + QStringLiteral(": ₹") + MoneyFormatter::shortest(*last));
+            this, texts.lastPurchaseRate() + QStringLiteral(": ") + DisplayText::rupees(*last));
         note->setObjectName(QStringLiteral("lastPurchaseRateNote"));
         layout->addWidget(note);
     }

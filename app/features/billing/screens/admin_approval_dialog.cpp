@@ -8,6 +8,7 @@
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
+#include "core/widgets/kit_texts.h"
 
 AdminApprovalDialog::AdminApprovalDialog(
     QWidget* parent, CheckoutController& controller, Approved approved, const AppLocalizations& texts)
@@ -33,7 +34,7 @@ AdminApprovalDialog::AdminApprovalDialog(
     QPushButton* cancel = nullptr;
     QPushButton* verify = nullptr;
     layout->addLayout(DialogText::buttons(
-        this, texts.cancel(), "cancelApprovalButton", &cancel, texts.verify(), "verifyButton", &verify));
+        this, KitTexts::text(KitTexts::Word::Cancel, texts.languageCode()), "cancelApprovalButton", &cancel, texts.verify(), "verifyButton", &verify));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(verify, &QPushButton::clicked, this, &AdminApprovalDialog::_verify);
     connect(_pin, &QLineEdit::returnPressed, this, &AdminApprovalDialog::_verify);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/busy_ring.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
@@ -103,6 +104,19 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
         });
         layout->addWidget(send);
     }
+    // While a document of the bill is built for print, share or send: a turning ring, and the
+    // actions wait for it (DONE stays: the action runs to its end without the dialog).
+    auto* preparing = new BusyRing(palette().color(QPalette::Highlight), 24, 2.5, this);
+    preparing->setObjectName(QStringLiteral("preparingDocument"));
+    layout->addWidget(preparing, 0, Qt::AlignHCenter);
+    const auto mirror = [this, preparing] {
+        const bool busy = _controller && _controller->isPreparingDocument();
+        preparing->setVisible(busy);
+        for (const char* name : {"thermalPrintButton", "a4PrintButton", "shareBillButton", "sendBillButton"})
+            if (auto* button = findChild<QPushButton*>(QLatin1String(name))) button->setEnabled(!busy);
+    };
+    connect(&controller, &ScreenController::changed, this, mirror);
+    mirror();
     auto* done = actionButton(this, "doneButton", texts.done());
     done->setFlat(true);
     connect(done, &QPushButton::clicked, this, [this] {

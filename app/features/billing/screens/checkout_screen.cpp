@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "bill_saved_dialog.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/app_module.h"
+#include "core/async/futures.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/confirm_dialog.h"
@@ -36,6 +38,7 @@
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "features/billing/bill_delivery.h"
+#include "generated/app_localizations_own.h"
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "features/billing/widgets/despatch_section.h"
@@ -129,6 +132,17 @@ CheckoutScreen::CheckoutScreen(
     QVBoxLayout* layout = page();
     _seedAction = _appBar->addAction(QStringLiteral("seedDemoDataAction"), QString());
     connect(_seedAction, &QToolButton::clicked, this, &CheckoutScreen::_askSeedDemoData);
+    // A return keeps the title of the bill it is made with; the line under it says that stock and
+    // the party's balance move the other way.
+    _returnMode = new ToneLabel(this, Tone::Negative);
+    _returnMode->setObjectName(QStringLiteral("returnModeLine"));
+    _returnMode->setTextFormat(Qt::PlainText);
+    _returnMode->setContentsMargins(AppBar::kPageMargin, 0, AppBar::kPageMargin, 6);
+    QFont returnFont = _returnMode->font();
+    returnFont.setBold(true);
+    _returnMode->setFont(returnFont);
+    _returnMode->setVisible(args.isReturn());
+    layout->addWidget(_returnMode);
 
     auto* body = new QWidget;
     _scroll = new QScrollArea(body);
@@ -157,6 +171,13 @@ CheckoutScreen::CheckoutScreen(
     _state = new StateView(body, this);
     layout->addWidget(_state, 1);
     layout->addWidget(_buildBottomBar());
+
+    // Escape leaves the bill as the back arrow does, asking first when lines are not saved.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(leave, &QShortcut::activated, this, [this] {
+        if (Navigator* nav = Navigator::of(this); nav && nav->top() == this) nav->goBack();
+    });
 
     connect(&_controller, &ScreenController::changed, this, &CheckoutScreen::_mirror);
     connect(&_controller, &CheckoutController::billSaved, this, [this] {
@@ -325,8 +346,7 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     _searchModel = new RowListModel(this);
     const AppScope* s = &scope();
     const auto rateLine = [s](const QVariantMap& row) {
-        return s->l10n().sellingRate() + QStringLiteral(": ₹")
-            + MoneyFormatter::shortest(row.value(QStringLiteral("default_rate")).toDouble());
+        return s->l10n().sellingRate() + QStringLiteral(": ") + rupees(row.value(QStringLiteral("default_rate")).toDouble());
     };
     _searchList
         = listView(_searchView, "searchResultsList", _searchModel, new TwoLineDelegate(itemTitle, rateLine, this));
@@ -358,10 +378,10 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     header->addWidget(_quickAddCategoryItem);
     browseLayout->addLayout(header);
     _categoryModel = new RowListModel(this);
-    _categoryList = listView(_browseView, "categoryList", _categoryModel,
-        new TwoLineDelegate(
-            [](const QVariantMap& row) { return QStringLiteral("▸ ") + row.value(QStringLiteral("name")).toString(); },
-            {}, this));
+    auto* categoryRows = new TwoLineDelegate(
+        [](const QVariantMap& row) { return row.value(QStringLiteral("name")).toString(); }, {}, this);
+    categoryRows->setOnwardsMark(true);
+    _categoryList = listView(_browseView, "categoryList", _categoryModel, categoryRows);
     connect(_categoryList, &QListView::clicked, this, [this](const QModelIndex& index) {
         act("Open category", [&] { _controller.openCategory(Category::fromMap(_categoryModel->rowAt(index.row()))); });
     });
@@ -452,6 +472,8 @@ void CheckoutScreen::retranslate()
         _appBar->setTitle(args.isPurchase ? texts.editPurchaseBill() : texts.editSaleBill());
     else
         _appBar->setTitle(args.isPurchase ? texts.registerPurchase() : texts.newSaleBill());
+    _returnMode->setText(KitTexts::text(args.type() == TransactionType::purchaseReturn ? KitTexts::Word::PurchaseReturn : KitTexts::Word::SaleReturn,
+        texts.languageCode()));
     _seedAction->setText(QStringLiteral("✦"));
     tip(_seedAction, texts.seedDemoData());
     const QString side = args.isPurchase ? texts.supplier() : texts.customer();
@@ -478,6 +500,14 @@ void CheckoutScreen::retranslate()
 void CheckoutScreen::refresh()
 {
     _controller.refreshLists();
+}
+
+QFuture<bool> CheckoutScreen::mayLeave()
+{
+    if (!_controller.hasUnsavedLines()) return readyFuture(true);
+    const AppLocalizationsOwn own(l10n());
+    return ConfirmDialog::ask(this, own.leaveBillTitle(), own.leaveBillMessage(), own.leave(), own.stay(), true,
+        ConfirmDialog::Focus::Cancel);
 }
 
 void CheckoutScreen::resizeEvent(QResizeEvent* event)
@@ -631,8 +661,8 @@ void CheckoutScreen::_mirrorCart()
 {
     QList<QVariantMap> rows;
     for (const CartItem& line : _controller.cart()) {
-        QString subtitle = QStringLiteral("Rate: ₹") + MoneyFormatter::shortest(line.rate);
-        if (line.discount > 0) subtitle += QStringLiteral(" | Disc: ₹") + MoneyFormatter::shortest(line.discount);
+        QString subtitle = QStringLiteral("Rate: ") + rupees(line.rate);
+        if (line.discount > 0) subtitle += QStringLiteral(" | Disc: ") + rupees(line.discount);
         rows.append({
             {QStringLiteral("title"), line.item.name + QStringLiteral(" x ") + MoneyFormatter::shortest(line.quantity)},
             {QStringLiteral("subtitle"), subtitle},

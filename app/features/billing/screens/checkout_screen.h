@@ -45,6 +45,8 @@ public:
 
     void retranslate() override;
     void refresh() override;
+    // Lines not saved: the user is asked whether to leave them (declining keeps everything).
+    QFuture<bool> mayLeave() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -78,6 +80,7 @@ private:
     QPointer<BillSavedDialog> _savedDialog;
     AppBar* _appBar = nullptr;
     QToolButton* _seedAction = nullptr;
+    QLabel* _returnMode = nullptr; // under the title of a return: which kind, so the direction is plain
     StateView* _state = nullptr;
     QScrollArea* _scroll = nullptr;
     QBoxLayout* _columns = nullptr;

@@ -164,6 +164,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
         _remaining = line("remainingLine");
         connect(_amount->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
             _draft.amountText = text;
+            _draft.amountTyped = true;
             _redraw();
         });
         connect(
@@ -217,7 +218,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
         _draft.discountText = text;
         _discountEdited();
     });
-    // Either toggle, pressed again or not, takes the amount received back to the total.
+    // Either toggle, pressed again or not, works the figures out again; an amount received the
+    // user has not typed follows the total.
     connect(_flat, &QPushButton::clicked, this, [this] {
         _setKind(DiscountType::flat);
         _discountEdited();
@@ -256,7 +258,7 @@ void PaymentDialog::_discountEdited()
 {
     if (!_controller) return;
     _controller->discountChanged(_draft);
-    if (_amount) _amount->setText(_draft.amountText);
+    if (_amount) _amount->follow(_draft.amountText);
     _redraw();
 }
 
@@ -304,6 +306,15 @@ void PaymentDialog::_redraw()
 void PaymentDialog::_confirm()
 {
     if (!_controller) return;
+    // Every figure shows its own refusal; the first one refused takes the focus.
+    NumberField* refused = nullptr;
+    for (NumberField* field : {static_cast<NumberField*>(_discount), static_cast<NumberField*>(_amount), _rate}) {
+        if (field && field->isVisibleTo(this) && !field->validate() && !refused) refused = field;
+    }
+    if (refused) {
+        refused->setFocus();
+        return;
+    }
     if (!_controller->figures(_draft).needsApproval()) {
         _save(std::nullopt);
         return;

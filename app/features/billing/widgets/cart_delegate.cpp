@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/whole_figures.h"
 
 namespace {
 constexpr int kButton = 28; // side of the round controls
@@ -29,7 +33,12 @@ CartDelegate::CartDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
 }
 
-QRect CartDelegate::partRect(const QRect& rowRect, Part part)
+QRect CartDelegate::partRect(const QRect& rowRect, Part part, Qt::LayoutDirection direction)
+{
+    return QStyle::visualRect(direction, rowRect, _partRectLtr(rowRect, part));
+}
+
+QRect CartDelegate::_partRectLtr(const QRect& rowRect, Part part)
 {
     const int top = rowRect.bottom() - kPad - kButton + 1;
     const int plus = rowRect.right() - kPad - kButton;
@@ -65,50 +74,66 @@ void CartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    // Top line: the item and quantity, the line amount on the right. Bottom line: the rate and
-    // discount, the controls on the right.
-    const QRect removeRect = partRect(option.rect, Part::remove);
+    // Top line: the item and quantity, the line amount at the end. Bottom line: the rate and
+    // discount, the controls at the end. Laid out from the left, then mirrored across the row on a
+    // right-to-left page; the texts' start and end alignment the painter turns round itself.
+    const Qt::LayoutDirection dir = option.direction;
+    const auto place = [&](const QRect& box) { return QStyle::visualRect(dir, option.rect, box); };
+    const QRect removeRect = _partRectLtr(option.rect, Part::remove);
     QFont bold = option.font;
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
     const QString amount = row.value(QStringLiteral("amount")).toString();
-    const int amountWidth = boldMetrics.horizontalAdvance(amount);
+    const int amountWidth = WholeFigures::widthOf(boldMetrics, amount);
     const QRect topLine(
         option.rect.left() + 12, option.rect.top() + kPad, option.rect.width() - 12 - kPad, boldMetrics.height());
     const QRect titleRect = topLine.adjusted(0, 0, -(amountWidth + 12), 0);
     painter->setFont(bold);
     painter->setPen(text);
-    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        BidiText::isolated(boldMetrics.elidedText(row.value(QStringLiteral("title")).toString(), Qt::ElideRight, titleRect.width()), painter->layoutDirection()));
-    painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount, painter->layoutDirection()));
+    // The item's name gives way; " x " and the quantity after it stay whole.
+    const QString title = row.value(QStringLiteral("title")).toString();
+    const qsizetype times = title.lastIndexOf(QStringLiteral(" x "));
+    const QString quantityTail = times > 0 ? title.mid(times) : QString();
+    const QString shownTitle = boldMetrics.elidedText(title.left(title.size() - quantityTail.size()), Qt::ElideRight,
+                                                      std::max(0, titleRect.width() - WholeFigures::widthOf(boldMetrics, quantityTail)))
+        + quantityTail;
+    painter->drawText(place(titleRect), Qt::AlignLeft | Qt::AlignVCenter, BidiText::isolated(shownTitle, painter->layoutDirection()));
+    painter->drawText(place(topLine), Qt::AlignRight | Qt::AlignVCenter, BidiText::isolated(amount, painter->layoutDirection()));
     painter->setFont(option.font);
     QColor muted = text;
     muted.setAlphaF(0.65);
     painter->setPen(muted);
     const QRect subRect(topLine.left(), removeRect.top(), removeRect.left() - topLine.left() - kGap, kButton);
-    painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-        BidiText::isolated(option.fontMetrics.elidedText(
-            row.value(QStringLiteral("subtitle")).toString(), Qt::ElideRight, subRect.width()), painter->layoutDirection()));
+    painter->drawText(place(subRect), Qt::AlignLeft | Qt::AlignVCenter,
+        BidiText::isolated(WholeFigures::elided(option.fontMetrics, row.value(QStringLiteral("subtitle")).toString(), subRect.width()), painter->layoutDirection()));
 
-    // Delete: a cross; minus and plus: their strokes; the quantity in an outlined box.
-    drawRound(painter, removeRect, danger, option);
-    const QRect cross = removeRect.adjusted(9, 9, -9, -9);
+    // Delete: a cross; minus and plus: their strokes; the quantity in an outlined box. The marks
+    // read the same both ways, so each is drawn in its mirrored place as it is.
+    const QRect shownRemove = place(removeRect);
+    drawRound(painter, shownRemove, danger, option);
+    const QRect cross = shownRemove.adjusted(9, 9, -9, -9);
     painter->drawLine(cross.topLeft(), cross.bottomRight());
     painter->drawLine(cross.topRight(), cross.bottomLeft());
-    const QRect minusRect = partRect(option.rect, Part::minus);
+    const QRect minusRect = partRect(option.rect, Part::minus, dir);
     drawRound(painter, minusRect, accent, option);
     painter->drawLine(minusRect.left() + 8, minusRect.center().y(), minusRect.right() - 8, minusRect.center().y());
-    const QRect plusRect = partRect(option.rect, Part::plus);
+    const QRect plusRect = partRect(option.rect, Part::plus, dir);
     drawRound(painter, plusRect, accent, option);
     painter->drawLine(plusRect.left() + 8, plusRect.center().y(), plusRect.right() - 8, plusRect.center().y());
     painter->drawLine(plusRect.center().x(), plusRect.top() + 8, plusRect.center().x(), plusRect.bottom() - 8);
-    const QRect quantityRect = partRect(option.rect, Part::quantity);
+    const QRect quantityRect = partRect(option.rect, Part::quantity, dir);
     painter->setPen(QPen(muted, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(quantityRect.adjusted(0, 0, -1, -1), 6, 6);
     painter->setPen(text);
-    painter->drawText(quantityRect, Qt::AlignCenter,
-        BidiText::isolated(option.fontMetrics.elidedText(row.value(QStringLiteral("quantity")).toString(), Qt::ElideRight, kQuantity - 4), painter->layoutDirection()));
+    // The quantity is never cut: a long one is drawn smaller to fit its box.
+    const QString quantity = row.value(QStringLiteral("quantity")).toString();
+    QFont quantityFont = option.font;
+    const int room = kQuantity - 6;
+    for (int step = 0; step < 6 && QFontMetrics(quantityFont).horizontalAdvance(quantity) > room; ++step)
+        quantityFont.setPointSizeF(quantityFont.pointSizeF() * 0.88);
+    painter->setFont(quantityFont);
+    painter->drawText(quantityRect, Qt::AlignCenter, BidiText::isolated(quantity, painter->layoutDirection()));
     painter->restore();
 }
 
@@ -125,7 +150,7 @@ bool CartDelegate::editorEvent(
     if (event->type() == QEvent::MouseButtonRelease) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         for (Part part : {Part::remove, Part::minus, Part::quantity, Part::plus}) {
-            if (partRect(option.rect, part).contains(at)) {
+            if (partRect(option.rect, part, option.direction).contains(at)) {
                 emit clicked(index.row(), part);
                 return true;
             }

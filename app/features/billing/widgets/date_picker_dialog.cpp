@@ -16,6 +16,9 @@ DatePickerDialog::DatePickerDialog(QWidget* parent, const QDate& current, const 
     _calendar = new QCalendarWidget(this);
     _calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     _calendar->setLocale(QLocale::c());
+    // Every calendar of the program starts its week on Sunday, as Indian calendars do, whatever
+    // the locale of its day names would say.
+    _calendar->setFirstDayOfWeek(Qt::Sunday);
     _calendar->setDateRange(earliest, latest);
     _calendar->setSelectedDate(std::clamp(current, earliest, latest));
     _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "core/utils/bidi_text.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/whole_figures.h"
 #include "core/widgets/row_list_model.h"
 
 TwoLineDelegate::TwoLineDelegate(Text title, Text subtitle, QObject* parent)
@@ -21,9 +23,18 @@ void TwoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     style->drawControl(QStyle::CE_ItemViewItem, &base, painter, widget);
 
     const QVariantMap row = index.data(RowListModel::RowRole).toMap();
-    const QRect area = option.rect.adjusted(12, 6, -12, -6);
+    QRect area = option.rect.adjusted(12, 6, -12, -6);
     const QString subtitle = _subtitle ? _subtitle(row) : QString();
     painter->save();
+    if (_onwards) {
+        // Laid out from the left, then mirrored across the row on a right-to-left page.
+        constexpr int kMark = 16;
+        const QRect mark(area.left(), area.center().y() - kMark / 2, kMark, kMark);
+        AppIcons::paintOnwards(*painter, QStyle::visualRect(option.direction, option.rect, mark),
+                               AppIcons::Name::ChevronRight, option.palette.color(QPalette::Text), option.direction);
+        area.setLeft(mark.right() + 1 + 6);
+        area = QStyle::visualRect(option.direction, option.rect, area);
+    }
     QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
@@ -39,7 +50,7 @@ void TwoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setPen(muted);
         const QRect subRect(area.left(), titleRect.bottom(), area.width(), area.height() - titleRect.height());
         painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-            BidiText::isolated(option.fontMetrics.elidedText(subtitle, Qt::ElideRight, area.width()), painter->layoutDirection()));
+            BidiText::isolated(WholeFigures::elided(option.fontMetrics, subtitle, area.width()), painter->layoutDirection()));
     }
     painter->restore();
 }

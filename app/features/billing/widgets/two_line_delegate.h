@@ -1,5 +1,7 @@
 // A list row of two lines, a bold title over a muted subtitle, drawn from the row map of a
-// RowListModel by two functions the list gives. Text is drawn as plain text, elided to the width.
+// RowListModel by two functions the list gives. Text is drawn as plain text, elided to the width;
+// the figures of the subtitle stay whole. A row that leads somewhere (a sub-category) may start
+// with a chevron pointing onwards, the way the page reads.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -12,6 +14,7 @@ class TwoLineDelegate : public QStyledItemDelegate {
 public:
     using Text = std::function<QString(const QVariantMap& row)>;
     TwoLineDelegate(Text title, Text subtitle, QObject* parent = nullptr);
+    void setOnwardsMark(bool on) { _onwards = on; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -19,4 +22,5 @@ public:
 private:
     Text _title;
     Text _subtitle;
+    bool _onwards = false;
 };

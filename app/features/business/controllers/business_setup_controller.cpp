@@ -40,6 +40,9 @@ QString BusinessSetupController::initialName() const
 QString BusinessSetupController::initialEmail() const
 {
     if (_arguments.initialEmail) return *_arguments.initialEmail;
+    // The signed-in e-mail is the super administrator's own while acting as another account: the
+    // acted-as account's business is not offered it.
+    if (scope().authService().impersonatedUserId()) return QString();
     const CloudAccount* account = scope().platform ? scope().platform->cloudAccount : nullptr;
     const std::optional<CloudUser> user = account ? account->currentUser() : std::nullopt;
     return user ? user->email : QString();

@@ -1,11 +1,13 @@
 #include "category_chips.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/tone.h"
 
 namespace {
@@ -50,15 +52,17 @@ void CategoryChip::paintEvent(QPaintEvent*)
     f.setBold(on);
     const int textWidth = QFontMetrics(f).horizontalAdvance(text());
     const int content = (on ? kCheck + kGap : 0) + textWidth;
+    // The check mark before the name: at its right on a right-to-left page.
+    const auto place = [this](const QRect& box) { return QStyle::visualRect(layoutDirection(), rect(), box); };
     int x = (width() - content) / 2;
     const QColor ink = pal.color(QPalette::WindowText);
     if (on) {
-        AppIcons::paint(p, QRectF(x, (height() - kCheck) / 2.0, kCheck, kCheck), AppIcons::Name::Check, primary);
+        AppIcons::paint(p, QRectF(place(QRect(x, (height() - kCheck) / 2, kCheck, kCheck))), AppIcons::Name::Check, primary);
         x += kCheck + kGap;
     }
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text(), p.layoutDirection()));
+    p.drawText(place(QRect(x, 0, textWidth + 1, height())), Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(text(), p.layoutDirection()));
 }
 
 CategoryChips::CategoryChips(QWidget* parent) : QWidget(parent)
@@ -84,56 +88,4 @@ void CategoryChips::show(const QStringList& offered, const QStringList& selected
         const QSignalBlocker quiet(chip);
         chip->setChecked(selected.contains(chip->text()));
     }
-}
-
-FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), _gap(spacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem* item)
-{
-    _items << item;
-}
-
-QLayoutItem* FlowLayout::takeAt(int index)
-{
-    return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
-}
-
-QSize FlowLayout::minimumSize() const
-{
-    QSize size;
-    for (const QLayoutItem* item : _items) size = size.expandedTo(item->minimumSize());
-    return size;
-}
-
-void FlowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    _arrange(rect, true);
-}
-
-int FlowLayout::_arrange(const QRect& rect, bool apply) const
-{
-    int x = rect.x();
-    int y = rect.y();
-    int lineHeight = 0;
-    for (QLayoutItem* item : _items) {
-        const QSize hint = item->sizeHint();
-        if (x + hint.width() > rect.right() + 1 && lineHeight > 0) {
-            x = rect.x();
-            y += lineHeight + _gap;
-            lineHeight = 0;
-        }
-        if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + _gap;
-        lineHeight = std::max(lineHeight, hint.height());
-    }
-    return y + lineHeight - rect.y();
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QLayout>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -35,28 +34,4 @@ signals:
 private:
     QList<CategoryChip*> _chips;
     QStringList _offered;
-};
-
-// Lays its items out left to right, wrapping to a new line when the width runs out.
-class FlowLayout : public QLayout {
-public:
-    explicit FlowLayout(QWidget* parent, int spacing = 8);
-    ~FlowLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return _items.value(index); }
-    QLayoutItem* takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return _arrange(QRect(0, 0, width, 0), false); }
-    QSize minimumSize() const override;
-    QSize sizeHint() const override { return minimumSize(); }
-    void setGeometry(const QRect& rect) override;
-
-private:
-    int _arrange(const QRect& rect, bool apply) const;
-
-    QList<QLayoutItem*> _items;
-    int _gap;
 };

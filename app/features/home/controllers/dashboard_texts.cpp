@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kRupee = QStringLiteral("₹");
-
 bool present(const QVariant& v)
 {
     return v.isValid() && !v.isNull();
@@ -26,7 +24,7 @@ QString DashboardTexts::recentAmount(const QVariantMap& row)
 {
     const QVariant total = row.value(QStringLiteral("total_amount"));
     const double value = (present(total) ? total : row.value(QStringLiteral("amount"))).toDouble();
-    return kRupee + DisplayText::shortestDecimal(value);
+    return DisplayText::rupees(value);
 }
 
 QString DashboardTexts::recentTitle(const QVariantMap& row, const AppLocalizations& l10n)

@@ -41,8 +41,12 @@ QVariantMap arguments(std::initializer_list<std::pair<QString, QVariant>> values
 
 } // namespace
 
-HomeController::HomeController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
+HomeController::HomeController(AppScope& scope, QObject* parent) : ScreenController(scope, parent), _receipts(*this)
 {
+    // A receipt that cannot be made opens nothing and says nothing; the log has why.
+    _receipts.onFailure([](const char*, const AppError& error) {
+        qWarning().noquote() << QStringLiteral("Receipt preview failed: ") + error.logText();
+    });
 }
 
 void HomeController::_ensurePendingInwardsFetch()
@@ -264,6 +268,8 @@ void HomeController::openReceipt(const QVariantMap& row)
 {
     const QString partyId = row.value(QStringLiteral("party_id")).toString();
     if (partyId.isEmpty()) return; // expenses and received payments carry no party
+    // The inputs are read on the store reader and the document built on a pool thread; the
+    // dashboard shows it is preparing until the preview has the document.
     QFuture<std::optional<ReceiptSources>> read
         = scope().storeReader().read<std::optional<ReceiptSources>>([row, partyId](DatabaseHelper& store) {
               std::optional<ReceiptSources> sources;
@@ -282,22 +288,20 @@ void HomeController::openReceipt(const QVariantMap& row)
                   sources->profile = BusinessProfile::fromMap(*profile);
               return sources;
           });
-    onSettled(
-        read, this,
-        [this](const std::optional<ReceiptSources>& sources) {
-            if (!sources) return;
-            QByteArray pdf;
-            try {
-                pdf = PdfService::generateReceipt(
-                    sources->items, sources->profile, sources->lines, sources->party, sources->bill)
-                          .result();
-            } catch (...) {
-                qWarning().noquote() << QStringLiteral("Receipt preview failed: ") + AppError::current().logText();
-                return;
-            }
-            emit receiptReady(pdf, QStringLiteral("Receipt_") + sources->bill.billNumber + QStringLiteral(".pdf"));
+    struct Receipt {
+        QByteArray pdf;
+        QString title;
+    };
+    _receipts.start(
+        "Receipt preview", read,
+        [](const std::optional<ReceiptSources>& sources) -> std::optional<Receipt> {
+            if (!sources) return std::nullopt;
+            return Receipt{PdfService::generateReceipt(sources->items, sources->profile, sources->lines, sources->party,
+                                                       sources->bill)
+                               .result(),
+                           QStringLiteral("Receipt_") + sources->bill.billNumber + QStringLiteral(".pdf")};
         },
-        [](const AppError& error) {
-            qWarning().noquote() << QStringLiteral("Receipt preview failed: ") + error.logText();
+        [this](const std::optional<Receipt>& receipt) {
+            if (receipt) emit receiptReady(receipt->pdf, receipt->title);
         });
 }

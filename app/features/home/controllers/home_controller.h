@@ -31,6 +31,7 @@
 #include "core/screen_controller.h"
 #include "destination.h"
 #include "pending_inwards_source.h"
+#include "services/document_hand_over.h"
 
 struct DashboardFigures {
     QVariantMap monthly{{QStringLiteral("sales"), 0.0}, {QStringLiteral("purchases"), 0.0}};
@@ -97,8 +98,10 @@ public:
 
     // Builds the A4 document of a recent bill and announces it with receiptReady. Rows that are
     // not bills of a party on the device (expenses, received payments, a bill whose party is
-    // gone) open nothing; a failure is logged and opens nothing.
+    // gone) open nothing; a failure is logged and opens nothing. The document is read and built
+    // off the event loop; isPreparingReceipt() holds until receiptReady.
     void openReceipt(const QVariantMap& row);
+    bool isPreparingReceipt() const { return _receipts.isRunning(); }
 
 signals:
     void receiptReady(const QByteArray& pdfBytes, const QString& title);
@@ -121,4 +124,5 @@ private:
     ReadState _pendingCheck; // counts the pending-bill checks: only the newest sets the count
     bool _startedFirstFrame = false;
     PendingInwardsSource::Fetch _fetchPendingInwards;
+    DocumentHandOver _receipts;
 };

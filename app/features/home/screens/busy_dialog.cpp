@@ -1,10 +1,11 @@
 #include "busy_dialog.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-BusyDialog::BusyDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+BusyDialog::BusyDialog(QWidget* parent, const QString& text) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("busyDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -17,6 +18,13 @@ BusyDialog::BusyDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     spinner->setTextVisible(false);
     spinner->setFixedWidth(160);
     layout->addWidget(spinner, 0, Qt::AlignCenter);
+    layout->addSpacing(12);
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("busyText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout->addWidget(label);
 }
 
 void BusyDialog::dismiss()

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class BusyDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BusyDialog(QWidget* parent);
+    // `text` says what the wait is for, under the spinner.
+    BusyDialog(QWidget* parent, const QString& text);
 
     // Closes the dialog (and deletes it).
     void dismiss();

@@ -120,7 +120,7 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     connect(&_more, &MoreController::signedOut, this,
         [this] { act("Show the sign-in screen", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kLogin); }); });
     connect(&_more, &MoreController::restoreStarted, this, [this] {
-        _busy = new BusyDialog(window());
+        _busy = new BusyDialog(window(), l10n().restoringWorkspace());
         _busy->open();
     });
     connect(&_more, &MoreController::restored, this, [this] {
@@ -379,7 +379,7 @@ void HomeScreen::_askAboutLoss(int bills)
     const QString language = l10n().languageCode();
     const QFuture<bool> sure = ConfirmDialog::ask(this, KitTexts::text(KitTexts::Word::OtherAccountBillsTitle, language),
         KitTexts::text(KitTexts::Word::ActedAsBillsMessage, language).arg(bills),
-        KitTexts::text(KitTexts::Word::EndAnyway, language), l10n().cancel(), true, ConfirmDialog::Focus::Cancel);
+        KitTexts::text(KitTexts::Word::EndAnyway, language), KitTexts::text(KitTexts::Word::Cancel, language), true, ConfirmDialog::Focus::Cancel);
     onSettled(
         sure, this, [this](bool yes) { _more.answerLossQuestion(yes); },
         [this](const AppError&) { _more.answerLossQuestion(false); });
@@ -395,8 +395,10 @@ void HomeScreen::_askLanguage()
 
 void HomeScreen::_askLogout()
 {
-    const QFuture<bool> sure = ConfirmDialog::ask(this, QStringLiteral("Logout"),
-        QStringLiteral("Are you sure you want to logout?"), QStringLiteral("Logout"), QStringLiteral("Cancel"), true);
+    const AppLocalizations t = l10n();
+    const QString language = t.languageCode();
+    const QFuture<bool> sure = ConfirmDialog::ask(this, t.logout(), KitTexts::text(KitTexts::Word::LogoutQuestion, language),
+        t.logout(), KitTexts::text(KitTexts::Word::Cancel, language), true);
     onResultReady(sure, this, [this](bool yes) {
         if (yes) _more.logout();
     });

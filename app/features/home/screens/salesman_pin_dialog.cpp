@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 
 SalesmanPinDialog::SalesmanPinDialog(
@@ -28,23 +30,17 @@ SalesmanPinDialog::SalesmanPinDialog(
     _field->setAccessibleName(QStringLiteral("Enter Admin PIN"));
     label->setBuddy(_field);
     layout->addWidget(_field);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("pinCancelButton"));
-    _cancel->setAutoDefault(false);
-    _verifyButton = new QPushButton(QStringLiteral("Verify"), this);
-    _verifyButton->setObjectName(QStringLiteral("pinVerifyButton"));
-    _verifyButton->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_verifyButton);
-    layout->addLayout(buttons);
+    // The kit's button row and fit: the row keeps inside the dialog's margins, and the dialog
+    // inside the window, so "Verify" never runs over the edge.
+    layout->addLayout(DialogText::buttons(this, QStringLiteral("Cancel"), "pinCancelButton", &_cancel,
+        QStringLiteral("Verify"), "pinVerifyButton", &_verifyButton));
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_verifyButton, &QPushButton::clicked, this, &SalesmanPinDialog::_verify);
     connect(_field, &QLineEdit::returnPressed, this, &SalesmanPinDialog::_verify);
     connect(this, &QDialog::finished, this, [this](int result) { _answer.resolve(result == QDialog::Accepted); });
     setTabOrder(_field, _cancel);
     setTabOrder(_cancel, _verifyButton);
+    DialogFit::toWindow(this, parent);
     _field->setFocus();
 }
 

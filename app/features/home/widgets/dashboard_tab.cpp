@@ -13,6 +13,7 @@
 
 #include "chip_button.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/busy_ring.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/screen.h"
 #include "core/widgets/snack_bar.h"
@@ -90,6 +91,10 @@ DashboardTab::DashboardTab(HomeController& controller, const AppLocalizations& l
     _empty->setAlignment(Qt::AlignCenter);
     _empty->setStyleSheet(QStringLiteral("color: #888888; padding: 32px;"));
     columnLayout->addWidget(_empty);
+    _preparing = new BusyRing(HomeColors::teal(this), 24, 2.5, column);
+    _preparing->setObjectName(QStringLiteral("receiptPreparing"));
+    _preparing->setVisible(false);
+    columnLayout->addWidget(_preparing, 0, Qt::AlignHCenter);
 
     _recentModel = new RowListModel(this);
     _recentList = new QListView(column);
@@ -241,6 +246,7 @@ void DashboardTab::mirror()
     if (_recentModel->rows() != figures.recent) _recentModel->setRows(figures.recent);
     _empty->setVisible(figures.recent.isEmpty());
     _recentList->setVisible(!figures.recent.isEmpty());
+    _preparing->setVisible(_controller.isPreparingReceipt());
     _fitListHeight();
 }
 

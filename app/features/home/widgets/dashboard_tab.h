@@ -57,6 +57,7 @@ private:
     ChipButton* _chipPurchase = nullptr;
     ChipButton* _chipExpenseIncome = nullptr;
     QLabel* _empty = nullptr;
+    QWidget* _preparing = nullptr; // a recent bill's document is being made for its preview
     QListView* _recentList = nullptr;
     RowListModel* _recentModel = nullptr;
     QPushButton* _returns = nullptr;

@@ -5,6 +5,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "core/utils/bidi_text.h"
+#include "core/widgets/letter_spacing.h"
 #include "features/home/controllers/dashboard_texts.h"
 #include "home_colors.h"
 
@@ -85,6 +86,7 @@ void SummaryCard::paintEvent(QPaintEvent*)
     labelFont.setWeight(QFont::Black);
     labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     const QString label = text().toUpper();
+    labelFont = LetterSpacing::forText(labelFont, label);
     const QFontMetrics lm(labelFont);
     const int available = width() - 2 * kPadding;
     const int iconSpace = _icon ? kIconPx + 4 : 0;

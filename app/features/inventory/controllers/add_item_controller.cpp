@@ -6,6 +6,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/display_text.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/kit_texts.h"
 #include "providers/business_provider.h"
 #include "services/live_push.h"
 
@@ -192,8 +193,16 @@ ItemFormCheck AddItemController::check(const ItemFormValues& v) const
 {
     ItemFormCheck result;
     if (v.name.trimmed().isEmpty()) result.name = scope().l10n().nameRequired();
+    // A figure the number rules cannot read is refused, never stored as 0.
+    const QString notANumber = KitTexts::text(KitTexts::Word::InvalidNumber, scope().l10n().languageCode());
+    const auto number = [&](const QString& text) { return NumberParser::readsAsNumberOrBlank(text) ? QString() : notANumber; };
+    result.sellingRate = number(v.sellingRate);
+    result.openingStock = number(v.openingStock);
+    result.minStock = number(v.minStock);
     // The rate and HSN fields are shown, and so checked, only while the business charges GST.
     if (!isGstOn()) return result;
+    result.taxRate = number(v.taxRate);
+    if (!result.taxRate.isEmpty()) return result;
     result.taxRate = taxRateError(v.taxRate, v.hsnCode);
     result.hsnCode = hsnCodeError(v.taxRate, v.hsnCode);
     if (!result.passed()) return result;

@@ -34,10 +34,15 @@ struct ItemFormValues {
     QString unit = QStringLiteral("NOS");
 };
 
-// The messages of one save's checks: under the name, rate and HSN fields, and the snack bar's.
+// The messages of one save's checks: under the name, number, rate and HSN fields, and the snack
+// bar's.
 struct ItemFormCheck {
-    QString name, taxRate, hsnCode, snack;
-    bool passed() const { return name.isEmpty() && taxRate.isEmpty() && hsnCode.isEmpty() && snack.isEmpty(); }
+    QString name, sellingRate, openingStock, minStock, taxRate, hsnCode, snack;
+    bool passed() const
+    {
+        return name.isEmpty() && sellingRate.isEmpty() && openingStock.isEmpty() && minStock.isEmpty()
+            && taxRate.isEmpty() && hsnCode.isEmpty() && snack.isEmpty();
+    }
 };
 
 struct GstUnit {

@@ -17,8 +17,9 @@ const QString kNoAnswerYet = QStringLiteral("an earlier acceptance of this bill 
 using Remembered = DatabaseHelper::RememberedInward;
 
 // The server's word on one acceptance, delivered on the event loop while `guard` lives: accepted
-// (no failure), refused (the failure), or unanswered (B2BService::Unanswered). A request cut off
-// because the program is ending delivers nothing.
+// (no failure, or B2BService::AlreadyAccepted: the bill asked for is remembered here, so the
+// acceptance the server holds is this installation's), refused (the failure), or unanswered
+// (B2BService::Unanswered). A request cut off because the program is ending delivers nothing.
 template <typename OnAccepted, typename OnRefused, typename OnUnanswered>
 void onAnswer(const QFuture<void>& future, QObject* guard, OnAccepted accepted, OnRefused refused, OnUnanswered unanswered)
 {
@@ -28,8 +29,11 @@ void onAnswer(const QFuture<void>& future, QObject* guard, OnAccepted accepted, 
         QFuture<void> f = watcher->future();
         try {
             f.waitForFinished(); // finished already; rethrows the failure
-        } catch (const B2BService::Unanswered& e) {
-            return unanswered(AppError(e.message()));
+        } catch (const B2BService::Unanswered&) {
+            return unanswered(AppError::current());
+        } catch (const B2BService::AlreadyAccepted& e) {
+            qWarning().noquote() << QStringLiteral("The server holds the bill as accepted already (%1): booked as accepted").arg(e.message());
+            return accepted();
         } catch (...) {
             return refused(AppError::current());
         }
@@ -55,13 +59,13 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
         // (4) A bill remembered already is not asked for again.
         if (const std::optional<Remembered> known = remembered(inwardId)) {
             if (known->state == Remembered::State::Sent) {
-                answer.resolve(Outcome{Outcome::Kind::Unconfirmed, kNoAnswerYet});
+                answer.resolve(Outcome{Outcome::Kind::Unconfirmed, AppError(kNoAnswerYet)});
                 return answer.future();
             }
             failure = Outcome::Kind::Unbooked;
             _scope.db().bookRememberedInward(inwardId);
             LivePush::startBillsPartiesItems(_scope);
-            answer.resolve(Outcome{Outcome::Kind::Booked, QString()});
+            answer.resolve(Outcome{Outcome::Kind::Booked, AppError()});
             return answer.future();
         }
         Remembered sent = booking;
@@ -70,7 +74,7 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
         _scope.db().rememberInward(sent);
     } catch (...) {
         // Not remembered: the server is not asked, so nothing is accepted there unseen.
-        answer.resolve(Outcome{failure, AppError::current().message()});
+        answer.resolve(Outcome{failure, AppError::current()});
         return answer.future();
     }
     _asking.insert(inwardId);
@@ -91,10 +95,10 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
             } catch (...) {
                 const AppError error = AppError::current();
                 qWarning().noquote() << QStringLiteral("Book accepted inward bill %1: ").arg(inwardId) + error.logText();
-                return done(Outcome{Outcome::Kind::Unbooked, error.message()});
+                return done(Outcome{Outcome::Kind::Unbooked, error});
             }
             LivePush::startBillsPartiesItems(_scope);
-            done(Outcome{Outcome::Kind::Booked, QString()});
+            done(Outcome{Outcome::Kind::Booked, AppError()});
         },
         [this, inwardId, done](const AppError& error) {
             try {
@@ -103,14 +107,14 @@ QFuture<InwardAcceptances::Outcome> InwardAcceptances::accept(const QString& inw
                 qWarning().noquote() << QStringLiteral("Forget refused inward bill %1: ").arg(inwardId)
                         + AppError::current().logText();
             }
-            done(Outcome{Outcome::Kind::Refused, error.message()});
+            done(Outcome{Outcome::Kind::Refused, error});
         },
         [this, inwardId, done](const AppError& error) {
             // (2) The bill stays "sent" until the server's list tells.
             _lostAt.insert(inwardId, ++_moment);
             qWarning().noquote() << QStringLiteral("No answer to the acceptance of inward bill %1, outcome unconfirmed: ").arg(inwardId)
                     + error.logText();
-            done(Outcome{Outcome::Kind::Unconfirmed, error.message()});
+            done(Outcome{Outcome::Kind::Unconfirmed, error});
         });
     return answer.future();
 }

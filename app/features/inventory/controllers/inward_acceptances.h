@@ -23,6 +23,10 @@
 // (4) A bill remembered here is never asked for again: an unconfirmed one is settled by (2) first,
 //     an accepted one is only booked. Asking again could be refused because the first request was
 //     taken, and the refusal would then forget a bill the server holds as accepted.
+// (5) An answer "already accepted" to a bill asked for (remembered here as "sent") means accepted:
+//     the bill is marked accepted and booked, once, like any accepted one. The network layer never
+//     sends the acceptance twice itself (CompanionClient rule 7), so such an answer comes only when
+//     the request reached the server by some earlier way of its own.
 #pragma once
 
 #include <QFuture>
@@ -36,6 +40,7 @@
 
 #include <optional>
 
+#include "core/async/app_error.h"
 #include "core/database/database_helper.h"
 #include "features/inventory/controllers/inward_exchange.h"
 #include "services/b2b_service.h"
@@ -48,7 +53,7 @@ public:
     struct Outcome {
         enum class Kind { Refused, Unconfirmed, Unbooked, Booked };
         Kind kind = Kind::Refused;
-        QString error; // the server's or the store's reason, or why no answer came
+        AppError error; // the server's or the store's reason, or why no answer came
     };
     // What one reading of the server's pending list settled.
     struct Settled {

@@ -19,8 +19,6 @@
 
 const QString InwardReviewController::kMapAllFirst = QStringLiteral("Please map all items before accepting");
 const QString InwardReviewController::kAcceptedNotice = QStringLiteral("Bill accepted and added to Purchases");
-const QString InwardReviewController::kUnconfirmedNotice =
-    QStringLiteral("No answer from the server: not yet known whether it accepted the bill");
 const QString InwardReviewController::kStillUnconfirmedNotice =
     QStringLiteral("Still not known whether the server accepted the bill");
 
@@ -65,7 +63,7 @@ void InwardReviewController::load()
     const auto fail = [this](const AppError& error) {
         if (error.isCancellation()) return;
         qWarning().noquote() << QStringLiteral("Load inward bill: ") + error.logText();
-        _error = QStringLiteral("Error: ") + error.message();
+        _error = error.shownAs(QStringLiteral("Error: "), scope().l10n());
         _setPhase(Phase::Failed);
     };
     if (_inwardId.isEmpty()) return fail(AppError(QStringLiteral("The supplier bill has no id")));
@@ -183,11 +181,11 @@ void InwardReviewController::accept()
         [this](const InwardAcceptances::Outcome& outcome) {
             switch (outcome.kind) {
             case InwardAcceptances::Outcome::Kind::Refused:
-                return _failAcceptance(AppError(outcome.error));
+                return _failAcceptance(outcome.error);
             case InwardAcceptances::Outcome::Kind::Unconfirmed:
-                return _unconfirmed(outcome.error);
+                return _unconfirmed(outcome.error.messageIn(scope().l10n()));
             case InwardAcceptances::Outcome::Kind::Unbooked:
-                return _failBooking(outcome.error);
+                return _failBooking(outcome.error.messageIn(scope().l10n()));
             case InwardAcceptances::Outcome::Kind::Booked:
                 return _booked();
             }
@@ -201,7 +199,7 @@ void InwardReviewController::_failAcceptance(const AppError& error)
 {
     qWarning().noquote() << QStringLiteral("Accept inward bill: ") + error.logText();
     _setPhase(Phase::Mapping);
-    emit failed(kFailedPrefix + error.message());
+    emit failed(error.shownAs(kFailedPrefix, scope().l10n()));
 }
 
 void InwardReviewController::_checkBeforeServer()
@@ -324,10 +322,11 @@ void InwardReviewController::_book()
 
 void InwardReviewController::_failBooking(const QString& error)
 {
-    // (2) The server holds the bill as accepted: from here only the booking is tried again.
+    // (2) The server holds the bill as accepted: from here only the booking is tried again. The
+    // screen's banner tells this outcome, in the user's language; a second message beside it
+    // would tell another story.
     _error = error;
     _setPhase(Phase::Unbooked);
-    emit failed(kFailedPrefix + error);
 }
 
 void InwardReviewController::_booked()
@@ -341,9 +340,9 @@ void InwardReviewController::_booked()
 
 void InwardReviewController::_unconfirmed(const QString& reason)
 {
+    // The banner of this phase says it; see _failBooking.
     _error = reason;
     _setPhase(Phase::Unconfirmed);
-    emit warned(kUnconfirmedNotice);
 }
 
 void InwardReviewController::_adoptSent(const DatabaseHelper::RememberedInward& sent)
@@ -366,7 +365,7 @@ void InwardReviewController::_check()
         [this](const AppError& error) {
             if (error.isCancellation()) return;
             _setPhase(Phase::Unconfirmed);
-            emit failed(QStringLiteral("Could not check with the server: ") + error.message());
+            emit failed(error.shownAs(QStringLiteral("Could not check with the server: "), scope().l10n()));
         });
 }
 

@@ -101,7 +101,6 @@ public:
 
     static const QString kMapAllFirst;    // "Please map all items before accepting"
     static const QString kAcceptedNotice; // "Bill accepted and added to Purchases"
-    static const QString kUnconfirmedNotice; // no answer: not yet known whether the server accepted
     static const QString kStillUnconfirmedNotice;
 
 signals:

@@ -69,6 +69,6 @@ RowCard ItemLedgerController::card(const QVariantMap& row, const QString& unit)
         + DisplayText::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()) + QLatin1Char(' ') + unit;
     c.trailingTone = out ? Tone::Negative : Tone::Positive;
     c.caption
-        = QStringLiteral("₹") + DisplayText::shortestDecimal(row.value(QStringLiteral("rate_applied")).toDouble());
+        = DisplayText::rupees(row.value(QStringLiteral("rate_applied")).toDouble());
     return c;
 }

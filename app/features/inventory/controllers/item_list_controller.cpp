@@ -44,9 +44,10 @@ void ItemListController::load()
         return level;
     });
     _read.start(this, "Load items", read, [this](const ItemLevel& level) {
+        // The open level's filter first, then the rows: the reset filters them once.
+        _applyFilter(false);
         _all.setRows(level.items);
         _subCategories = level.subCategories;
-        _applyFilter();
         _loadLowStock();
     });
 }
@@ -89,15 +90,17 @@ void ItemListController::select(const Item& item)
     emit changed();
 }
 
-void ItemListController::_applyFilter()
+void ItemListController::_applyFilter(bool refilter)
 {
-    if (atTop()) {
-        _proxy.setPredicate({});
-        return;
+    std::function<bool(const QVariantMap&)> predicate;
+    if (!atTop()) {
+        const QString name = _openName;
+        predicate = [name](const QVariantMap& row) { return row.value(QStringLiteral("category")).toString() == name; };
     }
-    const QString name = _openName;
-    _proxy.setPredicate(
-        [name](const QVariantMap& row) { return row.value(QStringLiteral("category")).toString() == name; });
+    if (refilter)
+        _proxy.setPredicate(std::move(predicate));
+    else
+        _proxy.replacePredicate(std::move(predicate));
 }
 
 Item ItemListController::itemAt(int shownRow) const

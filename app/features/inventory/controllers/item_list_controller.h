@@ -60,7 +60,8 @@ public:
     RowCard card(const QVariantMap& itemRow, const AppLocalizations& l10n) const;
 
 private:
-    void _applyFilter();
+    // refilter false: the rows are replaced right after, and their reset filters them.
+    void _applyFilter(bool refilter = true);
     void _loadLowStock();
 
     RowListModel _all;

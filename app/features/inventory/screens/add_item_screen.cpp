@@ -17,6 +17,7 @@
 #include "core/utils/app_module.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -94,10 +95,7 @@ void AddItemScreen::_build()
     column->setSpacing(14);
     QWidget* form = column->parentWidget();
 
-    const auto numeric = [](TextField* field) {
-        field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        return field;
-    };
+    const auto numeric = [&](const char* name) { return new NumberField(QLatin1String(name), QString(), form); };
     _name = new TextField(QStringLiteral("itemNameField"), QString(), form);
     _barcode = new TextField(QStringLiteral("barcodeField"), QString(), form);
     QAction* scan = _barcode->lineEdit()->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -108,7 +106,7 @@ void AddItemScreen::_build()
         buttons.last()->setObjectName(QStringLiteral("scanBarcodeButton"));
         _scanButton = buttons.last();
     }
-    _sellingRate = numeric(new TextField(QStringLiteral("sellingRateField"), QString(), form));
+    _sellingRate = numeric("sellingRateField");
     _unit = new QComboBox;
     QFont small = _unit->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -116,9 +114,9 @@ void AddItemScreen::_build()
     for (const GstUnit& unit : AddItemController::units())
         _unit->addItem(unit.label(), unit.code);
     _unitField = new FormField(QStringLiteral("unitField"), QString(), _unit, form);
-    _openingStock = numeric(new TextField(QStringLiteral("openingStockField"), QString(), form));
-    _minStock = numeric(new TextField(QStringLiteral("minStockField"), QString(), form));
-    _taxRate = numeric(new TextField(QStringLiteral("taxRateField"), QString(), form));
+    _openingStock = numeric("openingStockField");
+    _minStock = numeric("minStockField");
+    _taxRate = numeric("taxRateField");
     _hsnCode = new TextField(QStringLiteral("hsnCodeField"), QString(), form);
     auto* category = new CategoryBox;
     category->onOpen = [this] { openCategoryPicker(); };
@@ -153,7 +151,7 @@ void AddItemScreen::_build()
     layout->addWidget(_state, 1);
 
     connect(_save, &QPushButton::clicked, this, &AddItemScreen::save);
-    for (TextField* field : {_name, _barcode, _sellingRate, _openingStock, _minStock, _taxRate, _hsnCode})
+    for (FormField* field : std::initializer_list<FormField*>{_name, _barcode, _sellingRate, _openingStock, _minStock, _taxRate, _hsnCode})
         connect(field, &FormField::submitted, this, &AddItemScreen::save);
     QWidget* order[] = {_name->lineEdit(), _barcode->lineEdit(), _sellingRate->lineEdit(), _unit,
         _openingStock->lineEdit(), _minStock->lineEdit(), _taxRate->lineEdit(), _hsnCode->lineEdit(), _category, _save};
@@ -178,6 +176,8 @@ void AddItemScreen::retranslate()
     _minStock->setLabel(t.minStockAlertLevel());
     _taxRate->setLabel(t.taxRate());
     _hsnCode->setLabel(t.hsnSacCode());
+    for (NumberField* field : {_sellingRate, _openingStock, _minStock, _taxRate})
+        field->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     _categoryField->setLabel(t.category());
     _save->setText(_controller.isEdit() ? t.update() : QStringLiteral("Save"));
 }
@@ -232,12 +232,16 @@ void AddItemScreen::save()
 void AddItemScreen::_showCheck(const ItemFormCheck& check)
 {
     _name->setError(check.name);
+    _sellingRate->setError(check.sellingRate);
+    _openingStock->setError(check.openingStock);
+    _minStock->setError(check.minStock);
     _taxRate->setError(check.taxRate);
     _hsnCode->setError(check.hsnCode);
     if (!check.snack.isEmpty()) SnackBar::show(this, check.snack, SnackBar::Kind::Error);
-    for (TextField* field : {_name, _taxRate, _hsnCode}) {
+    for (FormField* field :
+        std::initializer_list<FormField*>{_name, _sellingRate, _openingStock, _minStock, _taxRate, _hsnCode}) {
         if (!field->error().isEmpty()) {
-            field->lineEdit()->setFocus();
+            field->editor()->setFocus();
             break;
         }
     }

@@ -31,6 +31,7 @@ class QHBoxLayout;
 class QPushButton;
 class QuickCategoryDialog;
 class StateView;
+class NumberField;
 class TextField;
 
 class AddItemScreen : public Screen {
@@ -72,12 +73,12 @@ private:
     TextField* _name = nullptr;
     TextField* _barcode = nullptr;
     QWidget* _scanButton = nullptr;
-    TextField* _sellingRate = nullptr;
+    NumberField* _sellingRate = nullptr;
     QComboBox* _unit = nullptr;
     FormField* _unitField = nullptr;
-    TextField* _openingStock = nullptr;
-    TextField* _minStock = nullptr;
-    TextField* _taxRate = nullptr;
+    NumberField* _openingStock = nullptr;
+    NumberField* _minStock = nullptr;
+    NumberField* _taxRate = nullptr;
     TextField* _hsnCode = nullptr;
     QComboBox* _category = nullptr;
     FormField* _categoryField = nullptr;

@@ -8,6 +8,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/tone.h"
+#include "core/widgets/whole_figures.h"
 #include "features/inventory/controllers/inward_review_controller.h"
 
 namespace {
@@ -73,15 +74,9 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const bool isMapped = _controller.mapping().contains(position);
     const QPalette pal = QApplication::palette(option.widget);
     const QRect inner = option.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
-    // Laid out left to right, then mirrored for a right-to-left language.
-    const bool rtl = option.direction == Qt::RightToLeft;
+    // Laid out left to right, then mirrored for a right-to-left language. The texts' start and end
+    // alignment the painter turns round itself.
     const auto place = [&](const QRect& r) { return QStyle::visualRect(option.direction, inner, r); };
-    const auto side = [&](Qt::Alignment a) {
-        if (!rtl) return a;
-        if (a & Qt::AlignLeft) return (a & ~Qt::AlignLeft) | Qt::AlignRight;
-        if (a & Qt::AlignRight) return (a & ~Qt::AlignRight) | Qt::AlignLeft;
-        return a;
-    };
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     QColor border = pal.color(QPalette::Text);
@@ -100,22 +95,23 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
 
     // Name, and the quantity and rate as received at the right.
     const QString figures = QStringLiteral("Qty: ") + line.quantityText + QStringLiteral(" | ₹") + line.rateText;
-    const int figuresWidth = std::min(sm.horizontalAdvance(figures) + 2, (right - left) / 2);
+    // The figures are always whole; the name gives way.
+    const int figuresWidth = std::min(WholeFigures::widthOf(sm, figures), right - left);
     p->setFont(small);
     p->setPen(ToneColor::of(Tone::Muted, pal));
-    p->drawText(place(QRect(right - figuresWidth, y, figuresWidth, bm.height())), side(Qt::AlignRight | Qt::AlignVCenter),
-                BidiText::isolated(sm.elidedText(figures, Qt::ElideLeft, figuresWidth), p->layoutDirection()));
+    p->drawText(place(QRect(right - figuresWidth, y, figuresWidth, bm.height())), Qt::AlignRight | Qt::AlignVCenter,
+                BidiText::isolated(figures, p->layoutDirection()));
     p->setFont(bold);
     p->setPen(pal.color(QPalette::Text));
-    const int nameWidth = right - left - figuresWidth - 12;
-    p->drawText(place(QRect(left, y, nameWidth, bm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
+    const int nameWidth = std::max(0, right - left - figuresWidth - 12);
+    p->drawText(place(QRect(left, y, nameWidth, bm.height())), Qt::AlignLeft | Qt::AlignVCenter,
                 BidiText::isolated(bm.elidedText(line.itemName, Qt::ElideRight, nameWidth), p->layoutDirection()));
     y += bm.height();
     if (line.barcode) {
         p->setFont(small);
         p->setPen(ToneColor::of(Tone::Muted, pal));
-        p->drawText(place(QRect(left, y + 2, right - left, sm.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
-                    BidiText::isolated(sm.elidedText(QStringLiteral("Barcode: ") + *line.barcode, Qt::ElideRight, right - left), p->layoutDirection()));
+        p->drawText(place(QRect(left, y + 2, right - left, sm.height())), Qt::AlignLeft | Qt::AlignVCenter,
+                    BidiText::isolated(WholeFigures::elided(sm, QStringLiteral("Barcode: ") + *line.barcode, right - left), p->layoutDirection()));
         y += sm.height() + 2;
     }
 
@@ -130,7 +126,7 @@ void InwardLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int statusWidth = std::max(0, button.left() - 12 - statusLeft);
     p->setFont(scaled(option.font, 0.95, true));
     p->setPen(tone);
-    p->drawText(place(QRect(statusLeft, button.top(), statusWidth, button.height())), side(Qt::AlignLeft | Qt::AlignVCenter),
+    p->drawText(place(QRect(statusLeft, button.top(), statusWidth, button.height())), Qt::AlignLeft | Qt::AlignVCenter,
                 BidiText::isolated(QFontMetrics(p->font()).elidedText(status, Qt::ElideRight, statusWidth), p->layoutDirection()));
     if (_controller.canChangeMapping()) {
         const QColor accent = ToneColor::of(Tone::Accent, pal);

@@ -2,7 +2,7 @@
 #include "ai_promo_controller.h"
 
 #include "core/database/store_reader.h"
-#include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
 #include "platform/platform_services.h"
 #include "providers/business_provider.h"
 #include "services/companion_client.h"
@@ -57,7 +57,7 @@ void AIPromoController::selectItem(const QVariantMap& row)
 
 QString AIPromoController::rateText(const QVariant& rate)
 {
-    return DisplayText::shortestDecimal(rate.toDouble());
+    return MoneyFormatter::format(rate.toDouble());
 }
 
 QString AIPromoController::itemTitle() const

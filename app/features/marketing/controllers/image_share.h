@@ -1,7 +1,7 @@
 // The share of a studio image (a business card, a promotional post) as one guarded run:
-//   idle → capturing (the view draws the image to PNG bytes) → writing (the file of that name in
-//   the program's temporary folder, replacing an earlier one) → sharing (the share sheet has it)
-//   → idle.
+//   idle → capturing (the view draws the image, on the event loop) → writing (encoded as PNG into
+//   the file of that name in the program's temporary folder, replacing an earlier one, on a pool
+//   thread) → sharing (the share sheet has it) → idle.
 // While a share runs, another is refused (the busy flag), and the flag is cleared after success,
 // cancel and failure alike. A failure of any step is reported once as the prefix followed by its
 // text; a cancel by the user is no failure. The text that goes with the file is asked for only
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -20,8 +21,9 @@ class ImageShare : public ScreenController {
 public:
     ImageShare(AppScope& scope, QString fileName, QString failurePrefix, QObject* parent = nullptr);
 
-    // Runs one share; false when one is already running. capture may throw (AppException).
-    bool share(const std::function<QByteArray()>& capture, const std::function<QString()>& text);
+    // Runs one share; false when one is already running. capture may throw (AppException); a
+    // null picture fails the share.
+    bool share(const std::function<QImage()>& capture, const std::function<QString()>& text);
 
     const QString& fileName() const { return _fileName; }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/database/store_reader.h"
-#include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
 #include "providers/business_provider.h"
 
 const QList<PromoTemplate>& PromoTemplate::all()
@@ -74,7 +74,7 @@ std::optional<BusinessProfile> PromoPostController::activeBusiness() const
 
 QString PromoPostController::priceText(double price)
 {
-    return DisplayText::shortestDecimal(price);
+    return MoneyFormatter::format(price);
 }
 
 QString PromoPostController::caption(const std::optional<Item>& item, int templateIndex, const std::optional<BusinessProfile>& profile)
@@ -103,7 +103,7 @@ QString PromoPostController::caption(const std::optional<Item>& item, int templa
     }
 }
 
-bool PromoPostController::sharePost(const std::function<QByteArray()>& capture)
+bool PromoPostController::sharePost(const std::function<QImage()>& capture)
 {
     if (!_selected) return false;
     const std::optional<Item> item = _selected;

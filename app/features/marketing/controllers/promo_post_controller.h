@@ -53,7 +53,7 @@ public:
     static QString caption(const std::optional<Item>& item, int templateIndex, const std::optional<BusinessProfile>& profile);
 
     // Shares the post that capture draws; false without an item or while a share runs.
-    bool sharePost(const std::function<QByteArray()>& capture);
+    bool sharePost(const std::function<QImage()>& capture);
 
 private:
     QList<Item> _items;

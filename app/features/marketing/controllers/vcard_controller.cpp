@@ -39,7 +39,7 @@ QString VCardController::shareText(const std::optional<BusinessProfile>& profile
     return QStringLiteral("Check out our digital business card! - ") + (profile ? profile->name : QStringLiteral("My Business"));
 }
 
-bool VCardController::shareCard(const std::function<QByteArray()>& capture)
+bool VCardController::shareCard(const std::function<QImage()>& capture)
 {
     return share(capture, [this] { return shareText(activeBusiness()); });
 }

@@ -36,7 +36,7 @@ public:
     static QString shareText(const std::optional<BusinessProfile>& profile);
 
     // Shares the card that capture draws; false when a share is already running.
-    bool shareCard(const std::function<QByteArray()>& capture);
+    bool shareCard(const std::function<QImage()>& capture);
 
 private:
     VCardStyle _style = VCardStyle::classicTeal;

@@ -18,6 +18,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/themed_icon.h"
 #include "features/marketing/screens/item_picker_sheet.h"
 #include "features/marketing/widgets/marketing_icons.h"
 #include "features/marketing/widgets/studio_page.h"
@@ -105,7 +106,9 @@ AIPromoGenerator::AIPromoGenerator(AppScope& scope, std::chrono::milliseconds ti
     texts->addWidget(_itemTitle);
     texts->addWidget(_itemSubtitle);
     card->addLayout(texts, 1);
-    card->addWidget(iconLabel(_itemCard, AppIcons::icon(AppIcons::Name::ChevronRight, StudioPage::grey()), 20));
+    auto* chevron = iconLabel(_itemCard, QIcon(), 20);
+    ThemedIcon::follow(chevron, AppIcons::Name::ChevronRight, Tone::Muted, 20); // points onwards on either page
+    card->addWidget(chevron);
     connect(_itemCard, &QPushButton::clicked, this, &AIPromoGenerator::showItemPicker);
     column->addWidget(_itemCard);
     column->addSpacing(20);

@@ -12,7 +12,6 @@
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/widgets/promo_post_preview.h"
-#include "features/marketing/widgets/studio_image.h"
 #include "features/marketing/widgets/studio_page.h"
 #include "providers/business_provider.h"
 
@@ -111,7 +110,7 @@ PromoPostGenerator::PromoPostGenerator(AppScope& scope, QWidget* parent) : QWidg
 
 void PromoPostGenerator::sharePost()
 {
-    _controller.sharePost([this] { return StudioImage::png(_preview->capture(3.0)); });
+    _controller.sharePost([this] { return _preview->capture(3.0); });
 }
 
 void PromoPostGenerator::_mirrorItems()

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,7 +13,6 @@
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "features/marketing/widgets/marketing_icons.h"
-#include "features/marketing/widgets/studio_image.h"
 #include "features/marketing/widgets/studio_page.h"
 #include "features/marketing/widgets/vcard_preview.h"
 #include "providers/business_provider.h"
@@ -108,19 +106,9 @@ QWidget* VCardGenerator::_buildTemplateStrip(QWidget* parent)
     return strip;
 }
 
-void VCardGenerator::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Once laid out, the strip scrolls to the selected tile.
-    QTimer::singleShot(0, this, [this] {
-        if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle())))
-            _strip->reveal(tile);
-    });
-}
-
 void VCardGenerator::shareCard()
 {
-    _controller.shareCard([this] { return StudioImage::png(_preview->capture(3.0)); });
+    _controller.shareCard([this] { return _preview->capture(3.0); });
 }
 
 void VCardGenerator::_mirror()
@@ -128,10 +116,8 @@ void VCardGenerator::_mirror()
     const std::optional<BusinessProfile> business = _controller.activeBusiness();
     _pages->setCurrentIndex(business ? 1 : 0);
     if (business) _preview->setCard(*business, _controller.selectedTemplate());
-    if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle()))) {
-        tile->setChecked(true);
-        _strip->reveal(tile);
-    }
+    if (QAbstractButton* tile = _tiles->button(VCardTemplate::position(_controller.selectedStyle())))
+        tile->setChecked(true); // the strip shows its chosen tile whole
     const bool busy = _controller.isBusy();
     _share->setText(busy ? QStringLiteral("Generating...") : QStringLiteral("SHARE BUSINESS CARD"));
     _share->setEnabled(!busy);

@@ -25,9 +25,6 @@ public:
     VCardPreview* preview() const { return _preview; }
     void shareCard();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* _buildTemplateStrip(QWidget* parent);
     void _mirror();

@@ -1,12 +1,9 @@
 // See studio_image.h.
 #include "studio_image.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 #include <cmath>
-
-#include "core/utils/app_exception.h"
 
 namespace StudioImage {
 
@@ -19,16 +16,6 @@ QImage draw(const QSizeF& size, double ratio, const std::function<void(QPainter&
     QPainter painter(&image);
     paint(painter);
     return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    if (image.isNull()) throw AppException(QStringLiteral("There is nothing drawn to capture"));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) throw AppException(QStringLiteral("The image could not be encoded as PNG"));
-    return bytes;
 }
 
 } // namespace StudioImage

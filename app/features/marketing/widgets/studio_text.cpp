@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "core/widgets/letter_spacing.h"
+
 namespace {
 
 // The lines of the text in the width: at most maxLines, the last cut with "…" when text is left.
@@ -48,15 +50,17 @@ QFont font(double pixelSize, bool bold, double letterSpacing)
     return f;
 }
 
-double height(const QString& text, const QFont& font, double width, int maxLines)
+double height(const QString& text, const QFont& spaced, double width, int maxLines)
 {
+    const QFont font = LetterSpacing::forText(spaced, text);
     const int lines = int(std::max<qsizetype>(1, linesOf(text, font, width, maxLines).size()));
     return lines * QFontMetricsF(font).height();
 }
 
-double paint(QPainter& p, const QPointF& topLeft, double width, const QString& text, const QFont& font, const QColor& color,
+double paint(QPainter& p, const QPointF& topLeft, double width, const QString& text, const QFont& spaced, const QColor& color,
              int maxLines, Qt::Alignment alignment)
 {
+    const QFont font = LetterSpacing::forText(spaced, text);
     const QFontMetricsF metrics(font);
     const QStringList lines = linesOf(text, font, width, maxLines);
     p.save();

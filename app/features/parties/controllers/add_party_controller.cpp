@@ -45,7 +45,9 @@ QString AddPartyController::gstinCharacters(const QString& text)
 
 bool AddPartyController::isValid(const AddPartyValues& values) const
 {
-    return nameError(values.name).isEmpty() && gstinError(values.gstin).isEmpty();
+    // An opening balance the number rules cannot read is refused, never stored as 0.
+    return nameError(values.name).isEmpty() && gstinError(values.gstin).isEmpty()
+        && NumberParser::readsAsNumberOrBlank(values.openingBalance);
 }
 
 Party AddPartyController::build(const AddPartyValues& values, const QString& businessId) const

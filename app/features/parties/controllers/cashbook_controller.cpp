@@ -10,6 +10,7 @@
 #include "core/utils/money_formatter.h"
 #include "models/expense_record.h"
 #include "models/payment_record.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ RowCard CashbookController::card(const QVariantMap& entry, const AppLocalization
     if (entry.value(QStringLiteral("kind")).toString() == QLatin1String("expense")) {
         in = amount < 0;
         c.title = entry.value(QStringLiteral("description")).toString();
-        c.subtitle << (in ? l10n.income() : l10n.expense()) + QStringLiteral(" • ") + when;
+        c.subtitle << (in ? l10n.income() : KitTexts::text(KitTexts::Word::Expense, l10n.languageCode())) + QStringLiteral(" • ") + when;
     } else {
         in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
         c.title = _names.value(entry.value(QStringLiteral("party_id")).toString(), l10n.unknownParty());

@@ -8,6 +8,7 @@
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/kit_texts.h"
 #include "models/expense_record.h"
 #include "platform/clock.h"
 #include "services/live_push.h"
@@ -134,9 +135,13 @@ void CashbookEntryController::setNarration(const QString& text)
 
 void CashbookEntryController::save()
 {
-    if (_saving || _amountText.trimmed().isEmpty()) return;
-    const double amount = NumberParser::parse(_amountText).value_or(0.0);
-    if (!(amount > 0)) return;
+    if (_saving) return;
+    const std::optional<double> typed = NumberParser::parse(_amountText);
+    if (!typed || !(*typed > 0)) {
+        emit amountRefused(KitTexts::text(KitTexts::Word::InvalidNumber, scope().l10n().languageCode()));
+        return;
+    }
+    const double amount = *typed;
     _saving = true;
     emit changed();
     QTimer::singleShot(0, this, [this, amount] { _write(amount); });

@@ -9,8 +9,9 @@
 // A picked day is taken at 00:00; until then the entry keeps the time the dialog was opened.
 //
 // Save: an empty amount, one that is not a number ("NaN" and "Infinity" are not), zero or negative
-// does nothing and says nothing. Otherwise the row is written, the cloud push started and saved()
-// emitted; a failed write emits saveFailed() with the reason and keeps every value entered.
+// writes nothing and emits amountRefused() with the message for the amount field. Otherwise the row
+// is written, the cloud push started and saved() emitted; a failed write emits saveFailed() with
+// the reason and keeps every value entered.
 //
 //   idle --save()--> saving --written--> idle + saved()
 //                           \--failed--> idle + saveFailed(reason)
@@ -76,6 +77,7 @@ public:
 signals:
     void saved();
     void saveFailed(const QString& reason);
+    void amountRefused(const QString& message);
 
 private:
     void _write(double amount);

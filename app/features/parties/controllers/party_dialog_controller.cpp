@@ -63,7 +63,9 @@ QString PartyDialogController::gstinError(const QString& gstin, const std::optio
 
 bool PartyDialogController::isValid(const PartyFormValues& v) const
 {
-    return nameError(v.name).isEmpty() && stateError(v.state).isEmpty() && gstinError(v.gstin, v.state).isEmpty();
+    // An opening balance the number rules cannot read is refused, never stored as 0.
+    return nameError(v.name).isEmpty() && stateError(v.state).isEmpty() && gstinError(v.gstin, v.state).isEmpty()
+        && NumberParser::readsAsNumberOrBlank(v.openingAmount);
 }
 
 std::optional<qint64> PartyDialogController::wholeNumber(const QString& text)

@@ -1,12 +1,11 @@
 #include "party_list_controller.h"
 
-#include <QTimer>
-
 #include <utility>
 
 #include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
+#include "services/party_balance_recalculation.h"
 
 PartyListController::PartyListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
@@ -14,16 +13,19 @@ PartyListController::PartyListController(AppScope& scope, QObject* parent) : Scr
     _proxy.setPredicate([this](const QVariantMap& row) { return _matches(row, toName(_type), _search, _searchLower); });
 }
 
+QList<QVariantMap> PartyListController::readParties(DatabaseHelper& db)
+{
+    // The rows are kept as the store hands them (a second map per party built from the record
+    // would cost the tab a third of its read); each is read as a party once, so a row the tab
+    // could not show fails the read here, as before, and partyAt() reads the same record from it.
+    const QList<QVariantMap> parties = db.queryAllParties();
+    for (const QVariantMap& row : parties) (void)Party::fromMap(row);
+    return parties;
+}
+
 void PartyListController::load()
 {
-    QFuture<QList<QVariantMap>> read = scope().storeReader().read<QList<QVariantMap>>([](DatabaseHelper& db) {
-        QList<QVariantMap> parties;
-        const QList<QVariantMap> rows = db.queryAllParties();
-        parties.reserve(rows.size());
-        for (const QVariantMap& row : rows)
-            parties.append(Party::fromMap(row).toMap());
-        return parties;
-    });
+    QFuture<QList<QVariantMap>> read = scope().storeReader().read<QList<QVariantMap>>(&PartyListController::readParties);
     const bool afterResync = std::exchange(_resyncing, false);
     _read.start(this, "Load parties", read, [this, afterResync](const QList<QVariantMap>& parties) {
         _all.setRows(parties);
@@ -57,21 +59,15 @@ void PartyListController::select(const Party& party)
 
 void PartyListController::resync()
 {
-    _read.setLoading();
-    emit changed();
-    // The recomputation is a write and runs on the UI thread; the loading state is drawn first.
-    QTimer::singleShot(0, this, [this] {
-        const bool done = run(
-            "Recalculate party balances", [this] { scope().db().recalculateAllPartyBalances(); },
-            QStringLiteral("Error: "));
-        if (!done) {
-            _read.settle();
-            emit changed();
-            return;
-        }
-        _resyncing = true;
-        load();
-    });
+    // The one recalculation of the party summary: the ledgers are read on the store reader and
+    // the wrong balances written a slice per turn, so the window never waits for it.
+    _read.start(
+        this, "Recalculate party balances", PartyBalanceRecalculation::start(scope(), this),
+        [this](int) {
+            _resyncing = true;
+            load();
+        },
+        [this](const AppError& error) { report("Recalculate party balances", error, QStringLiteral("Error: ")); });
 }
 
 Party PartyListController::partyAt(int shownRow) const

@@ -22,6 +22,8 @@
 #include "core/widgets/row_list_model.h"
 #include "models/party.h"
 
+class DatabaseHelper;
+
 class PartyListController : public ScreenController {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ public:
     double toGetTotal() const { return _toGet; }
 
     static bool matches(const QVariantMap& partyRow, PartyType type, const QString& search);
+    // The tab's read of every party, as it runs on the store reader.
+    static QList<QVariantMap> readParties(DatabaseHelper& db);
     RowCard card(const QVariantMap& partyRow, const AppLocalizations& l10n) const;
 
 signals:

@@ -12,6 +12,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -22,9 +23,9 @@ namespace {
 
 constexpr int kMaxFormWidth = 640;
 
-void leadingIcon(TextField* field, AppIcons::Name icon)
+void leadingIcon(FormField* field, AppIcons::Name icon)
 {
-    QLineEdit* edit = field->lineEdit();
+    auto* edit = static_cast<QLineEdit*>(field->editor());
     ThemedIcon::follow(edit, edit->addAction(QIcon(), QLineEdit::LeadingPosition), icon, Tone::Muted);
 }
 
@@ -132,9 +133,9 @@ QWidget* AddPartyScreen::_buildForm(QWidget* parent)
     gstinColumn->addWidget(_gstin);
     gstinColumn->addWidget(_gstinHelp);
 
-    _opening = new TextField(QStringLiteral("openingBalanceField"), QString(), box);
+    _opening = new NumberField(QStringLiteral("openingBalanceField"), QString(), box);
     leadingIcon(_opening, AppIcons::Name::Wallet);
-    _opening->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _opening->setAllowNegative(true);
     _opening->setText(AddPartyValues().openingBalance);
 
     auto* creditBox = new QWidget(box);
@@ -179,6 +180,7 @@ void AddPartyScreen::retranslate()
     _gstin->setLabel(t.b2bGstinLabel());
     _gstinHelp->setText(t.helpB2B());
     _opening->setLabel(t.openingBalance() + QStringLiteral(" (₹)"));
+    _opening->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     _creditDays->setLabel(t.allowedCreditPeriod());
     _creditHelp->setText(t.autoDueCalc());
     _save->setText(QStringLiteral("SAVE"));

@@ -13,6 +13,7 @@ class Form;
 class QLabel;
 class QPushButton;
 class StateView;
+class NumberField;
 class TextField;
 
 class AddPartyScreen : public Screen {
@@ -39,7 +40,7 @@ private:
     QWidget* _gstinBox = nullptr;
     TextField* _gstin = nullptr;
     QLabel* _gstinHelp = nullptr;
-    TextField* _opening = nullptr;
+    NumberField* _opening = nullptr;
     TextField* _creditDays = nullptr;
     QLabel* _creditHelp = nullptr;
     QPushButton* _save = nullptr;

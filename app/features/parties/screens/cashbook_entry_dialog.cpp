@@ -18,11 +18,13 @@
 #include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/notice_dialog.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
 #include "platform/clock.h"
+#include "core/widgets/kit_texts.h"
 
 CashbookEntryDialog* CashbookEntryDialog::open(QWidget* parent, AppScope& scope, const QList<Party>& parties)
 {
@@ -121,6 +123,8 @@ void CashbookEntryDialog::_build()
     column->addWidget(_panel);
 
     _amount = new NumberField(QStringLiteral("amountField"), t.amountRs(), body);
+    _amount->setAllowEmpty(false);
+    _amount->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     column->addWidget(_amount);
     _narration = new TextField(QStringLiteral("narrationField"), t.descriptionNarration(), body);
     column->addWidget(_narration);
@@ -133,7 +137,7 @@ void CashbookEntryDialog::_build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    _cancel = new QPushButton(KitTexts::text(KitTexts::Word::Cancel, t.languageCode()), this);
     _cancel->setObjectName(QStringLiteral("cancelButton"));
     _cancel->setFlat(true);
     _cancel->setAutoDefault(false);
@@ -173,6 +177,10 @@ void CashbookEntryDialog::_build()
     connect(_narration, &FormField::submitted, &_controller, &CashbookEntryController::save);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_save, &QPushButton::clicked, &_controller, &CashbookEntryController::save);
+    connect(&_controller, &CashbookEntryController::amountRefused, this, [this](const QString& message) {
+        _amount->setError(message);
+        _amount->setFocus();
+    });
     _amount->setFocus();
 }
 

@@ -16,7 +16,9 @@
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/segmented_switch.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -113,14 +115,15 @@ void PartyDialog::_build()
     });
     _creditDays = new TextField(QStringLiteral("creditDaysField"), t.allowedCreditPeriod(), body);
     _creditDays->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    _opening = new TextField(QStringLiteral("openingBalanceField"), t.openingBalance() + QStringLiteral(" (₹)"), body);
-    _opening->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _opening = new NumberField(QStringLiteral("openingBalanceField"), t.openingBalance() + QStringLiteral(" (₹)"), body);
+    _opening->setAllowNegative(true);
+    _opening->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     _direction = new SegmentedSwitch(body);
     _direction->setObjectName(QStringLiteral("openingDirection"));
     _direction->addSegment(QStringLiteral("toReceiveChoice"));
     _direction->addSegment(QStringLiteral("toPayChoice"));
-    _direction->setSegmentText(0, QStringLiteral("To Receive"));
-    _direction->setSegmentText(1, QStringLiteral("To Pay"));
+    _direction->setSegmentText(0, KitTexts::text(KitTexts::Word::ToReceive, t.languageCode()));
+    _direction->setSegmentText(1, t.toPay());
 
     for (FormField* field : {static_cast<FormField*>(_name), static_cast<FormField*>(_whatsapp),
              static_cast<FormField*>(_mobile), static_cast<FormField*>(_email), addressField, _stateField,
@@ -154,7 +157,7 @@ void PartyDialog::_build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(KitTexts::text(KitTexts::Word::Cancel, t.languageCode()), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setFlat(true);
     cancel->setAutoDefault(false);

@@ -19,6 +19,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class SegmentedSwitch;
+class NumberField;
 class TextField;
 
 class PartyDialog : public QDialog {
@@ -51,7 +52,7 @@ private:
     FormField* _stateField = nullptr;
     TextField* _gstin = nullptr;
     TextField* _creditDays = nullptr;
-    TextField* _opening = nullptr;
+    NumberField* _opening = nullptr;
     SegmentedSwitch* _direction = nullptr;
     QLabel* _message = nullptr;
     QPushButton* _save = nullptr;

@@ -48,5 +48,5 @@ QString DueRemindersController::dueLine(const DueReminder& row) const
 
 QString DueRemindersController::amountText(const DueReminder& row)
 {
-    return QStringLiteral("₹") + ReportText::shortestDecimal(row.pendingAmount);
+    return ReportText::rupees(row.pendingAmount);
 }

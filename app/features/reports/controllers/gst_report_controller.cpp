@@ -72,11 +72,13 @@ void GstReportController::exportWorkbook()
 {
     if (!canExport()) return;
     const QString prefix = ReportHandOver::failedText(QString());
-    run(
+    // Written on a pool thread; the screen's export button waits until the share sheet has the file.
+    _documents.start(
         "Export the GST summary",
-        [this, prefix] {
-            const QByteArray workbook = ExcelService::generateGstReport(*_summary, _summaryStart, _summaryEnd);
-            const QString path = PdfTempFile::replace(workbook, kFileName);
+        [summary = *_summary, start = _summaryStart, end = _summaryEnd] {
+            return PdfTempFile::replace(ExcelService::generateGstReport(summary, start, end), kFileName);
+        },
+        [this, prefix](const QString& path) {
             ReportHandOver::shareFile(scope(), path, kShareText, ReportHandOver::reportTo(this, "Share the GST summary", prefix));
         },
         prefix);

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "report_controller.h"
+#include "services/document_hand_over.h"
 
 class GstReportController : public ReportController {
     Q_OBJECT
@@ -29,13 +30,18 @@ public:
     static inline const QString kFileName = QStringLiteral("GST_Report.xlsx");
     static inline const QString kShareText = QStringLiteral("GST Summary Report");
 
-    explicit GstReportController(AppScope& scope, QObject* parent = nullptr) : ReportController(scope, true, parent) {}
+    explicit GstReportController(AppScope& scope, QObject* parent = nullptr)
+        : ReportController(scope, true, parent), _documents(*this)
+    {
+    }
 
     void load();
     // Takes the period (days outside kFirstDay..kLastDay are moved to the nearest bound; an end
     // before the start is refused) and reads it.
     void setPeriod(const QDate& start, const QDate& end);
     bool canExport() const { return _summary && !isLoading() && error().isEmpty(); }
+    // The workbook is being written beside the event loop (the export button waits meanwhile).
+    bool isExporting() const { return _documents.isRunning(); }
     void exportWorkbook();
 
     bool hasPeriod() const { return _start.isValid() && _end.isValid(); }
@@ -59,4 +65,5 @@ private:
     QDate _start, _end;
     std::optional<QVariantMap> _summary;
     std::optional<QDateTime> _summaryStart, _summaryEnd; // the instants _summary was read for
+    DocumentHandOver _documents; // the workbook being written
 };

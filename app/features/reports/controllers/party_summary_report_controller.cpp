@@ -4,6 +4,7 @@
 
 #include "core/utils/money_formatter.h"
 #include "report_text.h"
+#include "services/party_balance_recalculation.h"
 
 void PartySummaryReportController::load()
 {
@@ -21,38 +22,7 @@ void PartySummaryReportController::_read(bool announce)
 
 void PartySummaryReportController::recalculate()
 {
-    _recalculate(kRecalculationRounds);
-}
-
-void PartySummaryReportController::_recalculate(int roundsLeft)
-{
-    read<QList<DatabaseHelper::PartyBalance>>(
-        "Recalculate party balances", [](DatabaseHelper& store) { return store.getPartyBalanceCorrections(); },
-        [this, roundsLeft](const QList<DatabaseHelper::PartyBalance>& corrections) {
-            _write(corrections, 0, {}, roundsLeft);
-        });
-}
-
-void PartySummaryReportController::_write(const QList<DatabaseHelper::PartyBalance>& corrections, qsizetype from,
-                                          QStringList moved, int roundsLeft)
-{
-    // A first recalculation on a large store finds thousands of balances wrong: they are written
-    // a slice per turn of the event loop, so no one write holds it. Each balance is written only
-    // where no save has moved it since the read, so a slice is as sound as the whole. The turn
-    // between two slices passes through the store reader (a read that reads nothing), which keeps
-    // the screen loading and lets a newer read win as any read does.
-    moved += scope().db().applyPartyBalanceCorrections(corrections.mid(from, kCorrectionsPerTurn));
-    from += kCorrectionsPerTurn;
-    if (from < corrections.size()) {
-        read<int>("Recalculate party balances", [](DatabaseHelper&) { return 0; },
-                  [this, corrections, from, moved, roundsLeft](int) { _write(corrections, from, moved, roundsLeft); });
-        return;
-    }
-    if (!moved.isEmpty() && roundsLeft > 1) return _recalculate(roundsLeft - 1);
-    if (!moved.isEmpty())
-        qWarning().noquote() << QStringLiteral("Recalculate party balances: %1 balances kept moving, left for the next run")
-                                    .arg(moved.size());
-    _read(true);
+    follow("Recalculate party balances", PartyBalanceRecalculation::start(scope(), this), [this](int) { _read(true); });
 }
 
 void PartySummaryReportController::setSearch(const QString& text)

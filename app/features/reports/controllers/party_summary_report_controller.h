@@ -5,11 +5,9 @@
 // Balance text: "₹" + |balance| with two decimals + " Payable" when the balance is below zero,
 // else " Receivable" (a zero balance reads ₹0.00 Receivable); payable is shown red, receivable
 // green.
-// (1) The recalculation reads every party's ledger on the store reader (one read per party: long
-//     on a large store), and the writer then writes only the balances found wrong, in short
-//     transactions of kCorrectionsPerTurn balances, one per turn of the event loop, each balance
-//     only where no save has moved it since the read; a party so moved is read again (up to
-//     kRecalculationRounds in all). The screen shows loading meanwhile; then the rows
+// (1) The recalculation is the one of services/party_balance_recalculation.h (the parties tab
+//     runs the same): every party's ledger read on the store reader, the wrong balances written a
+//     short slice per turn of the event loop. The screen shows loading meanwhile; then the rows
 //     are read again and only then the success notice is given. The search text stays.
 #pragma once
 
@@ -30,9 +28,6 @@ public:
 
     void load();
     void recalculate();
-    static constexpr int kRecalculationRounds = 3;
-    // Balances written in one turn of the event loop (one short transaction each).
-    static constexpr int kCorrectionsPerTurn = 500;
 
     const QList<QVariantMap>& rows() const { return _rows; }
     const QString& search() const { return _search; }
@@ -49,8 +44,6 @@ public:
 
 private:
     void _read(bool announce);
-    void _recalculate(int roundsLeft);
-    void _write(const QList<DatabaseHelper::PartyBalance>& corrections, qsizetype from, QStringList moved, int roundsLeft);
 
     QList<QVariantMap> _rows;
     QString _search;

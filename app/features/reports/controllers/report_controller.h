@@ -35,7 +35,13 @@ protected:
     template <typename T, typename Apply>
     void read(const char* what, std::function<T(DatabaseHelper&)> query, Apply apply)
     {
-        _read.start(this, what, scope().storeReader().read<T>(std::move(query)), std::move(apply));
+        follow(what, scope().storeReader().read<T>(std::move(query)), std::move(apply));
+    }
+    // The same for work already under way off the UI thread.
+    template <typename T, typename Apply>
+    void follow(const char* what, const QFuture<T>& future, Apply apply)
+    {
+        _read.start(this, what, future, std::move(apply));
     }
 
 private:

@@ -11,7 +11,7 @@ namespace ReportText {
 
 QString rupees(double amount)
 {
-    return QStringLiteral("₹") + MoneyFormatter::format(amount, 2);
+    return DisplayText::rupees(amount);
 }
 
 QString shortestDecimal(double value)

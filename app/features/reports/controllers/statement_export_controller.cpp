@@ -1,13 +1,12 @@
 #include "statement_export_controller.h"
 
-#include <QPointer>
-
 #include <optional>
 
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
 #include "models/business_profile.h"
 #include "models/party.h"
+#include "services/document_hand_over.h"
 #include "services/excel_service.h"
 #include "services/party_ledger_export.h"
 #include "services/pdf_service.h"
@@ -85,11 +84,21 @@ void StatementExportController::exportStatement(Statement statement, Format form
         f.profile = profileOf(store);
         return f;
     });
-    _handOver(figures.then(QtFuture::Launch::Async,
-                           [statement, format, installation = scope().installation()](const Figures& f) {
-                               return buildStatement(statement, format, f, installation);
-                           }),
-              format, fileName(statement, format));
+    const QString name = fileName(statement, format);
+    const QString prefix = ReportHandOver::failedText(QString());
+    _documents.start(
+        "Build a report", figures,
+        [statement, format, installation = scope().installation()](const Figures& f) {
+            return buildStatement(statement, format, f, installation);
+        },
+        [this, format, name, prefix](const QByteArray& bytes) {
+            const auto answered = ReportHandOver::reportTo(this, "Hand over a report", prefix);
+            if (format == Format::Pdf)
+                ReportHandOver::print(scope(), bytes, name, answered);
+            else
+                ReportHandOver::shareTemporary(scope(), bytes, name, answered);
+        },
+        prefix);
 }
 
 void StatementExportController::exportPartyLedger(const Party& party, Format format)
@@ -105,29 +114,4 @@ void StatementExportController::exportPartyLedger(const Party& party, Format for
                                      });
         },
         prefix);
-}
-
-void StatementExportController::_handOver(const QFuture<QByteArray>& built, Format format, const QString& name)
-{
-    const QString prefix = ReportHandOver::failedText(QString());
-    onSettled(
-        built, this,
-        [this, format, name, prefix](const QByteArray& bytes) {
-            QPointer<StatementExportController> self(this);
-            const auto answered = [self, prefix](const PlatformOutcome& outcome) {
-                if (self && outcome.isFailed()) self->report("Hand over a report", AppError(outcome.error), prefix);
-            };
-            run(
-                "Hand over a report",
-                [&] {
-                    if (format == Format::Pdf)
-                        ReportHandOver::print(scope(), bytes, name, answered);
-                    else
-                        ReportHandOver::shareTemporary(scope(), bytes, name, answered);
-                },
-                prefix);
-        },
-        [this, prefix](const AppError& error) {
-            if (!error.isCancellation()) report("Build a report", error, prefix);
-        });
 }

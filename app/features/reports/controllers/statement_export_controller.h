@@ -4,7 +4,7 @@
 //
 // An export runs in three steps: the figures and the business profile are read on the store
 // reader (one snapshot), the document is built on a worker thread, and the bytes are handed over
-// on the UI thread. Nothing stops a second tap meanwhile: each tap is an export of its own.
+// on the UI thread (services/document_hand_over.h); isExporting() holds meanwhile. Nothing stops a second tap meanwhile: each tap is an export of its own.
 // (1) A failure in any step (a query, a writer, a missing facility, a failed print or share) is
 //     reported as failed("Export failed: " + reason); a cancelled dialog says nothing.
 // (2) The hand-over of a statement happens only while the controller lives: an export whose
@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "core/screen_controller.h"
+#include "services/document_hand_over.h"
 
 class Party;
 
@@ -31,7 +32,10 @@ public:
     enum class Statement { TrialBalance, ProfitLoss, BalanceSheet };
     enum class Format { Pdf, Excel };
 
-    explicit StatementExportController(AppScope& scope, QObject* parent = nullptr) : ScreenController(scope, parent) {}
+    explicit StatementExportController(AppScope& scope, QObject* parent = nullptr)
+        : ScreenController(scope, parent), _documents(*this)
+    {
+    }
 
     // "pdf" is the PDF; any other text the workbook.
     static Format formatOf(const QString& text);
@@ -40,7 +44,9 @@ public:
 
     void exportStatement(Statement statement, Format format);
     void exportPartyLedger(const Party& party, Format format);
+    // A statement is being read and built (the hub shows it); changed() follows it.
+    bool isExporting() const { return _documents.isRunning(); }
 
 private:
-    void _handOver(const QFuture<QByteArray>& built, Format format, const QString& name);
+    DocumentHandOver _documents;
 };

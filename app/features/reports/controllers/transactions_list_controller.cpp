@@ -79,7 +79,7 @@ const QStringList& TransactionsListController::filterValues()
 
 TransactionsListController::TransactionsListController(AppScope& scope, const std::optional<QString>& initialType,
                                                        const std::optional<QDateTime>& fromDate, QObject* parent)
-    : ScreenController(scope, parent), _fromDate(fromDate)
+    : ScreenController(scope, parent), _fromDate(fromDate), _documents(*this)
 {
     if (initialType && filterValues().contains(*initialType)) _filter = *initialType;
     if (_fromDate && !_fromDate->isValid()) _fromDate.reset();
@@ -237,48 +237,38 @@ void TransactionsListController::openDocument(const HistoryRow& row, Document do
     const QString partyId = row.partyId;
     const std::optional<QString> partyName = row.partyName;
     const bool thermal = document == Document::PrintThermal || document == Document::PreviewThermal;
-    // The document is built where its inputs are read, on the store reader: a bill of many lines
-    // or a large catalogue never holds the event loop, and the indicator stays until it is ready.
+    // The inputs are read on the store reader and the document built on a pool thread: a bill of
+    // many lines or a large catalogue never holds the event loop (nor the reader's other reads),
+    // and the indicator stays until the document has gone to the printer or the preview.
     struct Built {
         QByteArray pdf;
         QString billNumber;
     };
-    QFuture<Built> future;
+    QFuture<BillInputs> inputs;
     if (!run("Prepare the bill document",
              [&] {
-                 future = scope().storeReader().read<Built>([billId, partyId, partyName, thermal](DatabaseHelper& store) {
-                     const BillInputs in = readBillInputs(store, billId, partyId);
-                     const TransactionRecord record = TransactionRecord::fromMap(in.bill);
-                     // A bill whose party row is gone is still printed, for a party of its name.
-                     Party party;
-                     if (in.party) {
-                         party = *in.party;
-                     } else {
-                         party.id = partyId;
-                         party.name = partyName.value_or(QString());
-                     }
-                     const QByteArray pdf = thermal
-                         ? PdfService::generateThermalReceipt(in.items, in.profile, in.lines, party, record).result()
-                         : PdfService::generateReceipt(in.items, in.profile, in.lines, party, record).result();
-                     return Built{pdf, record.billNumber};
-                 });
+                 inputs = scope().storeReader().read<BillInputs>(
+                     [billId, partyId](DatabaseHelper& store) { return readBillInputs(store, billId, partyId); });
              },
              QStringLiteral("Error: ")))
         return;
-    ++_preparing;
-    emit changed();
-    onSettled(
-        future, this,
-        [this, document](const Built& built) {
-            run("Prepare the bill document", [&] { _handOver(document, built.pdf, built.billNumber); }, QStringLiteral("Error: "));
-            --_preparing;
-            emit changed();
+    _documents.start(
+        "Prepare the bill document", inputs,
+        [partyId, partyName, thermal](const BillInputs& in) {
+            const TransactionRecord record = TransactionRecord::fromMap(in.bill);
+            // A bill whose party row is gone is still printed, for a party of its name.
+            Party party;
+            if (in.party) {
+                party = *in.party;
+            } else {
+                party.id = partyId;
+                party.name = partyName.value_or(QString());
+            }
+            const QByteArray pdf = thermal ? PdfService::generateThermalReceipt(in.items, in.profile, in.lines, party, record).result()
+                                           : PdfService::generateReceipt(in.items, in.profile, in.lines, party, record).result();
+            return Built{pdf, record.billNumber};
         },
-        [this](const AppError& error) {
-            --_preparing;
-            emit changed();
-            if (!error.isCancellation()) report("Prepare the bill document", error, QStringLiteral("Error: "));
-        });
+        [this, document](const Built& built) { _handOver(document, built.pdf, built.billNumber); }, QStringLiteral("Error: "));
 }
 
 void TransactionsListController::_handOver(Document document, const QByteArray& pdf, const QString& billNumber)

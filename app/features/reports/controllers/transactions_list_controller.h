@@ -29,6 +29,7 @@
 #include "core/read_state.h"
 #include "core/screen_controller.h"
 #include "features/reports/controllers/history_list_model.h"
+#include "services/document_hand_over.h"
 
 class TransactionsListController : public ScreenController {
     Q_OBJECT
@@ -65,7 +66,7 @@ public:
     const QString& filter() const { return _filter; }
     const std::optional<QDateTime>& fromDate() const { return _fromDate; }
     const QString& role() const { return _role; }
-    bool isLoading() const { return _rows.isLoading() || _preparing > 0; }
+    bool isLoading() const { return _rows.isLoading() || _preparing > 0 || _documents.isRunning(); }
     bool hasLoaded() const { return _loaded; }
     HistoryListModel* model() { return &_model; }
     QDateTime now() const;
@@ -114,7 +115,8 @@ private:
     QHash<QString, QString> _latest;
     bool _latestWanted = false; // a load's newest-bill read not delivered yet
     bool _loaded = false;
-    int _preparing = 0;
+    int _preparing = 0;        // a return or a deletion being written
+    DocumentHandOver _documents; // a bill's document being read and built
     ReadState _rows; // the newest load or chip wins; older answers are dropped
 };
 

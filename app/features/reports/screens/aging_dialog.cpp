@@ -204,7 +204,7 @@ AgingDialog::AgingDialog(AppScope& scope, QWidget* parent) : QDialog(parent), _s
 void AgingDialog::_mirror()
 {
     const AppLocalizations t = _scope.l10n();
-    if (_controller.isLoading()) return _state->showLoading(QString());
+    if (_controller.isLoading()) return _state->showLoading(KitTexts::text(KitTexts::Word::LoadingReport, t.languageCode()));
     if (!_controller.error().isEmpty())
         return _state->showError(_controller.error(), KitTexts::text(KitTexts::Word::Retry, t.languageCode()),
                                  [this] { _controller.load(); });

@@ -47,6 +47,9 @@ DateRangeDialog::DateRangeDialog(AppScope& scope, const QDate& first, const QDat
     _calendar->setGridVisible(false);
     _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     _calendar->setLocale(QLocale(QLocale::English));
+    // Every calendar of the program starts its week on Sunday, as Indian calendars do, whatever
+    // the locale of its day names would say.
+    _calendar->setFirstDayOfWeek(Qt::Sunday);
     layout->addWidget(_calendar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

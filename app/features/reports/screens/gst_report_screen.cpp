@@ -183,7 +183,7 @@ void GstReportScreen::restyle()
 
 void GstReportScreen::mirror()
 {
-    _export->setEnabled(_controller.canExport());
+    _export->setEnabled(_controller.canExport() && !_controller.isExporting());
     if (showsReadState()) return;
     _period->setVisible(_controller.hasPeriod());
     _period->setText(_controller.periodText());

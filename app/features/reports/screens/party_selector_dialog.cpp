@@ -21,6 +21,7 @@
 #include "features/reports/widgets/report_list.h"
 #include "features/reports/widgets/report_palette.h"
 #include "providers/theme_provider.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 constexpr int kRowHeight = 60;
@@ -131,7 +132,7 @@ PartySelectorDialog::PartySelectorDialog(AppScope& scope, const QList<Party>& pa
         connect(button, &QPushButton::clicked, &_controller, [this, filter] { _controller.setFilter(filter); });
         return button;
     };
-    _all = chip("chipAll", t.all(), PartySelectorController::kAll);
+    _all = chip("chipAll", KitTexts::text(KitTexts::Word::All, t.languageCode()), PartySelectorController::kAll);
     _customers = chip("chipCustomers", t.customers(), PartySelectorController::kCustomer);
     _suppliers = chip("chipSuppliers", t.suppliers(), PartySelectorController::kSupplier);
     chips->addStretch(1);

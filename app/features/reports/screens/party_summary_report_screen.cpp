@@ -9,6 +9,7 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/report_marks.h"
 #include "core/widgets/row_mirror.h"
 #include "core/widgets/search_field.h"
@@ -82,7 +83,7 @@ public:
         p->drawText(place(head), Qt::AlignLeft | Qt::AlignTop,
                     BidiText::isolated(QFontMetrics(bold).elidedText(row.value(QStringLiteral("name")).toString(), Qt::ElideRight, int(head.width())), p->layoutDirection()));
         p->setPen(balanceColor);
-        p->drawText(place(head), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(QStringLiteral("Balance: ") + _controller.balanceText(row), p->layoutDirection()));
+        p->drawText(place(head), Qt::AlignLeft | Qt::AlignBottom, BidiText::isolated(KitTexts::text(KitTexts::Word::BalancePrefix, t.languageCode()) + _controller.balanceText(row), p->layoutDirection()));
 
         if (isOpen(index)) {
             double y = card.top() + kClosed;
@@ -188,6 +189,7 @@ void PartySummaryReportScreen::mirror()
     } else {
         _shown.refilter();
     }
+    if (_shown.rowCount() == 0) return state()->showEmpty(l10n().noPartiesFound());
     state()->showContent();
 }
 

@@ -53,7 +53,7 @@ QScrollArea* ReportScreen::scrollingPage(QWidget** page)
 bool ReportScreen::showsReadState()
 {
     if (_report.isLoading()) {
-        _state->showLoading(QString());
+        _state->showLoading(KitTexts::text(KitTexts::Word::LoadingReport, l10n().languageCode()));
         return true;
     }
     if (!_report.error().isEmpty()) {

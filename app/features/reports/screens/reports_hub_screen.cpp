@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_bar.h"
+#include "core/widgets/busy_ring.h"
 #include "core/widgets/navigator.h"
 #include "features/reports/screens/aging_dialog.h"
 #include "features/reports/screens/party_selector_dialog.h"
@@ -142,6 +143,10 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     outer->addWidget(content, 1000);
     outer->addStretch(1);
 
+    _exporting = new BusyRing(palette().color(QPalette::Highlight), 24, 2.5, content);
+    _exporting->setObjectName(QStringLiteral("statementExporting"));
+    _exporting->setVisible(false);
+    column->addWidget(_exporting, 0, Qt::AlignHCenter);
     for (Card c : ReportsHubController::cards()) {
         if (c == Card::PendingInwards || c == Card::AuditLogs) {
             QFrame* line = divider(content);
@@ -164,6 +169,7 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     layout->addWidget(scroll, 1);
 
     connect(&_hub, &ScreenController::changed, this, &ReportsHubScreen::_mirror);
+    connect(&_exports, &ScreenController::changed, this, [this] { _exporting->setVisible(_exports.isExporting()); });
     connect(&_hub, &ReportsHubController::partiesReady, this, &ReportsHubScreen::_showPartySelector);
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, &ReportsHubScreen::_restyle);
     setDefaultFocus(_cards.value(Card::StockSummary));

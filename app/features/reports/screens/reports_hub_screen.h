@@ -44,4 +44,5 @@ private:
     AppBar* _appBar = nullptr;
     QHash<ReportsHubController::Card, ReportCard*> _cards;
     QList<QFrame*> _dividers;
+    QWidget* _exporting = nullptr; // a statement is being read and built
 };

@@ -300,7 +300,9 @@ void StockSummaryScreen::mirror()
         _arrange();
     }
     _shown->refilter();
-    if (_controller.shownCount() == 0) return state()->showEmpty(t.noMatchingItems());
+    // "No matching items" answers a search; with nothing searched there is simply nothing yet.
+    if (_controller.shownCount() == 0)
+        return state()->showEmpty(_controller.search().trimmed().isEmpty() ? t.noDataFound() : t.noMatchingItems());
     state()->showContent();
 }
 

@@ -20,11 +20,13 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/popup_place.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
 #include "debit_note_dialog.h"
 #include "features/reports/widgets/history_row_delegate.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/kit_texts.h"
 
 namespace {
 
@@ -68,10 +70,13 @@ QString entryText(MenuAction action, const AppLocalizations& t)
 QString chipText(const QString& value, const AppLocalizations& t)
 {
     if (value == QLatin1String("sale")) return t.sales();
-    if (value == QLatin1String("saleReturn")) return t.saleReturns();
+    // The catalogue translates "Sales" and "Purchases" but not the returns or "All": those come
+    // from the kit's side table, so the row reads in one language.
+    using KitTexts::Word;
+    if (value == QLatin1String("saleReturn")) return KitTexts::text(Word::SaleReturns, t.languageCode());
     if (value == QLatin1String("purchase")) return t.purchases();
-    if (value == QLatin1String("purchaseReturn")) return t.purchaseReturns();
-    return t.all();
+    if (value == QLatin1String("purchaseReturn")) return KitTexts::text(Word::PurchaseReturns, t.languageCode());
+    return KitTexts::text(Word::All, t.languageCode());
 }
 
 std::optional<QDateTime> dateArgument(const QVariant& value)
@@ -124,9 +129,9 @@ TransactionsListScreen::TransactionsListScreen(AppScope& scope, const std::optio
         _list->setCurrentIndex(index);
         _controller.openDocument(_controller.model()->rowAt(index.row()), TransactionsListController::Document::PreviewA4);
     });
-    connect(_delegate, &HistoryRowDelegate::menuRequested, this, [this](const QModelIndex& index, const QPoint& at) {
+    connect(_delegate, &HistoryRowDelegate::menuRequested, this, [this](const QModelIndex& index, const QRect& button) {
         _list->setCurrentIndex(index);
-        _showMenu(_controller.model()->rowAt(index.row()), at);
+        _showMenu(_controller.model()->rowAt(index.row()), button);
     });
 
     _state = new StateView(_list, this);
@@ -229,8 +234,7 @@ void TransactionsListScreen::_mirror()
             // The selected chip's label is bold: the style sheet says so for the property.
             chip->setProperty("selected", selected);
             chip->style()->unpolish(chip);
-            chip->style()->polish(chip);
-            if (selected) _chipScroller->reveal(chip);
+            chip->style()->polish(chip); // the row shows its chosen chip whole, also once it is bold
         }
     }
     const AppLocalizations t = l10n();
@@ -248,11 +252,12 @@ QMenu* TransactionsListScreen::openMenu(int row)
     const QModelIndex index = _controller.model()->index(row);
     _list->setCurrentIndex(index);
     const QRect rect = _list->visualRect(index);
-    _showMenu(_controller.model()->rowAt(row), _list->viewport()->mapToGlobal(_delegate->menuRect(rect, layoutDirection()).bottomLeft()));
+    const QRect button = _delegate->menuRect(rect, _list->layoutDirection());
+    _showMenu(_controller.model()->rowAt(row), QRect(_list->viewport()->mapToGlobal(button.topLeft()), button.size()));
     return _menu;
 }
 
-void TransactionsListScreen::_showMenu(const HistoryRow& row, const QPoint& globalPosition)
+void TransactionsListScreen::_showMenu(const HistoryRow& row, const QRect& globalButton)
 {
     if (_menu) _menu->close();
     const AppLocalizations t = l10n();
@@ -267,16 +272,9 @@ void TransactionsListScreen::_showMenu(const HistoryRow& row, const QPoint& glob
         connect(item, &QAction::triggered, this, [this, action, row] { _run(action, row); });
     }
     _menu = menu;
-    // The menu opens inside the window: next to a row's end on a narrow window it would pass the
-    // window's edge, so it opens towards the inside there. (A right-to-left menu stands to the
-    // left of the point it is given.)
-    const QRect window = this->window()->geometry();
-    const bool rtl = menu->layoutDirection() == Qt::RightToLeft;
-    const int width = menu->sizeHint().width();
-    QPoint at = globalPosition;
-    const int left = std::clamp(rtl ? at.x() - width : at.x(), window.left(), std::max(window.left(), window.right() + 1 - width));
-    at.setX(rtl ? left + width : left);
-    menu->popup(at);
+    // Under its button, inside the window: the button stands at a row's end, and a menu opened
+    // outward from it would pass the window's edge on a narrow window.
+    PopupPlace::open(menu, globalButton, this->window()->geometry());
 }
 
 void TransactionsListScreen::_run(MenuAction action, const HistoryRow& row)

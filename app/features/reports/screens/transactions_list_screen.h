@@ -50,7 +50,7 @@ private:
     QWidget* _buildChips();
     void _styleChips();
     void _mirror();
-    void _showMenu(const HistoryRow& row, const QPoint& globalPosition);
+    void _showMenu(const HistoryRow& row, const QRect& globalButton);
     void _run(TransactionsListController::MenuAction action, const HistoryRow& row);
     void _askReturn(const HistoryRow& row);
     void _askDelete(const HistoryRow& row);

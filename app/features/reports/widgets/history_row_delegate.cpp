@@ -263,9 +263,11 @@ bool HistoryRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
         if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
             return QStyledItemDelegate::editorEvent(event, model, option, index);
         if (menuRect(option.rect, option.direction).contains(mouse->position().toPoint())) {
-            const QWidget* view = option.widget;
+            // The rectangle is the view port's: the view's frame lies around it.
+            const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
             const QRect menu = menuRect(option.rect, option.direction);
-            emit menuRequested(index, view ? view->mapToGlobal(menu.bottomLeft()) : mouse->globalPosition().toPoint());
+            const QPoint origin = view ? view->viewport()->mapToGlobal(menu.topLeft()) : mouse->globalPosition().toPoint();
+            emit menuRequested(index, QRect(origin, menu.size()));
         } else {
             emit rowClicked(index);
         }

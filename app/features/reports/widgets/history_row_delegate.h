@@ -49,7 +49,7 @@ public:
 
 signals:
     void rowClicked(const QModelIndex& index);
-    void menuRequested(const QModelIndex& index, const QPoint& globalPosition);
+    void menuRequested(const QModelIndex& index, const QRect& globalButton);
 
 private:
     static QString rowKind(const HistoryRow& row);

@@ -21,6 +21,7 @@
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/kit_texts.h"
 #include "features/settings/screens/super_admin_dialogs.h"
 
 namespace {
@@ -47,26 +48,28 @@ public:
             p->setBrush(SettingsColors::faint(SettingsColors::teal(), 0.08));
             p->drawRoundedRect(r.adjusted(4, 2, -4, -2), 10, 10);
         }
-        const bool rtl = option.direction == Qt::RightToLeft;
-        const QRect icon(rtl ? r.right() - 16 - 32 : r.left() + 16, r.top() + (r.height() - 32) / 2, 32, 32);
-        AppIcons::paint(*p, icon, AppIcons::Name::Person, SettingsColors::teal());
+        // Laid out from the left, then mirrored across the row on a right-to-left page; the texts'
+        // start alignment is turned round by the painter itself.
+        const auto place = [&](const QRect& box) { return QStyle::visualRect(option.direction, r, box); };
+        const QRect icon(r.left() + 16, r.top() + (r.height() - 32) / 2, 32, 32);
+        AppIcons::paint(*p, place(icon), AppIcons::Name::Person, SettingsColors::teal());
         const QFontMetrics fm(option.font);
         const int textWidth = r.width() - 16 - 32 - 14 - 16;
-        const int x = rtl ? r.left() + 16 : icon.right() + 14;
-        const int align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const int x = icon.right() + 14;
+        const int align = Qt::AlignLeft | Qt::AlignVCenter;
         QFont bold = option.font;
         bold.setBold(true);
         int y = r.top() + 12;
         p->setPen(SettingsColors::text());
         p->setFont(bold);
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("name").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
+        p->drawText(place(QRect(x, y, textWidth, fm.height())), align, BidiText::isolated(fm.elidedText(row.value("name").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
         y += fm.height();
         p->setFont(option.font);
         p->setPen(SettingsColors::grey());
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(fm.elidedText(row.value("email").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
+        p->drawText(place(QRect(x, y, textWidth, fm.height())), align, BidiText::isolated(fm.elidedText(row.value("email").toString(), Qt::ElideRight, textWidth), p->layoutDirection()));
         y += fm.height();
         p->setPen(SettingsColors::teal());
-        p->drawText(QRect(x, y, textWidth, fm.height()), align, BidiText::isolated(row.value("role").toString().toUpper(), p->layoutDirection()));
+        p->drawText(place(QRect(x, y, textWidth, fm.height())), align, BidiText::isolated(row.value("role").toString().toUpper(), p->layoutDirection()));
         p->setPen(QPen(SettingsColors::divider(), 1));
         p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
         p->restore();
@@ -76,14 +79,24 @@ public:
 // The wait while acting as an account: neither Esc nor the window's close button ends it.
 class ActingDialog : public QDialog {
 public:
-    explicit ActingDialog(QWidget* parent) : QDialog(parent)
+    ActingDialog(QWidget* parent, const QString& text) : QDialog(parent)
     {
         setObjectName(QStringLiteral("actingDialog"));
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(32, 32, 32, 32);
         auto* bar = new QProgressBar(this);
         bar->setRange(0, 0);
-        box->addWidget(bar);
+        bar->setTextVisible(false);
+        bar->setFixedWidth(160);
+        box->addWidget(bar, 0, Qt::AlignCenter);
+        box->addSpacing(12);
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("actingText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        box->addWidget(label);
     }
     void reject() override {}
 
@@ -159,7 +172,7 @@ SuperAdminDashboardScreen::SuperAdminDashboardScreen(AppScope& scope, QWidget* p
 
     connect(&_controller, &ScreenController::changed, this, &SuperAdminDashboardScreen::_mirror);
     connect(&_controller, &SuperAdminController::actingStarted, this, [this] {
-        _actingDialog = new ActingDialog(this);
+        _actingDialog = new ActingDialog(this, KitTexts::text(KitTexts::Word::SwitchingAccount, l10n().languageCode()));
         _actingDialog->open();
     });
     auto closeActing = [this] {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+// Lays its items out one after another from the start of the line (the right on a right-to-left
+// page), wrapping to a new line when the width runs out.
+class FlowLayout : public QLayout {
+public:
+    explicit FlowLayout(QWidget* parent, int spacing = 8);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return _items.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return _arrange(QRect(0, 0, width, 0), false); }
+    QSize minimumSize() const override;
+    QSize sizeHint() const override { return minimumSize(); }
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int _arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> _items;
+    int _gap;
+};
