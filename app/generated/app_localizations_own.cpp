@@ -251,6 +251,20 @@ const QString (&table())[AppLocalizationsOwn::keyCount][kLanguages]
             QStringLiteral("సహాయక సర్వర్‌ను చేరుకోలేకపోయాము. అది నడుస్తోందని, ఈ పరికరం ఆన్‌లైన్‌లో ఉందని తనిఖీ చేసి మళ్లీ ప్రయత్నించండి."),
             QStringLiteral("معاون سرور تک رسائی نہیں ہو سکی۔ دیکھیں کہ وہ چل رہا ہے اور یہ آلہ آن لائن ہے، پھر دوبارہ کوشش کریں۔"),
         },
+        {   // billSavedNotSent
+            QStringLiteral("Bill saved, not sent: %1"),
+            QStringLiteral("বিল সেভ হয়েছে, পাঠানো হয়নি: %1"),
+            QStringLiteral("બિલ સેવ થયું, મોકલાયું નથી: %1"),
+            QStringLiteral("बिल सेव हो गया, भेजा नहीं गया: %1"),
+            QStringLiteral("ಬಿಲ್ ಉಳಿಸಲಾಗಿದೆ, ಕಳುಹಿಸಲಾಗಿಲ್ಲ: %1"),
+            QStringLiteral("ബിൽ സേവ് ചെയ്തു, അയച്ചിട്ടില്ല: %1"),
+            QStringLiteral("बिल सेव्ह झाले, पाठवले नाही: %1"),
+            QStringLiteral("ବିଲ୍ ସେଭ୍ ହେଲା, ପଠାଯାଇନାହିଁ: %1"),
+            QStringLiteral("ਬਿੱਲ ਸੇਵ ਹੋ ਗਿਆ, ਭੇਜਿਆ ਨਹੀਂ ਗਿਆ: %1"),
+            QStringLiteral("பில் சேமிக்கப்பட்டது, அனுப்பப்படவில்லை: %1"),
+            QStringLiteral("బిల్లు సేవ్ అయింది, పంపబడలేదు: %1"),
+            QStringLiteral("بل محفوظ ہو گیا، بھیجا نہیں گیا: %1"),
+        },
     };
     return texts;
 }

@@ -34,8 +34,9 @@ public:
         stay,
         companionNoAnswer,    // a request to the companion server ran out of time
         companionUnreachable, // the companion server could not be reached
+        billSavedNotSent,      // %1: why the bill was not sent
     };
-    static constexpr int keyCount = 17;
+    static constexpr int keyCount = 18;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -61,6 +62,7 @@ public:
     QString stay() const { return text(Key::stay); }
     QString companionNoAnswer() const { return text(Key::companionNoAnswer); }
     QString companionUnreachable() const { return text(Key::companionUnreachable); }
+    QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -93,6 +93,21 @@ QFuture<bool> HeadlessNotificationService::sendBill(const Party& party, const QB
                                                     const TransactionRecord& bill) const
 {
     CompanionPromise<bool> promise;
+    _send(party, pdfBytes, bill, [promise](const std::optional<QString>& notSent) { promise.resolve(!notSent); });
+    return promise.future();
+}
+
+QFuture<std::optional<QString>> HeadlessNotificationService::deliverBill(const Party& party, const QByteArray& pdfBytes,
+                                                                         const TransactionRecord& bill) const
+{
+    CompanionPromise<std::optional<QString>> promise;
+    _send(party, pdfBytes, bill, [promise](const std::optional<QString>& notSent) { promise.resolve(notSent); });
+    return promise.future();
+}
+
+void HeadlessNotificationService::_send(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill,
+                                        std::function<void(const std::optional<QString>&)> done) const
+{
     const QString fileName = documentFileName(bill);
     // An empty WhatsApp number still counts as one: the mobile number is used only when none is stored.
     const QString phone = party.whatsappNumber ? *party.whatsappNumber : party.mobile.value_or(QString());
@@ -108,17 +123,16 @@ QFuture<bool> HeadlessNotificationService::sendBill(const Party& party, const QB
         field("filename", fileName),
         {"pdf", pdfBytes, fileName, "application/octet-stream"},
     };
-    _client->send(r, [promise](const Reply& reply) {
+    _client->send(r, [done = std::move(done)](const Reply& reply) {
         if (reply.outcome != Reply::Outcome::answered) {
             qDebug().noquote() << QStringLiteral("❌ Error in HeadlessNotificationService: ") + reply.failure;
-            return promise.resolve(false);
+            return done(reply.failure);
         }
         if (reply.status == 200) {
             qDebug().noquote() << QStringLiteral("✅ Headless bill delivery request sent successfully");
-            return promise.resolve(true);
+            return done(std::nullopt);
         }
         qDebug().noquote() << QStringLiteral("❌ Headless bill delivery failed with status: ") + QString::number(reply.status);
-        promise.resolve(false);
+        done(QStringLiteral("the companion server answered with status %1").arg(reply.status));
     });
-    return promise.future();
 }

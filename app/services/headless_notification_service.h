@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class CompanionClient;
@@ -47,12 +48,20 @@ public:
     // POST /notifications/send-bill as multipart/form-data: phone, email, caption, subject, body,
     // filename and the file part "pdf" holding pdfBytes. True exactly on status 200.
     QFuture<bool> sendBill(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill) const;
+    // The same request, answered with why the bill was not sent: none when the server took it
+    // (status 200), else the failure of the exchange or "the companion server answered with
+    // status <n>". For a caller that tells the user.
+    QFuture<std::optional<QString>> deliverBill(const Party& party, const QByteArray& pdfBytes,
+                                                const TransactionRecord& bill) const;
 
     // "Invoice_<bill number>.pdf" for a sale, "Purchase_<bill number>.pdf" for any other kind: the
     // name under which a bill's document is sent or shared.
     static QString documentFileName(const TransactionRecord& bill);
 
 private:
+    void _send(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill,
+               std::function<void(const std::optional<QString>& notSent)> done) const;
+
     CompanionClient* _client;
     TimeLimits _limits;
 };

@@ -380,6 +380,7 @@ private:
             const QString type = xml.attribute(QLatin1String("t"));
             QString value;
             bool hasValue = false;
+            bool formula = false;
             while (xml.next() && !xml.isEnd(QLatin1String("c"))) {
                 if (xml.isStart(QLatin1String("v"))) {
                     value = xml.text();
@@ -388,9 +389,11 @@ private:
                     value = _inlineText(xml);
                     hasValue = true;
                 } else if (xml.isStart(QLatin1String("f"))) {
+                    formula = true;
                     xml.skip();
                 }
             }
+            if (formula && (!hasValue || value.isEmpty())) row.formulasWithoutResult << column;
             if (!hasValue) continue; // a styled cell without a value counts as absent
             // An empty value (a formula whose result was never saved, as scripting libraries write
             // every formula) is no value either, except in a text cell, where it is empty text.

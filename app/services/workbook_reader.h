@@ -2,9 +2,9 @@
 // memory. Unzipping is minizip's (over the bytes in memory); the XML parts are read with
 // QXmlStreamReader. It reads what a data import needs: the sheets in workbook order with their
 // names, and of each row its number and its cells (shared strings, inline strings, formula
-// results, numbers, booleans, error values); formulas, styles and everything else are ignored. A
-// cell without a value, or with an empty one, is absent, except a text cell, whose empty value is
-// empty text.
+// results, numbers, booleans, error values); formulas, styles and everything else are ignored,
+// except that a formula whose result was never saved is noted by its column. A cell without a
+// value, or with an empty one, is absent, except a text cell, whose empty value is empty text.
 //
 // Whatever the file holds, reading it is bounded (WorkbookLimits): the file's size, each unzipped
 // part, all unzipped parts together, the number of zip entries, sheets, rows, cells and shared
@@ -36,6 +36,10 @@ struct WorkbookRow {
     int number = 0; // 1 for the sheet's first row
     // The cells present, by column (1 for column A), in column order.
     QList<std::pair<int, WorkbookCell>> cells;
+    // The columns whose cell holds a formula whose result was never saved (scripting libraries
+    // write every formula so): absent from `cells`, or empty text there for a text formula, yet
+    // the sheet meant a value to stand there.
+    QList<int> formulasWithoutResult;
 
     // The cell of that column, or none when it is absent.
     const WorkbookCell* cell(int column) const;

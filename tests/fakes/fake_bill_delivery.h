@@ -1,6 +1,7 @@
 // A bill delivery that keeps what it is handed: each document sent with its party and bill, and
-// each share asked for. Sends are answered with `answer` at once unless `holdAnswers` is set (a
-// companion server that does not answer); the test can answer a held one later.
+// each share asked for. Sends are answered with `notSent` (none: sent) at once unless
+// `holdAnswers` is set (a companion server that does not answer); the test can answer a held one
+// later.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ public:
         Party party;
         QByteArray pdf;
         TransactionRecord bill;
-        SettleOnce<bool> answer;
+        SettleOnce<std::optional<QString>> answer;
     };
     struct ShareCall {
         QList<QVariantMap> lines;
@@ -24,10 +25,11 @@ public:
         TransactionRecord bill;
     };
 
-    QFuture<bool> sendBill(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill) override
+    QFuture<std::optional<QString>> sendBill(const Party& party, const QByteArray& pdfBytes,
+        const TransactionRecord& bill) override
     {
         sends.append(Send{party, pdfBytes, bill, {}});
-        if (!holdAnswers) sends.last().answer.resolve(answer);
+        if (!holdAnswers) sends.last().answer.resolve(notSent);
         return sends.last().answer.future();
     }
 
@@ -41,7 +43,7 @@ public:
 
     QList<Send> sends;
     QList<ShareCall> shares;
-    bool answer = true;
+    std::optional<QString> notSent;
     bool holdAnswers = false;
     QString shareFailure;
 };

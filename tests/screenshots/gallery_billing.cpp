@@ -222,6 +222,26 @@ const GalleryRegistration saved({
     },
 });
 
+// The same dialog when the automatic delivery failed (the companion server down): the bill is
+// saved, and the dialog says it was not sent and why.
+const GalleryRegistration savedNotSent({
+    QStringLiteral("checkout_saved_not_sent"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        auto delivery = std::make_shared<FakeBillDelivery>();
+        delivery->notSent = QStringLiteral("SocketException: Connection refused (address 127.0.0.1, port 3000)");
+        return new CheckoutScreen(h.scope(), CheckoutArgs{}, delivery);
+    },
+    [](ScreenHarness& h) {
+        if (!saleReady(h)) return false;
+        if (auto* dialog = h.dialog<BillSavedDialog>())
+            return dialog->findChild<QWidget*>(QStringLiteral("autoSendFailure"))->isVisible();
+        CheckoutController& c = checkoutOf(h)->controller();
+        if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment()) c.saveBill(*draft);
+        return false;
+    },
+});
+
 // An edited sale: the payment dialog shows what was paid instead of taking a payment.
 const GalleryRegistration editPayment({
     QStringLiteral("checkout_payment_edit"),

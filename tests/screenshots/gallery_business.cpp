@@ -1,10 +1,15 @@
 // The business area's screens for the screenshot tool: the set-up of a first business, the
 // profile of a business with bank details filled in, and the list of three businesses.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "core/database/database_helper.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/form_field.h"
 #include "features/business/screens/business_list_screen.h"
 #include "features/business/screens/business_profile_screen.h"
 #include "features/business/screens/business_setup_screen.h"
@@ -60,6 +65,28 @@ GalleryEntry profileQuestion(const char* name, void (BusinessProfileScreen::*ask
 
 const GalleryRegistration setup({QStringLiteral("business_setup"), firstBusinessSetup, {}});
 const GalleryRegistration setupEnd({QStringLiteral("business_setup_end"), firstBusinessSetup, scrolledToEnd});
+// A Gujarat GSTIN typed for a business in Rajasthan: refused under the field, nothing saved.
+const GalleryRegistration setupGstinRefused({
+    QStringLiteral("business_setup_gstin_refused"),
+    firstBusinessSetup,
+    [](ScreenHarness& h) {
+        QWidget* s = h.top();
+        if (!s) return false;
+        auto* gstin = s->findChild<FormField*>(QStringLiteral("gstinField"));
+        if (!gstin->error().isEmpty()) {
+            s->findChild<QScrollArea*>()->ensureWidgetVisible(gstin, 0, 160);
+            return true;
+        }
+        s->findChild<FormField*>(QStringLiteral("addressField"))->findChild<QPlainTextEdit*>()->setPlainText(
+            QStringLiteral("12 Station Road, Jaipur"));
+        s->findChild<FormField*>(QStringLiteral("phoneField"))->findChild<QLineEdit*>()->setText(QStringLiteral("9829012345"));
+        auto* state = s->findChild<FormField*>(QStringLiteral("stateField"))->findChild<QComboBox*>();
+        state->setCurrentIndex(state->findText(QStringLiteral("Rajasthan")));
+        gstin->findChild<QLineEdit*>()->setText(QStringLiteral("24AAACR4837R1ZV"));
+        s->findChild<QPushButton*>(QStringLiteral("finishSetupButton"))->click();
+        return false;
+    },
+});
 const GalleryRegistration profile({QStringLiteral("business_profile"), filledProfile, {}});
 const GalleryRegistration wipeQuestion(profileQuestion("business_profile_wipe_confirm", &BusinessProfileScreen::confirmWipeData));
 const GalleryRegistration deleteQuestion(

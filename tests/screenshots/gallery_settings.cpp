@@ -19,6 +19,7 @@
 #include "fake_companion_server.h"
 #include "gallery.h"
 #include "screen_harness.h"
+#include "workbook_files.h"
 
 namespace {
 
@@ -135,6 +136,36 @@ const GalleryRegistration dataImportFailed({
     [](ScreenHarness& h) -> QWidget* {
         auto* screen = new DataImportScreen(h.scope());
         screen->controller().importFile(DataImportController::Kind::Items, h.folder() + QStringLiteral("/stock list.xls"));
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<DataImportScreen*>(h.top());
+        return screen && !screen->controller().isImporting();
+    },
+});
+
+// A workbook saved by a scripting library: formulas without their results. The status names the
+// rows skipped for want of a name and those read with a value missing or unreadable.
+const GalleryRegistration dataImportLeftOut({
+    QStringLiteral("settings_data_import_left_out"),
+    [](ScreenHarness& h) -> QWidget* {
+        const auto text = [](const char* ref, const char* value) {
+            return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+        };
+        const auto formula = [](const char* ref) { return QByteArray("<c r=\"") + ref + "\"><f>B1*2</f><v></v></c>"; };
+        const QByteArray sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                                 "spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"1\">" + text("A1", "Name") + text("D1", "Balance") + text("E1", "GSTIN") + "</row>"
+            "<row r=\"2\">" + text("A2", "Mehta &amp; Sons") + formula("D2") + "</row>"
+            "<row r=\"3\">" + formula("A3") + text("C3", "customer") + "</row>"
+            "<row r=\"4\">" + text("A4", "Asha Traders") + text("D4", "1,250") + "</row>"
+            "<row r=\"5\">" + text("A5", "Typo Traders") + text("E5", "27AAACR4837R1ZQ") + "</row>"
+            "<row r=\"6\">" + formula("A6") + formula("D6") + "</row>"
+            "</sheetData></worksheet>";
+        const QString path = h.folder() + QStringLiteral("/parties.xlsx");
+        WorkbookFiles::zip(path, WorkbookFiles::minimalParts(sheet));
+        auto* screen = new DataImportScreen(h.scope());
+        screen->controller().importFile(DataImportController::Kind::Parties, path);
         return screen;
     },
     [](ScreenHarness& h) {

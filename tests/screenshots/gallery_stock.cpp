@@ -1,6 +1,10 @@
 // The items tab, the parties tab, the ledgers and the cashbook for the screenshot tool, on a small
 // shop's data.
 #include <QDialog>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QComboBox>
 
 #include <functional>
 #include <optional>
@@ -100,6 +104,31 @@ const GalleryRegistration partyDialog({
         if (!s || s->controller().isLoading()) return false;
         if (!h.dialog<PartyDialog>()) s->editRow(1);
         return h.dialog<PartyDialog>() != nullptr;
+    },
+});
+
+// The dialog refusing a GSTIN of another state than the one chosen.
+const GalleryRegistration partyDialogGstinRefused({
+    QStringLiteral("party_dialog_gstin_refused"),
+    shop<PartyListScreen>(),
+    [](ScreenHarness& h) {
+        auto* s = topAs<PartyListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        auto* dialog = h.dialog<PartyDialog>();
+        if (!dialog) {
+            s->editRow(1);
+            return false;
+        }
+        auto* gstin = dialog->findChild<FormField*>(QStringLiteral("gstinField"));
+        if (!gstin->error().isEmpty()) {
+            dialog->findChild<QScrollArea*>()->ensureWidgetVisible(gstin, 0, 120);
+            return true;
+        }
+        auto* state = dialog->findChild<FormField*>(QStringLiteral("stateField"))->findChild<QComboBox*>();
+        state->setCurrentIndex(state->findText(QStringLiteral("Rajasthan")));
+        gstin->findChild<QLineEdit*>()->setText(QStringLiteral("24AAACR4837R1ZV"));
+        dialog->findChild<QPushButton*>(QStringLiteral("savePartyButton"))->click();
+        return false;
     },
 });
 

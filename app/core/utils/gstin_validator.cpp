@@ -32,6 +32,12 @@ bool GstinValidator::_checkChecksum(const QString& gstin)
 
 std::optional<QString> GstinValidator::validate(const std::optional<QString>& value)
 {
+    return validate(value, std::nullopt);
+}
+
+std::optional<QString> GstinValidator::validate(const std::optional<QString>& value,
+                                                const std::optional<QString>& chosenState)
+{
     if (!value || value->isEmpty()) return std::nullopt;
     const QString gstin = value->trimmed().toUpper();
     if (!_gstinRegex().match(gstin).hasMatch())
@@ -44,6 +50,11 @@ std::optional<QString> GstinValidator::validate(const std::optional<QString>& va
     bool known = false;
     for (const GstStateCode& s : gstStateCodes) known = known || code == QLatin1String(s.code);
     if (!known) return QStringLiteral("Unknown State Code (%1)").arg(code);
+    if (chosenState) {
+        const std::optional<QString> chosenCode = gstStateCodeOf(*chosenState);
+        if (chosenCode && *chosenCode != code)
+            return QStringLiteral("GSTIN must start with %1 for %2").arg(*chosenCode, *chosenState);
+    }
 
     if (!_checkChecksum(gstin)) return QStringLiteral("Invalid Checksum (Typo detected)");
     return std::nullopt;

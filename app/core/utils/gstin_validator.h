@@ -1,5 +1,7 @@
-// Validation of a GSTIN (the 15-character GST identification number) for the GSTIN fields of
-// the party and business forms: format, state code, then check character. Stateless.
+// Validation of a GSTIN (the 15-character GST identification number): format, state code, the
+// state chosen beside it, then check character. Stateless. It is the one check of every GSTIN the
+// program takes in: the business set-up and profile, both party forms, the review of a supplier
+// bill and the spreadsheet import, so that a GSTIN one of them refuses none of them stores.
 #pragma once
 
 #include <QRegularExpression>
@@ -13,6 +15,11 @@ public:
     // since the field is optional), else the error text to show under the field. The text is
     // trimmed and upper-cased first; the state code quoted in an error is as typed after that.
     static std::optional<QString> validate(const std::optional<QString>& value);
+    // The same, and a GSTIN of another state than the one chosen on the form (when a known one is
+    // chosen) is refused: "GSTIN must start with <code> for <state>". That comes after the state
+    // code is known to be real and before the check character, whose failure would hide it.
+    static std::optional<QString> validate(const std::optional<QString>& value,
+                                           const std::optional<QString>& chosenState);
     // The state a valid GSTIN names by its first two digits (its name in the state table), or
     // nothing for an absent, empty or invalid GSTIN. A party saved without a state takes this one,
     // so that a bill to it is taxed as inter-state or not by where the party is registered.

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
+#include <QString>
 #include <QVariantMap>
 
 #include <memory>
@@ -26,9 +27,11 @@ class BillDelivery {
 public:
     virtual ~BillDelivery() = default;
 
-    // Sends the document to the party by the companion server. True only when the server took
-    // it; false for any refusal or failure (the implementation logs why and never throws).
-    virtual QFuture<bool> sendBill(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill) = 0;
+    // Sends the document to the party by the companion server. None when the server took it;
+    // for any refusal or failure, why the bill was not sent (the implementation also logs it and
+    // never throws).
+    virtual QFuture<std::optional<QString>> sendBill(const Party& party, const QByteArray& pdfBytes,
+        const TransactionRecord& bill) = 0;
 
     // Builds the A4 document from the same arguments as PdfService::generateReceipt and hands it
     // to the share sheet. Fails (AppException) when the document cannot be built or handed over.

@@ -15,10 +15,10 @@ CompanionBillDelivery::CompanionBillDelivery(AppScope& scope)
 
 CompanionBillDelivery::~CompanionBillDelivery() = default;
 
-QFuture<bool> CompanionBillDelivery::sendBill(
+QFuture<std::optional<QString>> CompanionBillDelivery::sendBill(
     const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill)
 {
-    return _notifications->sendBill(party, pdfBytes, bill);
+    return _notifications->deliverBill(party, pdfBytes, bill);
 }
 
 QFuture<void> CompanionBillDelivery::shareReceipt(const QList<Item>& items,

@@ -254,6 +254,48 @@ TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
     EXPECT_EQ(qobject_cast<CheckoutScreen*>(h.top()), nullptr);
 }
 
+// "Auto-Send Bill" is on by itself. With the companion server down the bill is saved all the same
+// and the success dialog says that it was not sent, and why. An answer that comes only after the
+// dialog and the checkout have closed is said on the page the user has gone back to.
+TEST_F(CheckoutFlowTest, AnAutomaticSendThatFailsIsSaidAndTheBillStaysSaved)
+{
+    const auto sell = [&] {
+        open();
+        choose(QStringLiteral("Ravi Traders"));
+        addGoods(QStringLiteral("1"));
+        h.click(QStringLiteral("confirmBillButton"));
+        ASSERT_TRUE(h.find<QCheckBox>("autoSendCheck")->isChecked());
+        h.click(QStringLiteral("confirmPaymentButton"));
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    };
+    server.stop();
+    sell();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return shown("autoSendFailure"); }));
+    const QString said = line("autoSendFailure");
+    EXPECT_TRUE(said.startsWith("Bill saved, not sent: ")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("port %1").arg(server.port()))) << "the reason: " << said.toStdString();
+    ASSERT_EQ(bills().size(), 1);
+    EXPECT_EQ(bills()[0].value("payment_status"), "paid");
+    h.click(QStringLiteral("doneButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+
+    FakeCompanionServer refusing;
+    refusing.answer = [](const FakeCompanionServer::Request&) {
+        return FakeCompanionServer::Answer::json(503, "{}").heldBack();
+    };
+    h.settings.companionBaseUrl = refusing.baseUrl().toString();
+    sell();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return refusing.heldCount() == 1; }));
+    EXPECT_FALSE(shown("autoSendFailure")) << "nothing is said before the answer";
+    h.click(QStringLiteral("doneButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(qobject_cast<CheckoutScreen*>(h.top()), nullptr);
+    refusing.releaseHeld();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
+    EXPECT_EQ(h.snack(), "Bill saved, not sent: the companion server answered with status 503");
+    EXPECT_EQ(bills().size(), 2);
+}
+
 // Each action of the success dialog builds its document beside the event loop: while every worker
 // is held, nothing has reached the printer, the share sheet or the server, the dialog shows it is
 // preparing and its actions wait; once a worker is free the document is handed over.

@@ -326,7 +326,7 @@ TEST_F(HistoryScreenTest, TheNewestBillIsDeletedAfterARedConfirmation)
     screen->menu()->close();
 }
 
-TEST_F(HistoryScreenTest, ATapPreviewsTheInvoiceAndTheMenuOpensTheThermalPreviewAndTheAttachment)
+TEST_F(HistoryScreenTest, ATapPreviewsTheInvoiceAndTheMenuOpensTheThermalPreviewEachPrintedUnderItsBillsName)
 {
     const QString picture = QDir(h.folder()).filePath("bill.png");
     QImage(40, 30, QImage::Format_RGB32).save(picture);
@@ -337,12 +337,19 @@ TEST_F(HistoryScreenTest, ATapPreviewsTheInvoiceAndTheMenuOpensTheThermalPreview
     QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PdfPreviewScreen*>(h.top()) != nullptr; }));
     EXPECT_EQ(qobject_cast<PdfPreviewScreen*>(h.top())->title(), "Receipt_INV/2526/1.pdf");
+    // Printed from the preview, the job is named after the bill, so "Print to File" never offers
+    // one name for every bill.
+    h.click("printButton");
     h.navigator().pop();
     h.settle();
 
     choose(screen, "s-1", "menuPreviewThermal");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<PdfPreviewScreen*>(h.top()) != nullptr; }));
     EXPECT_EQ(qobject_cast<PdfPreviewScreen*>(h.top())->title(), "Thermal_INV/2526/1.pdf");
+    h.click("printButton");
+    QStringList jobs;
+    for (const FakePrinting::Job& job : h.printing.jobs) jobs << job.jobName;
+    EXPECT_EQ(jobs, (QStringList{"Receipt_INV-2526-1.pdf", "Thermal_INV-2526-1.pdf"}));
     h.navigator().pop();
     h.settle();
 

@@ -390,6 +390,45 @@ TEST_F(InwardScreensTest, ASupplierMadeByTheAcceptanceIsInTheStateOfItsGstin)
     EXPECT_FALSE(w.h.find<QLabel>("gstSplitLine")->isVisible());
 }
 
+// The supplier's GSTIN is put to the same check as every GSTIN the owner types, and the review says
+// what the check found under it. The bill is the supplier's: it is still accepted, and the supplier
+// party keeps the GSTIN as the supplier sent it, so that its next bill finds the same party.
+TEST_F(InwardScreensTest, TheReviewSaysWhenTheSuppliersGstinFailsItsCheck)
+{
+    const struct {
+        const char* gstin;
+        const char* check; // empty: none shown
+    } cases[] = {
+        {"\"27AAACR4837R1ZP\"", ""},
+        {"\"27AAACR4837R1ZQ\"", "Invalid Checksum (Typo detected)"},
+        {"\"27AAACR4837R\"", "Invalid GSTIN format (e.g. 27AAACR4837R1Z1)"},
+        {"null", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gstin);
+        w.documents["in-1"] = InwardWorld::threeLineBill(c.gstin);
+        w.h.show(new InwardReviewScreen(w.h.scope(), "in-1"));
+        waitForReview();
+        EXPECT_EQ(shown("supplierGstinCheck"), *c.check != 0);
+        if (*c.check) {
+            EXPECT_EQ(text("supplierGstinCheck"), c.check);
+        }
+    }
+    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
+    w.documents["in-1"] = InwardWorld::threeLineBill("\"27AAACR4837R1ZQ\"");
+    PendingInwardsScreen* list = openList();
+    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+    InwardReviewScreen* review = waitForReview();
+    ASSERT_NE(review, nullptr);
+    review->controller().mapLine(2, "oil");
+    w.h.click("acceptButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
+    const QVariantMap supplier = *w.h.db().database().queryFirst("SELECT * FROM parties WHERE name = 'Mehta Wholesale'");
+    EXPECT_EQ(supplier.value("gstin").toString(), "27AAACR4837R1ZQ");
+    EXPECT_TRUE(supplier.value("state").isNull()) << "a GSTIN that fails its check names no state";
+    EXPECT_EQ(purchases(), 1);
+}
+
 // The acceptance belongs to the program, not to the review: the owner leaves the review while the
 // server holds its answer, the server then accepts, and the purchase is booked once, with no screen
 // waiting; the pending list opened again books nothing more.

@@ -191,8 +191,8 @@ TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
     EXPECT_EQ(fieldError("stateField"), "State is required");
     EXPECT_EQ(fieldError("gstinField"), "");
 
-    h.type("gstinField", "27abcde1234f1z5");
-    EXPECT_EQ(h.find<QLineEdit>("gstinFieldInput")->text(), "27ABCDE1234F1Z5") << "upper-cased as typed";
+    h.type("gstinField", "27abcde1234f1z0");
+    EXPECT_EQ(h.find<QLineEdit>("gstinFieldInput")->text(), "27ABCDE1234F1Z0") << "upper-cased as typed";
     h.find<QComboBox>("stateFieldInput")->setCurrentText("Gujarat");
     h.settle();
     EXPECT_EQ(fieldError("gstinField"), "GSTIN must start with 24 for Gujarat");
@@ -200,7 +200,7 @@ TEST_F(PartyListScreenTest, TheDialogChecksItsFieldsWithThePartsTexts)
     h.settle();
     EXPECT_EQ(fieldError("gstinField"), "");
     h.type("gstinField", "27ABC");
-    EXPECT_EQ(fieldError("gstinField"), "GSTIN must be 15 digits");
+    EXPECT_EQ(fieldError("gstinField"), "Invalid GSTIN format (e.g. 27AAACR4837R1Z1)");
     h.click("savePartyButton");
     EXPECT_NE(dialog(), nullptr) << "nothing is saved while a check fails";
     EXPECT_EQ(s->controller().loadedCount(), 3);

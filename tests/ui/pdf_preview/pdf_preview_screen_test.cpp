@@ -105,13 +105,22 @@ TEST_F(PdfPreviewScreenTest, ABillWithAVeryLongNumberIsSharedUnderAShortenedName
     h.share.files[0].done(PlatformOutcome::done());
 }
 
-TEST_F(PdfPreviewScreenTest, PrintHandsTheBytesToThePrinterAsDocument)
+// The job's name is the printer's proposal for "Print to File": the document's own name as a file
+// name, so printing one bill never offers to overwrite the file of another.
+TEST_F(PdfPreviewScreenTest, PrintHandsTheBytesToThePrinterUnderTheDocumentsOwnFileName)
 {
     open(a4, "Receipt_QU/2526/7.pdf");
     h.click("printButton");
-    ASSERT_EQ(h.printing.jobs.size(), 1);
+    h.navigator().pop();
+    h.settle();
+    open(a4, "Receipt_QU/2526/" + QString(300, '8') + ".pdf");
+    h.click("printButton");
+    ASSERT_EQ(h.printing.jobs.size(), 2);
     EXPECT_EQ(h.printing.jobs[0].pdf, a4);
-    EXPECT_EQ(h.printing.jobs[0].jobName, "Document");
+    EXPECT_EQ(h.printing.jobs[0].jobName, "Receipt_QU-2526-7.pdf");
+    const QString longName = h.printing.jobs[1].jobName;
+    EXPECT_LE(longName.toUtf8().size(), PdfTempFile::kMaxFileNameBytes);
+    EXPECT_TRUE(longName.startsWith("Receipt_QU-2526-888") && longName.endsWith("888.pdf")) << longName.toStdString();
 }
 
 TEST_F(PdfPreviewScreenTest, PrintAndShareAppearOnlyWhereThePlatformOffersThem)

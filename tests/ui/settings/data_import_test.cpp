@@ -93,7 +93,9 @@ TEST_F(DataImportTest, ItemsFromEverySheetWithTheirDefaultsInOneCommit)
     EXPECT_EQ(h.find<LinkTile>("importItemsCard")->subtitle(), "Required Columns: Name, Category, Current Stock, Sale Price, Unit")
         << "the card names the five columns the import reads";
     EXPECT_FALSE(h.find<QLabel>("importStatus")->isVisible());
-    EXPECT_EQ(importThrough("importItemsCard", file("items.xlsx", kItems)), "Successfully imported 5 items!");
+    const QString said = "Successfully imported 5 items! 2 rows skipped, without a name: Grocery, row 5; Grocery, row 6. "
+                         "1 row read with a missing or unreadable value, stored as empty or 0: Grocery, row 4.";
+    EXPECT_EQ(importThrough("importItemsCard", file("items.xlsx", kItems)), said);
     EXPECT_EQ(picker.lastExtensions, (QStringList{"xlsx", "xls"}));
     EXPECT_EQ(count("items"), 5) << "rows without a name are skipped";
 
@@ -124,7 +126,7 @@ TEST_F(DataImportTest, ItemsFromEverySheetWithTheirDefaultsInOneCommit)
         EXPECT_EQ(item.value("id").toString().size(), 36) << "a new UUID";
     }
 
-    EXPECT_EQ(importThrough("importItemsCard", file("items.xlsx", kItems)), "Successfully imported 5 items!");
+    EXPECT_EQ(importThrough("importItemsCard", file("items.xlsx", kItems)), said);
     EXPECT_EQ(count("items"), 10) << "importing the same file twice doubles every record";
 }
 
@@ -132,13 +134,15 @@ TEST_F(DataImportTest, PartiesWithTheirTypeBalanceAndOptionalFields)
 {
     const QList<Sheet> parties{
         {"Customers", {{"Name", "Phone", "Type", "Balance", "GSTIN", "Address"},
-                       {"Ramesh Traders", "9800012345", "Customer", 1200, "29ABCDE1234F1Z5", "MG Road"},
+                       {"Ramesh Traders", "9800012345", "Customer", 1200, "29ABCDE1234F1ZW", "MG Road"},
                        {"Gupta Wholesale", 9811122233.0, "LOCAL SUPPLIER", -250, "", QVariant()},
                        {"शर्मा जी", QVariant(), QVariant(), "abc"}}},
         {"Suppliers", {{"Name"}, {"Mehta & Sons", "", "supplier", "75.5"}, {"Walk-in", "", "retail"}}},
     };
     open();
-    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)), "Successfully imported 5 parties!");
+    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)),
+              "Successfully imported 5 parties! 1 row read with a missing or unreadable value, stored as empty or 0: "
+              "Customers, row 4.");
     const struct {
         const char* name;
         const char* type;
@@ -147,7 +151,7 @@ TEST_F(DataImportTest, PartiesWithTheirTypeBalanceAndOptionalFields)
         QVariant gstin;
         QVariant address;
     } cases[] = {
-        {"Ramesh Traders", "customer", 1200, "9800012345", "29ABCDE1234F1Z5", "MG Road"},
+        {"Ramesh Traders", "customer", 1200, "9800012345", "29ABCDE1234F1ZW", "MG Road"},
         {"Gupta Wholesale", "supplier", -250, "9811122233", QVariant(), QVariant()},
         {"शर्मा जी", "customer", 0, QVariant(), QVariant(), QVariant()},
         {"Mehta & Sons", "supplier", 75.5, QVariant(), QVariant(), QVariant()},
@@ -170,8 +174,8 @@ TEST_F(DataImportTest, PartiesWithTheirTypeBalanceAndOptionalFields)
 }
 
 // The workbook has no state column: a party with a valid GSTIN takes the GSTIN's state, so the
-// checkout bills it across states from this Karnataka shop; a GSTIN that fails its check names no
-// state.
+// checkout bills it across states from this Karnataka shop; a GSTIN that fails its check is left
+// out (its row named) and names no state.
 TEST_F(DataImportTest, ImportedPartiesAreInTheStateOfTheirGstinAndTheCheckoutBillsThemSo)
 {
     h.db().insertItem(Records::item(QStringLiteral("goods"), QStringLiteral("Goods"), 100, 1000, 18));
@@ -180,7 +184,10 @@ TEST_F(DataImportTest, ImportedPartiesAreInTheStateOfTheirGstinAndTheCheckoutBil
                                             {"Mysuru Mart", "", "Customer", 0, "29AAACR4837R1ZL"},
                                             {"Typo Traders", "", "Customer", 0, "27AAACR4837R1ZQ"}}}};
     open();
-    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)), "Successfully imported 3 parties!");
+    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)),
+              "Successfully imported 3 parties! 1 row read with a missing or unreadable value, stored as empty or 0: "
+              "Parties, row 4.");
+    EXPECT_TRUE(partyNamed("Typo Traders").value("gstin").isNull());
     EXPECT_EQ(partyNamed("Pune Traders").value("state").toString(), "Maharashtra");
     EXPECT_EQ(partyNamed("Mysuru Mart").value("state").toString(), "Karnataka");
     EXPECT_TRUE(partyNamed("Typo Traders").value("state").isNull());
@@ -414,8 +421,16 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
                                  QVariant(""), QVariant(), formula};
 
         const int n = int(std::size(kAmounts));
-        EXPECT_EQ(importThrough("importItemsCard", write("items", items)), QStringLiteral("Successfully imported %1 items!").arg(n + 1));
-        EXPECT_EQ(importThrough("importPartiesCard", write("parties", parties)), QStringLiteral("Successfully imported %1 parties!").arg(n));
+        // The amounts that are no number (17 of them; an empty one is a blank, not a failure) are
+        // named; so is the category whose formula kept no result.
+        const QString unread = QStringLiteral(" read with a missing or unreadable value, stored as empty or 0: ");
+        const QString itemsSaid = importThrough("importItemsCard", write("items", items));
+        EXPECT_TRUE(itemsSaid.startsWith(QStringLiteral("Successfully imported %1 items! %2 rows").arg(n + 1)
+                                             .arg(writer == Writer::Scripting ? 18 : 17) + unread))
+            << itemsSaid.toStdString();
+        const QString partiesSaid = importThrough("importPartiesCard", write("parties", parties));
+        EXPECT_TRUE(partiesSaid.startsWith(QStringLiteral("Successfully imported %1 parties! 17 rows").arg(n) + unread))
+            << partiesSaid.toStdString();
 
         QHash<QString, QVariantMap> storedItems, storedParties;
         for (const QVariantMap& row : h.db().database().query("SELECT * FROM items")) storedItems.insert(row.value("name").toString(), row);
@@ -436,6 +451,53 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
         EXPECT_EQ(blank.value("unit"), "pcs");
         EXPECT_DOUBLE_EQ(blank.value("current_stock").toDouble(), 3);
     }
+}
+
+// A workbook as scripting libraries save it keeps its formulas without results. The import keeps
+// its rules (a row without a name is skipped, an amount it cannot read is 0, a GSTIN that fails
+// its check is left out) and says so: how many rows and which, the first five of each by name.
+TEST_F(DataImportTest, TheStatusSaysWhichRowsWereSkippedAndWhichWereReadWithoutAValue)
+{
+    const QVariant noResult = QVariant::fromValue(RawCell{"", "<f>C2*D2</f><v></v>"});
+    const QVariant textNoResult = QVariant::fromValue(RawCell{"t=\"str\"", "<f>TRIM(A1)</f><v></v>"});
+    const QString items = dir.filePath("items.xlsx");
+    handWritten(items,
+        {{"Name", "Category", "Current Stock", "Sale Price", "Unit"},
+         {textNoResult, "Grocery", 4, 10, "kg"},      // 2: the name is a formula: skipped
+         {"Tea", "Grocery", 4, 10, "kg"},             // 3: whole
+         {"Sugar", "Grocery", noResult, 45, "kg"},    // 4: the stock is a formula: 0
+         {"Rice", "Grocery", "12 pcs", 60, "bag"},    // 5: a stock that is no number: 0
+         {noResult, noResult, noResult},              // 6: nothing but formulas: skipped
+         {"", "Grocery", 1, 1},                       // 7: an empty name: skipped
+         {"Dal", textNoResult, 2, 90, "kg"},          // 8: the category is a formula: "General"
+         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}, // 9: no cell at all: not a row
+         {"Salt", QVariant(), QVariant(), 20}},       // 10: blanks are the user's: whole
+        Writer::Scripting);
+    open();
+    EXPECT_EQ(importThrough("importItemsCard", items),
+              "Successfully imported 5 items! 3 rows skipped, without a name: Data, row 2; Data, row 6; "
+              "Data, row 7. 3 rows read with a missing or unreadable value, stored as empty or 0: "
+              "Data, row 4; Data, row 5; Data, row 8.");
+    EXPECT_EQ(count("items"), 5);
+    EXPECT_DOUBLE_EQ(itemNamed("Sugar").value("current_stock").toDouble(), 0) << "the rule is kept";
+    EXPECT_EQ(itemNamed("Dal").value("category"), "General");
+
+    // Parties: a balance without its result and a GSTIN that fails its check; more rows than are
+    // named are counted, the first five named.
+    QList<QList<QVariant>> parties{{"Name", "Phone", "Type", "Balance", "GSTIN"},
+                                   {"Mehta & Sons", "", "supplier", noResult, "27AAACR4837R1ZP"},
+                                   {"Typo Traders", "", "customer", 100, "27AAACR4837R1ZQ"}};
+    for (int i = 0; i < 7; ++i) parties << QList<QVariant>{noResult, "", "customer", 5};
+    const QString partiesFile = dir.filePath("parties.xlsx");
+    handWritten(partiesFile, parties, Writer::Scripting);
+    EXPECT_EQ(importThrough("importPartiesCard", partiesFile),
+              "Successfully imported 2 parties! 7 rows skipped, without a name: Data, row 4; Data, row 5; "
+              "Data, row 6; Data, row 7; Data, row 8 and 2 more. 2 rows read with a missing or unreadable "
+              "value, stored as empty or 0: Data, row 2; Data, row 3.");
+    EXPECT_DOUBLE_EQ(partyNamed("Mehta & Sons").value("opening_balance").toDouble(), 0);
+    EXPECT_EQ(partyNamed("Mehta & Sons").value("gstin"), "27AAACR4837R1ZP");
+    EXPECT_TRUE(partyNamed("Typo Traders").value("gstin").isNull()) << "a GSTIN that fails its check is left out";
+    EXPECT_DOUBLE_EQ(partyNamed("Typo Traders").value("opening_balance").toDouble(), 100);
 }
 
 TEST_F(DataImportTest, ASheetOfHeadersOnlyImportsNothing)

@@ -253,7 +253,7 @@ TEST_F(CheckoutCart, SendAndShareGoThroughTheDelivery)
     h.settle();
     ASSERT_EQ(notice.size(), 1);
     EXPECT_EQ(notice[0][0].toString(), "Bill sent successfully!");
-    delivery->answer = false;
+    delivery->notSent = QStringLiteral("the companion server answered with status 503");
     c->sendBill();
     h.settle();
     ASSERT_EQ(failed.size(), 1);
@@ -299,7 +299,7 @@ TEST_F(CheckoutCart, AutomaticDeliveryOnlyWhenOnAndNeverHoldsTheSave)
     delivery.reset();
     h.settle();
     EXPECT_FALSE(held.expired()) << "kept until it answers";
-    std::static_pointer_cast<FakeBillDelivery>(held.lock())->sends[1].answer.resolve(false);
+    std::static_pointer_cast<FakeBillDelivery>(held.lock())->sends[1].answer.resolve(QStringLiteral("refused"));
     h.settle();
     EXPECT_TRUE(held.expired());
 }

@@ -81,10 +81,12 @@ TEST(BusinessFormChecks, RequiredOnTheTextAsTypedGstinAndState)
     using namespace BusinessFormChecks;
     EXPECT_EQ(required(""), "Required");
     EXPECT_EQ(required("   "), "") << "blanks pass the check (and are stored trimmed)";
-    EXPECT_EQ(gstin(""), "");
-    EXPECT_EQ(gstin("27AAACR4837R1ZP"), "");
-    EXPECT_NE(gstin("27AAACR4837R1Z1"), "") << "a wrong check character";
-    EXPECT_NE(gstin("27AAACR4837"), "");
+    EXPECT_EQ(gstin("", QString("Goa")), "");
+    EXPECT_EQ(gstin("27AAACR4837R1ZP", std::nullopt), "");
+    EXPECT_EQ(gstin("27AAACR4837R1ZP", QString("Maharashtra")), "");
+    EXPECT_EQ(gstin("27AAACR4837R1ZP", QString("Goa")), "GSTIN must start with 30 for Goa");
+    EXPECT_NE(gstin("27AAACR4837R1Z1", std::nullopt), "") << "a wrong check character";
+    EXPECT_NE(gstin("27AAACR4837", std::nullopt), "");
     EXPECT_EQ(state(std::nullopt), "State is required for GST calculations");
     EXPECT_EQ(state(QString("Goa")), "");
     EXPECT_EQ(gstinTyping("27aa-a c/r4837"), "27AAACR4837") << "only digits and capitals are kept";

@@ -29,18 +29,19 @@ TEST_F(PartyDialogControllerTest, ChecksGiveThePartsMessages)
         std::optional<QString> state;
         QString gstin, nameError, stateError, gstinError;
     };
-    const QString g27 = "27ABCDE1234F1Z5";
+    const QString g27 = "27ABCDE1234F1Z0";
     const QList<Case> cases = {
         {"", QStringLiteral("Goa"), "", "Required", "", ""},
         {"   ", QStringLiteral("Goa"), "", "Required", "", ""}, // blanks only are no name
         {" A ", std::nullopt, "", "", "State is required", ""},
         {"A", QStringLiteral("Atlantis"), "", "", "State is required", ""},
-        {"A", QStringLiteral("Gujarat"), "27ABCDE1234F1Z", "", "", "GSTIN must be 15 digits"},
+        {"A", QStringLiteral("Gujarat"), "27ABCDE1234F1Z", "", "", "Invalid GSTIN format (e.g. 27AAACR4837R1Z1)"},
         {"A", QStringLiteral("Gujarat"), g27, "", "", "GSTIN must start with 24 for Gujarat"},
         {"A", QStringLiteral("Maharashtra"), g27, "", "", ""},
         {"A", QStringLiteral("Maharashtra"), "  " + g27 + "  ", "", "", ""}, // checked trimmed
-        {"A", std::nullopt, g27, "", "State is required", ""}, // no state: the length alone
-        {"A", QStringLiteral("Other Territory"), "97AAAAA0000A1Z5", "", "", ""},
+        {"A", QStringLiteral("Maharashtra"), "27ABCDE1234F1Z5", "", "", "Invalid Checksum (Typo detected)"},
+        {"A", std::nullopt, g27, "", "State is required", ""}, // no state: the GSTIN alone
+        {"A", QStringLiteral("Other Territory"), "97AAAAA0000A1ZV", "", "", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE((k.name + " / " + k.state.value_or("-") + " / " + k.gstin).toStdString());

@@ -221,6 +221,9 @@ public:
     void printA4() { _actions.print(false, items(), _form.profile); }
     void shareBill() { _actions.share(items(), _form.profile); }
     void sendBill() { _actions.send(items(), _form.profile); }
+    // Where an automatic delivery that failed is told: "Bill saved, not sent: " and why. Called
+    // when the answer comes, also after this controller is gone.
+    void setNotSentReport(std::function<void(const QString& message)> report) { _actions.setNotSentReport(std::move(report)); }
     // A document of the saved bill is being built for one of the actions above (the success
     // dialog shows it); changed() is emitted when this moves.
     bool isPreparingDocument() const { return _actions.isPreparing(); }

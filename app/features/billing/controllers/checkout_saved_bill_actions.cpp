@@ -12,6 +12,7 @@
 #include "core/utils/date_codec.h"
 #include "core/utils/number_parser.h"
 #include "features/billing/bill_delivery.h"
+#include "generated/app_localizations_own.h"
 #include "models/payment_status.h"
 #include "models/transaction_item_record.h"
 #include "platform/platform_services.h"
@@ -164,20 +165,29 @@ void CheckoutSavedBillActions::afterSave(
     LivePush::start(_host.scope());
 
     if (!autoSend || !_delivery || !_saved) return;
-    // Nobody waits: the document is built on a pool thread and the delivery lives until it has
-    // answered, whatever happens to the screen.
+    // The bill is saved whatever becomes of its delivery; a delivery that fails is told (the
+    // screen, or whatever page is showing by then), never only logged. Nobody waits: the document
+    // is built on a pool thread and the delivery lives until it has answered, whatever happens to
+    // the screen.
+    const AppLocalizationsOwn texts(_host.scope().l10n());
+    const std::function<void(const QString&)> tell = _notSent;
+    const auto notSent = [texts, tell](const QString& why) {
+        qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + why;
+        if (tell) tell(texts.billSavedNotSent(why));
+    };
     std::shared_ptr<BillDelivery> keep = _delivery;
     const SavedBill s = *_saved;
-    const QFuture<bool> sent = DocumentHandOver::build([items, profile, s] { return _document(false, items, profile, s); })
-                                   .then(QCoreApplication::instance(), [keep, s](const QByteArray& pdf) {
-                                       return keep->sendBill(s.party, pdf, s.bill);
-                                   })
-                                   .unwrap();
+    const QFuture<std::optional<QString>> sent
+        = DocumentHandOver::build([items, profile, s] { return _document(false, items, profile, s); })
+              .then(QCoreApplication::instance(),
+                  [keep, s](const QByteArray& pdf) { return keep->sendBill(s.party, pdf, s.bill); })
+              .unwrap();
     onSettled(
-        sent, QCoreApplication::instance(), [keep](bool) {},
-        [keep](const AppError& error) {
-            qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + error.logText();
-        });
+        sent, QCoreApplication::instance(),
+        [keep, notSent](const std::optional<QString>& why) {
+            if (why) notSent(*why);
+        },
+        [keep, notSent](const AppError& error) { notSent(error.message()); });
 }
 
 QByteArray CheckoutSavedBillActions::_document(bool thermal, const QList<Item>& items,
@@ -239,13 +249,13 @@ void CheckoutSavedBillActions::send(const QList<Item>& items, const std::optiona
     _documents.start(
         "Send bill", [items, profile, s] { return _document(false, items, profile, s); },
         [this, delivery, s](const QByteArray& pdf) {
-            const QFuture<bool> sent = delivery->sendBill(s.party, pdf, s.bill);
+            const QFuture<std::optional<QString>> sent = delivery->sendBill(s.party, pdf, s.bill);
             _keepDeliveryUntil(sent);
             ScreenController* host = &_host;
             onSettled(
                 sent, host,
-                [host](bool ok) {
-                    if (ok)
+                [host](const std::optional<QString>& notSent) {
+                    if (!notSent)
                         emit host->notice(QStringLiteral("Bill sent successfully!"));
                     else
                         emit host->failed(QStringLiteral("Failed to send bill headlessly."));

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,8 +49,11 @@ public:
     void write(const CheckoutForm& form, const QString& number, const BillFigures& figures,
         const CheckoutPaymentDraft& draft, double received);
     const std::optional<SavedBill>& savedBill() const { return _saved; }
-    // The live push and, when autoSend, the delivery of the saved bill's A4 document.
+    // The live push and, when autoSend, the delivery of the saved bill's A4 document. A delivery
+    // that fails is handed to the report set here ("Bill saved, not sent: " and why), which may
+    // be called after the checkout has closed.
     void afterSave(bool autoSend, const QList<Item>& items, const std::optional<BusinessProfile>& profile);
+    void setNotSentReport(std::function<void(const QString& message)> report) { _notSent = std::move(report); }
 
     bool canPrint() const;
     // A document of the saved bill is being built off the event loop for print, share or send.
@@ -73,5 +77,6 @@ private:
     const TransactionType _type;
     std::shared_ptr<BillDelivery> _delivery;
     std::optional<SavedBill> _saved;
+    std::function<void(const QString&)> _notSent;
     DocumentHandOver _documents;
 };

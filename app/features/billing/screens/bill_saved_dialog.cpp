@@ -69,6 +69,9 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     numberLine->setObjectName(QStringLiteral("savedBillNumber"));
     numberLine->setAlignment(Qt::AlignCenter);
     layout->addWidget(numberLine);
+    _notSent = DialogText::errorLine(this, "autoSendFailure");
+    _notSent->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_notSent);
 
     if (controller.canPrint()) {
         auto* thermal
@@ -122,6 +125,13 @@ BillSavedDialog::BillSavedDialog(QWidget* parent, CheckoutController& controller
     });
     layout->addWidget(done);
     DialogFit::toWindow(this, parent);
+}
+
+void BillSavedDialog::showNotSent(const QString& message)
+{
+    _notSent->setText(message);
+    _notSent->show();
+    DialogFit::toWindow(this, parentWidget());
 }
 
 BillSavedDialog* BillSavedDialog::open(QWidget* parent, CheckoutController& controller)

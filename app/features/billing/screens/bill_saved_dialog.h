@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
+
 #include "features/billing/controllers/checkout_controller.h"
 
 class BillSavedDialog : public QDialog {
@@ -16,12 +18,15 @@ public:
     static BillSavedDialog* open(QWidget* parent, CheckoutController& controller);
 
     void reject() override { } // only DONE leaves
+    // Says, under the bill number, that the bill's automatic delivery failed and why.
+    void showNotSent(const QString& message);
 
 signals:
     void done();
 
 private:
     QPointer<CheckoutController> _controller;
+    QLabel* _notSent = nullptr;
 };
 
 // The dialog of a save that failed: the error's text with the advice to check the business

@@ -181,8 +181,17 @@ CheckoutScreen::CheckoutScreen(
 
     connect(&_controller, &ScreenController::changed, this, &CheckoutScreen::_mirror);
     connect(&_controller, &CheckoutController::billSaved, this, [this] {
-        BillSavedDialog* dialog = BillSavedDialog::open(this, _controller);
-        connect(dialog, &BillSavedDialog::done, this, [this] { finish(true); });
+        _savedDialog = BillSavedDialog::open(this, _controller);
+        connect(_savedDialog, &BillSavedDialog::done, this, [this] { finish(true); });
+    });
+    // An automatic delivery answers when it answers: in the success dialog while that is open,
+    // else on the page showing by then (the checkout may have closed).
+    QPointer<CheckoutScreen> self(this);
+    QPointer<QWidget> pages(scope.navigator);
+    _controller.setNotSentReport([self, pages](const QString& message) {
+        if (self && self->_savedDialog) return self->_savedDialog->showNotSent(message);
+        QWidget* where = self && self->isVisible() ? self.data() : pages.data();
+        if (where) SnackBar::show(where, message, SnackBar::Kind::Error, 2 * SnackBar::kShowMs, QString(), {});
     });
     connect(&_controller, &CheckoutController::saveFailed, this,
         [this](const QString& error) { SaveFailedDialog::open(this, error, l10n()); });

@@ -17,6 +17,7 @@
 
 class AppBar;
 class BillDelivery;
+class BillSavedDialog;
 class CartDelegate;
 class DespatchSection;
 class ElidedLabel;
@@ -76,6 +77,7 @@ private:
     void _confirmBill();
 
     CheckoutController _controller;
+    QPointer<BillSavedDialog> _savedDialog;
     AppBar* _appBar = nullptr;
     QToolButton* _seedAction = nullptr;
     QLabel* _returnMode = nullptr; // under the title of a return: which kind, so the direction is plain

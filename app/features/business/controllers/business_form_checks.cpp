@@ -7,9 +7,9 @@ QString BusinessFormChecks::required(const QString& typed, const QString& messag
     return typed.isEmpty() ? message : QString();
 }
 
-QString BusinessFormChecks::gstin(const QString& typed)
+QString BusinessFormChecks::gstin(const QString& typed, const std::optional<QString>& state)
 {
-    return GstinValidator::validate(typed).value_or(QString());
+    return GstinValidator::validate(typed, state).value_or(QString());
 }
 
 QString BusinessFormChecks::state(const std::optional<QString>& state)

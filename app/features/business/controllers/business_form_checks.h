@@ -9,8 +9,8 @@
 namespace BusinessFormChecks {
 // "Required" (or the given text) when the text is empty as typed.
 QString required(const QString& typed, const QString& message = QStringLiteral("Required"));
-// The GSTIN validator's message; an empty field passes.
-QString gstin(const QString& typed);
+// The GSTIN validator's message for the GSTIN beside the chosen state; an empty field passes.
+QString gstin(const QString& typed, const std::optional<QString>& state);
 // "State is required for GST calculations" when no state is chosen.
 QString state(const std::optional<QString>& state);
 // Keeps only 0-9 and A-Z, upper-casing letters, as a GSTIN field accepts typing.

@@ -64,7 +64,7 @@ bool BusinessProfileController::isValid(const BusinessProfileValues& v) const
 {
     using namespace BusinessFormChecks;
     if (!required(v.name).isEmpty() || !required(v.address).isEmpty() || !required(v.phone).isEmpty()) return false;
-    return !_gstEnabled || gstin(v.gstin).isEmpty();
+    return !_gstEnabled || gstin(v.gstin, v.state).isEmpty();
 }
 
 BusinessProfile BusinessProfileController::build(const BusinessProfileValues& v, const QString& id) const

@@ -52,7 +52,7 @@ bool BusinessSetupController::isValid(const BusinessSetupValues& v) const
 {
     using namespace BusinessFormChecks;
     if (!required(v.name).isEmpty() || !required(v.address).isEmpty() || !required(v.phone).isEmpty()) return false;
-    return !_gstEnabled || (gstin(v.gstin).isEmpty() && state(v.state).isEmpty());
+    return !_gstEnabled || (gstin(v.gstin, v.state).isEmpty() && state(v.state).isEmpty());
 }
 
 BusinessProfile BusinessSetupController::build(const BusinessSetupValues& v, const QString& id) const

@@ -50,6 +50,7 @@ BusinessProfileScreen::BusinessProfileScreen(AppScope& scope, QWidget* parent) :
     _build();
     _controller.load();
     _fill(_controller.loadedValues());
+    BusinessFields::recheckGstinWithState(_state, _gstin);
     connect(&_controller, &ScreenController::changed, this, &BusinessProfileScreen::_mirror);
     connect(&_controller, &BusinessProfileController::saved, this, [this] { finish(); });
     connect(&_controller, &BusinessProfileController::wiped, this,
@@ -124,7 +125,8 @@ void BusinessProfileScreen::_build()
     _gstin = new TextField(QStringLiteral("gstinField"), QString(), body);
     gstinEntry(_gstin);
     _gstin->setValidator([this] {
-        return _controller.isGstEnabled() ? BusinessFormChecks::gstin(_gstin->lineEdit()->text()) : QString();
+        if (!_controller.isGstEnabled()) return QString();
+        return BusinessFormChecks::gstin(_gstin->lineEdit()->text(), BusinessFields::chosenState(_state));
     });
     addField(_gstin);
     _state = stateBox(body);

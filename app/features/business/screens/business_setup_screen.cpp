@@ -75,7 +75,8 @@ BusinessSetupScreen::BusinessSetupScreen(AppScope& scope, BusinessSetupControlle
     _gstin = new TextField(QStringLiteral("gstinField"), QStringLiteral("GSTIN / Tax ID"), body);
     gstinEntry(_gstin);
     _gstin->setValidator([this] {
-        return _controller.isGstEnabled() ? BusinessFormChecks::gstin(_gstin->lineEdit()->text()) : QString();
+        if (!_controller.isGstEnabled()) return QString();
+        return BusinessFormChecks::gstin(_gstin->lineEdit()->text(), BusinessFields::chosenState(_state));
     });
     _state = stateBox(body);
     _state->setPlaceholderText(QStringLiteral("State / UT"));
@@ -84,6 +85,7 @@ BusinessSetupScreen::BusinessSetupScreen(AppScope& scope, BusinessSetupControlle
         return _controller.isGstEnabled() ? BusinessFormChecks::state(chosenState(_state)) : QString();
     });
     connect(_state, &QComboBox::currentIndexChanged, _stateField, &FormField::edited);
+    recheckGstinWithState(_state, _gstin);
     for (FormField* f : {static_cast<FormField*>(_gstin), _stateField}) {
         column->addWidget(f);
         _form->addField(f);

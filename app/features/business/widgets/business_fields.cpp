@@ -88,6 +88,13 @@ void BusinessFields::chooseState(QComboBox* box, const std::optional<QString>& s
     box->setCurrentIndex(state ? box->findText(*state) : -1);
 }
 
+void BusinessFields::recheckGstinWithState(QComboBox* state, TextField* gstin)
+{
+    QObject::connect(state, &QComboBox::currentIndexChanged, gstin, [gstin] {
+        if (!gstin->lineEdit()->text().isEmpty()) emit gstin->edited();
+    });
+}
+
 QString BusinessFields::buttonText(const QString& text)
 {
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -26,6 +26,9 @@ void gstinEntry(TextField* field);
 QComboBox* stateBox(QWidget* parent);
 std::optional<QString> chosenState(const QComboBox* box);
 void chooseState(QComboBox* box, const std::optional<QString>& state);
+// The GSTIN is checked beside the chosen state, so a state the user chooses after typing a GSTIN
+// checks that GSTIN again. Connected once the opening values are in.
+void recheckGstinWithState(QComboBox* state, TextField* gstin);
 // A text for a button, shown as written: an "&" would otherwise mark a shortcut key and vanish.
 QString buttonText(const QString& text);
 QLabel* heading(QWidget* parent, const char* objectName, double scale = 1.15);

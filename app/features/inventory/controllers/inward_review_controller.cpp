@@ -217,6 +217,12 @@ void InwardReviewController::_checkBeforeServer()
                                    .arg(_bill->items.at(it.key()).itemName));
 }
 
+std::optional<QString> InwardReviewController::supplierGstinProblem() const
+{
+    if (!_bill || !_bill->supplierGstin || _bill->supplierGstin->trimmed().isEmpty()) return std::nullopt;
+    return GstinValidator::validate(_bill->supplierGstin);
+}
+
 QString InwardReviewController::_supplierParty()
 {
     DatabaseHelper& db = scope().db();

@@ -91,6 +91,9 @@ public:
     std::optional<Item> mappedItem(int line) const;
     // Whether the header shows the supplier's GSTIN: the business charges GST, or has no profile.
     bool showsGstin() const { return _showsGstin; }
+    // What the GSTIN check finds wrong with the supplier's GSTIN (the check of every GSTIN typed
+    // here), none when it passes or there is none. The bill is still the supplier's to accept.
+    std::optional<QString> supplierGstinProblem() const;
     // The party the bill is booked to, once the acceptance has chosen it.
     const QString& partyId() const { return _partyId; }
     // The local bill's id, once the server has accepted.

@@ -95,6 +95,11 @@ QWidget* InwardReviewScreen::_buildHeader(QWidget* parent)
     _gstin->setObjectName(QStringLiteral("supplierGstin"));
     _gstin->setTextFormat(Qt::PlainText);
     column->addWidget(_gstin);
+    _gstinCheck = new ToneLabel(header, Tone::Negative);
+    _gstinCheck->setObjectName(QStringLiteral("supplierGstinCheck"));
+    _gstinCheck->setTextFormat(Qt::PlainText);
+    _gstinCheck->setWordWrap(true);
+    column->addWidget(_gstinCheck);
     auto* row = new QHBoxLayout;
     _billNumber = new QLabel(header);
     _billNumber->setObjectName(QStringLiteral("billNumber"));
@@ -183,6 +188,9 @@ void InwardReviewScreen::_mirror()
     _supplier->setText(bill.supplierName);
     _gstin->setVisible(_controller.showsGstin());
     _gstin->setText(QStringLiteral("GSTIN: ") + bill.supplierGstin.value_or(QStringLiteral("N/A")));
+    const std::optional<QString> gstinProblem = _controller.supplierGstinProblem();
+    _gstinCheck->setVisible(_controller.showsGstin() && gstinProblem.has_value());
+    _gstinCheck->setText(gstinProblem.value_or(QString()));
     _billNumber->setText(QStringLiteral("Bill #: ") + bill.salesBillNumber.value_or(QString()));
     _total->setText(QStringLiteral("Total: ₹") + MoneyFormatter::format(bill.totalAmount));
 

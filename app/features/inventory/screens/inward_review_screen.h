@@ -56,6 +56,7 @@ private:
     StateView* _state = nullptr;
     QLabel* _supplier = nullptr;
     ToneLabel* _gstin = nullptr;
+    ToneLabel* _gstinCheck = nullptr;
     QLabel* _billNumber = nullptr;
     QLabel* _total = nullptr;
     CardListView* _lines = nullptr;

@@ -8,6 +8,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/display_text.h"
 #include "core/utils/gst_state_codes.h"
+#include "core/utils/gstin_validator.h"
 #include "core/utils/number_parser.h"
 #include "services/live_push.h"
 
@@ -57,15 +58,7 @@ QString PartyDialogController::stateError(const std::optional<QString>& state)
 
 QString PartyDialogController::gstinError(const QString& gstin, const std::optional<QString>& state) const
 {
-    const QString text = gstin.trimmed();
-    if (text.isEmpty()) return {};
-    const AppLocalizations t = scope().l10n();
-    if (text.size() != 15) return t.gstinLengthError();
-    if (state) {
-        if (const std::optional<QString> code = gstStateCodeOf(*state); code && !text.startsWith(*code))
-            return t.gstinPrefixError(*code, *state);
-    }
-    return {};
+    return GstinValidator::validate(gstin, state).value_or(QString());
 }
 
 bool PartyDialogController::isValid(const PartyFormValues& v) const

@@ -2,8 +2,8 @@
 // with, the checks of its fields with their messages, the party a save writes and the save itself.
 //
 // Checks: the name must hold more than blanks ("Required"); a state of the state table must be
-// chosen ("State is required"); a GSTIN, when one is typed, is 15 characters long and begins with
-// the chosen state's two-digit code. A credit period or opening amount that is not a number saves
+// chosen ("State is required"); a GSTIN, when one is typed, passes GstinValidator with the chosen
+// state (form, state code, the chosen state's code, check character). A credit period or opening amount that is not a number saves
 // as 0 without a message. The save writes the whole row (an edit replaces the row of the same id);
 // the store then recomputes the stored balance from the opening balance and the ledger. A failed
 // write is reported as "Error: " with the reason and the dialog keeps what was typed.

@@ -34,7 +34,7 @@ void PdfPreviewController::print()
 {
     if (!canPrint()) return;
     run("Print document", [&] {
-        ReportHandOver::print(scope(), _pdfBytes, QLatin1String(kPrintJobName), ReportHandOver::reportTo(this, "Print document"));
+        ReportHandOver::print(scope(), _pdfBytes, _title, ReportHandOver::reportTo(this, "Print document"));
     });
 }
 

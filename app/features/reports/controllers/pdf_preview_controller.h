@@ -1,7 +1,8 @@
 // The rules of the PDF preview: it holds the finished document and its title for its whole life and
 // builds nothing. Sharing writes the bytes to a private temporary file under the name asked for
 // (the title from the title bar, "document.pdf" from the action bar), which is removed once the
-// share facility answers; printing hands the bytes to the printer with the job name "Document".
+// share facility answers; printing hands the bytes to the printer under the title made a file name,
+// which "Print to File" proposes, so the file of one bill is never offered for another's.
 // The orientation switch only records the page format asked for; the document never changes.
 // A failure of the share or print facility is reported (failed) and the screen stays open; a
 // cancel says nothing.
@@ -17,7 +18,6 @@
 class PdfPreviewController : public ScreenController {
     Q_OBJECT
 public:
-    static constexpr const char* kPrintJobName = "Document";
     static constexpr const char* kShareFileName = "document.pdf";
 
     PdfPreviewController(AppScope& scope, const QByteArray& pdfBytes, const QString& title, QObject* parent = nullptr);

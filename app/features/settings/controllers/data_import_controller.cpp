@@ -21,46 +21,96 @@ QString noun(Kind kind)
     return kind == Kind::Items ? QStringLiteral("items") : QStringLiteral("parties");
 }
 
-// A cell's text, or none when the cell is absent.
-std::optional<QString> textOf(const WorkbookRow& row, int column)
-{
-    const WorkbookCell* cell = row.cell(column);
-    if (!cell) return std::nullopt;
-    return cell->text;
-}
+// The cells of one data row as the import reads them, noting each value the row meant to hold and
+// did not give: a formula whose result was never saved, an amount that is no number, a GSTIN that
+// fails its check. The rules stay (such a value is read as missing, an amount as 0); the note
+// lets the import say which rows they were.
+class RowCells {
+public:
+    explicit RowCells(const WorkbookRow& row) : _row(row) {}
 
-// A number cell as it is; text read as an amount as shops write it ("1,00,000", "₹ 499",
-// "(250.00)"); 0 otherwise.
-double numberOf(const WorkbookRow& row, int column)
-{
-    const WorkbookCell* cell = row.cell(column);
-    if (!cell) return 0;
-    if (cell->isNumber()) return cell->number;
-    return NumberParser::parseAmount(cell->text).value_or(0);
-}
+    // A cell's text, or none when the cell is absent.
+    std::optional<QString> text(int column)
+    {
+        if (_row.formulasWithoutResult.contains(column)) _incomplete = true;
+        const WorkbookCell* cell = _row.cell(column);
+        if (!cell) return std::nullopt;
+        return cell->text;
+    }
+    // A cell's text, or none when the cell is absent or its text is empty.
+    std::optional<QString> nonEmpty(int column)
+    {
+        const std::optional<QString> t = text(column);
+        if (!t || t->isEmpty()) return std::nullopt;
+        return t;
+    }
+    // A number cell as it is; text read as an amount as shops write it ("1,00,000", "₹ 499",
+    // "(250.00)"); 0 otherwise.
+    double amount(int column)
+    {
+        if (_row.formulasWithoutResult.contains(column)) _incomplete = true;
+        const WorkbookCell* cell = _row.cell(column);
+        if (!cell) return 0;
+        if (cell->isNumber()) return cell->number;
+        const std::optional<double> read = NumberParser::parseAmount(cell->text);
+        if (!read && !cell->text.trimmed().isEmpty()) _incomplete = true;
+        return read.value_or(0);
+    }
+    // A GSTIN that passes the check every GSTIN form makes; one that fails it is left out.
+    std::optional<QString> gstin(int column)
+    {
+        const std::optional<QString> typed = nonEmpty(column);
+        if (!typed || !GstinValidator::validate(typed)) return typed;
+        _incomplete = true;
+        return std::nullopt;
+    }
+    bool incomplete() const { return _incomplete; }
 
-// A cell's text, or none when the cell is absent or its text is empty.
-std::optional<QString> nonEmpty(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty()) return std::nullopt;
-    return text;
-}
+private:
+    const WorkbookRow& _row;
+    bool _incomplete = false;
+};
 
-// Every data row of every sheet that has a name in its first column.
+// Every data row of every sheet that has a name in its first column; the others that hold
+// anything are skipped and named.
 template <typename Make>
 DataImportController::Plan planOf(const QList<WorkbookSheet>& sheets, Make make)
 {
     DataImportController::Plan plan;
     for (const WorkbookSheet& sheet : sheets) {
         for (const WorkbookRow& row : sheet.rows) {
-            if (row.number < 2 || row.cells.isEmpty()) continue;
-            const std::optional<QString> name = textOf(row, 1);
-            if (!name || name->isEmpty()) continue;
-            plan.rows << make(row, *name);
-            plan.labels << QStringLiteral("%1, row %2").arg(sheet.name).arg(row.number);
+            if (row.number < 2 || (row.cells.isEmpty() && row.formulasWithoutResult.isEmpty())) continue;
+            const QString label = QStringLiteral("%1, row %2").arg(sheet.name).arg(row.number);
+            RowCells cells(row);
+            const std::optional<QString> name = cells.text(1);
+            if (!name || name->isEmpty()) {
+                plan.skipped << label;
+                continue;
+            }
+            plan.rows << make(cells, *name);
+            plan.labels << label;
+            if (cells.incomplete()) plan.incomplete << label;
         }
     }
     return plan;
+}
+
+// " <n> rows skipped, without a name: <the first five>. <n> rows read with ...: <the first five>."
+// for what an import left out or read as missing; empty when it read every row whole.
+QString leftOut(const DataImportController::Plan& plan)
+{
+    const auto rows = [](const QStringList& labels, const char* what) {
+        if (labels.isEmpty()) return QString();
+        constexpr int kNamed = 5;
+        QString text = QStringLiteral(" %1 %2 %3: ")
+                           .arg(labels.size())
+                           .arg(labels.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"), QLatin1String(what));
+        text += QStringList(labels.mid(0, kNamed)).join(QStringLiteral("; "));
+        if (labels.size() > kNamed) text += QStringLiteral(" and %1 more").arg(labels.size() - kNamed);
+        return text + QLatin1Char('.');
+    };
+    return rows(plan.skipped, "skipped, without a name")
+        + rows(plan.incomplete, "read with a missing or unreadable value, stored as empty or 0");
 }
 
 // What the reading thread hands back: the records, or why there are none.
@@ -81,15 +131,15 @@ QString DataImportController::newUuid()
 DataImportController::Plan DataImportController::itemsOf(const QList<WorkbookSheet>& sheets, const QString& businessId,
                                                          const NewId& newId)
 {
-    return planOf(sheets, [&](const WorkbookRow& row, const QString& name) {
+    return planOf(sheets, [&](RowCells& row, const QString& name) {
         return QVariantMap{
             {QStringLiteral("id"), newId()},
             {QStringLiteral("business_id"), businessId},
             {QStringLiteral("name"), name},
-            {QStringLiteral("category"), nonEmpty(textOf(row, 2)).value_or(QStringLiteral("General"))},
-            {QStringLiteral("current_stock"), numberOf(row, 3)},
-            {QStringLiteral("default_rate"), numberOf(row, 4)},
-            {QStringLiteral("unit"), nonEmpty(textOf(row, 5)).value_or(QStringLiteral("pcs"))},
+            {QStringLiteral("category"), row.nonEmpty(2).value_or(QStringLiteral("General"))},
+            {QStringLiteral("current_stock"), row.amount(3)},
+            {QStringLiteral("default_rate"), row.amount(4)},
+            {QStringLiteral("unit"), row.nonEmpty(5).value_or(QStringLiteral("pcs"))},
             {QStringLiteral("min_stock"), 5.0},
             {QStringLiteral("tax_rate_percent"), 0.0},
             {QStringLiteral("last_purchase_rate"), 0.0},
@@ -103,19 +153,19 @@ DataImportController::Plan DataImportController::itemsOf(const QList<WorkbookShe
 DataImportController::Plan DataImportController::partiesOf(const QList<WorkbookSheet>& sheets, const QString& businessId,
                                                            const NewId& newId)
 {
-    return planOf(sheets, [&](const WorkbookRow& row, const QString& name) {
+    return planOf(sheets, [&](RowCells& row, const QString& name) {
         Party party;
         party.id = newId();
         party.businessId = businessId;
         party.name = name;
-        party.whatsappNumber = nonEmpty(textOf(row, 2));
-        const QString type = textOf(row, 3).value_or(QStringLiteral("customer")).toLower();
+        party.whatsappNumber = row.nonEmpty(2);
+        const QString type = row.text(3).value_or(QStringLiteral("customer")).toLower();
         party.partyType = type.contains(QLatin1String("supplier")) ? PartyType::supplier : PartyType::customer;
-        party.openingBalance = numberOf(row, 4);
+        party.openingBalance = row.amount(4);
         party.outstandingBalance = party.openingBalance;
-        party.gstin = nonEmpty(textOf(row, 5));
+        party.gstin = row.gstin(5);
         party.state = GstinValidator::stateOf(party.gstin); // the workbook has no state column
-        party.address = nonEmpty(textOf(row, 6));
+        party.address = row.nonEmpty(6);
         return party.toMap();
     });
 }
@@ -139,6 +189,7 @@ void DataImportController::importFile(Kind kind, const QString& path)
 {
     if (_importing) return;
     _importing = true;
+    _leftOut = false;
     _setBusy(true);
     _status = kind == Kind::Items ? QStringLiteral("Parsing Items Excel...") : QStringLiteral("Parsing Parties Excel...");
     emit changed();
@@ -175,7 +226,9 @@ void DataImportController::importFile(Kind kind, const QString& path)
                 qWarning().noquote() << QStringLiteral("Import from a workbook failed: ") + error.logText();
                 return _finish(kind, failure + error.message());
             }
-            _finish(kind, QStringLiteral("Successfully imported %1 %2!").arg(r.plan.rows.size()).arg(noun(kind)));
+            const QString omitted = leftOut(r.plan);
+            _leftOut = !omitted.isEmpty();
+            _finish(kind, QStringLiteral("Successfully imported %1 %2!").arg(r.plan.rows.size()).arg(noun(kind)) + omitted);
         },
         [this, kind](const AppError& error) {
             _finish(kind, QStringLiteral("Error importing %1: ").arg(noun(kind)) + error.message());

@@ -7,8 +7,10 @@
 //   and the reason; the store is then exactly as it was (an import is all or nothing).
 //
 // Rows without a name are skipped; a cell of empty text counts as a missing one; amounts are read
-// as shops write them (NumberParser::parseAmount) and those that cannot be read are 0. Every
-// record gets a new id, so importing a file twice makes every record twice.
+// as shops write them (NumberParser::parseAmount) and those that cannot be read are 0; a GSTIN
+// that fails GstinValidator is left out. None of this is silent: the status names the rows skipped
+// and the rows read with a value missing or unreadable. Every record gets a new id, so importing
+// a file twice makes every record twice.
 #pragma once
 
 #include <QList>
@@ -26,11 +28,18 @@ class DataImportController : public ScreenController {
 public:
     enum class Kind { Items, Parties };
 
-    // The records an import writes, each with the label that names its row ("Stock, row 3").
+    // The records an import writes, each with the label that names its row ("Stock, row 3"), and
+    // the labels of the rows it left out for want of a name and of the rows it read with a value
+    // missing or unreadable (a formula without its result, an amount that is no number, a GSTIN
+    // that fails its check), which the status names.
     struct Plan {
         QList<QVariantMap> rows;
         QStringList labels;
+        QStringList skipped;
+        QStringList incomplete;
     };
+    // The status also says what was left out: how many rows of each kind, the first five by name.
+    bool leftSomethingOut() const { return _leftOut; }
     using NewId = std::function<QString()>;
 
     explicit DataImportController(AppScope& scope, QObject* parent = nullptr);
@@ -44,7 +53,8 @@ public:
 
     bool isImporting() const { return _importing; }
     const QString& status() const { return _status; }
-    bool statusIsError() const { return _status.contains(QLatin1String("Error")); }
+    // The status tells of a failure ("Error importing ..."); a sheet named so in a success does not.
+    bool statusIsError() const { return _status.startsWith(QLatin1String("Error importing ")); }
 
     static Plan itemsOf(const QList<WorkbookSheet>& sheets, const QString& businessId, const NewId& newId);
     static Plan partiesOf(const QList<WorkbookSheet>& sheets, const QString& businessId, const NewId& newId);
@@ -57,6 +67,7 @@ private:
     void _finish(Kind kind, const QString& status);
 
     bool _importing = false;
+    bool _leftOut = false;
     QString _status;
     WorkbookLimits _limits;
 };

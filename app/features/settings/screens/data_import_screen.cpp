@@ -89,7 +89,9 @@ void DataImportScreen::_mirror()
     const QString status = _controller.status();
     _status->setVisible(!status.isEmpty());
     _status->setText(status);
-    const QColor color = _controller.statusIsError() ? SettingsColors::red() : SettingsColors::green();
+    const QColor color = _controller.statusIsError() ? SettingsColors::red()
+        : _controller.leftSomethingOut()             ? SettingsColors::orange()
+                                                      : SettingsColors::green();
     _status->setStyleSheet(QStringLiteral("QLabel#importStatus { color: %1; background-color: %2; border-radius: 12px; "
                                           "padding: 14px; font-weight: bold; }")
                                .arg(color.name(), SettingsColors::faint(color, 0.10).name(QColor::HexArgb)));
