@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <qtestspontaneevent.h>
 
 #include <algorithm>
 
@@ -137,26 +135,6 @@ void ScreenHarness::key(const QString& objectName, int key, Qt::KeyboardModifier
         w = control(objectName);
     if (!w) return;
     QTest::keyClick(w, Qt::Key(key), modifiers);
-    settle();
-}
-
-void ScreenHarness::wheel(QWidget* over, int notches)
-{
-    settle();
-    const QPointF at(over->width() / 2.0, over->height() / 2.0);
-    QWheelEvent turn(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    // Delivered as the window's own: through the application's handling of a real turn, which
-    // gives the focus by the widgets' focus policies and passes an ignored turn to the parents.
-    QSpontaneKeyEvent::setSpontaneous(&turn);
-    qApp->notify(over, &turn);
-    settle();
-}
-
-void ScreenHarness::clickInto(QWidget* widget)
-{
-    settle();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
     settle();
 }
 

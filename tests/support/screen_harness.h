@@ -130,12 +130,6 @@ public:
     void type(const QString& objectName, const QString& text);
     // Sends a key to the widget of that name (or the focus widget when the name is empty).
     void key(const QString& objectName, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Turns the mouse wheel over the middle of the widget, as the window system delivers a turn of
-    // the user's mouse (the widget may take the focus from it); a negative number of notches
-    // scrolls down.
-    void wheel(QWidget* over, int notches = -1);
-    // Clicks into the widget with the mouse, as the user does (the click gives the focus).
-    void clickInto(QWidget* widget);
     // The snack bar's text now, empty when none shows.
     QString snack() const;
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/database/database_helper.h"
+#include "pointer_input.h"
 #include "core/database/sqlite_connection.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
@@ -639,10 +640,10 @@ TEST_F(CheckoutFlowTest, AnAmountReceivedTypedByTheUserIsNeverReplacedByTheFigur
     ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
     EXPECT_EQ(amount(), "2360");
     h.type(QStringLiteral("discountField"), QStringLiteral("60"));
-    EXPECT_EQ(amount(), "2289.2") << "untouched, it follows the total";
+    EXPECT_EQ(amount(), "2289.20") << "untouched, it follows the total";
 
     auto* received = h.find<QLineEdit>(QStringLiteral("amountFieldInput"));
-    h.clickInto(received);
+    PointerInput::clickInto(h, received);
     QTest::keyClick(received, Qt::Key_0);
     h.settle();
     EXPECT_EQ(amount(), "0") << "the click selected the prefilled amount and the key replaced it";

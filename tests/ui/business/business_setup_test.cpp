@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "business_world.h"
+#include "pointer_input.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/toggle_switch.h"
@@ -245,14 +246,14 @@ TEST_F(BusinessSetupTest, TheWheelOverTheStateListScrollsTheFormAndTheChosenStat
     // industry list, and never clicks either.
     page->ensureWidgetVisible(state);
     const int before = page->verticalScrollBar()->value();
-    w.h.wheel(state);
-    w.h.wheel(state);
+    PointerInput::wheel(w.h, state);
+    PointerInput::wheel(w.h, state);
     EXPECT_EQ(state->currentText(), "Rajasthan");
     EXPECT_FALSE(state->hasFocus()) << "a wheel turned over it is no click";
     EXPECT_GT(page->verticalScrollBar()->value(), before) << "the form scrolled instead";
     auto* industry = w.h.find<QComboBox>("industryBox");
     const QString chosenIndustry = industry->currentText();
-    w.h.wheel(industry);
+    PointerInput::wheel(w.h, industry);
     EXPECT_EQ(industry->currentText(), chosenIndustry);
 
     w.h.click("finishSetupButton");

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "barcode_images.h"
+#include "pointer_input.h"
 #include "core/database/database_helper.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
@@ -477,12 +478,12 @@ TEST_F(AddItemScreenTest, TypingIntoAPrefilledFigureReplacesIt)
     h.type("itemNameField", "Steel Tumbler");
     auto* rate = h.find<FormField>("sellingRateField")->findChild<QLineEdit*>();
     ASSERT_EQ(rate->text(), "0.0");
-    h.clickInto(rate);
+    PointerInput::clickInto(h, rate);
     QTest::keyClicks(rate, "450");
     auto* stock = h.find<FormField>("openingStockField")->findChild<QLineEdit*>();
-    h.clickInto(stock);
+    PointerInput::clickInto(h, stock);
     QTest::keyClicks(stock, "24");
-    h.clickInto(rate);
+    PointerInput::clickInto(h, rate);
     QTest::keyClicks(rate, "5");
     EXPECT_EQ(rate->text(), "4505") << "the user's own figure is not selected again";
     QTest::keyClick(rate, Qt::Key_Backspace);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/widgets/form_field.h"
+#include "pointer_input.h"
 #include "screen_harness.h"
 
 TEST(WheelGuard, AnUnfocusedFieldInAScrollingPageLetsThePageScrollAndKeepsItsValue)
@@ -41,7 +42,7 @@ TEST(WheelGuard, AnUnfocusedFieldInAScrollingPageLetsThePageScrollAndKeepsItsVal
     for (QWidget* field : {static_cast<QWidget*>(state), static_cast<QWidget*>(days), static_cast<QWidget*>(due->dateEdit())}) {
         SCOPED_TRACE(field->metaObject()->className());
         page->verticalScrollBar()->setValue(0);
-        h.wheel(field);
+        PointerInput::wheel(h, field);
         EXPECT_EQ(state->currentIndex(), 0) << "the state stays as chosen";
         EXPECT_EQ(days->value(), 30);
         EXPECT_EQ(due->date(), QDate(2026, 3, 15));
@@ -49,12 +50,12 @@ TEST(WheelGuard, AnUnfocusedFieldInAScrollingPageLetsThePageScrollAndKeepsItsVal
         EXPECT_GT(page->verticalScrollBar()->value(), 0) << "the page scrolled instead";
     }
 
-    h.clickInto(days);
+    PointerInput::clickInto(h, days);
     ASSERT_TRUE(days->hasFocus());
-    h.wheel(days);
+    PointerInput::wheel(h, days);
     EXPECT_EQ(days->value(), 29) << "a number box the user clicked into takes the wheel";
     state->setFocus();
-    h.wheel(state);
+    PointerInput::wheel(h, state);
     EXPECT_EQ(state->currentIndex(), 1) << "a focused drop-down takes the wheel";
 }
 
@@ -72,7 +73,7 @@ TEST(WheelGuard, AnUnfocusedFieldOutsideAScrollingPageKeepsItsValue)
     name->setFocus();
     h.settle();
 
-    h.wheel(period);
+    PointerInput::wheel(h, period);
     EXPECT_EQ(period->currentIndex(), 0);
     EXPECT_FALSE(period->hasFocus());
 }

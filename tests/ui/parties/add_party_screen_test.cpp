@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/database/database_helper.h"
+#include "pointer_input.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
@@ -216,7 +217,7 @@ TEST_F(AddPartyScreenTest, AnOpeningBalanceThatIsNotANumberIsRefusedAndATypedOne
     h.type("partyNameField", "Bina Traders");
     auto* opening = h.find<FormField>("openingBalanceField")->findChild<QLineEdit*>();
     ASSERT_EQ(opening->text(), "0.0");
-    h.clickInto(opening);
+    PointerInput::clickInto(h, opening);
     QTest::keyClicks(opening, "450");
     h.click("savePartyButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));

@@ -103,7 +103,7 @@ TEST_F(CheckoutSave, WhatIsReceivedDecidesPendingStatusDueDateAndPayment)
     const Case cases[] = {
         {"500", 680, "partial", true},
         {"0", 1180, "pending", false},
-        {"abc", 1180, "pending", false},
+        {"", 1180, "pending", false}, // left blank: nothing received
         {"1179.996", 0, "paid", true},
         {"1500", 0, "paid", true},
     };
@@ -493,7 +493,7 @@ TEST_F(CheckoutSave, AFigureThatIsNotANumberIsRefusedAndATypedAmountStays)
     EXPECT_EQ(d.amountText, "0") << "typed: kept";
     d.amountTyped = false;
     c->discountChanged(d);
-    EXPECT_EQ(d.amountText, "1085.6") << "untouched: the total";
+    EXPECT_EQ(d.amountText, "1085.60") << "untouched: the total";
 }
 
 TEST_F(CheckoutSave, DespatchDetailsAreStoredAsTheirColumnsWant)

@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -171,13 +171,6 @@ CheckoutScreen::CheckoutScreen(
     _state = new StateView(body, this);
     layout->addWidget(_state, 1);
     layout->addWidget(_buildBottomBar());
-
-    // Escape leaves the bill as the back arrow does, asking first when lines are not saved.
-    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    leave->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(leave, &QShortcut::activated, this, [this] {
-        if (Navigator* nav = Navigator::of(this); nav && nav->top() == this) nav->goBack();
-    });
 
     connect(&_controller, &ScreenController::changed, this, &CheckoutScreen::_mirror);
     connect(&_controller, &CheckoutController::billSaved, this, [this] {
@@ -500,6 +493,17 @@ void CheckoutScreen::retranslate()
 void CheckoutScreen::refresh()
 {
     _controller.refreshLists();
+}
+
+void CheckoutScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Escape that no field took leaves the bill as the back arrow does, asking first when lines
+    // are not saved.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (Navigator* nav = Navigator::of(this); nav && nav->top() == this) nav->goBack();
+        return;
+    }
+    Screen::keyPressEvent(event);
 }
 
 QFuture<bool> CheckoutScreen::mayLeave()

@@ -49,6 +49,7 @@ public:
     QFuture<bool> mayLeave() override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
