@@ -152,6 +152,10 @@ void DatabaseHelper::_onCreate(SqliteConnection& db, int)
 void DatabaseHelper::_onOpen(SqliteConnection& db)
 {
     db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A save's statements keep what they may have to undo (statement journals) in memory: once
+    // one grew past 64 KiB it was written to a temporary file on every such save, as much again
+    // as the save itself. The writer sorts nothing large, so its temporary data stays small.
+    db.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     // No connection maps the file into memory: every page a mapping touches (and the system maps
     // the pages around each one with it) stays counted in the program's memory while it runs, which
     // at 200k bills came to over a gigabyte; read through SQLite's small page cache from the

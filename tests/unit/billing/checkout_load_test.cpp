@@ -234,7 +234,8 @@ TEST_F(CheckoutLoad, BillDateMovesTheProposalIntoItsFinancialYearOnlyForNewSales
     EXPECT_TRUE(c->setBillDate(QDate(2025, 3, 31)));
     EXPECT_EQ(c->billDate(), QDateTime(QDate(2025, 3, 31), QTime(0, 0)));
     EXPECT_EQ(c->billNumber(), "SH/2425/1");
-    EXPECT_EQ(c->dueDate(), h.clock.now().addDays(30)) << "the due date does not move with the bill date";
+    EXPECT_EQ(c->dueDate(), QDateTime(QDate(2025, 4, 30), QTime(0, 0)))
+        << "the due date follows the bill date by the party's 30 credit days";
     EXPECT_TRUE(c->setBillDate(QDate(2025, 4, 1)));
     EXPECT_EQ(c->billNumber(), "SH/2526/1");
 

@@ -310,7 +310,7 @@ TEST_F(CheckoutSave, AnEditedDiscountNeedsApprovalLikeANewOne)
     EXPECT_NEAR(bill(savedId()).value("total_amount").toDouble(), 850, 1e-9);
 }
 
-TEST_F(CheckoutSave, AReturnAgainstABillIsANewPaidBillAndLeavesTheBillAlone)
+TEST_F(CheckoutSave, AReturnAgainstABillIsANewPaidBillThatSettlesTheBill)
 {
     ASSERT_TRUE(sell(TransactionType::sale, QStringLiteral("ravi"), "3", "1000", QStringLiteral("S-1")));
     const QString saleId = savedId();
@@ -332,8 +332,22 @@ TEST_F(CheckoutSave, AReturnAgainstABillIsANewPaidBillAndLeavesTheBillAlone)
     EXPECT_EQ(r.value("payment_status"), "paid");
     EXPECT_EQ(r.value("pending_amount").toDouble(), 0);
     EXPECT_TRUE(r.value("due_date").isNull());
+    EXPECT_EQ(r.value("returned_bill_id"), saleId);
+    EXPECT_NEAR(r.value("returned_bill_settled").toDouble(), 1180, 1e-9) << "what it took off the sale";
     EXPECT_EQ(payments().size(), 1) << "only the sale's";
-    EXPECT_EQ(bill(saleId), sale);
+
+    // The sale owes the return's value less; nothing else of it changes.
+    QVariantMap settled = bill(saleId);
+    EXPECT_NEAR(settled.value("pending_amount").toDouble(), sale.value("pending_amount").toDouble() - 1180, 1e-9);
+    EXPECT_EQ(settled.value("payment_status"), "partial");
+    for (const char* moved : {"pending_amount", "payment_status", "is_synced", "updated_at"}) {
+        settled.remove(QLatin1String(moved));
+    }
+    QVariantMap before = sale;
+    for (const char* moved : {"pending_amount", "payment_status", "is_synced", "updated_at"}) {
+        before.remove(QLatin1String(moved));
+    }
+    EXPECT_EQ(settled, before);
     EXPECT_EQ(stock(QStringLiteral("goods")), 98);
     EXPECT_NEAR(balance(QStringLiteral("ravi")), owed - 1180, 1e-9);
 }

@@ -19,6 +19,7 @@ using namespace StockRecords;
 const QString kHsnNeeded = QStringLiteral("HSN is compulsory if tax rate is provided");
 const QString kRateNeeded = QStringLiteral("Tax rate is compulsory if HSN is provided");
 const QString kHsnSnack = QStringLiteral("HSN Code is compulsory when Tax Rate is specified.");
+const QString kNotANumber = QStringLiteral("Enter a valid number");
 
 class AddItemControllerTest : public ::testing::Test {
 protected:
@@ -92,12 +93,12 @@ TEST_F(AddItemControllerTest, ChecksOfASaveWithTheirMessages)
         {"rate 0.00 is 0", true, "Pen", " 0.00 ", "", none, none, none, kHsnSnack},
         {"rate and HSN together", true, "Pen", "18", "4820", none, none, none, none},
         {"rate 0 with HSN", true, "Pen", "0", "4820", none, none, none, none},
-        {"NaN is not a number, so not 0", true, "Pen", "NaN", "", none, kHsnNeeded, none, none},
-        {"Infinity is not a number", true, "Pen", "Infinity", "", none, kHsnNeeded, none, none},
-        {"text is not a number", true, "Pen", "abc", "", none, kHsnNeeded, none, none},
+        {"NaN is not a number, so not 0", true, "Pen", "NaN", "", none, kNotANumber, none, none},
+        {"Infinity is not a number", true, "Pen", "Infinity", "", none, kNotANumber, none, none},
+        {"text is not a number", true, "Pen", "abc", "", none, kNotANumber, none, none},
         {"HSN without a rate", true, "Pen", "", "4820", none, none, kRateNeeded, none},
-        {"HSN with NaN as rate", true, "Pen", "NaN", "4820", none, none, kRateNeeded, none},
-        {"HSN with an exponent as rate", true, "Pen", "1e1", "4820", none, none, kRateNeeded, none},
+        {"HSN with NaN as rate", true, "Pen", "NaN", "4820", none, kNotANumber, none, none},
+        {"HSN with an exponent as rate", true, "Pen", "1e1", "4820", none, kNotANumber, none, none},
         {"a blank name", true, "   ", "", "", QStringLiteral("Name is required"), none, none, none},
         {"name and rate both wrong", true, "", "5.0", "", QStringLiteral("Name is required"), kHsnNeeded, none, none},
         {"GST off: the hidden fields are not checked", false, "Pen", "5.0", "", none, none, none, none},
@@ -128,7 +129,7 @@ TEST_F(AddItemControllerTest, ANewItemWithGstOnTakesTheFieldsAsTyped)
     v.barcode = "  8901030865278 ";
     v.sellingRate = "12.5";
     v.openingStock = "-3";
-    v.minStock = "NaN";
+    v.minStock = "";
     v.unit = "PCS";
     ASSERT_TRUE(c->save(v));
     ASSERT_TRUE(emitted);
@@ -140,7 +141,7 @@ TEST_F(AddItemControllerTest, ANewItemWithGstOnTakesTheFieldsAsTyped)
     EXPECT_EQ(saved->name, "Gel Pen");
     EXPECT_EQ(saved->defaultRate, 12.5);
     EXPECT_EQ(saved->currentStock, -3) << "the stock field corrects the figure, below zero too";
-    EXPECT_EQ(saved->minStock, 5) << "not a number: the default";
+    EXPECT_EQ(saved->minStock, 5) << "left blank: the default";
     EXPECT_EQ(saved->taxRatePercent, 18);
     EXPECT_EQ(saved->hsnCode, "9608");
     EXPECT_EQ(saved->barcode, "8901030865278");
@@ -150,9 +151,9 @@ TEST_F(AddItemControllerTest, ANewItemWithGstOnTakesTheFieldsAsTyped)
     EXPECT_EQ(saved->lastPurchaseRate, 0);
     EXPECT_EQ(emitted->toMap(), saved->toMap()) << "the result is the item as stored";
 
-    // Empty rate: 5 and no HSN; rates that are not numbers save as 0.
+    // Empty rate: 5 and no HSN; a blank selling rate saves as 0.
     ItemFormValues plain = values("Eraser", "", "");
-    plain.sellingRate = "Infinity";
+    plain.sellingRate = "";
     plain.openingStock = "";
     plain.minStock = "";
     ASSERT_TRUE(c->save(plain));

@@ -71,9 +71,9 @@ TEST_F(ItemLedgerControllerTest, EachKindOfBillMovesTheStockItsWayOldestFirst)
         {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10.0 NOS", Tone::Positive,
             AppIcons::Name::CartIn, "₹25.00"},
         {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2.0 NOS", Tone::Negative,
-            AppIcons::Name::CartOut, "₹25.0"},
+            AppIcons::Name::CartOut, "₹25.00"},
         {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive,
-            AppIcons::Name::CartIn, "₹30.0"},
+            AppIcons::Name::CartIn, "₹30.00"},
     };
     const QList<RowCard> shown = cards(c);
     ASSERT_EQ(shown.size(), expected.size());

@@ -3,6 +3,7 @@
 // profit and loss dashboard and the charts. The fixed clock reads 15 March 2026, 10:30.
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -240,10 +241,15 @@ TEST_F(ReportControllersTest, PartySummaryWritesManyCorrectionsASliceAtATime)
     std::vector<int> wrongWhileLoading;
     bool idleBeforeNotice = false;
     QObject::connect(&c, &ScreenController::changed, &c, [&] {
-        if (notice.count() > 0) return;
-        if (c.isLoading()) wrongWhileLoading.push_back(wrong());
-        else idleBeforeNotice = true;
+        if (notice.count() == 0 && !c.isLoading()) idleBeforeNotice = true;
     });
+    // What the store holds at each turn of the event loop while the screen says it is working.
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, &c, [&] {
+        if (notice.count() == 0 && c.isLoading()) wrongWhileLoading.push_back(wrong());
+    });
+    everyTurn.start();
     c.recalculate();
     ReportWorld::until([&] { return notice.count() == 1; });
     EXPECT_EQ(wrong(), 0);

@@ -120,8 +120,8 @@ RowCard ItemListController::card(const QVariantMap& row, const AppLocalizations&
     c.title = name;
     c.titleBold = c.selected;
     c.subtitle << l10n.category() + QStringLiteral(": ") + row.value(QStringLiteral("category")).toString()
-            + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ₹")
-            + DisplayText::shortestDecimal(row.value(QStringLiteral("default_rate")).toDouble());
+            + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ")
+            + DisplayText::rupees(row.value(QStringLiteral("default_rate")).toDouble());
     c.trailing = MoneyFormatter::format(row.value(QStringLiteral("current_stock")).toDouble(), 0) + QLatin1Char(' ')
         + row.value(QStringLiteral("unit")).toString();
     c.caption = l10n.inStock();
