@@ -127,7 +127,7 @@ TEST_F(AddItemScreenTest, ChecksShowTheirTextsAndTheSavedItemGoesBackToTheCaller
     EXPECT_EQ(error("taxRateField"), "");
     EXPECT_EQ(h.snack(), "HSN Code is compulsory when Tax Rate is specified.");
 
-    h.type("taxRateField", "NaN");
+    h.type("taxRateField", "");
     h.type("hsnCodeField", "9608");
     h.click("saveItemButton");
     EXPECT_EQ(error("hsnCodeField"), "Tax rate is compulsory if HSN is provided");
@@ -461,6 +461,7 @@ TEST_F(AddItemScreenTest, AFigureThatIsNotANumberIsRefusedAtItsFieldAndNoItemIsW
     }
     h.type("sellingRateField", "45.50");
     h.type("openingStockField", "12");
+    h.type("taxRateField", "5");
     h.click("saveItemButton");
     const std::optional<Item> saved = returned();
     ASSERT_TRUE(saved);
@@ -476,6 +477,7 @@ TEST_F(AddItemScreenTest, TypingIntoAPrefilledFigureReplacesIt)
 {
     open();
     h.type("itemNameField", "Steel Tumbler");
+    h.type("hsnCodeField", "7323");
     auto* rate = h.find<FormField>("sellingRateField")->findChild<QLineEdit*>();
     ASSERT_EQ(rate->text(), "0.0");
     PointerInput::clickInto(h, rate);

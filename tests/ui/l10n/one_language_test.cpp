@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../../unit/history/history_fixture.h"
@@ -136,7 +138,10 @@ TEST(OneLanguage, ThePartyFormsOpeningBalanceSidesAndTheSummarysBalanceLine)
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !summary->controller().isLoading(); }));
         h.settle();
         QListView* list = summary->list();
-        EXPECT_FALSE(drawnLinesContaining(list->viewport(), u(w.balance).trimmed()).isEmpty());
+        // The drawn lines read as shown, left to right: a right-to-left word reads backwards.
+        QString word = u(w.balance).remove(QLatin1Char(':')).trimmed();
+        if (QLatin1String(w.language) == QLatin1String("ur")) std::reverse(word.begin(), word.end());
+        EXPECT_FALSE(drawnLinesContaining(list->viewport(), word).isEmpty());
         EXPECT_TRUE(drawnLinesContaining(list->viewport(), QStringLiteral("Balance")).isEmpty());
     }
 }

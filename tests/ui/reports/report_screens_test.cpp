@@ -512,6 +512,7 @@ TEST_F(ReportScreensTest, AnEmptyRingIsGreyWithNoShares)
 
 TEST_F(ReportScreensTest, AFailedReadShowsTheErrorAndRetryReadsAgain)
 {
+    w.party("c", "Anita");
     w.breakTable("parties");
     PartySummaryReportScreen* screen = open<PartySummaryReportScreen>();
     EXPECT_EQ(state(screen)->state(), StateView::State::Error);
