@@ -13,11 +13,15 @@
 //     with onFailure); a cancelled one says nothing.
 // (4) The hand-over runs on the UI thread, only while the owner lives; a closed screen is never
 //     called back, and its build's result is dropped.
+// (5) Builds run on a pool of their own (pool()), never on the application's global pool: Qt's
+//     own image work on the UI thread (smooth scaling, conversions) splits itself over the global
+//     pool and waits for its threads, so a long build there would hold the event loop after all.
 // Services without a screen use build() alone and consume its future with onSettled.
 #pragma once
 
 #include <QFuture>
 #include <QString>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
@@ -76,18 +80,21 @@ public:
             });
     }
 
-    // The build alone, on a pool thread: after `inputs` has come (its failure passes on) ...
+    // The build alone, on a thread of pool(): after `inputs` has come (its failure passes on) ...
     template <typename Inputs, typename Build>
     static auto build(const QFuture<Inputs>& inputs, Build build)
     {
-        return QFuture<Inputs>(inputs).then(QtFuture::Launch::Async, std::move(build));
+        return QFuture<Inputs>(inputs).then(&pool(), std::move(build));
     }
     // ... or at once.
     template <typename Build>
     static auto build(Build build)
     {
-        return QtConcurrent::run(std::move(build));
+        return QtConcurrent::run(&pool(), std::move(build));
     }
+
+    // The threads documents are built on.
+    static QThreadPool& pool();
 
 private:
     void _fail(const char* what, const AppError& error, const QString& prefix)

@@ -1,6 +1,6 @@
-// Holds every thread of the application's pool (where documents are built off the event loop)
-// until released, so a test can see what the screen shows while a build waits for a worker, and
-// that nothing of the build has happened on the event loop meanwhile. Released at the latest when
+// Holds every thread of the pool documents are built on (DocumentHandOver::pool()) until
+// released, so a test can see what the screen shows while a build waits for a worker, and that
+// nothing of the build has happened on the event loop meanwhile. Released at the latest when
 // it goes out of scope; the pool is back to its own threads once each held task has returned.
 #pragma once
 
@@ -10,12 +10,14 @@
 #include <future>
 #include <memory>
 
+#include "services/document_hand_over.h"
+
 class HeldWorkers {
 public:
     HeldWorkers()
     {
         std::shared_future<void> gate = _release.get_future().share();
-        QThreadPool* pool = QThreadPool::globalInstance();
+        QThreadPool* pool = &DocumentHandOver::pool();
         std::promise<void> started;
         auto all = std::make_shared<std::atomic<int>>(0);
         const int threads = pool->maxThreadCount();

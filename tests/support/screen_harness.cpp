@@ -21,6 +21,7 @@
 #include "providers/theme_provider.h"
 #include "record_builder.h"
 #include "services/auth_service.h"
+#include "services/document_hand_over.h"
 
 ScreenHarness::ScreenHarness(HarnessOptions options)
 {
@@ -134,6 +135,12 @@ void ScreenHarness::key(const QString& objectName, int key, Qt::KeyboardModifier
     else
         w = control(objectName);
     if (!w) return;
+    // A key the user presses goes to the window in front: after a dialog has closed, the offscreen
+    // platform leaves no window active, and the window's shortcuts would not hear the key.
+    if (!w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return w->window()->isActiveWindow(); })) << "the window did not come to the front";
+    }
     QTest::keyClick(w, Qt::Key(key), modifiers);
     settle();
 }
@@ -170,7 +177,8 @@ void ScreenHarness::setDark(bool dark)
 bool ScreenHarness::atRest() const
 {
     const StoreReader* reader = _app ? _app->scope().reader : nullptr;
-    return (!reader || reader->readsUnanswered() == 0) && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    return (!reader || reader->readsUnanswered() == 0) && QThreadPool::globalInstance()->activeThreadCount() == 0
+        && DocumentHandOver::pool().activeThreadCount() == 0;
 }
 
 void ScreenHarness::settle()
@@ -189,7 +197,8 @@ void ScreenHarness::settle()
     const StoreReader* reader = _app ? _app->scope().reader : nullptr;
     EXPECT_TRUE(rested) << "the application did not come to rest within " << TestEnv::kPatienceMs / 1000 << " s: "
                         << (reader ? reader->readsUnanswered() : 0) << " reads of the store unanswered, "
-                        << QThreadPool::globalInstance()->activeThreadCount() << " background tasks running";
+                        << QThreadPool::globalInstance()->activeThreadCount() << " background tasks and "
+                        << DocumentHandOver::pool().activeThreadCount() << " document builds running";
 }
 
 QImage ScreenHarness::grab(bool settleFirst)

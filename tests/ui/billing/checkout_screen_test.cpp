@@ -236,12 +236,15 @@ TEST_F(CheckoutScreenTest, CartRowsAreMirroredRightToLeftAndKeepTheirFiguresWhol
         ASSERT_EQ(amounts.size(), 1) << "the amount is drawn whole";
         EXPECT_EQ(drawnLinesContaining(cart->viewport(), QStringLiteral("₹") + rate).size(), 1) << "the rate is drawn whole";
         EXPECT_EQ(drawnLinesContaining(cart->viewport(), QStringLiteral(" x 1000.25")).size(), 1) << "the quantity is drawn whole";
+        // The name and the amount share the top line, read as shown from left to right: the
+        // name first on a left-to-right page, the amount first on a right-to-left one.
         const QList<DrawnLine> names = drawnLinesContaining(cart->viewport(), QStringLiteral("Extra"));
         ASSERT_EQ(names.size(), 1);
         const bool rtl = QLatin1String(language) == QLatin1String("ur");
         const int middle = row.center().x();
-        EXPECT_EQ(amounts[0].box.center().x() < middle, rtl) << "the amount stands at the row's end";
-        EXPECT_EQ(names[0].box.center().x() > middle, rtl) << "the name stands at the row's start";
+        const QString& top = names[0].text;
+        ASSERT_GE(top.indexOf(amount), 0) << top.toStdString();
+        EXPECT_EQ(top.indexOf(amount) < top.indexOf(QStringLiteral("Extra")), rtl) << top.toStdString();
         EXPECT_EQ(CartDelegate::partRect(row, CartDelegate::Part::plus, cart->layoutDirection()).center().x() < middle, rtl);
         clickCart(0, CartDelegate::Part::plus);
         EXPECT_NEAR(screen->controller().cart()[0].quantity, 1001.25, 1e-9) << "plus answers where it is drawn";
