@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 
 #include "app_scope.h"
 #include "async/app_error.h"
@@ -56,6 +57,11 @@ public:
                 if (!error.isCancellation()) report(what, error, prefix);
             });
     }
+
+    // Calls reload after every committed write that changed one of `tables` (the store's
+    // StoreChanges), whichever screen, dialog or service wrote it, so what the screen shows follows
+    // each save. Nothing happens without a store.
+    void reloadOnStoreChanges(std::initializer_list<QLatin1String> tables, std::function<void()> reload);
 
     void report(const char* what, const AppError& error, const QString& prefix = QString())
     {

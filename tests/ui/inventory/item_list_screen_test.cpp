@@ -1,6 +1,6 @@
 // The items tab driven through its controls in the screen harness: the chips and the header's way
 // back, the low-stock banner, edit buttons for the admin only, the item form opened for new and
-// edited items (reloading only when it returns a saved item), the movements beside the list or on
+// edited items (the list and the pane beside it following every save), the movements beside the list or on
 // a page of their own, a failed read, plain text and a change of language.
 #include <QLabel>
 #include <QPushButton>
@@ -132,11 +132,11 @@ TEST_F(ItemListScreenTest, TheItemFormOpensForNewAndEditedItemsAndOnlyASavedItem
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->controller().isEdit());
     EXPECT_EQ(form->controller().editing()->id, "sugar");
-    // Left without saving: nothing is read again.
+    // Left without saving; an item saved elsewhere meanwhile shows all the same.
     h.db().insertItem(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
     h.navigator().pop();
-    h.settle();
-    EXPECT_EQ(s->controller().shownCount(), 3);
+    ready(s);
+    EXPECT_EQ(s->controller().shownCount(), 4);
 
     h.click("newItemButton");
     form = qobject_cast<AddItemScreen*>(h.top());
@@ -188,6 +188,36 @@ TEST_F(ItemListScreenTest, OnAWideWindowTheMovementsOfTheChosenItemFillThePaneBe
     EXPECT_EQ(s->detailView(), second);
     EXPECT_EQ(second->controller().loads(), 1);
     EXPECT_EQ(h.top(), s) << "nothing is pushed on a wide window";
+}
+
+// The pane beside the list shows the item as it was just saved: edited in the form opened from the
+// list, and sold in a bill saved elsewhere (the pane's stock and movements follow the store).
+TEST_F(ItemListScreenTest, ThePaneBesideTheListShowsWhatWasJustSaved)
+{
+    ItemListScreen* s = open();
+    RowClicks::clickRow(s->list(), 2); // Sugar
+    ItemLedgerView* pane = s->detailView();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !pane->controller().isLoading(); }));
+    EXPECT_EQ(h.find<QLabel>("itemLedgerName")->text(), "Sugar");
+
+    ASSERT_TRUE(RowClicks::clickAction(s->list(), 2));
+    ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr);
+    h.type("itemNameField", "Sugar 1kg");
+    h.click("saveItemButton");
+    ready(s);
+    ASSERT_EQ(h.top(), s);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("itemLedgerName")->text() == "Sugar 1kg"; }))
+        << h.find<QLabel>("itemLedgerName")->text().toStdString();
+    EXPECT_EQ(s->controller().selectedItem()->name, "Sugar 1kg");
+
+    // A bill saved by another screen moves the stock the pane shows, and lists the movement.
+    h.db().saveTransaction(bill("s3", TransactionType::sale, "cust", 132, "2026-03-03T10:00:00.000"),
+        {Records::line("l3", "s3", "sugar", 3, 44)});
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("itemLedgerStock")->text() == "35.00 KGS"; }))
+        << h.find<QLabel>("itemLedgerStock")->text().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return pane->controller().movements()->rowCount() == 2; }));
+    EXPECT_EQ(s->detailView(), pane) << "the same item keeps its pane";
 }
 
 TEST_F(NarrowItemListScreenTest, OnANarrowWindowAnItemOpensItsOwnPageAndTheListReloadsAfter)

@@ -1,6 +1,7 @@
 #include "item_list_controller.h"
 
 #include "core/database/store_reader.h"
+#include "core/rows_by_id.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "platform/preferences.h"
@@ -25,6 +26,9 @@ void ItemListController::start()
 {
     _role = scope().prefs().getString(AuthService::kUserRoleKey, QStringLiteral("admin"));
     emit changed();
+    // Stock moves with every bill, return and accepted supplier bill; items and categories change
+    // in the item form wherever it was opened.
+    reloadOnStoreChanges({QLatin1String("items"), QLatin1String("categories")}, [this] { load(); });
     load();
 }
 
@@ -47,6 +51,7 @@ void ItemListController::load()
         _all.setRows(level.items);
         _subCategories = level.subCategories;
         _applyFilter();
+        _followSelected(level.items);
         _loadLowStock();
     });
 }
@@ -83,6 +88,14 @@ void ItemListController::resetFilter()
     load();
 }
 
+void ItemListController::_followSelected(const QList<QVariantMap>& items)
+{
+    if (!_selected) return;
+    // The pane beside the list shows the item as stored now; a deleted item leaves it.
+    _selected = RowsById::find<Item>(items, _selected->id);
+    emit changed();
+}
+
 void ItemListController::select(const Item& item)
 {
     _selected = item;
@@ -117,8 +130,8 @@ RowCard ItemListController::card(const QVariantMap& row, const AppLocalizations&
     c.title = name;
     c.titleBold = c.selected;
     c.subtitle << l10n.category() + QStringLiteral(": ") + row.value(QStringLiteral("category")).toString()
-            + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ₹")
-            + DisplayText::shortestDecimal(row.value(QStringLiteral("default_rate")).toDouble());
+            + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ")
+            + DisplayText::rupees(row.value(QStringLiteral("default_rate")).toDouble());
     c.trailing = MoneyFormatter::format(row.value(QStringLiteral("current_stock")).toDouble(), 0) + QLatin1Char(' ')
         + row.value(QStringLiteral("unit")).toString();
     c.caption = l10n.inStock();

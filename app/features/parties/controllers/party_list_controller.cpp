@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/database/store_reader.h"
+#include "core/rows_by_id.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 
@@ -12,6 +13,13 @@ PartyListController::PartyListController(AppScope& scope, QObject* parent) : Scr
 {
     _proxy.setSourceModel(&_all);
     _proxy.setPredicate([this](const QVariantMap& row) { return _matches(row, toName(_type), _search, _searchLower); });
+}
+
+void PartyListController::start()
+{
+    reloadOnStoreChanges({QLatin1String("parties"), QLatin1String("transactions"), QLatin1String("payments")},
+                         [this] { load(); });
+    load();
 }
 
 void PartyListController::load()
@@ -28,6 +36,7 @@ void PartyListController::load()
     _read.start(this, "Load parties", read, [this, afterResync](const QList<QVariantMap>& parties) {
         _all.setRows(parties);
         _refilter();
+        _followSelected(parties);
         if (afterResync) emit notice(scope().l10n().syncBalancesSuccess());
     });
 }
@@ -46,6 +55,13 @@ void PartyListController::setSearch(const QString& text)
     _search = text;
     _searchLower = text.toLower();
     _refilter();
+    emit changed();
+}
+
+void PartyListController::_followSelected(const QList<QVariantMap>& parties)
+{
+    if (!_selected) return;
+    _selected = RowsById::find<Party>(parties, _selected->id);
     emit changed();
 }
 
