@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
@@ -199,7 +200,7 @@ TEST_F(ItemListScreenTest, ThePaneBesideTheListShowsWhatWasJustSaved)
     ItemLedgerView* pane = s->detailView();
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !pane->controller().isLoading(); }));
-    EXPECT_EQ(h.find<QLabel>("itemLedgerName")->text(), "Sugar");
+    EXPECT_EQ(h.find<ElidedLabel>("itemLedgerName")->text(), "Sugar");
 
     ASSERT_TRUE(RowClicks::clickAction(s->list(), 2));
     ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr);
@@ -207,8 +208,8 @@ TEST_F(ItemListScreenTest, ThePaneBesideTheListShowsWhatWasJustSaved)
     h.click("saveItemButton");
     ready(s);
     ASSERT_EQ(h.top(), s);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("itemLedgerName")->text() == "Sugar 1kg"; }))
-        << h.find<QLabel>("itemLedgerName")->text().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<ElidedLabel>("itemLedgerName")->text() == "Sugar 1kg"; }))
+        << h.find<ElidedLabel>("itemLedgerName")->text().toStdString();
     EXPECT_EQ(s->controller().selectedItem()->name, "Sugar 1kg");
 
     // A bill saved by another screen moves the stock the pane shows, and lists the movement.

@@ -32,12 +32,12 @@ void PartyListController::load()
             parties.append(Party::fromMap(row).toMap());
         return parties;
     });
-    const bool afterResync = std::exchange(_resyncing, false);
-    _read.start(this, "Load parties", read, [this, afterResync](const QList<QVariantMap>& parties) {
+    // After a re-sync, whichever read lands first (a store change may start a newer one) says so.
+    _read.start(this, "Load parties", read, [this](const QList<QVariantMap>& parties) {
         _all.setRows(parties);
         _refilter();
         _followSelected(parties);
-        if (afterResync) emit notice(scope().l10n().syncBalancesSuccess());
+        if (std::exchange(_resyncing, false)) emit notice(scope().l10n().syncBalancesSuccess());
     });
 }
 
