@@ -8,11 +8,16 @@
 #pragma once
 
 #include <QDebug>
+#include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 #include "app_scope.h"
 #include "async/app_error.h"
@@ -57,6 +62,16 @@ public:
             });
     }
 
+    // Calls reload after every committed write that changed one of `tables` (the store's
+    // StoreChanges), whichever screen, dialog or service wrote it, so what the screen shows follows
+    // each save. While the view followed with followView() is off screen (a screen pushed over it,
+    // another tab chosen), the changes are only noted: one reload runs as it is shown again, so a
+    // run of saves made elsewhere costs a hidden screen nothing. Nothing happens without a store.
+    void reloadOnStoreChanges(std::initializer_list<QLatin1String> tables, std::function<void()> reload);
+    // The widget that shows this controller's state (its "visible" property tells whether it is on
+    // screen); see reloadOnStoreChanges.
+    void followView(QObject* view);
+
     void report(const char* what, const AppError& error, const QString& prefix = QString())
     {
         qWarning().noquote() << QLatin1String(what) + QStringLiteral(": ") + error.logText();
@@ -78,6 +93,16 @@ protected:
     }
 
 private:
+    struct StoreWatch {
+        QList<QLatin1String> tables;
+        std::function<void()> reload;
+        bool stale = false; // changed while the view was off screen
+    };
+    void _storeChanged(const QSet<QString>& tables);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     AppScope& _scope;
     bool _busy = false;
+    QPointer<QObject> _view;
+    QList<std::shared_ptr<StoreWatch>> _watches;
 };

@@ -137,6 +137,7 @@ void DatabaseHelper::_initDatabase()
             tx.commit();
         }
         _onOpen(*db);
+        db->setChangeHooks(_changes->hooks());
     } catch (...) {
         db->close();
         throw;

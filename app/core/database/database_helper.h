@@ -31,6 +31,7 @@
 #include "table_writer.h"
 #include "restore_ticket.h"
 #include "sqlite_connection.h"
+#include "store_changes.h"
 
 class Clock;
 class Preferences;
@@ -72,6 +73,9 @@ public:
     // The open database; creates or upgrades the file on first use (see _initDatabase). A failed
     // open leaves nothing open, and the next call tries again from the start.
     SqliteConnection& database();
+    // Told after every committed write of this (writing) helper, whoever made it: the screens that
+    // show records read them again from it.
+    StoreChanges& changes() { return *_changes; }
 
     // Now and today, as the clock given at construction says.
     QDateTime now() const;
@@ -468,6 +472,7 @@ private:
     QString _databasePath;
     Preferences* _preferences = nullptr;
     const Clock* _clock = nullptr;
+    std::unique_ptr<StoreChanges> _changes = std::make_unique<StoreChanges>(); // outlives the connection's hooks
     std::unique_ptr<SqliteConnection> _db;
     const AccountContext* _account = nullptr;
     std::optional<QString> _activeBusinessId; // in-memory copy of the preference

@@ -314,6 +314,7 @@ QList<QVariantMap> DatabaseHelper::getUnsyncedTransactions()
 bool DatabaseHelper::markAsSynced(const QString& id, const std::optional<QString>& attachmentUrl, qint64 readMark)
 {
     if (_billChangedAt.value(id, 0) > readMark) return false; // changed while the push ran
+    const StoreChanges::Quiet bookkeeping(_changes.get()); // no screen shows it
     const QVariant businessId = _activeIdOrNull();
     const int rows = attachmentUrl
         ? database().execute(QStringLiteral("UPDATE transactions SET is_synced = 1, attachment_url = ? WHERE id = ? AND business_id = ?"),

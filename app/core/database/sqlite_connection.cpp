@@ -106,6 +106,34 @@ void SqliteConnection::close() noexcept
     finalizeAll();
     if (_db) sqlite3_close(_db);
     _db = nullptr;
+    _changeHooks.reset();
+}
+
+void SqliteConnection::setChangeHooks(ChangeHooks hooks)
+{
+    if (!_db) throw AppException(QStringLiteral("database is not open"), SQLITE_MISUSE);
+    auto installed = std::make_unique<ChangeHooks>(std::move(hooks));
+    ChangeHooks* h = installed.get();
+    sqlite3_update_hook(
+        _db,
+        [](void* p, int, const char*, const char* table, sqlite3_int64) {
+            if (const auto& row = static_cast<ChangeHooks*>(p)->row) row(table);
+        },
+        h);
+    sqlite3_commit_hook(
+        _db,
+        [](void* p) -> int {
+            if (const auto& commit = static_cast<ChangeHooks*>(p)->commit) commit();
+            return 0; // the commit goes ahead
+        },
+        h);
+    sqlite3_rollback_hook(
+        _db,
+        [](void* p) {
+            if (const auto& rollback = static_cast<ChangeHooks*>(p)->rollback) rollback();
+        },
+        h);
+    _changeHooks = std::move(installed); // the hooks above point at it from now on
 }
 
 void SqliteConnection::finalizeAll() noexcept

@@ -107,6 +107,18 @@ public:
     // Throws the connection's current error as AppException with SQLite's message and code.
     [[noreturn]] void throwError(int code) const;
 
+    // What the statements of this connection change, as SQLite's update, commit and rollback hooks
+    // tell it: `row` with the table's name for every row inserted, updated or deleted, `commit` as a
+    // transaction commits and `rollback` as one is rolled back. They are called from inside a
+    // statement: they must not use the connection, and must not throw. Until close() or the next
+    // call.
+    struct ChangeHooks {
+        std::function<void(const char* table)> row;
+        std::function<void()> commit;
+        std::function<void()> rollback;
+    };
+    void setChangeHooks(ChangeHooks hooks);
+
 private:
     sqlite3_stmt* prepare(const QString& sql);
     void bindAll(sqlite3_stmt* stmt, const QVariantList& args);
@@ -115,5 +127,6 @@ private:
     sqlite3* _db = nullptr;
     QString _path;
     std::unique_ptr<WalCheckpointer> _checkpointer;
+    std::unique_ptr<ChangeHooks> _changeHooks;
     QHash<QString, sqlite3_stmt*> _statements;
 };

@@ -2,7 +2,9 @@
 // figures of a small shop and every action it offers, the More tab's switches and entries,
 // language, sign-out, the end of acting as another account, the parties and items tabs, and the
 // receipt preview of a recent bill. The fixed clock reads 15 March 2026, 10:30.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListView>
 #include <QPdfDocument>
@@ -12,6 +14,7 @@
 
 #include "../../unit/home/home_fixture.h"
 #include "core/database/database_helper.h"
+#include "core/utils/money_formatter.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
@@ -36,6 +39,7 @@
 #include "core/database/store_reader.h"
 #include "features/reports/screens/pdf_preview_screen.h"
 #include "features/reports/screens/transactions_list_screen.h"
+#include "features/reports/widgets/history_row_delegate.h"
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
 #include "services/sync_service.h"
@@ -370,7 +374,7 @@ TEST_F(HomeScreenTest, OnAWideWindowTheAllTimeCardsDoNothing)
     EXPECT_EQ(opens("card_monthlySales").first, "TransactionsListScreen");
 }
 
-TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPickerDoesNot)
+TEST_F(HomeScreenTest, ABillSavedWhileThePickerIsOpenShowsAndClosingTheCheckoutReadsAgain)
 {
     HomeScreen* screen = open();
     h.click("returnsButton");
@@ -380,7 +384,8 @@ TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPicker
         {});
     back();
     h.settle();
-    EXPECT_EQ(cardAmount("card_totalSales"), "₹2188") << "nothing reloaded";
+    // A bill saved anywhere shows at once, the picker's closing aside.
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_totalSales") == "₹2288"; }));
 
     h.click("newBillButton");
     ASSERT_NE(checkout(), nullptr);
@@ -388,6 +393,41 @@ TEST_F(HomeScreenTest, ClosingTheCheckoutReloadsTheFiguresClosingTheReturnPicker
     ASSERT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_totalSales") == "₹2288"; }));
     EXPECT_EQ(h.find<QListView>("recentList")->model()->rowCount(), 5);
     EXPECT_EQ(h.top(), screen);
+}
+
+// A return made in the history opened from a summary card: back on the dashboard, the figures and
+// the recent list are those of the store now, without reopening anything.
+TEST_F(HomeScreenTest, AReturnMadeInTheHistoryShowsOnTheDashboardAtOnce)
+{
+    open();
+    ASSERT_EQ(cardAmount("card_totalSales"), "₹2188");
+    const int recent = h.find<QListView>("recentList")->model()->rowCount();
+    h.click("card_totalSales");
+    auto* history = qobject_cast<TransactionsListScreen*>(h.top());
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !history->controller().isLoading(); }));
+    h.settle();
+    int row = -1;
+    for (int i = 0; i < history->list()->model()->rowCount(); ++i)
+        if (history->list()->model()->index(i, 0).data(HistoryListModel::IdRole).toString() == "s2") row = i;
+    ASSERT_GE(row, 0);
+    QMenu* menu = history->openMenu(row);
+    ASSERT_NE(menu, nullptr);
+    QAction* returnAction = menu->findChild<QAction*>("menuReturn");
+    ASSERT_NE(returnAction, nullptr);
+    returnAction->trigger();
+    menu->close();
+    h.settle();
+    h.click("confirmButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Sale Returns processed successfully!"; }));
+    back();
+
+    const QString expected = "₹" + MoneyFormatter::format(h.db().getTotalSummary().value("sales").toDouble(), 0);
+    ASSERT_NE(expected, "₹2188");
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return cardAmount("card_totalSales") == expected; }))
+        << cardAmount("card_totalSales").toStdString() << " instead of " << expected.toStdString();
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return h.find<QListView>("recentList")->model()->rowCount() == recent + 1; }));
+    EXPECT_EQ(h.find<QListView>("recentList")->model()->index(0, 0).data().toString(), "Asha Stores (RETURN)");
 }
 
 TEST_F(HomeScreenTest, SalesmanModeOnWithoutAPinOffOnlyWithIt)

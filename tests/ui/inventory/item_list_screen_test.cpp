@@ -1,6 +1,6 @@
 // The items tab driven through its controls in the screen harness: the chips and the header's way
 // back, the low-stock banner, edit buttons for the admin only, the item form opened for new and
-// edited items (reloading only when it returns a saved item), the movements beside the list or on
+// edited items (the list and the pane beside it following every save), the movements beside the list or on
 // a page of their own, a failed read, plain text and a change of language.
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/database/database_helper.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
@@ -133,11 +135,11 @@ TEST_F(ItemListScreenTest, TheItemFormOpensForNewAndEditedItemsAndOnlyASavedItem
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->controller().isEdit());
     EXPECT_EQ(form->controller().editing()->id, "sugar");
-    // Left without saving: nothing is read again.
+    // Left without saving; an item saved elsewhere meanwhile shows all the same.
     h.db().insertItem(item("salt", "Salt", "Grocery", QStringLiteral("grocery"), 9, "KGS", 20));
     h.navigator().pop();
-    h.settle();
-    EXPECT_EQ(s->controller().shownCount(), 3);
+    ready(s);
+    EXPECT_EQ(s->controller().shownCount(), 4);
 
     h.click("newItemButton");
     form = qobject_cast<AddItemScreen*>(h.top());
@@ -191,6 +193,37 @@ TEST_F(ItemListScreenTest, OnAWideWindowTheMovementsOfTheChosenItemFillThePaneBe
     EXPECT_EQ(h.top(), s) << "nothing is pushed on a wide window";
 }
 
+// The pane beside the list shows the item as it was just saved: edited in the form opened from the
+// list, and sold in a bill saved elsewhere (the pane's stock and movements follow the store).
+TEST_F(ItemListScreenTest, ThePaneBesideTheListShowsWhatWasJustSaved)
+{
+    ItemListScreen* s = open();
+    RowClicks::clickRow(s->list(), 2); // Sugar
+    ItemLedgerView* pane = s->detailView();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !pane->controller().isLoading(); }));
+    EXPECT_EQ(h.find<ElidedLabel>("itemLedgerName")->text(), "Sugar");
+
+    ASSERT_TRUE(RowClicks::clickAction(s->list(), 2));
+    ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr);
+    h.type("itemNameField", "Sugar 1kg");
+    h.type("hsnCodeField", "1701"); // the form asks for the code with the stored rate
+    h.click("saveItemButton");
+    ready(s);
+    ASSERT_EQ(h.top(), s) << h.snack().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<ElidedLabel>("itemLedgerName")->text() == "Sugar 1kg"; }))
+        << h.find<ElidedLabel>("itemLedgerName")->text().toStdString();
+    EXPECT_EQ(s->controller().selectedItem()->name, "Sugar 1kg");
+
+    // A bill saved by another screen moves the stock the pane shows, and lists the movement.
+    h.db().saveTransaction(bill("s3", TransactionType::sale, "cust", 132, "2026-03-03T10:00:00.000"),
+        {Records::line("l3", "s3", "sugar", 3, 44)});
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("itemLedgerStock")->text() == "35.00 KGS"; }))
+        << h.find<QLabel>("itemLedgerStock")->text().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return pane->controller().movements()->rowCount() == 2; }));
+    EXPECT_EQ(s->detailView(), pane) << "the same item keeps its pane";
+}
+
 TEST_F(NarrowItemListScreenTest, OnANarrowWindowAnItemOpensItsOwnPageAndTheListReloadsAfter)
 {
     ItemListScreen* s = open();
@@ -222,7 +255,11 @@ TEST_F(ItemListScreenTest, AFailedReadShowsErrorAndRetries)
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->state(), StateView::State::Error);
     EXPECT_TRUE(h.find<QLabel>("stateErrorText")->text().startsWith("Error: "));
-    h.db().database().execute("UPDATE items SET default_rate = 10 WHERE id = 'pen'");
+    {
+        // Put right behind the screen's back (no store notice), so that only Retry reads again.
+        const StoreChanges::Quiet unseen(&h.db().changes());
+        h.db().database().execute("UPDATE items SET default_rate = 10 WHERE id = 'pen'");
+    }
     h.click("retryButton");
     ready(s);
     EXPECT_EQ(state->state(), StateView::State::Content);

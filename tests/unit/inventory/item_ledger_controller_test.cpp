@@ -110,6 +110,7 @@ TEST_F(ItemLedgerControllerTest, TheSameItemKeepsItsRowsAnotherItemIsReadAnew)
 {
     save("1", TransactionType::sale, "cust", "2025-03-05T14:30:00.000", 3, 30);
     save("2", TransactionType::sale, "cust", "2025-03-06T14:30:00.000", 5, 20, "salt");
+    ASSERT_TRUE(TestEnv::runQueued()); // the store's notice of those saves comes before the screen
     ItemLedgerController c(h.scope(), soap());
     c.load();
     loaded(c);

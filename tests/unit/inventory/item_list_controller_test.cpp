@@ -151,7 +151,7 @@ TEST_F(ItemListControllerTest, ACardShowsBadgeCategoryRateAndWholeStock)
     }
 }
 
-TEST_F(ItemListControllerTest, TheSelectedItemIsTheRecordChosenAcrossReloads)
+TEST_F(ItemListControllerTest, TheSelectionFollowsTheStoredRecordAfterAnEditMadeElsewhere)
 {
     started();
     const Item chosen = c.itemAt(1); // Mustard Oil, stock 2
@@ -159,12 +159,16 @@ TEST_F(ItemListControllerTest, TheSelectedItemIsTheRecordChosenAcrossReloads)
     EXPECT_TRUE(c.card(c.shownItems()->rowAt(1), h.scope().l10n()).selected);
     EXPECT_TRUE(c.card(c.shownItems()->rowAt(1), h.scope().l10n()).titleBold);
     EXPECT_FALSE(c.card(c.shownItems()->rowAt(0), h.scope().l10n()).selected);
+    // Saved by another screen: the list reads again by itself, and the pane shows the record now.
     h.db().insertItem(item("mustard", "Mustard Oil", "Oil", QStringLiteral("oil-g"), 77, "NOS", 180, 5));
-    c.load();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return c.itemAt(1).currentStock == 77; }));
     settled();
     ASSERT_TRUE(c.selectedItem());
-    EXPECT_EQ(c.selectedItem()->currentStock, 2) << "the stored record, not the fresh copy";
-    EXPECT_EQ(c.itemAt(1).currentStock, 77);
+    EXPECT_EQ(c.selectedItem()->id, chosen.id);
+    EXPECT_EQ(c.selectedItem()->currentStock, 77);
+    // Deleted, it leaves the pane.
+    h.db().database().execute("DELETE FROM items WHERE id = 'mustard'");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !c.selectedItem(); }));
 }
 
 TEST_F(ItemListControllerTest, AFailedReadLeavesLoadingAndSaysWhy)

@@ -174,6 +174,7 @@ TEST_F(PartyLedgerControllerTest, TheSamePartyKeepsItsEntriesAnotherIsReadAnew)
     h.db().insertParty(party("a", "Amar", PartyType::customer, 100, QStringLiteral("911")));
     h.db().insertParty(party("b", "Bina", PartyType::customer, 0));
     h.db().saveTransaction(bill("s1", TransactionType::sale, "b", 300, "2026-01-01T10:00:00.000"), {});
+    QCoreApplication::processEvents(); // the store has told of those saves before the ledger opens
     PartyLedgerController* c = open("a");
     ASSERT_EQ(c->loads(), 1);
     Party renamed = partyRecord("a");

@@ -154,16 +154,16 @@ TEST_F(PartyListControllerTest, ZeroIsToGetInGreenAndAddsToNeitherTotal)
     EXPECT_EQ(owed.actionTip, "Edit Party");
 }
 
-TEST_F(PartyListControllerTest, TheSelectionIsKeptAcrossReloadsAndClearedByTheTypeSwitch)
+TEST_F(PartyListControllerTest, TheSelectionFollowsTheStoredRecordAndIsClearedByTheTypeSwitch)
 {
     started();
     const Party asha = c.partyAt(0);
     c.select(asha);
+    // A payment saved elsewhere: the list reads again by itself, and the selection is the record now.
     h.db().insertPayment(payment("p9", "asha", 50, "in", "2026-03-09T10:00:00.000"));
-    c.load();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return c.selected() && c.selected()->outstandingBalance == 400; }));
     loaded(c);
-    ASSERT_TRUE(c.selected());
-    EXPECT_DOUBLE_EQ(c.selected()->outstandingBalance, 450) << "the record of the tap, not the reloaded one";
+    EXPECT_EQ(c.selected()->id, asha.id);
     EXPECT_DOUBLE_EQ(c.partyAt(0).outstandingBalance, 400);
     c.setType(PartyType::supplier);
     EXPECT_FALSE(c.selected());

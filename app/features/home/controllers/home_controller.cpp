@@ -68,6 +68,11 @@ void HomeController::firstFrame()
 {
     if (_startedFirstFrame) return;
     _startedFirstFrame = true;
+    // The figures and the recent list follow every save, wherever it was made (a return from
+    // history, a bill from the checkout, a payment in the cashbook, an accepted supplier bill).
+    reloadOnStoreChanges({QLatin1String("transactions"), QLatin1String("payments"), QLatin1String("expenses"),
+                          QLatin1String("parties")},
+                         [this] { _readFigures(false); });
     refresh();
     _triggerBackgroundSync();
 }
@@ -81,6 +86,11 @@ void HomeController::selectTab(int tab)
 
 QFuture<void> HomeController::refresh()
 {
+    return _readFigures(true);
+}
+
+QFuture<void> HomeController::_readFigures(bool checkInwards)
+{
     const QString kind = _recentKind;
     QFuture<DashboardFigures> read = scope().storeReader().read<DashboardFigures>([kind](DatabaseHelper& store) {
         DashboardFigures f;
@@ -92,10 +102,10 @@ QFuture<void> HomeController::refresh()
     });
     _figuresRead.start(
         this, "Refresh of the dashboard failed", read,
-        [this](const DashboardFigures& figures) {
+        [this, checkInwards](const DashboardFigures& figures) {
             _figures = figures;
             _hasFigures = true;
-            _checkPendingInwards();
+            if (checkInwards) _checkPendingInwards();
         },
         [](const AppError&) {}); // logged; the figures shown stay
     // The caller's future ends with this read, whether its figures were taken or a newer read's.

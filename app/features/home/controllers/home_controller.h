@@ -109,6 +109,9 @@ signals:
     void pendingInwardsChecked();
 
 private:
+    // The figures and the recent list read again; with checkInwards, the companion server's count
+    // of waiting supplier bills is asked for after them.
+    QFuture<void> _readFigures(bool checkInwards);
     void _checkPendingInwards();
     void _ensurePendingInwardsFetch();
     void _triggerBackgroundSync();

@@ -89,6 +89,7 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
     _body = new QStackedWidget(this);
     _body->setObjectName(QStringLiteral("tabBody"));
     _dashboard = new DashboardTab(_controller, l10n(), _body);
+    _controller.followView(_dashboard); // the figures are read again only while they show
     _partiesPage = new QWidget(_body);
     _partiesPage->setObjectName(QStringLiteral("partiesTab"));
     new QVBoxLayout(_partiesPage);

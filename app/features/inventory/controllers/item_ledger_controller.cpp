@@ -7,6 +7,10 @@
 ItemLedgerController::ItemLedgerController(AppScope& scope, const Item& item, QObject* parent)
     : ScreenController(scope, parent), _item(item)
 {
+    // A bill, return or deletion made anywhere moves the item's stock.
+    reloadOnStoreChanges({QLatin1String("transactions"), QLatin1String("transaction_items")}, [this] {
+        if (_loads > 0) load();
+    });
 }
 
 void ItemLedgerController::load()

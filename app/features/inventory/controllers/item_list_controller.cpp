@@ -1,6 +1,7 @@
 #include "item_list_controller.h"
 
 #include "core/database/store_reader.h"
+#include "core/rows_by_id.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "platform/preferences.h"
@@ -25,6 +26,9 @@ void ItemListController::start()
 {
     _role = scope().prefs().getString(AuthService::kUserRoleKey, QStringLiteral("admin"));
     emit changed();
+    // Stock moves with every bill, return and accepted supplier bill; items and categories change
+    // in the item form wherever it was opened.
+    reloadOnStoreChanges({QLatin1String("items"), QLatin1String("categories")}, [this] { load(); });
     load();
 }
 
@@ -48,6 +52,7 @@ void ItemListController::load()
         _applyFilter(false);
         _all.setRows(level.items);
         _subCategories = level.subCategories;
+        _followSelected(level.items);
         _loadLowStock();
     });
 }
@@ -82,6 +87,14 @@ void ItemListController::resetFilter()
     _openId.reset();
     _openName = QStringLiteral("All Categories");
     load();
+}
+
+void ItemListController::_followSelected(const QList<QVariantMap>& items)
+{
+    if (!_selected) return;
+    // The pane beside the list shows the item as stored now; a deleted item leaves it.
+    _selected = RowsById::find<Item>(items, _selected->id);
+    emit changed();
 }
 
 void ItemListController::select(const Item& item)

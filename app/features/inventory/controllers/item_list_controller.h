@@ -37,7 +37,8 @@ public:
     void openCategory(const Category& category);
     // Back to the top of the tree (from any depth), and reload.
     void resetFilter();
-    // The item shown in the detail pane; kept as given across reloads.
+    // The item shown in the detail pane; each reload hands it the stored record of the same id
+    // (none once the item is gone).
     void select(const Item& item);
 
     bool isLoading() const { return _read.isLoading(); }
@@ -63,6 +64,7 @@ private:
     // refilter false: the rows are replaced right after, and their reset filters them.
     void _applyFilter(bool refilter = true);
     void _loadLowStock();
+    void _followSelected(const QList<QVariantMap>& items);
 
     RowListModel _all;
     RowFilterProxy _proxy;

@@ -125,6 +125,7 @@ ItemListScreen::ItemListScreen(AppScope& scope, QWidget* parent) : Screen(scope,
     connect(
         _delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &ItemListScreen::_mirror);
+    _controller.followView(this);
     connect(_split, &ListDetailLayout::widthChanged, this, &ItemListScreen::_mirrorDetail);
 
     setDefaultFocus(_list);

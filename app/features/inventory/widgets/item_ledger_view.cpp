@@ -59,6 +59,7 @@ ItemLedgerView::ItemLedgerView(AppScope& scope, const Item& item, QWidget* paren
     layout->addWidget(_state, 1);
 
     connect(&_controller, &ScreenController::changed, this, &ItemLedgerView::_mirror);
+    _controller.followView(this);
     _mirror();
     _controller.load();
 }

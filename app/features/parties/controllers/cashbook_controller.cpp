@@ -60,6 +60,8 @@ CashbookRead readCashbook(DatabaseHelper& db)
 
 CashbookController::CashbookController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
+    // A payment recorded with a bill or in a party's ledger, an expense from anywhere.
+    reloadOnStoreChanges({QLatin1String("payments"), QLatin1String("expenses")}, [this] { load(); });
 }
 
 void CashbookController::load()

@@ -13,6 +13,10 @@ const QString kLedgerType = QStringLiteral("ledger_type");
 PartyLedgerController::PartyLedgerController(AppScope& scope, const Party& party, QObject* parent)
     : ScreenController(scope, parent), _party(party)
 {
+    // A bill, return, payment or deletion made anywhere changes the entries shown.
+    reloadOnStoreChanges({QLatin1String("transactions"), QLatin1String("payments")}, [this] {
+        if (_loads > 0) load();
+    });
     _proxy.setSourceModel(&_entries);
     _proxy.setPredicate([this](const QVariantMap& entry) { return matches(entry, _search); });
 }

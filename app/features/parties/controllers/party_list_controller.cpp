@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/database/store_reader.h"
+#include "core/rows_by_id.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "services/party_balance_recalculation.h"
@@ -23,14 +24,25 @@ QList<QVariantMap> PartyListController::readParties(DatabaseHelper& db)
     return parties;
 }
 
+void PartyListController::start()
+{
+    // (A re-sync reads the list itself once its balances are written.)
+    reloadOnStoreChanges({QLatin1String("parties"), QLatin1String("transactions"), QLatin1String("payments")},
+                         [this] {
+                             if (!_recalculating) load();
+                         });
+    load();
+}
+
 void PartyListController::load()
 {
     QFuture<QList<QVariantMap>> read = scope().storeReader().read<QList<QVariantMap>>(&PartyListController::readParties);
-    const bool afterResync = std::exchange(_resyncing, false);
-    _read.start(this, "Load parties", read, [this, afterResync](const QList<QVariantMap>& parties) {
+    // After a re-sync, whichever read lands first (a store change may start a newer one) says so.
+    _read.start(this, "Load parties", read, [this](const QList<QVariantMap>& parties) {
         _all.setRows(parties);
         _refilter();
-        if (afterResync) emit notice(scope().l10n().syncBalancesSuccess());
+        _followSelected(parties);
+        if (std::exchange(_resyncing, false)) emit notice(scope().l10n().syncBalancesSuccess());
     });
 }
 
@@ -51,6 +63,13 @@ void PartyListController::setSearch(const QString& text)
     emit changed();
 }
 
+void PartyListController::_followSelected(const QList<QVariantMap>& parties)
+{
+    if (!_selected) return;
+    _selected = RowsById::find<Party>(parties, _selected->id);
+    emit changed();
+}
+
 void PartyListController::select(const Party& party)
 {
     _selected = party;
@@ -61,13 +80,18 @@ void PartyListController::resync()
 {
     // The one recalculation of the party summary: the ledgers are read on the store reader and
     // the wrong balances written a slice per turn, so the window never waits for it.
+    _recalculating = true;
     _read.start(
         this, "Recalculate party balances", PartyBalanceRecalculation::start(scope(), this),
         [this](int) {
+            _recalculating = false;
             _resyncing = true;
             load();
         },
-        [this](const AppError& error) { report("Recalculate party balances", error, QStringLiteral("Error: ")); });
+        [this](const AppError& error) {
+            _recalculating = false;
+            report("Recalculate party balances", error, QStringLiteral("Error: "));
+        });
 }
 
 Party PartyListController::partyAt(int shownRow) const

@@ -7,8 +7,9 @@
 //     in its name regardless of case, or occurs exactly as typed in its WhatsApp or mobile number.
 // (2) To Pay is the sum of the magnitudes of the negative balances shown; To Get the sum of the
 //     positive ones; a balance within half a paisa of zero is zero and adds to neither.
-// (3) The selected party is the record of the moment it was chosen: a reload does not replace it;
-//     changing the type clears it.
+// (3) The selected party is the stored record: every reload (and the store reloads the list after
+//     each committed write of parties, bills or payments) hands it the record of the same id, so the
+//     ledger beside the list shows what was just saved; a deleted party and changing the type clear it.
 // A failed read or re-sync leaves the loading state and keeps "Error: " with the reason.
 #pragma once
 
@@ -29,7 +30,7 @@ class PartyListController : public ScreenController {
 public:
     explicit PartyListController(AppScope& scope, QObject* parent = nullptr);
 
-    void start() { load(); }
+    void start();
     void load();
     void setType(PartyType type);
     void setSearch(const QString& text);
@@ -62,6 +63,7 @@ private:
     static bool _matches(
         const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower);
     void _refilter();
+    void _followSelected(const QList<QVariantMap>& parties);
 
     RowListModel _all;
     RowFilterProxy _proxy;
@@ -72,5 +74,6 @@ private:
     double _toPay = 0;
     double _toGet = 0;
     ReadState _read;
+    bool _recalculating = false; // a re-sync is writing the balances
     bool _resyncing = false;
 };

@@ -52,6 +52,7 @@ LedgerScreen::LedgerScreen(AppScope& scope, QWidget* parent) : Screen(scope, par
     connect(_add, &QPushButton::clicked, this, [this] { addEntry(); });
     connect(_firstEntry, &QPushButton::clicked, this, [this] { addEntry(); });
     connect(&_controller, &ScreenController::changed, this, &LedgerScreen::_mirror);
+    _controller.followView(this);
 
     setDefaultFocus(_list);
     retranslate();

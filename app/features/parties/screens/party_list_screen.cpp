@@ -126,6 +126,7 @@ PartyListScreen::PartyListScreen(AppScope& scope, QWidget* parent) : Screen(scop
     connect(
         _delegate, &RowCardDelegate::actionClicked, this, [this](const QModelIndex& index) { editRow(index.row()); });
     connect(&_controller, &ScreenController::changed, this, &PartyListScreen::_mirror);
+    _controller.followView(this);
     connect(&_controller, &PartyListController::filtered, this, &PartyListScreen::_mirrorTotals);
     connect(_split, &ListDetailLayout::widthChanged, this, &PartyListScreen::_mirrorLedger);
 

@@ -74,6 +74,7 @@ PartyLedgerView::PartyLedgerView(AppScope& scope, const Party& party, QWidget* p
     layout->addWidget(_state, 1);
 
     connect(_search, &SearchField::textChanged, &_controller, &PartyLedgerController::setSearch);
+    _controller.followView(this);
     connect(&_controller, &ScreenController::changed, this, &PartyLedgerView::_mirror);
     _mirror();
     _controller.load();

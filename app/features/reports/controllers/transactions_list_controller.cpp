@@ -93,6 +93,8 @@ QDateTime TransactionsListController::now() const
 
 void TransactionsListController::start()
 {
+    // A bill saved, returned or deleted anywhere (the checkout, a supplier bill accepted).
+    reloadOnStoreChanges({QLatin1String("transactions")}, [this] { load(); });
     load();
     run("Read the role", [&] { _role = scope().prefs().getString(AuthService::kUserRoleKey, QStringLiteral("admin")); });
     emit changed();

@@ -152,6 +152,7 @@ TransactionsListScreen::TransactionsListScreen(AppScope& scope, const std::optio
     setDefaultFocus(_list);
     retranslate();
     _built = true;
+    _controller.followView(this);
     _controller.start();
 }
 
