@@ -134,6 +134,7 @@ FakeCompanionServer::FakeCompanionServer()
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 _buffers.remove(socket);
+                _closeAfterAnswer.remove(socket);
                 socket->deleteLater();
             });
         }
@@ -149,6 +150,7 @@ void FakeCompanionServer::stop()
     _server.close();
     const QList<QTcpSocket*> sockets = _buffers.keys();
     _buffers.clear();
+    _closeAfterAnswer.clear();
     for (QTcpSocket* socket : sockets) {
         socket->disconnect(this);
         socket->abort();
@@ -186,6 +188,9 @@ void FakeCompanionServer::readFrom(QTcpSocket* socket)
             request.body = buffer.mid(bodyStart, consumed);
         }
         buffer.remove(0, bodyStart + consumed);
+        // A request that asks for its connection to be closed gets its answer and then the close,
+        // as an HTTP server does, so the client never writes its next request onto this one.
+        if (request.header("Connection").value_or(QByteArray()).toLower().contains("close")) _closeAfterAnswer.insert(socket);
         requests.append(request);
         const Answer a = answer ? answer(request) : Answer::json(404, R"({"error":"No such endpoint"})");
         if (a.mode == Answer::Mode::hang) continue;
@@ -217,6 +222,9 @@ void FakeCompanionServer::respond(QTcpSocket* socket, const Answer& a)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status) + "\r\n";
     if (!a.contentType.isEmpty()) out += "Content-Type: " + a.contentType + "\r\n";
+    const bool close = _closeAfterAnswer.contains(socket);
+    if (close) out += "Connection: close\r\n";
     out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body;
     socket->write(out);
+    if (close) socket->disconnectFromHost();
 }

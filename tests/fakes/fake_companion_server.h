@@ -4,12 +4,13 @@
 // What it answers is up to the test (by default 404): a status with a body and a Content-Type
 // (or none), after a delay, or held until the test releases it, or no answer at all (the
 // connection is kept open), or a dropped connection. Listens on 127.0.0.1 on a free port; stop() closes it, so later requests are
-// refused.
+// refused. A request sent with "Connection: close" has its connection closed after the answer.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -107,6 +108,7 @@ private:
     void respond(QTcpSocket* socket, const Answer& answer);
 
     QTcpServer _server;
+    QSet<QTcpSocket*> _closeAfterAnswer;
     quint16 _port = 0;
     QHash<QTcpSocket*, QByteArray> _buffers;
     QList<std::pair<QPointer<QTcpSocket>, Answer>> _held;
