@@ -37,6 +37,7 @@
 #include "features/billing/widgets/despatch_section.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "screen_steps.h"
 
 namespace {
 
@@ -50,19 +51,7 @@ protected:
         h.db().insertItem(Records::item(QStringLiteral("goods"), QStringLiteral("Goods"), 100, 1000, 18));
     }
 
-    CheckoutScreen* open(const CheckoutArgs& args = {})
-    {
-        h.show(new QWidget);
-        h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
-        h.settle();
-        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
-        EXPECT_NE(screen, nullptr);
-        if (!screen) return nullptr;
-        EXPECT_TRUE(TestEnv::waitUntil(
-            [&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
-        h.settle();
-        return screen;
-    }
+    CheckoutScreen* open(const CheckoutArgs& args = {}) { return ScreenSteps::openCheckout(h, args); }
     CheckoutScreen* openPurchase()
     {
         CheckoutArgs args;

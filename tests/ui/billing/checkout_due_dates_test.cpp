@@ -19,6 +19,7 @@
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "screen_steps.h"
 
 namespace {
 
@@ -50,25 +51,9 @@ protected:
     {
         CheckoutArgs args;
         args.isPurchase = purchase;
-        h.show(new QWidget);
-        closed = h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
-        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
-        EXPECT_NE(screen, nullptr);
-        if (!screen) return nullptr;
-        EXPECT_TRUE(TestEnv::waitUntil(
-            [&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
-        h.settle();
-        return screen;
+        return ScreenSteps::openCheckout(h, args, &closed);
     }
-    void choose(const QString& partyName)
-    {
-        auto* combo = h.find<QComboBox>(QStringLiteral("partyCombo"));
-        const int index = combo->findText(partyName);
-        ASSERT_GE(index, 0) << partyName.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        h.settle();
-    }
+    void choose(const QString& partyName) { ScreenSteps::choosePartyNamed(h, partyName); }
     void pick(const char* button, const QDate& day)
     {
         h.click(QLatin1String(button));

@@ -37,6 +37,7 @@
 #include "log_capture.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "screen_steps.h"
 
 namespace {
 
@@ -58,28 +59,8 @@ protected:
     }
 
     // The checkout pushed by route over a root screen, as the dashboard pushes it, loaded.
-    CheckoutScreen* open(const CheckoutArgs& args = {})
-    {
-        h.show(new QWidget);
-        result = h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
-        h.settle();
-        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
-        EXPECT_NE(screen, nullptr);
-        if (!screen) return nullptr;
-        EXPECT_TRUE(TestEnv::waitUntil(
-            [&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
-        h.settle();
-        return screen;
-    }
-    void choose(const QString& partyName)
-    {
-        auto* combo = h.find<QComboBox>(QStringLiteral("partyCombo"));
-        const int index = combo->findText(partyName);
-        ASSERT_GE(index, 0);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        h.settle();
-    }
+    CheckoutScreen* open(const CheckoutArgs& args = {}) { return ScreenSteps::openCheckout(h, args, &result); }
+    void choose(const QString& partyName) { ScreenSteps::choosePartyNamed(h, partyName); }
     void addGoods(const QString& quantity)
     {
         h.type(QStringLiteral("itemSearchField"), QStringLiteral("goo"));

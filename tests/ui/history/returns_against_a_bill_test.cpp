@@ -31,6 +31,7 @@
 #include "features/reports/widgets/history_row_delegate.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "screen_steps.h"
 
 namespace {
 
@@ -83,20 +84,8 @@ protected:
     void later() { h.clock.at = h.clock.at.addSecs(60); }
 
     // --- history ---
-    TransactionsListScreen* history()
-    {
-        h.show(new QWidget);
-        h.navigator().pushNamed("TransactionsListScreen", {});
-        auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
-        EXPECT_NE(screen, nullptr);
-        if (screen) settle(screen);
-        return screen;
-    }
-    void settle(TransactionsListScreen* screen)
-    {
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
-        h.settle();
-    }
+    TransactionsListScreen* history() { return ScreenSteps::openHistory(h); }
+    void settle(TransactionsListScreen* screen) { ScreenSteps::settleHistory(h, screen); }
     int rowOf(TransactionsListScreen* screen, const QString& id)
     {
         for (int i = 0; i < screen->controller().model()->rowCount(); ++i)
@@ -146,15 +135,7 @@ protected:
         CheckoutArgs args;
         args.transactionId = QStringLiteral("sale");
         args.transactionType = TransactionType::saleReturn;
-        h.show(new QWidget);
-        closed = h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
-        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
-        EXPECT_NE(screen, nullptr);
-        if (!screen) return nullptr;
-        EXPECT_TRUE(TestEnv::waitUntil(
-            [&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
-        h.settle();
-        return screen;
+        return ScreenSteps::openCheckout(h, args, &closed);
     }
     void setCartQuantity(const QString& quantity)
     {

@@ -26,6 +26,7 @@
 #include "features/reports/screens/attachment_viewer_screen.h"
 #include "features/reports/screens/debit_note_dialog.h"
 #include "features/reports/screens/pdf_preview_screen.h"
+#include "screen_steps.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "features/reports/widgets/history_row_delegate.h"
 #include "services/auth_service.h"
@@ -37,20 +38,8 @@ protected:
     void SetUp() override { HistoryShop::seed(h); }
 
     // The page as the home screen opens it: by route, on top of a root.
-    TransactionsListScreen* open(const QVariantMap& arguments = {})
-    {
-        h.show(new QWidget);
-        h.navigator().pushNamed("TransactionsListScreen", arguments);
-        auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
-        EXPECT_NE(screen, nullptr);
-        if (screen) settle(screen);
-        return screen;
-    }
-    void settle(TransactionsListScreen* screen)
-    {
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
-        h.settle();
-    }
+    TransactionsListScreen* open(const QVariantMap& arguments = {}) { return ScreenSteps::openHistory(h, arguments); }
+    void settle(TransactionsListScreen* screen) { ScreenSteps::settleHistory(h, screen); }
     static QStringList ids(TransactionsListScreen* screen)
     {
         QStringList out;

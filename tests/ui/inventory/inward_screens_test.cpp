@@ -61,6 +61,22 @@ protected:
         return top();
     }
     QString text(const char* name) { return w.h.find<QLabel>(name)->text(); }
+    // A three-line bill of "Mehta Wholesale" with that GSTIN (JSON) accepted from the pending list
+    // with its third line linked to "oil": the supplier party it made.
+    QVariantMap acceptThreeLineBillFrom(const char* gstin)
+    {
+        w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
+        w.documents["in-1"] = InwardWorld::threeLineBill(gstin);
+        PendingInwardsScreen* list = openList();
+        RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
+        InwardReviewScreen* review = waitForReview();
+        EXPECT_NE(review, nullptr);
+        if (!review) return {};
+        review->controller().mapLine(2, "oil");
+        w.h.click("acceptButton");
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
+        return w.h.db().database().queryFirst("SELECT * FROM parties WHERE name = 'Mehta Wholesale'").value_or(QVariantMap());
+    }
     int purchases()
     {
         return w.h.db().database().scalar("SELECT COUNT(*) FROM transactions WHERE transaction_type = 'purchase'").toInt();
@@ -361,17 +377,7 @@ TEST(InwardPushTest, AnAcceptedBillGoesUpToTheCloudWithItsSupplier)
 // is taxed as inter-state (the shop is in Karnataka, the supplier's GSTIN in Maharashtra).
 TEST_F(InwardScreensTest, ASupplierMadeByTheAcceptanceIsInTheStateOfItsGstin)
 {
-    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
-    w.documents["in-1"] = InwardWorld::threeLineBill("\"27AAACR4837R1ZP\"");
-    PendingInwardsScreen* list = openList();
-    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
-    InwardReviewScreen* review = waitForReview();
-    ASSERT_NE(review, nullptr);
-    review->controller().mapLine(2, "oil");
-    w.h.click("acceptButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
-
-    const QVariantMap supplier = *w.h.db().database().queryFirst("SELECT * FROM parties WHERE name = 'Mehta Wholesale'");
+    const QVariantMap supplier = acceptThreeLineBillFrom("\"27AAACR4837R1ZP\"");
     EXPECT_EQ(supplier.value("state").toString(), "Maharashtra");
     const QString bill = w.h.db().database().scalar("SELECT id FROM transactions WHERE party_id = ?", {supplier.value("id")}).toString();
     ASSERT_FALSE(bill.isEmpty());
@@ -414,16 +420,7 @@ TEST_F(InwardScreensTest, TheReviewSaysWhenTheSuppliersGstinFailsItsCheck)
             EXPECT_EQ(text("supplierGstinCheck"), c.check);
         }
     }
-    w.pendingList = R"([{"id":"in-1","supplier_name":"Mehta Wholesale","total_amount":3402.5}])";
-    w.documents["in-1"] = InwardWorld::threeLineBill("\"27AAACR4837R1ZQ\"");
-    PendingInwardsScreen* list = openList();
-    RowClicks::clickRow(w.h.find<CardListView>("pendingInwardsList"), 0);
-    InwardReviewScreen* review = waitForReview();
-    ASSERT_NE(review, nullptr);
-    review->controller().mapLine(2, "oil");
-    w.h.click("acceptButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.top() == list; }));
-    const QVariantMap supplier = *w.h.db().database().queryFirst("SELECT * FROM parties WHERE name = 'Mehta Wholesale'");
+    const QVariantMap supplier = acceptThreeLineBillFrom("\"27AAACR4837R1ZQ\"");
     EXPECT_EQ(supplier.value("gstin").toString(), "27AAACR4837R1ZQ");
     EXPECT_TRUE(supplier.value("state").isNull()) << "a GSTIN that fails its check names no state";
     EXPECT_EQ(purchases(), 1);

@@ -1,0 +1,66 @@
+// Steps the screen tests take the way the shop owner does, shared so that each is written once:
+// opening the checkout or the history by route over a root screen (as the dashboard does) and
+// waiting until it has read what it shows, and choosing a party in the checkout's drop-down.
+#pragma once
+
+#include <QComboBox>
+#include <QFuture>
+#include <QVariant>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "core/widgets/navigator.h"
+#include "features/billing/screens/checkout_screen.h"
+#include "features/reports/screens/transactions_list_screen.h"
+#include "screen_harness.h"
+
+namespace ScreenSteps {
+
+// The checkout pushed by route with `args`, loaded; its result (the saved bill, or nothing) in
+// `closed` when given.
+inline CheckoutScreen* openCheckout(ScreenHarness& h, const CheckoutArgs& args = {}, QFuture<QVariant>* closed = nullptr)
+{
+    h.show(new QWidget);
+    const QFuture<QVariant> result = h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
+    if (closed) *closed = result;
+    h.settle();
+    auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return screen->controller().loadState() == CheckoutController::LoadState::ready; }));
+    h.settle();
+    return screen;
+}
+
+// The party of that name chosen in the checkout's drop-down, as a click on it does.
+inline void choosePartyNamed(ScreenHarness& h, const QString& partyName)
+{
+    auto* combo = h.find<QComboBox>(QStringLiteral("partyCombo"));
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(partyName);
+    ASSERT_GE(index, 0) << partyName.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    h.settle();
+}
+
+// The history once it has read its first page.
+inline void settleHistory(ScreenHarness& h, TransactionsListScreen* screen)
+{
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
+    h.settle();
+}
+
+// The history pushed by route with `arguments`, as the home screen opens it, read.
+inline TransactionsListScreen* openHistory(ScreenHarness& h, const QVariantMap& arguments = {})
+{
+    h.show(new QWidget);
+    h.navigator().pushNamed(QStringLiteral("TransactionsListScreen"), arguments);
+    auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
+    EXPECT_NE(screen, nullptr);
+    if (screen) settleHistory(h, screen);
+    return screen;
+}
+
+} // namespace ScreenSteps
