@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "generated/app_localizations_own.h"
@@ -38,6 +40,18 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
+
+// The program started again on the same store and account (the last one closed), run until `done`
+// holds; false when it does not in time.
+bool startedAgainUntil(InwardWorld& w, const std::function<bool()>& done)
+{
+    QWidget window;
+    window.setLayout(new QVBoxLayout);
+    MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
+    next.start();
+    window.show();
+    return TestEnv::waitUntil(done);
+}
 
 using Phase = InwardReviewController::Phase;
 
@@ -496,14 +510,7 @@ TEST_F(InwardScreensTest, AnAcceptedBillLeftUnbookedIsBookedWhenTheProgramStarts
     acceptUnbookedAndLeave(review);
     ASSERT_EQ(purchases(), 0);
 
-    {
-        QWidget window;
-        window.setLayout(new QVBoxLayout);
-        MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
-        next.start();
-        window.show();
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1; }));
-    }
+    EXPECT_TRUE(startedAgainUntil(w, [&] { return purchases() == 1; }));
     EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty()) << "booked, so never booked again";
     EXPECT_EQ(purchases(), 1);
     EXPECT_EQ(w.acceptances().size(), 1);
@@ -631,14 +638,7 @@ TEST_P(LostAnswerTest, TheNextStartBooksTheBillOnceOrForgetsIt)
     serverSettles();
     const qsizetype asked = w.server.requests.size();
 
-    {
-        QWidget window;
-        window.setLayout(new QVBoxLayout);
-        MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
-        next.start();
-        window.show();
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return w.h.db().rememberedInwards().isEmpty(); }));
-    }
+    EXPECT_TRUE(startedAgainUntil(w, [&] { return w.h.db().rememberedInwards().isEmpty(); }));
     EXPECT_EQ(purchases(), GetParam().serverAccepted ? 1 : 0);
     EXPECT_DOUBLE_EQ(riceStock(), GetParam().serverAccepted ? 7 : 4);
     ASSERT_GT(w.server.requests.size(), asked);
@@ -686,14 +686,7 @@ TEST_F(InwardScreensTest, AnAcceptanceTakenOverADroppedConnectionIsSentOnceAndBo
     w.h.navigator().pop();
     w.h.settle();
 
-    {
-        QWidget window;
-        window.setLayout(new QVBoxLayout);
-        MyApp next(&window, w.h.platform, w.h.settings, w.h.prefs, w.h.clock, QDir(w.h.folder()).filePath("velmora.db"));
-        next.start();
-        window.show();
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return purchases() == 1; }));
-    }
+    EXPECT_TRUE(startedAgainUntil(w, [&] { return purchases() == 1; }));
     EXPECT_TRUE(w.h.db().rememberedInwards().isEmpty());
     EXPECT_EQ(purchases(), 1);
     EXPECT_DOUBLE_EQ(w.h.db().database().scalar("SELECT current_stock FROM items WHERE id = 'rice'").toDouble(), 7);
