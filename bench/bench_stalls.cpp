@@ -28,10 +28,13 @@
 #include "features/billing/bill_delivery.h"
 #include "features/billing/controllers/checkout_controller.h"
 #include "features/home/controllers/home_controller.h"
+#include "features/inventory/controllers/item_list_controller.h"
 #include "features/parties/controllers/party_list_controller.h"
 #include "features/reports/controllers/transactions_list_controller.h"
 #include "memory_preferences.h"
 #include "models/party.h"
+#include "models/transaction_record.h"
+#include "record_builder.h"
 #include "my_app.h"
 #include "platform/clock.h"
 #include "platform/platform_services.h"
@@ -116,6 +119,45 @@ void BM_PartiesTabSyncBalances(benchmark::State& state)
     state.counters["parties"] = controller.loadedCount();
 }
 BENCHMARK(BM_PartiesTabSyncBalances)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A sale of five lines saved while the parties and items tabs and the dashboard are on screen (the
+// controllers without views: each reads again after every save): the longest stall from the save's
+// return until every list has been read again and handed over, and that time. The save itself is
+// not in the figure.
+void BM_SaveWhileTheListsAreShown(benchmark::State& state)
+{
+    ReportsRunning running(QStringLiteral("stalls-save"));
+    AppScope& scope = running.scope();
+    PartyListController parties(scope);
+    ItemListController items(scope);
+    HomeController home(scope);
+    parties.start();
+    items.start();
+    home.refresh();
+    longestStallMs([&] { return !parties.isLoading() && !items.isLoading(); }, 0);
+    const QString party = parties.partyAt(0).id;
+    const QList<QVariantMap> stock = scope.db().queryAllItems();
+    bool told = false;
+    QObject::connect(&scope.db().changes(), &StoreChanges::changed, &parties, [&] { told = true; });
+    double worst = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const QString id = QStringLiteral("bench-save-%1").arg(++n);
+        QList<QVariantMap> lines;
+        for (int l = 0; l < 5; ++l)
+            lines << Records::line(id + QString::number(l), id, stock.at((n * 5 + l) % stock.size()).value("id").toString(), 1, 100);
+        TransactionRecord bill = Records::bill(id, party, id, scope.clockRef().now(), 500, 0);
+        told = false;
+        scope.db().saveTransaction(bill.toMap(), lines);
+        QElapsedTimer wall;
+        wall.start();
+        worst = std::max(worst, longestStallMs([&] { return told && !parties.isLoading() && !items.isLoading(); }, 0));
+        state.SetIterationTime(wall.nsecsElapsed() / 1e9);
+    }
+    state.counters["max_stall_ms"] = worst;
+    state.counters["parties"] = parties.loadedCount();
+}
+BENCHMARK(BM_SaveWhileTheListsAreShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_DashboardReceipt(benchmark::State& state)
 {
