@@ -26,7 +26,7 @@ namespace PartyBalanceRecalculation {
 
 constexpr int kRounds = 3;
 // Balances written in one turn of the event loop (one short transaction each).
-constexpr int kCorrectionsPerTurn = 500;
+constexpr int kCorrectionsPerTurn = 100;
 
 QFuture<int> start(AppScope& scope, QObject* guard);
 
