@@ -229,7 +229,7 @@ void BM_SyncPush50kBills(benchmark::State& state)
         ProcessMemory::resetPeak();
         const Stopwatch stopwatch;
         state.ResumeTiming();
-        await(device->sync->syncAllUpImmediate());
+        await(device->sync->syncAllUp());
         state.PauseTiming();
         const Seconds run = stopwatch.elapsed();
         spent.wall += run.wall;
@@ -255,7 +255,7 @@ BENCHMARK(BM_PushPartiesQuery)->Unit(benchmark::kSecond)->Iterations(1)->UseReal
 void BM_SyncRestore50kBills(benchmark::State& state)
 {
     auto device = std::make_unique<Device>();
-    await(device->sync->syncAllUpImmediate());
+    await(device->sync->syncAllUp());
     const qint64 rows = device->rows;
     Seconds spent;
     double peak = 0, before = 0;
@@ -274,7 +274,10 @@ void BM_SyncRestore50kBills(benchmark::State& state)
         qint64 restored = 0;
         for (const QString& table : kTables)
             restored += device->db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
-        if (restored != rows) state.SkipWithError("restore lost rows");
+        if (restored != rows) {
+            state.SkipWithError("restore lost rows");
+            break;
+        }
         state.ResumeTiming();
     }
     reportAgainstPlain(state, rows, spent, peak, before);
