@@ -99,6 +99,14 @@ int main(int argc, char** argv)
                 // is photographed at once.
                 if (entry.settleMs > 0 && !pages.firstPagesShown(h, entry.atRest))
                     err << entry.name << ": a PDF page did not come back in time, photographed as it was\n";
+                // A screen the entry pushed on its way (a preview opened from a list) draws its pages
+                // from the moment it is painted, which comes after it was found ready.
+                if (entry.settleMs > 0 && h.top() != screen) {
+                    PageWatch pushed(h.top());
+                    h.top()->update();
+                    if (!pushed.firstPagesShown(h, entry.atRest))
+                        err << entry.name << ": a PDF page of the pushed screen did not come back in time\n";
+                }
                 const QString file = QDir(out).filePath(QStringLiteral("%1_%2_%3_%4.png")
                                                             .arg(entry.name, QLatin1String(sizeName),
                                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"),
