@@ -287,6 +287,13 @@ public:
     // Its balance expression over the party row "p".
     static const QString& partyBalanceSql();
     QList<QVariantMap> queryAllItems();
+    // Single lookups by key, for a step that needs one record and not the whole list: whether the
+    // item or party is one of the active business's; the id of its first party (by name) with that
+    // GSTIN; whether any party of any business has that id.
+    bool hasItem(const QString& id);
+    bool hasParty(const QString& id);
+    std::optional<QString> partyIdWithGstin(const QString& gstin);
+    bool partyIdTaken(const QString& id);
     QList<QVariantMap> queryItemsByCategory(const std::optional<QString>& categoryId);
     QList<QVariantMap> queryCategoriesByParent(const std::optional<QString>& parentId);
     QList<QVariantMap> queryAllCategories();

@@ -222,6 +222,29 @@ QList<QVariantMap> DatabaseHelper::queryAllItems()
     return database().query(QStringLiteral("SELECT * FROM items WHERE business_id = ? ORDER BY name ASC"), {_activeIdOrNull()});
 }
 
+bool DatabaseHelper::hasItem(const QString& id)
+{
+    return database().scalar(QStringLiteral("SELECT COUNT(*) FROM items WHERE id = ? AND business_id = ?"), {id, _activeIdOrNull()}).toInt() > 0;
+}
+
+bool DatabaseHelper::hasParty(const QString& id)
+{
+    return database().scalar(QStringLiteral("SELECT COUNT(*) FROM parties WHERE id = ? AND business_id = ?"), {id, _activeIdOrNull()}).toInt() > 0;
+}
+
+std::optional<QString> DatabaseHelper::partyIdWithGstin(const QString& gstin)
+{
+    const QVariant id = database().scalar(
+        QStringLiteral("SELECT id FROM parties WHERE gstin = ? AND business_id = ? ORDER BY name ASC LIMIT 1"), {gstin, _activeIdOrNull()});
+    if (id.isNull() || !id.isValid()) return std::nullopt;
+    return id.toString();
+}
+
+bool DatabaseHelper::partyIdTaken(const QString& id)
+{
+    return database().scalar(QStringLiteral("SELECT COUNT(*) FROM parties WHERE id = ?"), {id}).toInt() > 0;
+}
+
 QList<QVariantMap> DatabaseHelper::queryItemsByCategory(const std::optional<QString>& categoryId)
 {
     if (!categoryId)

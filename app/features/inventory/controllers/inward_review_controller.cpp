@@ -208,10 +208,8 @@ void InwardReviewController::_checkBeforeServer()
     if (!db.getActiveBusinessId()) throw AppException(DatabaseHelper::kNoActiveBusinessMessage);
     if (!_bill->salesBillNumber || _bill->salesBillNumber->trimmed().isEmpty())
         throw AppException(QStringLiteral("The supplier bill has no bill number"));
-    QSet<QString> present;
-    for (const QVariantMap& row : db.queryAllItems()) present.insert(row.value(QStringLiteral("id")).toString());
     for (auto it = _mapping.cbegin(); it != _mapping.cend(); ++it)
-        if (!present.contains(it.value()))
+        if (!db.hasItem(it.value()))
             throw AppException(QStringLiteral("The item linked to line %1 (%2) is no longer in this business")
                                    .arg(it.key() + 1)
                                    .arg(_bill->items.at(it.key()).itemName));
@@ -225,29 +223,15 @@ std::optional<QString> InwardReviewController::supplierGstinProblem() const
 
 QString InwardReviewController::_supplierParty()
 {
+    // Lookups by key: the party list with its balances would read every bill of the business.
     DatabaseHelper& db = scope().db();
-    const QList<QVariantMap> parties = db.queryAllParties();
-    const auto has = [&](const auto& test) {
-        const auto found = std::find_if(parties.begin(), parties.end(), test);
-        return found == parties.end() ? QString() : found->value(QStringLiteral("id")).toString();
-    };
-    if (!_createdPartyId.isEmpty()) {
-        const QString again = has([&](const QVariantMap& p) { return p.value(QStringLiteral("id")).toString() == _createdPartyId; });
-        if (!again.isEmpty()) return again;
-    }
+    if (!_createdPartyId.isEmpty() && db.hasParty(_createdPartyId)) return _createdPartyId;
     const std::optional<QString>& gstin = _bill->supplierGstin;
     if (gstin && !gstin->trimmed().isEmpty()) {
-        const QString found = has([&](const QVariantMap& p) {
-            const QVariant g = p.value(QStringLiteral("gstin"));
-            return !g.isNull() && g.toString() == *gstin;
-        });
-        if (!found.isEmpty()) return found;
+        if (const std::optional<QString> found = db.partyIdWithGstin(*gstin)) return *found;
     }
     qint64 stamp = scope().clockRef().now().toMSecsSinceEpoch();
-    const auto taken = [&](const QString& id) {
-        return !has([&](const QVariantMap& p) { return p.value(QStringLiteral("id")).toString() == id; }).isEmpty();
-    };
-    while (taken(QStringLiteral("PARTY-B2B-%1").arg(stamp))) ++stamp;
+    while (db.partyIdTaken(QStringLiteral("PARTY-B2B-%1").arg(stamp))) ++stamp;
     Party party;
     party.id = QStringLiteral("PARTY-B2B-%1").arg(stamp);
     party.businessId = db.getActiveBusinessId().value_or(QString());
