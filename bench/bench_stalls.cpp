@@ -120,20 +120,18 @@ void BM_PartiesTabSyncBalances(benchmark::State& state)
 }
 BENCHMARK(BM_PartiesTabSyncBalances)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// A sale of five lines saved while the parties and items tabs and the dashboard are on screen (the
-// controllers without views: each reads again after every save): the longest stall from the save's
-// return until every list has been read again and handed over, and that time. The save itself is
-// not in the figure.
+// A sale of five lines saved while the parties and items tabs are on screen (the controllers
+// without views: each reads again after every save): the longest stall from the save's return
+// until both lists have been read again and handed over, and that time. The save itself is not in
+// the figure.
 void BM_SaveWhileTheListsAreShown(benchmark::State& state)
 {
     ReportsRunning running(QStringLiteral("stalls-save"));
     AppScope& scope = running.scope();
     PartyListController parties(scope);
     ItemListController items(scope);
-    HomeController home(scope);
     parties.start();
     items.start();
-    home.refresh();
     longestStallMs([&] { return !parties.isLoading() && !items.isLoading(); }, 0);
     const QString party = parties.partyAt(0).id;
     const QList<QVariantMap> stock = scope.db().queryAllItems();
