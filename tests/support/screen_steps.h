@@ -45,6 +45,21 @@ inline void choosePartyNamed(ScreenHarness& h, const QString& partyName)
     h.settle();
 }
 
+// A party added on the spot from the checkout's "+" with its name and credit days, and the
+// checkout once it has chosen it.
+inline void quickAddParty(ScreenHarness& h, const QString& name, const QString& creditDays)
+{
+    h.click(QStringLiteral("addPartyButton"));
+    h.type(QStringLiteral("partyNameField"), name);
+    h.type(QStringLiteral("creditDaysField"), creditDays);
+    h.click(QStringLiteral("savePartyButton"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
+        return screen && screen->controller().selectedParty() && screen->controller().selectedParty()->name == name;
+    }));
+    h.settle();
+}
+
 // The history once it has read its first page.
 inline void settleHistory(ScreenHarness& h, TransactionsListScreen* screen)
 {

@@ -118,15 +118,7 @@ TEST_F(CheckoutDueDatesTest, APurchaseFallsDueFromItsOwnDateAndParty)
     // A supplier added on the spot brings its own terms.
     open(true);
     pick("billDateButton", QDate(2026, 3, 1));
-    h.click(QStringLiteral("addPartyButton"));
-    h.type(QStringLiteral("partyNameField"), QStringLiteral("Zeta Wholesale"));
-    h.type(QStringLiteral("creditDaysField"), QStringLiteral("7"));
-    h.click(QStringLiteral("savePartyButton"));
-    ASSERT_TRUE(TestEnv::waitUntil([&] {
-        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
-        return screen && screen->controller().selectedParty() && screen->controller().selectedParty()->name == "Zeta Wholesale";
-    }));
-    h.settle();
+    ASSERT_NO_FATAL_FAILURE(ScreenSteps::quickAddParty(h, QStringLiteral("Zeta Wholesale"), QStringLiteral("7")));
     EXPECT_EQ(save(QStringLiteral("ZW-1"), QStringLiteral("0")), "2026-03-08");
 }
 

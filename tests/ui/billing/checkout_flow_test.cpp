@@ -403,15 +403,7 @@ TEST_F(CheckoutFlowTest, ACreditPurchaseFallsDueByItsSuppliersCreditDaysUntilThe
     EXPECT_EQ(due("KM-77"), "2026-04-14") << "30 days after 15 Mar";
 
     open(purchase);
-    h.click(QStringLiteral("addPartyButton"));
-    h.type(QStringLiteral("partyNameField"), QStringLiteral("Zeta Wholesale"));
-    h.type(QStringLiteral("creditDaysField"), QStringLiteral("15"));
-    h.click(QStringLiteral("savePartyButton"));
-    ASSERT_TRUE(TestEnv::waitUntil([&] {
-        auto* screen = qobject_cast<CheckoutScreen*>(h.top());
-        return screen && screen->controller().selectedParty() && screen->controller().selectedParty()->name == "Zeta Wholesale";
-    }));
-    h.settle();
+    ASSERT_NO_FATAL_FAILURE(ScreenSteps::quickAddParty(h, QStringLiteral("Zeta Wholesale"), QStringLiteral("15")));
     onCredit(QStringLiteral("ZW-1"));
     EXPECT_EQ(due("ZW-1"), "2026-03-30");
 
