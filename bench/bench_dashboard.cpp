@@ -7,19 +7,18 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <ctime>
 #include <functional>
 
 #include "core/database/database_helper.h"
-#include "core/utils/vector_registers.h"
 #include "features/parties/controllers/party_list_controller.h"
 #include "open_store.h"
 #include "bench_app.h"
 #include "plain_insert.h"
 #include "process_memory.h"
+#include "raw_statement.h"
 #include "scale_store.h"
 #include "sqlite_shell.h"
 
@@ -161,39 +160,10 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
 {
     const int bills = int(state.range(0));
     OpenStore store(ScaleStore::workingCopy(partyListStore(bills), QStringLiteral("parties-%1").arg(bills)));
-    const QByteArray sql = DatabaseHelper::queryAllPartiesSql().toUtf8();
     const QByteArray business(ScaleStore::kBusinessId);
-    struct Raw {
-        sqlite3* db = nullptr;
-        sqlite3_stmt* statement = nullptr;
-    };
-    const auto open = [&](const char* pragma) {
-        Raw raw;
-        // Opened as the store's reader opens its connection (a read-only one reads a WAL store slower).
-        sqlite3_open_v2(store.helper.databasePath().toUtf8().constData(), &raw.db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(raw.db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
-        if (pragma) sqlite3_exec(raw.db, pragma, nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(raw.db, sql.constData(), int(sql.size()), &raw.statement, nullptr);
-        return raw;
-    };
-    Raw plain = open(nullptr), mapped = open("PRAGMA mmap_size = 268435456");
-    const auto stepStatement = [&](sqlite3_stmt* statement) {
-        sqlite3_bind_text(statement, 1, business.constData(), int(business.size()), SQLITE_STATIC);
-        qint64 touched = 0;
-        clearVectorUpperHalves(); // as the program's connection does before every step
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER: touched += sqlite3_column_int64(statement, c); break;
-                case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(statement, c)); break;
-                case SQLITE_TEXT: touched += sqlite3_column_bytes(statement, c); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_reset(statement);
-        return touched;
-    };
+    const QString path = store.helper.databasePath();
+    RawStatement plain(path, DatabaseHelper::queryAllPartiesSql());
+    RawStatement mapped(path, DatabaseHelper::queryAllPartiesSql(), "PRAGMA mmap_size = 268435456");
     const auto timed = [](QList<double>& wall, QList<double>& cpu, const std::function<void()>& work) {
         QElapsedTimer timer;
         const double before = threadCpuMs();
@@ -205,17 +175,13 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
     QList<double> listMs, sqlMs, listCpuMs, sqlCpuMs, tabMs, tabCpuMs, mappedMs, mappedCpuMs;
     DatabaseHelper& reader = store.reader();
     for (auto _ : state) {
-        timed(sqlMs, sqlCpuMs, [&] { benchmark::DoNotOptimize(stepStatement(plain.statement)); });
+        timed(sqlMs, sqlCpuMs, [&] { benchmark::DoNotOptimize(plain.step(business)); });
         qsizetype listed = 0, kept = 0;
         timed(listMs, listCpuMs, [&] { listed = store.helper.queryAllParties().size(); });
-        timed(mappedMs, mappedCpuMs, [&] { benchmark::DoNotOptimize(stepStatement(mapped.statement)); });
+        timed(mappedMs, mappedCpuMs, [&] { benchmark::DoNotOptimize(mapped.step(business)); });
         timed(tabMs, tabCpuMs, [&] { kept = PartyListController::readParties(reader).size(); });
         state.SetIterationTime(listMs.last() / 1e3);
         if (listed != 5000 || kept != 5000) state.SkipWithError("wrong number of parties");
-    }
-    for (Raw* raw : {&plain, &mapped}) {
-        sqlite3_finalize(raw->statement);
-        sqlite3_close(raw->db);
     }
     state.counters["list_ms"] = median(listMs);
     state.counters["sql_ms"] = median(sqlMs);

@@ -3,7 +3,8 @@
 //   - from the parties tab's or the items tab's creation to its rows shown, and a category of the
 //     items tab opened, each with the longest stall of the event loop meanwhile (the median and the
 //     worst over the iterations), beside the same heartbeat on an idle loop (the limit of the
-//     measure itself) and the bare store reads the screen waits for (its floor), in the same run;
+//     measure itself) and the bare store reads the screen waits for (its floor): the parties tab's
+//     statement through SQLite's C API in the same iterations, the items tab's reads in the same run;
 //   - one keystroke of the party search: all of it runs on the UI thread, so its time is its stall.
 // The machine's load shows in the worst figures; the medians are the ones to compare.
 #include <QDir>
@@ -26,6 +27,7 @@
 #include "features/inventory/screens/item_list_screen.h"
 #include "features/parties/screens/party_list_screen.h"
 #include "memory_preferences.h"
+#include "raw_statement.h"
 #include "models/category.h"
 #include "my_app.h"
 #include "platform/platform_services.h"
@@ -88,31 +90,38 @@ static void BM_IdleLoop_Heartbeat(benchmark::State& state)
 }
 BENCHMARK(BM_IdleLoop_Heartbeat)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Each iteration opens the tab and, beside it, steps the tab's statement through SQLite's C API
+// with every column read (the floor): the machine's speed moves by half from one minute to the
+// next here, so the two are compared in the same iterations, median against median.
 static void BM_PartiesTabOpenToRowsShown(benchmark::State& state)
 {
     ListWorld world("lists-parties");
+    RawStatement floor(world.scope().db().databasePath(), DatabaseHelper::queryAllPartiesSql());
+    const QByteArray business(ScaleStore::kBusinessId);
     Spread stalls;
+    QList<double> openMs, floorMs;
+    QElapsedTimer timer;
     int shown = 0;
     for (auto _ : state) {
+        timer.start();
         auto* screen = new PartyListScreen(world.scope());
         world.scope().nav().replaceAll(screen);
         stalls.ms << longestStallMs([&] { return !screen->controller().isLoading(); }, 0);
         screen->list()->viewport()->repaint();
+        openMs << timer.nsecsElapsed() / 1e6;
         shown = screen->controller().shownCount();
+        timer.start();
+        benchmark::DoNotOptimize(floor.step(business));
+        floorMs << timer.nsecsElapsed() / 1e6;
     }
     if (shown == 0) state.SkipWithError("no parties shown");
     stalls.report(state, "stall");
     state.counters["customers_shown"] = shown;
+    state.counters["open_ms"] = median(openMs);
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["ratio"] = median(openMs) / median(floorMs);
 }
 BENCHMARK(BM_PartiesTabOpenToRowsShown)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-static void BM_PartiesStoreReadFloor(benchmark::State& state)
-{
-    ListWorld world("lists-parties-floor");
-    for (auto _ : state)
-        if (world.scope().db().queryAllParties().size() != 5000) state.SkipWithError("wrong number of parties");
-}
-BENCHMARK(BM_PartiesStoreReadFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 static void BM_PartySearchKeystroke(benchmark::State& state)
 {

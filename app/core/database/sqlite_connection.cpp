@@ -11,6 +11,7 @@
 
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/freed_memory.h"
 #include "core/utils/vector_registers.h"
 #include "wal_checkpointer.h"
 
@@ -77,6 +78,9 @@ SqliteConnection::~SqliteConnection()
 void SqliteConnection::open(const QString& path)
 {
     close();
+    // A query's rows are let go when the next read of the same list arrives; their memory is
+    // kept for it (once per process).
+    keepFreedMemoryForReuse();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);

@@ -4,6 +4,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "core/async/guarded.h"
@@ -97,4 +99,49 @@ TEST(StoreReader, TheReadingConnectionRefusesWrites)
     EXPECT_TRUE(TestEnv::waitUntil([&] { return write.isFinished(); }));
     EXPECT_THROW(write.waitForFinished(), AppException);
     EXPECT_EQ(h.db().queryAllParties().size(), 0);
+}
+
+// A list read builds thousands of row maps on the reader's thread, and the screen lets the last
+// ones go when the next arrive. The memory they took is kept for the next read: were it handed
+// back to the system, every read of the list would fault its pages in again one by one, which
+// cost the party list a fifth of its read at 200k bills.
+TEST(StoreReader, ARepeatedListReadFindsTheMemoryOfTheLastOneStillInPlace)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator holds freed blocks back and never takes this setting";
+#endif
+    constexpr int kParties = 5000;
+    ScreenHarness h;
+    // Copies of one party, written in one statement.
+    h.db().insertParty(Records::party("p-0", "Party 0"));
+    QStringList columns = h.db().database().tableColumns(QStringLiteral("parties")), copied;
+    for (const QString& c : columns)
+        copied << (c == QLatin1String("id")     ? QStringLiteral("'p-' || n")
+                   : c == QLatin1String("name") ? QStringLiteral("printf('Party %05d, a shop with a longish name', n)")
+                                                : c);
+    h.db().database().execute(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
+                                             "INSERT INTO parties (%2) SELECT %3 FROM parties, k WHERE id = 'p-0'")
+                                  .arg(kParties - 1)
+                                  .arg(columns.join(','), copied.join(',')));
+    struct Read {
+        QList<QVariantMap> rows;
+        long faults = 0;
+    };
+    const auto faultsOfRead = [&] {
+        // The pages the read had to be given by the system, counted on the reader's thread; the
+        // rows are let go here, on the UI thread, as a screen lets its last rows go.
+        Read read = TestEnv::await(h.scope().storeReader().read<Read>([](DatabaseHelper& r) {
+            rusage before{}, after{};
+            getrusage(RUSAGE_THREAD, &before);
+            Read done{r.queryAllParties()};
+            getrusage(RUSAGE_THREAD, &after);
+            done.faults = after.ru_minflt - before.ru_minflt;
+            return done;
+        }));
+        EXPECT_EQ(read.rows.size(), kParties);
+        return read.faults;
+    };
+    const long first = faultsOfRead(); // the rows' pages, and the connection's page cache filled
+    ASSERT_GT(first, 300) << "the fixture's rows should take more pages than the read's own";
+    for (int again = 0; again < 3; ++again) EXPECT_LT(faultsOfRead(), first / 10) << "read " << again + 2;
 }
