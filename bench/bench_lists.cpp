@@ -70,7 +70,7 @@ struct ListWorld {
     std::unique_ptr<MyApp> app;
 };
 
-// Figures gathered over the iterations: the median and the worst.
+// Figures gathered over the iterations: the median, the 90th and 99th percentiles and the worst.
 struct Spread {
     QList<double> ms;
     void report(benchmark::State& state, const std::string& name)
@@ -79,6 +79,8 @@ struct Spread {
         std::sort(ms.begin(), ms.end());
         state.counters[name + "_p50_ms"] = ms.at(ms.size() / 2);
         state.counters[name + "_max_ms"] = ms.last();
+        state.counters[name + "_p90_ms"] = ms.at(ms.size() * 9 / 10);
+        state.counters[name + "_p99_ms"] = ms.at(ms.size() * 99 / 100);
     }
 };
 

@@ -102,19 +102,38 @@ public:
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+        // A button asks for its icon's pixmap on every paint; the strokes are drawn once per
+        // size, mode and state and kept with the icon (its colours never change).
+        for (const Drawn& drawn : _drawn)
+            if (drawn.size == size && drawn.mode == mode && drawn.state == state && drawn.scale == scale)
+                return drawn.pixmap;
         QPixmap pm(size * scale);
         pm.setDevicePixelRatio(scale);
         pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter p(&pm);
+            paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        }
+        if (_drawn.size() == kKept) _drawn.removeFirst();
+        _drawn.append({size, mode, state, scale, pm});
         return pm;
     }
     QIconEngine* clone() const override { return new GlyphEngine(_paint, _color, _checked); }
 
 private:
+    struct Drawn {
+        QSize size;
+        QIcon::Mode mode;
+        QIcon::State state;
+        qreal scale;
+        QPixmap pixmap;
+    };
+    static constexpr qsizetype kKept = 6; // a button's sizes and modes, both states
+
     Glyph::Painter _paint;
     QColor _color;
     QColor _checked;
+    QList<Drawn> _drawn;
 };
 
 } // namespace
