@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/utils/bidi_text.h"
 #include "row_list_model.h"
@@ -40,6 +42,27 @@ QFont scaled(const QFont& base, double factor, bool bold)
         f.setPixelSize(std::max(1, int(f.pixelSize() * factor)));
     f.setBold(bold);
     return f;
+}
+
+// A mark that every row of one tone draws alike (the leading circle, the action's icon), drawn once
+// into a pixmap and kept: drawn anew on every paint, the leading circle alone took a fifth of a
+// list's paint, as the paint engine spreads an anti-aliased fill over worker threads and waking
+// them costs more than the fill.
+QPixmap drawnOnce(const QString& key, int side, qreal dpr, const std::function<void(QPainter&, const QRect&)>& draw)
+{
+    const QString fullKey = key + QStringLiteral("@%1x%2").arg(side).arg(dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(fullKey, &pixmap)) return pixmap;
+    pixmap = QPixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p, QRect(0, 0, side, side));
+    }
+    QPixmapCache::insert(fullKey, pixmap);
+    return pixmap;
 }
 
 } // namespace
@@ -133,15 +156,19 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // Leading mark.
     if (card.icon || card.hasBadge) {
         const QRect circle(left, inner.center().y() - kLeading / 2, kLeading, kLeading);
-        QColor tone = ToneColor::of(card.iconTone, pal);
-        QColor back = tone;
-        back.setAlphaF(0.14f);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(back);
-        painter->drawEllipse(place(circle));
-        if (card.icon) {
-            AppIcons::paint(*painter, QRectF(place(circle.adjusted(9, 9, -9, -9))), *card.icon, tone);
-        } else {
+        const QColor tone = ToneColor::of(card.iconTone, pal);
+        const std::optional<AppIcons::Name> icon = card.icon;
+        painter->drawPixmap(place(circle).topLeft(),
+            drawnOnce(QStringLiteral("rowCardLeading/%1/%2").arg(tone.rgba()).arg(icon ? int(*icon) : -1), kLeading,
+                painter->device()->devicePixelRatioF(), [&](QPainter& p, const QRect& r) {
+                    QColor back = tone;
+                    back.setAlphaF(0.14f);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(back);
+                    p.drawEllipse(r);
+                    if (icon) AppIcons::paint(p, QRectF(r.adjusted(9, 9, -9, -9)), *icon, tone);
+                }));
+        if (!card.icon) {
             painter->setPen(tone);
             painter->setFont(scaled(option.font, 1.1, true));
             painter->drawText(place(circle), Qt::AlignCenter, BidiText::isolated(card.badge, painter->layoutDirection()));
@@ -151,8 +178,12 @@ void RowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // Action button.
     if (card.action) {
         const QRect button = actionRect(index, option.rect, Qt::LeftToRight);
-        QColor tone = ToneColor::of(Tone::Accent, pal);
-        AppIcons::paint(*painter, QRectF(place(button.adjusted(8, 8, -8, -8))), AppIcons::Name::Edit, tone);
+        const QColor tone = ToneColor::of(Tone::Accent, pal);
+        const QRect mark = place(button.adjusted(8, 8, -8, -8));
+        painter->drawPixmap(mark.topLeft(),
+            drawnOnce(QStringLiteral("rowCardAction/%1").arg(tone.rgba()), mark.width(),
+                painter->device()->devicePixelRatioF(),
+                [&](QPainter& p, const QRect& r) { AppIcons::paint(p, QRectF(r), AppIcons::Name::Edit, tone); }));
         right = button.left() - 4;
     }
     // Trailing figure and caption.
