@@ -162,8 +162,8 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
     OpenStore store(ScaleStore::workingCopy(partyListStore(bills), QStringLiteral("parties-%1").arg(bills)));
     const QByteArray business(ScaleStore::kBusinessId);
     const QString path = store.helper.databasePath();
-    RawStatement plain(path, DatabaseHelper::queryAllPartiesSql());
-    RawStatement mapped(path, DatabaseHelper::queryAllPartiesSql(), "PRAGMA mmap_size = 268435456");
+    RawSql plain(path, DatabaseHelper::queryAllPartiesSql());
+    RawSql mapped(path, DatabaseHelper::queryAllPartiesSql(), "PRAGMA mmap_size = 268435456");
     const auto timed = [](QList<double>& wall, QList<double>& cpu, const std::function<void()>& work) {
         QElapsedTimer timer;
         const double before = threadCpuMs();
@@ -175,10 +175,10 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
     QList<double> listMs, sqlMs, listCpuMs, sqlCpuMs, tabMs, tabCpuMs, mappedMs, mappedCpuMs;
     DatabaseHelper& reader = store.reader();
     for (auto _ : state) {
-        timed(sqlMs, sqlCpuMs, [&] { benchmark::DoNotOptimize(plain.step(business)); });
+        timed(sqlMs, sqlCpuMs, [&] { benchmark::DoNotOptimize(plain.run(business)); });
         qsizetype listed = 0, kept = 0;
         timed(listMs, listCpuMs, [&] { listed = store.helper.queryAllParties().size(); });
-        timed(mappedMs, mappedCpuMs, [&] { benchmark::DoNotOptimize(mapped.step(business)); });
+        timed(mappedMs, mappedCpuMs, [&] { benchmark::DoNotOptimize(mapped.run(business)); });
         timed(tabMs, tabCpuMs, [&] { kept = PartyListController::readParties(reader).size(); });
         state.SetIterationTime(listMs.last() / 1e3);
         if (listed != 5000 || kept != 5000) state.SkipWithError("wrong number of parties");

@@ -98,7 +98,7 @@ BENCHMARK(BM_IdleLoop_Heartbeat)->Unit(benchmark::kMillisecond)->Iterations(3);
 static void BM_PartiesTabOpenToRowsShown(benchmark::State& state)
 {
     ListWorld world("lists-parties");
-    RawStatement floor(world.scope().db().databasePath(), DatabaseHelper::queryAllPartiesSql());
+    RawSql floor(world.scope().db().databasePath(), DatabaseHelper::queryAllPartiesSql());
     const QByteArray business(ScaleStore::kBusinessId);
     Spread stalls;
     QList<double> openMs, floorMs;
@@ -113,7 +113,7 @@ static void BM_PartiesTabOpenToRowsShown(benchmark::State& state)
         openMs << timer.nsecsElapsed() / 1e6;
         shown = screen->controller().shownCount();
         timer.start();
-        benchmark::DoNotOptimize(floor.step(business));
+        benchmark::DoNotOptimize(floor.run(business));
         floorMs << timer.nsecsElapsed() / 1e6;
     }
     if (shown == 0) state.SkipWithError("no parties shown");

@@ -18,16 +18,13 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "core/database/database_helper.h"
-#include "core/utils/vector_registers.h"
 #include "core/database/store_reader.h"
 #include "features/reports/controllers/history_list_model.h"
 #include "models/transaction_item_record.h"
@@ -35,6 +32,7 @@
 #include "open_store.h"
 #include "bench_app.h"
 #include "process_memory.h"
+#include "raw_statement.h"
 #include "scale_bills.h"
 #include "report_store_shape.h"
 #include "scale_store.h"
@@ -266,69 +264,6 @@ void fillPageSql(Report& report)
                        "AND t.date <= %2 AND (t.date < %2 OR t.id < %3) ORDER BY t.date DESC, t.id DESC LIMIT 100")
                        .arg(kBusiness, lit(gPageDate), lit(gPageId));
 }
-
-// A report's SQL (one or more statements) stepped through SQLite's C API on a connection of its
-// own with the reader's settings (SQLite's defaults), every column of every row read and nothing built: the least
-// that any program computing the same figures spends.
-class RawSql {
-public:
-    RawSql(const QString& path, const QString& sql)
-    {
-        // Opened as the store's reader opens its connection (read-write, then query_only): a
-        // connection opened read-only reads a WAL store noticeably slower, which made the
-        // statement look slower than the program's report could be.
-        sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(_db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
-        _text = sql.toUtf8();
-        const char* at = _text.constData();
-        while (at && *at) {
-            sqlite3_stmt* statement = nullptr;
-            const char* tail = nullptr;
-            if (sqlite3_prepare_v2(_db, at, -1, &statement, &tail) != SQLITE_OK) {
-                _failed = true;
-                break;
-            }
-            if (statement) _statements.push_back(statement);
-            at = tail;
-        }
-    }
-    ~RawSql()
-    {
-        for (sqlite3_stmt* statement : _statements) sqlite3_finalize(statement);
-        sqlite3_close(_db);
-    }
-    bool failed() const { return _failed || _statements.empty(); }
-    // The rows stepped; every value is read as its type.
-    qint64 run()
-    {
-        qint64 rows = 0, touched = 0;
-        for (sqlite3_stmt* statement : _statements) {
-            clearVectorUpperHalves(); // as the program's connection does before every step
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                ++rows;
-                for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
-                    switch (sqlite3_column_type(statement, c)) {
-                    case SQLITE_INTEGER: touched += sqlite3_column_int64(statement, c); break;
-                    case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(statement, c)); break;
-                    case SQLITE_TEXT:
-                        touched += sqlite3_column_bytes(statement, c) + (sqlite3_column_text(statement, c) ? 1 : 0);
-                        break;
-                    default: break;
-                    }
-                }
-            }
-            sqlite3_reset(statement);
-        }
-        benchmark::DoNotOptimize(touched);
-        return rows;
-    }
-
-private:
-    sqlite3* _db = nullptr;
-    QByteArray _text;
-    std::vector<sqlite3_stmt*> _statements;
-    bool _failed = false;
-};
 
 } // namespace
 
