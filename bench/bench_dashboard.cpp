@@ -179,7 +179,7 @@ static void BM_PartyListAgainstItsSql(benchmark::State& state)
         qsizetype listed = 0, kept = 0;
         timed(listMs, listCpuMs, [&] { listed = store.helper.queryAllParties().size(); });
         timed(mappedMs, mappedCpuMs, [&] { benchmark::DoNotOptimize(mapped.run(business)); });
-        timed(tabMs, tabCpuMs, [&] { kept = PartyListController::readParties(reader).size(); });
+        timed(tabMs, tabCpuMs, [&] { kept = PartyListController::readParties(reader).rows.size(); });
         state.SetIterationTime(listMs.last() / 1e3);
         if (listed != 5000 || kept != 5000) state.SkipWithError("wrong number of parties");
     }

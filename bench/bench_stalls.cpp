@@ -123,7 +123,7 @@ BENCHMARK(BM_PartiesTabSyncBalances)->Unit(benchmark::kMillisecond)->UseManualTi
 // A sale of five lines saved while the parties and items tabs are on screen (the controllers
 // without views: each reads again after every save): the longest stall from the save's return
 // until both lists have been read again and handed over, and that time. The save itself is not in
-// the figure.
+// the figure. Forty saves: a hand-over that walks the rows slows as the heap ages over a run.
 void BM_SaveWhileTheListsAreShown(benchmark::State& state)
 {
     ReportsRunning running(QStringLiteral("stalls-save"));
@@ -155,7 +155,7 @@ void BM_SaveWhileTheListsAreShown(benchmark::State& state)
     state.counters["max_stall_ms"] = worst;
     state.counters["parties"] = parties.loadedCount();
 }
-BENCHMARK(BM_SaveWhileTheListsAreShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SaveWhileTheListsAreShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 void BM_DashboardReceipt(benchmark::State& state)
 {

@@ -21,4 +21,28 @@ std::optional<Record> find(const QList<QVariantMap>& rows, const QString& id)
     return Record::fromMap(*it);
 }
 
+// A record looked for among rows as they are read, on the store reader, and taken up when the rows
+// are handed over: a pane follows its record after a reload without a walk over every row on the
+// UI thread.
+template <typename Record>
+struct Found {
+    std::optional<QString> id; // the id looked for, none when nothing was
+    std::optional<Record> record; // its record among the rows read, none when it is gone
+};
+
+template <typename Record>
+Found<Record> lookFor(const QList<QVariantMap>& rows, const std::optional<QString>& id)
+{
+    return {id, id ? find<Record>(rows, *id) : std::nullopt};
+}
+
+// The stored record of `current` after a reload: the one found with the rows, or, when another
+// record was chosen while they were read, the rows are searched for that one.
+template <typename Record>
+std::optional<Record> follow(const Found<Record>& found, const QList<QVariantMap>& rows, const Record& current)
+{
+    if (found.id == current.id) return found.record;
+    return find<Record>(rows, current.id);
+}
+
 } // namespace RowsById

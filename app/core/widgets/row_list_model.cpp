@@ -62,8 +62,26 @@ QHash<int, QByteArray> RowListModel::roleNames() const
 
 void RowFilterProxy::setPredicate(std::function<bool(const QVariantMap&)> predicate)
 {
-    _predicate = std::move(predicate);
+    replacePredicate(std::move(predicate));
     invalidateFilter();
+}
+
+void RowFilterProxy::replacePredicate(std::function<bool(const QVariantMap&)> predicate)
+{
+    _predicate = std::move(predicate);
+    _rowPredicate = nullptr;
+}
+
+void RowFilterProxy::setRowPredicate(std::function<bool(int sourceRow)> predicate)
+{
+    replaceRowPredicate(std::move(predicate));
+    invalidateFilter();
+}
+
+void RowFilterProxy::replaceRowPredicate(std::function<bool(int sourceRow)> predicate)
+{
+    _rowPredicate = std::move(predicate);
+    _predicate = nullptr;
 }
 
 QVariantMap RowFilterProxy::rowAt(int proxyRow) const
@@ -79,6 +97,7 @@ void RowFilterProxy::setSourceModel(QAbstractItemModel* source)
 
 bool RowFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
+    if (_rowPredicate) return _rowPredicate(sourceRow);
     if (!_predicate) return true;
     // Asked once per row of the source on every filter: the row is read where it lies, not
     // boxed into a QVariant and unboxed again.

@@ -56,7 +56,13 @@ public:
     // The same for a caller that gives the source new rows right after: the reset that follows
     // runs the predicate once over them, where setPredicate would first take the refused old rows
     // out one stretch at a time (thousands of removals for a scattered match on a long list).
-    void replacePredicate(std::function<bool(const QVariantMap&)> predicate) { _predicate = std::move(predicate); }
+    void replacePredicate(std::function<bool(const QVariantMap&)> predicate);
+    // The same two over the row's number in the source, for a caller that keeps what it filters on
+    // beside the rows, made with them on the store reader. A long list is then filtered without
+    // reading any row's map on the UI thread: a map's fields lie scattered over the heap, and
+    // looking one up in each of five thousand rows took the UI thread several milliseconds.
+    void setRowPredicate(std::function<bool(int sourceRow)> predicate);
+    void replaceRowPredicate(std::function<bool(int sourceRow)> predicate);
     // Re-runs the predicate (after the state it reads, such as a search text, has changed).
     void refilter() { invalidateFilter(); }
     QVariantMap rowAt(int proxyRow) const;
@@ -68,5 +74,6 @@ protected:
 
 private:
     std::function<bool(const QVariantMap&)> _predicate;
+    std::function<bool(int)> _rowPredicate; // set instead of _predicate, never both
     const RowListModel* _rows = nullptr; // the source when it is a RowListModel: rows read directly
 };

@@ -169,6 +169,20 @@ TEST_F(ItemListControllerTest, TheSelectionFollowsTheStoredRecordAfterAnEditMade
     // Deleted, it leaves the pane.
     h.db().database().execute("DELETE FROM items WHERE id = 'mustard'");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !c.selectedItem(); }));
+    // Another item chosen, from a list older than the store, while a read runs: the hand-over
+    // gives it its own stored record.
+    const Item sugar = c.itemAt(1);
+    ASSERT_EQ(sugar.name, "Sugar");
+    h.db().insertItem(item("sugar", "Sugar", "Grocery", QStringLiteral("grocery"), 12, "KGS", 44, 5));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return c.itemAt(1).currentStock == 12; }));
+    settled();
+    c.load();
+    ASSERT_TRUE(c.isLoading());
+    c.select(sugar);
+    settled();
+    ASSERT_TRUE(c.selectedItem());
+    EXPECT_EQ(c.selectedItem()->id, sugar.id);
+    EXPECT_EQ(c.selectedItem()->currentStock, 12);
 }
 
 TEST_F(ItemListControllerTest, AFailedReadLeavesLoadingAndSaysWhy)

@@ -165,6 +165,20 @@ TEST_F(PartyListControllerTest, TheSelectionFollowsTheStoredRecordAndIsClearedBy
     loaded(c);
     EXPECT_EQ(c.selected()->id, asha.id);
     EXPECT_DOUBLE_EQ(c.partyAt(0).outstandingBalance, 400);
+    // Another party chosen, from a list older than the store, while a read runs: the hand-over
+    // gives it its own stored record.
+    const Party bala = c.partyAt(2);
+    ASSERT_DOUBLE_EQ(bala.outstandingBalance, 250);
+    h.db().insertPayment(payment("p10", "bala", 100, "in", "2026-03-09T11:00:00.000"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return c.partyAt(2).outstandingBalance == 150; }));
+    loaded(c);
+    c.load();
+    ASSERT_TRUE(c.isLoading());
+    c.select(bala);
+    loaded(c);
+    ASSERT_TRUE(c.selected());
+    EXPECT_EQ(c.selected()->id, bala.id);
+    EXPECT_DOUBLE_EQ(c.selected()->outstandingBalance, 150);
     c.setType(PartyType::supplier);
     EXPECT_FALSE(c.selected());
 }

@@ -11,7 +11,9 @@ namespace {
 
 struct ItemLevel {
     QList<QVariantMap> items;
+    QList<bool> shown; // one per item with a category open: whether it is the open category's
     QList<Category> subCategories;
+    RowsById::Found<Item> selected;
 };
 
 } // namespace
@@ -19,7 +21,6 @@ struct ItemLevel {
 ItemListController::ItemListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
     _proxy.setSourceModel(&_all);
-    _applyFilter();
 }
 
 void ItemListController::start()
@@ -37,22 +38,35 @@ void ItemListController::load()
     _lowStock.reset(); // asked again after every load; nothing shows until it answers
     ++_lowStockAsked;
     const std::optional<QString> parent = _openId;
-    QFuture<ItemLevel> read = scope().storeReader().read<ItemLevel>([parent](DatabaseHelper& db) {
+    const QString openName = _openName;
+    const std::optional<QString> selectedId = _selected ? std::optional<QString>(_selected->id) : std::nullopt;
+    // Which items the open level shows is decided here, with the rows, on the store reader (the
+    // newest load wins, so the level handed over is the one read).
+    QFuture<ItemLevel> read = scope().storeReader().read<ItemLevel>([parent, openName, selectedId](DatabaseHelper& db) {
         ItemLevel level;
         const QList<QVariantMap> rows = db.queryAllItems();
         level.items.reserve(rows.size());
-        for (const QVariantMap& row : rows)
-            level.items.append(Item::fromMap(row).toMap());
+        if (parent) level.shown.reserve(rows.size());
+        for (const QVariantMap& row : rows) {
+            const Item item = Item::fromMap(row);
+            level.items.append(item.toMap());
+            if (parent) level.shown.append(item.category == openName);
+        }
         for (const QVariantMap& row : db.queryCategoriesByParent(parent))
             level.subCategories.append(Category::fromMap(row));
+        level.selected = RowsById::lookFor<Item>(level.items, selectedId);
         return level;
     });
     _read.start(this, "Load items", read, [this](const ItemLevel& level) {
         // The open level's filter first, then the rows: the reset filters them once.
-        _applyFilter(false);
+        _applyFilter(level.shown);
         _all.setRows(level.items);
         _subCategories = level.subCategories;
-        _followSelected(level.items);
+        if (_selected) {
+            // The pane beside the list shows the item as stored now; a deleted item leaves it.
+            _selected = RowsById::follow(level.selected, level.items, *_selected);
+            emit changed();
+        }
         _loadLowStock();
     });
 }
@@ -89,31 +103,18 @@ void ItemListController::resetFilter()
     load();
 }
 
-void ItemListController::_followSelected(const QList<QVariantMap>& items)
-{
-    if (!_selected) return;
-    // The pane beside the list shows the item as stored now; a deleted item leaves it.
-    _selected = RowsById::find<Item>(items, _selected->id);
-    emit changed();
-}
-
 void ItemListController::select(const Item& item)
 {
     _selected = item;
     emit changed();
 }
 
-void ItemListController::_applyFilter(bool refilter)
+void ItemListController::_applyFilter(const QList<bool>& shown)
 {
-    std::function<bool(const QVariantMap&)> predicate;
-    if (!atTop()) {
-        const QString name = _openName;
-        predicate = [name](const QVariantMap& row) { return row.value(QStringLiteral("category")).toString() == name; };
-    }
-    if (refilter)
-        _proxy.setPredicate(std::move(predicate));
+    if (atTop())
+        _proxy.replaceRowPredicate(nullptr);
     else
-        _proxy.replacePredicate(std::move(predicate));
+        _proxy.replaceRowPredicate([shown](int row) { return row < shown.size() && shown.at(row); });
 }
 
 Item ItemListController::itemAt(int shownRow) const

@@ -61,10 +61,10 @@ public:
     RowCard card(const QVariantMap& itemRow, const AppLocalizations& l10n) const;
 
 private:
-    // refilter false: the rows are replaced right after, and their reset filters them.
-    void _applyFilter(bool refilter = true);
+    // Before the rows of the open level are handed to the list: their reset filters them once.
+    // `shown` holds one flag per row with a category open.
+    void _applyFilter(const QList<bool>& shown);
     void _loadLowStock();
-    void _followSelected(const QList<QVariantMap>& items);
 
     RowListModel _all;
     RowFilterProxy _proxy;

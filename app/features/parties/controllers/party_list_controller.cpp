@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/database/store_reader.h"
-#include "core/rows_by_id.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "services/party_balance_recalculation.h"
@@ -11,17 +10,24 @@
 PartyListController::PartyListController(AppScope& scope, QObject* parent) : ScreenController(scope, parent)
 {
     _proxy.setSourceModel(&_all);
-    _proxy.setPredicate([this](const QVariantMap& row) { return _matches(row, toName(_type), _search, _searchLower); });
+    _proxy.setRowPredicate([this](int row) { return _shows(row); });
 }
 
-QList<QVariantMap> PartyListController::readParties(DatabaseHelper& db)
+PartyListController::Read PartyListController::readParties(DatabaseHelper& db, const std::optional<QString>& selectedId)
 {
     // The rows are kept as the store hands them (a second map per party built from the record
     // would cost the tab a third of its read); each is read as a party once, so a row the tab
     // could not show fails the read here, as before, and partyAt() reads the same record from it.
-    const QList<QVariantMap> parties = db.queryAllParties();
-    for (const QVariantMap& row : parties) (void)Party::fromMap(row);
-    return parties;
+    Read read;
+    read.rows = db.queryAllParties();
+    read.facts.reserve(read.rows.size());
+    for (const QVariantMap& row : std::as_const(read.rows)) {
+        const Party party = Party::fromMap(row);
+        read.facts.append({party.partyType, party.outstandingBalance, party.name.toLower(),
+                           party.whatsappNumber.value_or(QString()), party.mobile.value_or(QString())});
+    }
+    read.selected = RowsById::lookFor<Party>(read.rows, selectedId);
+    return read;
 }
 
 void PartyListController::start()
@@ -36,12 +42,19 @@ void PartyListController::start()
 
 void PartyListController::load()
 {
-    QFuture<QList<QVariantMap>> read = scope().storeReader().read<QList<QVariantMap>>(&PartyListController::readParties);
+    const std::optional<QString> selectedId = _selected ? std::optional<QString>(_selected->id) : std::nullopt;
+    QFuture<Read> read = scope().storeReader().read<Read>(
+        [selectedId](DatabaseHelper& db) { return readParties(db, selectedId); });
     // After a re-sync, whichever read lands first (a store change may start a newer one) says so.
-    _read.start(this, "Load parties", read, [this](const QList<QVariantMap>& parties) {
-        _all.setRows(parties);
+    _read.start(this, "Load parties", read, [this](const Read& read) {
+        // The facts first, then the rows: the reset filters them once, on the new facts.
+        releaseRows(std::exchange(_facts, read.facts));
+        _all.setRows(read.rows);
         _refilter();
-        _followSelected(parties);
+        if (_selected) {
+            _selected = RowsById::follow(read.selected, read.rows, *_selected);
+            emit changed();
+        }
         if (std::exchange(_resyncing, false)) emit notice(scope().l10n().syncBalancesSuccess());
     });
 }
@@ -60,13 +73,6 @@ void PartyListController::setSearch(const QString& text)
     _search = text;
     _searchLower = text.toLower();
     _refilter();
-    emit changed();
-}
-
-void PartyListController::_followSelected(const QList<QVariantMap>& parties)
-{
-    if (!_selected) return;
-    _selected = RowsById::find<Party>(parties, _selected->id);
     emit changed();
 }
 
@@ -99,34 +105,23 @@ Party PartyListController::partyAt(int shownRow) const
     return Party::fromMap(_proxy.rowAt(shownRow));
 }
 
-bool PartyListController::matches(const QVariantMap& row, PartyType type, const QString& search)
+bool PartyListController::_shows(int row) const
 {
-    return _matches(row, toName(type), search, search.toLower());
-}
-
-bool PartyListController::_matches(
-    const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower)
-{
-    if (row.value(QStringLiteral("party_type")).toString() != typeName) return false;
-    if (search.isEmpty()) return true;
-    if (row.value(QStringLiteral("name")).toString().toLower().contains(searchLower)) return true;
-    for (const char* key : {"whatsapp_number", "mobile"}) {
-        const QVariant number = row.value(QLatin1String(key));
-        if (!number.isNull() && number.toString().contains(search)) return true;
-    }
-    return false;
+    if (row < 0 || row >= _facts.size()) return false;
+    const Facts& f = _facts.at(row);
+    if (f.type != _type) return false;
+    if (_search.isEmpty()) return true;
+    // A missing number is empty, and an empty text never contains a search.
+    return f.nameLower.contains(_searchLower) || f.whatsapp.contains(_search) || f.mobile.contains(_search);
 }
 
 void PartyListController::_refilter()
 {
     _proxy.refilter();
     double toPay = 0, toGet = 0;
-    const int shown = _proxy.rowCount();
-    for (int i = 0; i < shown; ++i) {
-        const double balance = _proxy.data(_proxy.index(i, 0), RowListModel::RowRole)
-                                   .toMap()
-                                   .value(QStringLiteral("outstanding_balance"))
-                                   .toDouble();
+    for (int row = 0; row < _facts.size(); ++row) {
+        if (!_shows(row)) continue;
+        const double balance = _facts.at(row).balance;
         if (MoneyFormatter::isZero(balance)) continue;
         if (balance < 0)
             toPay += -balance;

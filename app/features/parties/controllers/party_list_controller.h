@@ -19,6 +19,7 @@
 
 #include "core/read_state.h"
 #include "core/row_card.h"
+#include "core/rows_by_id.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
 #include "models/party.h"
@@ -51,21 +52,34 @@ public:
     double toPayTotal() const { return _toPay; }
     double toGetTotal() const { return _toGet; }
 
-    static bool matches(const QVariantMap& partyRow, PartyType type, const QString& search);
-    // The tab's read of every party, as it runs on the store reader.
-    static QList<QVariantMap> readParties(DatabaseHelper& db);
+    // What the tab filters and totals on, one per party, made with the rows on the store reader: a
+    // reload after every save then walks no party's map on the UI thread.
+    struct Facts {
+        PartyType type = PartyType::customer;
+        double balance = 0;
+        QString nameLower;
+        QString whatsapp; // empty when there is none
+        QString mobile; // the same
+    };
+    struct Read {
+        QList<QVariantMap> rows;
+        QList<Facts> facts; // one per row, in the rows' order
+        RowsById::Found<Party> selected;
+    };
+    // The tab's read of every party, as it runs on the store reader; `selectedId` is looked for
+    // among the rows read.
+    static Read readParties(DatabaseHelper& db, const std::optional<QString>& selectedId = std::nullopt);
     RowCard card(const QVariantMap& partyRow, const AppLocalizations& l10n) const;
 
 signals:
     void filtered(); // the parties shown or their totals changed
 
 private:
-    static bool _matches(
-        const QVariantMap& row, const QString& typeName, const QString& search, const QString& searchLower);
+    bool _shows(int row) const;
     void _refilter();
-    void _followSelected(const QList<QVariantMap>& parties);
 
     RowListModel _all;
+    QList<Facts> _facts; // beside _all's rows
     RowFilterProxy _proxy;
     PartyType _type = PartyType::customer;
     QString _search;
