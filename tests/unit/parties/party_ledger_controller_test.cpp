@@ -1,8 +1,9 @@
 // A party's ledger on a real store: the opening row, the rows of bills and payments with their
 // titles, signs and colours, the running balance and its direction, the search, a record of the
-// same or another party, and a failed read.
+// same or another party, a search or a record given while a read runs, and a failed read.
 #include <random>
 
+#include "core/database/store_changes.h"
 #include "features/parties/controllers/party_ledger_controller.h"
 #include "party_fixture.h"
 
@@ -202,4 +203,74 @@ TEST_F(PartyLedgerControllerTest, AFailedReadLeavesLoadingAndSaysWhy)
     PartyLedgerController* c = open("a");
     EXPECT_TRUE(c->error().startsWith("Error: ")) << c->error().toStdString();
     EXPECT_TRUE(c->error().contains("someday")) << c->error().toStdString();
+}
+
+// The reader lays the entries out for the opening balance held when the read is asked and lowers
+// what the search looks at; what the user types, or a record of the party given, before the
+// entries arrive must still apply to them, row for row.
+TEST_F(PartyLedgerControllerTest, ASearchOrAnOpeningBalanceGivenWhileAReadRunsAppliesToTheEntriesItBrings)
+{
+    struct Case {
+        double openingAsked, openingHeld; // when the read is asked, and when its entries arrive
+        QString search; // typed while it runs
+        QStringList shown; // title and figure
+        double balance;
+    };
+    // The entries read move the balance by 500 - 100 + 300 - 40 = 660.
+    const QList<Case> cases = {
+        {250, 250, "QU/2", {"Sale Bill (QU/2) + ₹300"}, 910},
+        {250, 250, "OPEN", {"Opening Balance + ₹250"}, 910},
+        {0, 0, "pay", {"Payment Received - ₹100"}, 660},
+        {0, 250, "",
+            {"Opening Balance + ₹250", "Sale Bill (QU/1) + ₹500", "Payment Received - ₹100",
+                "Sale Bill (QU/2) + ₹300", "Sale Return (SR/2) - ₹40"},
+            910},
+        {0, -80, "sale", {"Sale Bill (QU/1) + ₹500", "Sale Bill (QU/2) + ₹300", "Sale Return (SR/2) - ₹40"}, 580},
+        {250, 0, "sale", {"Sale Bill (QU/1) + ₹500", "Sale Bill (QU/2) + ₹300", "Sale Return (SR/2) - ₹40"}, 660},
+        {250, 0, "o", {}, 660},
+        {250, -100, "o", {"Opening Balance - ₹100"}, 560},
+        {250, -100, "pay", {"Payment Received - ₹100"}, 560},
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(i);
+        const QString id = QStringLiteral("p%1").arg(i);
+        h.db().insertParty(party(id, "P", PartyType::customer, k.openingAsked));
+        h.db().saveTransaction(bill(id + "s1", TransactionType::sale, id, 500, "2026-01-01T10:00:00.000", "QU/1"), {});
+        h.db().insertPayment(payment(id + "y1", id, 100, "in", "2026-01-02T10:00:00.000"));
+        QCoreApplication::processEvents(); // the store has told of those saves before the ledger opens
+        PartyLedgerController* c = open(id);
+        {
+            // Saved untold, so that only the read asked below brings them.
+            StoreChanges::Quiet quiet(&h.db().changes());
+            h.db().saveTransaction(
+                bill(id + "s2", TransactionType::sale, id, 300, "2026-01-03T10:00:00.000", "QU/2"), {});
+            h.db().saveTransaction(
+                bill(id + "r2", TransactionType::saleReturn, id, 40, "2026-01-04T10:00:00.000", "SR/2"), {});
+        }
+        const auto shownNow = [&] {
+            QStringList out;
+            for (const Shown& s : shown(*c))
+                out << s.title + " " + s.figure;
+            return out;
+        };
+        // A view reads the rows as soon as they are reset.
+        QObject view;
+        QStringList atReset;
+        QObject::connect(c->shownEntries(), &QAbstractItemModel::modelReset, &view, [&] { atReset = shownNow(); });
+        c->load();
+        ASSERT_TRUE(c->isLoading());
+        c->setSearch(k.search);
+        Party held = partyRecord(id);
+        held.openingBalance = k.openingHeld;
+        c->setParty(held);
+        loaded(*c);
+        ASSERT_EQ(c->loads(), 2);
+        const std::string expected = k.shown.join(" | ").toStdString();
+        EXPECT_EQ(shownNow().join(" | ").toStdString(), expected);
+        EXPECT_EQ(atReset.join(" | ").toStdString(), expected);
+        EXPECT_DOUBLE_EQ(c->balance(), k.balance);
+        c->setSearch("");
+        EXPECT_EQ(c->shownEntries()->rowCount(), 4 + (k.openingHeld != 0 ? 1 : 0));
+    }
 }

@@ -1,5 +1,7 @@
 #include "party_ledger_controller.h"
 
+#include <utility>
+
 #include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
@@ -18,7 +20,7 @@ PartyLedgerController::PartyLedgerController(AppScope& scope, const Party& party
         if (_loads > 0) load();
     });
     _proxy.setSourceModel(&_entries);
-    _proxy.setPredicate([this](const QVariantMap& entry) { return matches(entry, _search); });
+    _proxy.setRowPredicate([this](int entry) { return _shows(entry); });
 }
 
 QVariantMap PartyLedgerController::openingRow(double openingBalance)
@@ -30,7 +32,9 @@ QVariantMap PartyLedgerController::openingRow(double openingBalance)
 
 double PartyLedgerController::runningBalance(double openingBalance, const QList<QVariantMap>& rows)
 {
-    double balance = openingBalance;
+    // Summed first and the opening added last: the reader sums without knowing the opening that
+    // the hand-over adds, and both give the same figure to the last bit.
+    double balance = 0;
     for (const QVariantMap& row : rows) {
         const QString kind = row.value(kLedgerType).toString();
         if (kind == QLatin1String("transaction")) {
@@ -42,24 +46,58 @@ double PartyLedgerController::runningBalance(double openingBalance, const QList<
             balance += row.value(QStringLiteral("payment_type")).toString() == QLatin1String("in") ? -amount : amount;
         }
     }
-    return balance;
+    return openingBalance + balance;
+}
+
+PartyLedgerController::Read PartyLedgerController::readLedger(DatabaseHelper& db, const QString& partyId, double opening)
+{
+    Read read;
+    read.entries = db.getPartyLedger(partyId);
+    read.change = runningBalance(0, read.entries);
+    read.keys.reserve(read.entries.size());
+    for (const QVariantMap& row : std::as_const(read.entries))
+        read.keys.append(searchKeys(row));
+    layOut(read, opening);
+    return read;
+}
+
+void PartyLedgerController::layOut(Read& read, double opening)
+{
+    const bool had = read.opening != 0;
+    const bool has = opening != 0;
+    if (had && !has) {
+        read.entries.removeFirst();
+        read.keys.removeFirst();
+    } else if (has) {
+        const QVariantMap row = openingRow(opening);
+        if (had) {
+            read.entries.first() = row; // its keys are those of any opening row
+        } else {
+            read.entries.prepend(row);
+            read.keys.prepend(searchKeys(row));
+        }
+    }
+    read.opening = opening;
 }
 
 void PartyLedgerController::load()
 {
     ++_loads;
     const QString id = _party.id;
+    const double opening = _party.openingBalance;
     _read.start(this, "Load party ledger",
-        scope().storeReader().read<QList<QVariantMap>>([id](DatabaseHelper& db) { return db.getPartyLedger(id); }),
-        [this](const QList<QVariantMap>& rows) {
-            // The opening balance is that of the record held when the entries arrive.
+        scope().storeReader().read<Read>([id, opening](DatabaseHelper& db) { return readLedger(db, id, opening); }),
+        [this](const Read& read) {
+            // The opening balance is that of the record held when the entries arrive. The reader
+            // laid them out for the one held when it was asked; only a record of the party with
+            // another opening, given while it read, has them laid out again here.
             const double opening = _party.openingBalance;
-            QList<QVariantMap> entries;
-            entries.reserve(rows.size() + 1);
-            if (opening != 0) entries.append(openingRow(opening));
-            entries.append(rows);
-            _balance = runningBalance(opening, rows);
-            _entries.setRows(entries);
+            Read held = read;
+            if (held.opening != opening) layOut(held, opening);
+            _balance = opening + held.change;
+            // The keys first, then the rows: the reset filters them once, on the new keys.
+            releaseRows(std::exchange(_keys, held.keys));
+            _entries.setRows(std::move(held.entries));
         });
 }
 
@@ -72,6 +110,7 @@ void PartyLedgerController::setParty(const Party& party)
         return;
     }
     _entries.setRows({});
+    releaseRows(std::exchange(_keys, {}));
     _balance = 0;
     load();
 }
@@ -80,6 +119,7 @@ void PartyLedgerController::setSearch(const QString& text)
 {
     if (text == _search) return;
     _search = text;
+    _searchLower = text.toLower();
     _proxy.refilter();
     emit changed();
 }
@@ -101,14 +141,22 @@ QString PartyLedgerController::phoneText() const
     return _party.whatsappNumber ? QStringLiteral("Phone: ") + *_party.whatsappNumber : QString();
 }
 
-bool PartyLedgerController::matches(const QVariantMap& entry, const QString& search)
+PartyLedgerController::SearchKeys PartyLedgerController::searchKeys(const QVariantMap& entry)
 {
-    if (search.isEmpty()) return true;
-    const QString needle = search.toLower();
-    if (entry.value(QStringLiteral("bill_number")).toString().toLower().contains(needle)) return true;
     const QVariant type = entry.value(QStringLiteral("transaction_type"));
     const QString kind = type.isNull() ? entry.value(kLedgerType).toString() : type.toString();
-    return kind.toLower().contains(needle);
+    return {entry.value(QStringLiteral("bill_number")).toString().toLower(), kind.toLower()};
+}
+
+bool PartyLedgerController::matches(const SearchKeys& keys, const QString& searchLower)
+{
+    if (searchLower.isEmpty()) return true;
+    return keys.billNumber.contains(searchLower) || keys.kind.contains(searchLower);
+}
+
+bool PartyLedgerController::_shows(int entry) const
+{
+    return entry >= 0 && entry < _keys.size() && matches(_keys.at(entry), _searchLower);
 }
 
 RowCard PartyLedgerController::card(const QVariantMap& entry)

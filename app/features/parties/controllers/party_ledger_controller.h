@@ -13,6 +13,11 @@
 // A record of the same party (same id) replaces the header's name and number and keeps entries
 // and balance; a party with another id is read anew. A failed read leaves the loading state with
 // "Error: " and the reason.
+//
+// A busy party (the walk-in customer) has tens of thousands of entries and its ledger is read
+// again after every save, so the reader does all per-entry work: it lays the entries out behind
+// the opening row, sums what they move the balance by and lowers what the search looks at. The
+// hand-over only adds the opening balance held then, and the search is lowered once.
 #pragma once
 
 #include <QString>
@@ -47,16 +52,37 @@ public:
     RowListModel* allEntries() { return &_entries; }
     RowFilterProxy* shownEntries() { return &_proxy; }
 
+    // What the search looks at in an entry: its bill number and its kind (the bill's type, or
+    // the ledger's kind for a payment or the opening row), both lowered.
+    struct SearchKeys {
+        QString billNumber;
+        QString kind;
+    };
+
     static QVariantMap openingRow(double openingBalance);
     static double runningBalance(double openingBalance, const QList<QVariantMap>& storeRows);
-    static bool matches(const QVariantMap& entry, const QString& search);
+    static SearchKeys searchKeys(const QVariantMap& entry);
+    static bool matches(const SearchKeys& keys, const QString& searchLower);
     static RowCard card(const QVariantMap& entry);
 
 private:
+    // The entries as the reader hands them over, laid out for one opening balance.
+    struct Read {
+        double opening = 0; // the opening balance the entries are laid out for
+        QList<QVariantMap> entries; // its opening row (when it is not 0), then the store's rows
+        QList<SearchKeys> keys; // one per entry, in the same order
+        double change = 0; // what the store's rows move the balance by
+    };
+    static Read readLedger(DatabaseHelper& db, const QString& partyId, double opening);
+    static void layOut(Read& read, double opening);
+    bool _shows(int entry) const;
+
     Party _party;
     RowListModel _entries;
+    QList<SearchKeys> _keys; // beside _entries' rows
     RowFilterProxy _proxy;
     QString _search;
+    QString _searchLower;
     double _balance = 0;
     ReadState _read;
     int _loads = 0;
