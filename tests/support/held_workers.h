@@ -1,7 +1,8 @@
-// Holds every thread of the pool documents are built on (DocumentHandOver::pool()) until
-// released, so a test can see what the screen shows while a build waits for a worker, and that
-// nothing of the build has happened on the event loop meanwhile. Released at the latest when
-// it goes out of scope; the pool is back to its own threads once each held task has returned.
+// Holds every thread of a pool (by default the one documents are built on, DocumentHandOver::pool())
+// until released, so a test can see what the screen shows while a build waits for a worker, and
+// that nothing of the build has happened on the event loop meanwhile; or, on the global pool, that
+// old rows given up wait there to be freed. Released at the latest when it goes out of scope; the
+// pool is back to its own threads once each held task has returned.
 #pragma once
 
 #include <QThreadPool>
@@ -14,10 +15,10 @@
 
 class HeldWorkers {
 public:
-    HeldWorkers()
+    explicit HeldWorkers(QThreadPool& held = DocumentHandOver::pool())
     {
         std::shared_future<void> gate = _release.get_future().share();
-        QThreadPool* pool = &DocumentHandOver::pool();
+        QThreadPool* pool = &held;
         std::promise<void> started;
         auto all = std::make_shared<std::atomic<int>>(0);
         const int threads = pool->maxThreadCount();

@@ -13,11 +13,14 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <type_traits>
 
-// Lets go of a list's old rows. Freeing ten thousand rows takes the UI thread tens of
-// milliseconds: a large list that no one else shares any more is freed on a pool thread.
-template <typename Row>
-void releaseRows(QList<Row>&& rows)
+// Lets go of a list's old rows (or of a QHash made beside them). Freeing ten thousand rows takes
+// the UI thread tens of milliseconds: a large set that no one else shares any more is freed on a
+// pool thread. Only a set given up (an rvalue) is taken.
+template <typename Rows>
+    requires(!std::is_lvalue_reference_v<Rows>)
+void releaseRows(Rows&& rows)
 {
     if (rows.size() >= 1000 && rows.isDetached())
         QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });

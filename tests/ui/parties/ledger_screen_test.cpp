@@ -1,7 +1,9 @@
 // The cashbook driven through its controls: the empty book and its first entry, an entry with a
 // category and one with a party (the balance panel and the disabled dialog while saving), amounts
 // that save nothing, a failed write ("Save Failed" over the dialog, which keeps its values), and a
-// failed reload after a good write (the dialog closes; no "Save Failed").
+// failed reload after a good write (the dialog closes; no "Save Failed"), and the list of parties
+// to choose from, whose rows name the party chosen both ways, also after the book was read again
+// behind the open dialog.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +192,49 @@ TEST_F(LedgerScreenTest, AFailedReloadAfterAGoodWriteIsNoFailedSave)
     EXPECT_TRUE(s->controller().error().startsWith("Error: ")) << s->controller().error().toStdString();
     EXPECT_EQ(h.db().database().scalar("SELECT COUNT(*) FROM expenses WHERE amount = -40").toInt(), 1)
         << "written once";
+}
+
+// "No party" first, then every party in the store's order; a row chosen picks its party, and a
+// party chosen shows its row. The dialog keeps the parties it opened with when the book behind it
+// is read again (an expense saved elsewhere) with a party that comes before them all.
+TEST_F(LedgerScreenTest, EachRowOfThePartyChoiceIsItsParty)
+{
+    h.db().insertParty(party("ravi", "Ravi", PartyType::customer, 1000));
+    h.db().insertParty(party("asha", "Asha", PartyType::customer, 200));
+    h.db().insertParty(party("meena", "Meena", PartyType::supplier, -50));
+    LedgerScreen* s = open();
+    h.click("addEntryButton");
+    ASSERT_NE(entry(), nullptr);
+    auto* box = h.find<QComboBox>("partyChoiceInput");
+    struct Case {
+        QString id, name, balance;
+    };
+    const QList<Case> cases = {
+        {"meena", "Meena", "₹-50.00"}, {"ravi", "Ravi", "₹1000.00"}, {"asha", "Asha", "₹200.00"}};
+    const auto eachParty = [&] {
+        QStringList rows;
+        for (int i = 0; i < box->count(); ++i)
+            rows << box->itemText(i);
+        EXPECT_EQ(rows, QStringList({"-- No Party (General) --", "Asha", "Meena", "Ravi"}));
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name.toStdString());
+            choose("partyChoiceInput", k.name);
+            EXPECT_EQ(entry()->controller().partyId(), k.id);
+            EXPECT_EQ(h.find<QLineEdit>("narrationFieldInput")->text(), "Advance/Payment from " + k.name);
+            EXPECT_EQ(h.find<QLabel>("panelCurrent")->text(), k.balance);
+            choose("partyChoiceInput", "-- No Party (General) --");
+            EXPECT_FALSE(entry()->controller().partyId());
+            entry()->controller().chooseParty(k.id);
+            EXPECT_EQ(box->currentText(), k.name);
+        }
+    };
+    eachParty();
+    h.db().insertParty(party("aarav", "Aarav", PartyType::customer, 0));
+    h.db().insertExpense(expense("e1", "Tea", 20, "2026-03-01T10:00:00.000"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return s->controller().entryCount() == 1; }));
+    ready(s);
+    ASSERT_EQ(s->controller().parties().list.size(), 4) << "the book has read the new party";
+    eachParty();
 }
 
 TEST_F(LedgerScreenTest, TheDialogGrowsByTheBalancePanelAndShrinksBackWhenItHides)

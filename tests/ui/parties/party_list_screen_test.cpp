@@ -301,7 +301,7 @@ TEST_F(NarrowPartyListScreenTest, TheDialogsFitInsideAPhoneWindow)
     EXPECT_LE(dialog()->height(), window.height()) << "party dialog";
     h.click("cancelButton");
 
-    auto* entry = CashbookEntryDialog::open(s, h.scope(), {s->controller().partyAt(0)});
+    auto* entry = CashbookEntryDialog::open(s, h.scope(), QList<Party>{s->controller().partyAt(0)});
     h.settle();
     EXPECT_LE(entry->width(), window.width()) << "cashbook entry dialog";
     const int before = entry->height();

@@ -5,6 +5,7 @@
 // entries as they read. The fixed clock reads 15 March 2026, 10:30.
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,39 @@ TEST_F(InfoScreensTest, TheAuditListShowsEveryBusinessesEntriesNewestFirstOrSays
     EXPECT_EQ(list->model()->index(0, 0).data().toString(),
               "Returned bill R-1\nAction: RETURNTX • Target: TRANSACTION\n02 Mar 2026, 10:00 AM\nBY: unkn...");
     EXPECT_TRUE(list->model()->index(1, 0).data().toString().startsWith("Deleted bill INV-7\nAction: DELETE"));
+}
+
+TEST_F(InfoScreensTest, TheAuditListKeepsItsPlaceUntilANewReadAndShowsWhatThatReadChanged)
+{
+    const QDateTime first(QDate(2026, 3, 1), QTime(10, 0));
+    for (int i = 0; i < 200; ++i) {
+        const QString at = first.addSecs(60 * i).toString("yyyy-MM-ddTHH:mm:ss.zzz");
+        h.db().saveAuditLog(audit(QString::number(i), "delete", at, "uid-1"));
+    }
+    auto* screen = new AuditLogsScreen(h.scope());
+    h.show(screen);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
+    h.settle();
+    auto* list = h.find<QListView>("auditList");
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    list->setCurrentIndex(list->model()->index(120, 0)); // the entry the keys move from
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    ASSERT_GT(place, 0);
+
+    h.setLanguage("hi");
+    EXPECT_EQ(bar->value(), place) << "a language change leaves the entries where they were";
+    EXPECT_EQ(list->currentIndex().row(), 120);
+
+    // A read of as many entries as before, one of them changed: the list shows the change.
+    h.db().database().execute("UPDATE audit_logs SET description = 'Returned bill R-9' WHERE id = '199'");
+    screen->controller().load();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !screen->controller().isLoading(); }));
+    h.settle();
+    ASSERT_EQ(list->model()->rowCount(), 200);
+    EXPECT_TRUE(list->model()->index(0, 0).data().toString().startsWith("Returned bill R-9\n"));
+    EXPECT_EQ(h.find<StateView>("auditState")->state(), StateView::State::Content);
 }
 
 TEST_F(InfoScreensTest, AnAuditReadAnsweredAfterTheScreenClosedIsDropped)

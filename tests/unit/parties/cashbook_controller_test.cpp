@@ -1,9 +1,13 @@
 // The cashbook on a real store: the mixed list newest first with its signs and colours, only the
 // business's own payments, and the entry dialog's rules: income stored as a negative amount, a
 // category's narration, a party's payment settling bills oldest first, the balance panel, amounts
-// that save nothing, the date, and a write that fails.
+// that save nothing, the date, and a write that fails; after every reload the parties named as
+// stored then, and the old ones freed off the UI thread.
+#include <QThreadPool>
+
 #include "features/parties/controllers/cashbook_controller.h"
 #include "features/parties/controllers/cashbook_entry_controller.h"
+#include "held_workers.h"
 #include "party_fixture.h"
 
 namespace {
@@ -85,7 +89,68 @@ TEST_F(CashbookTest, TheBookListsEveryKindNewestFirstWithItsSign)
         EXPECT_EQ(card.trailingTone, expected[i].tone);
         EXPECT_EQ(card.icon, expected[i].icon);
     }
-    EXPECT_EQ(c.parties().size(), 2);
+    EXPECT_EQ(c.parties().list.size(), 2);
+}
+
+// A payment saved anywhere reloads the book; the parties come with that read, so one added or
+// renamed since the book was opened is named as stored, in the list and in the entry dialog.
+TEST_F(CashbookTest, EachReloadNamesThePartiesAsStoredThen)
+{
+    h.db().insertPayment(payment("p1", "ravi", 100, "in", "2026-03-01T10:00:00.000"));
+    CashbookController c(h.scope());
+    c.load();
+    loaded(c);
+    ASSERT_EQ(c.entryCount(), 1);
+    h.db().insertParty(party("neha", "Neha", PartyType::customer, 0));
+    h.db().database().execute("UPDATE parties SET name = 'Ravi Kumar' WHERE id = 'ravi'");
+    h.db().insertPayment(payment("p2", "neha", 50, "out", "2026-03-02T10:00:00.000"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return c.entryCount() == 2; }));
+    loaded(c);
+    QStringList titles;
+    for (int i = 0; i < c.entryCount(); ++i)
+        titles << c.card(c.entries()->rowAt(i), h.scope().l10n()).title;
+    EXPECT_EQ(titles, QStringList({"Neha", "Ravi Kumar"}));
+
+    CashbookEntryController e(h.scope(), c.parties());
+    EXPECT_EQ(e.parties().names, QStringList({"Neha", "Ravi Kumar", "Supplier One"}));
+    for (const auto& [id, row, narration] : {std::tuple{"neha", 0, "Advance/Payment from Neha"},
+             std::tuple{"sup", 2, "Advance/Payment from Supplier One"}, std::tuple{"ravi", 1, "Advance/Payment from Ravi Kumar"}}) {
+        SCOPED_TRACE(id);
+        e.chooseParty(QString(id));
+        EXPECT_EQ(e.partyRow(), row);
+        EXPECT_EQ(e.narration(), narration);
+        ASSERT_TRUE(e.party());
+        EXPECT_EQ(e.party()->id, id);
+    }
+    e.chooseParty(QStringLiteral("gone"));
+    EXPECT_FALSE(e.partyId()) << "an id no party has chooses none";
+    EXPECT_FALSE(e.partyRow());
+    EXPECT_EQ(e.narration(), "");
+}
+
+// The parties the book held before a reload are freed on a pool thread: freeing thousands of
+// records on the UI thread after every bill saved with a payment held it for milliseconds.
+TEST_F(CashbookTest, TheOldPartiesAreFreedOffTheUiThreadOnReload)
+{
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 1200) "
+        "INSERT INTO parties (id, business_id, party_type, name) "
+        "SELECT 'bulk-' || n, 'biz-1', 'customer', printf('Bulk %04d', n) FROM k");
+    CashbookController c(h.scope());
+    c.load();
+    loaded(c);
+    ASSERT_EQ(c.parties().list.size(), 1202);
+    // Shares its text with the old parties until they are freed.
+    const QString witness = c.parties().list.last().name;
+    ASSERT_FALSE(witness.isDetached());
+    {
+        HeldWorkers workers(*QThreadPool::globalInstance()); // a set queued there cannot be freed yet
+        h.db().insertPayment(payment("p1", "sup", 75, "out", "2026-03-01T10:00:00.000"));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return c.entryCount() == 1; }));
+        EXPECT_EQ(c.card(c.entries()->rowAt(0), h.scope().l10n()).title, "Supplier One");
+        EXPECT_FALSE(witness.isDetached());
+    }
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return witness.isDetached(); })) << "the old parties are freed in the end";
 }
 
 TEST_F(CashbookTest, EntriesWithoutAPartyAreExpenseOrIncomeRows)

@@ -1,9 +1,8 @@
 #include "cashbook_controller.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
@@ -15,7 +14,7 @@
 namespace {
 
 struct CashbookRead {
-    QList<Party> parties;
+    CashbookEntryController::Parties parties;
     QList<QVariantMap> entries;
 };
 
@@ -34,15 +33,14 @@ CashbookRead readCashbook(DatabaseHelper& db)
         entry.insert(QStringLiteral("at"), e.date);
         entries.append({e.date, entry});
     }
-    QSet<QString> partyIds;
-    for (const QVariantMap& row : db.queryAllParties()) {
-        out.parties.append(Party::fromMap(row));
-        partyIds.insert(out.parties.last().id);
-    }
+    QList<Party> parties;
+    for (const QVariantMap& row : db.queryAllParties())
+        parties.append(Party::fromMap(row));
+    out.parties = CashbookEntryController::Parties(std::move(parties));
     // One read of the business's payments instead of one per party; the same rows.
     for (const QVariantMap& row : db.queryAllPayments()) {
         const PaymentRecord p = PaymentRecord::fromMap(row);
-        if (!partyIds.contains(p.partyId)) continue;
+        if (!out.parties.find(p.partyId)) continue;
         const QVariantMap entry{{QStringLiteral("kind"), QStringLiteral("payment")},
             {QStringLiteral("id"), row.value(QStringLiteral("id"))}, {QStringLiteral("party_id"), p.partyId},
             {QStringLiteral("amount"), p.amount}, {QStringLiteral("payment_type"), p.paymentType},
@@ -64,14 +62,17 @@ CashbookController::CashbookController(AppScope& scope, QObject* parent) : Scree
     reloadOnStoreChanges({QLatin1String("payments"), QLatin1String("expenses")}, [this] { load(); });
 }
 
+CashbookController::~CashbookController()
+{
+    _parties.release();
+}
+
 void CashbookController::load()
 {
     _read.start(this, "Load cashbook", scope().storeReader().read<CashbookRead>(readCashbook),
         [this](const CashbookRead& read) {
-            _parties = read.parties;
-            _names.clear();
-            for (const Party& p : _parties)
-                _names.insert(p.id, p.name);
+            // The parties come indexed with the read; the old ones are freed on a pool thread.
+            std::exchange(_parties, read.parties).release();
             _entries.setRows(read.entries);
         });
 }
@@ -89,7 +90,8 @@ RowCard CashbookController::card(const QVariantMap& entry, const AppLocalization
         c.subtitle << (in ? l10n.income() : KitTexts::text(KitTexts::Word::Expense, l10n.languageCode())) + QStringLiteral(" • ") + when;
     } else {
         in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
-        c.title = _names.value(entry.value(QStringLiteral("party_id")).toString(), l10n.unknownParty());
+        const Party* party = _parties.find(entry.value(QStringLiteral("party_id")).toString());
+        c.title = party ? party->name : l10n.unknownParty();
         c.subtitle << entry.value(QStringLiteral("payment_mode")).toString() + QStringLiteral(" • ") + when;
     }
     c.icon = in ? AppIcons::Name::ArrowIn : AppIcons::Name::ArrowOut;

@@ -1,6 +1,7 @@
 // The rules of the cashbook: one list, newest first, of the money that moved outside bills, that
 // is the expenses and other income of the active business and the payments received from or made
-// to its parties, and the parties themselves (for the names of the payments and the entry dialog).
+// to its parties, and the parties themselves (for the names of the payments and the entry dialog),
+// indexed by id with the same read, on the store reader.
 //
 // An expense row with a negative amount is income (money in, green, "+"); zero or more is an
 // expense (money out, red, "-"). A payment "in" is money received (green, "+"); any other type is
@@ -8,27 +9,27 @@
 // leaves the loading state and keeps "Error: " with the reason.
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QString>
 
 #include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
 #include "core/widgets/row_list_model.h"
-#include "models/party.h"
+#include "features/parties/controllers/cashbook_entry_controller.h"
 
 class CashbookController : public ScreenController {
     Q_OBJECT
 public:
     explicit CashbookController(AppScope& scope, QObject* parent = nullptr);
+    ~CashbookController() override; // the parties are freed off the UI thread
 
     void start() { load(); }
     void load();
 
     bool isLoading() const { return _read.isLoading(); }
     const QString& error() const { return _read.error(); }
-    const QList<Party>& parties() const { return _parties; }
+    // The entry dialog's choices, as read with the entries.
+    const CashbookEntryController::Parties& parties() const { return _parties; }
     // Entry rows: "kind" ("expense" or "payment"), "at" (QDateTime) and the record's own keys.
     RowListModel* entries() { return &_entries; }
     int entryCount() const { return _entries.rowCount(); }
@@ -37,7 +38,6 @@ public:
 
 private:
     RowListModel _entries;
-    QList<Party> _parties;
-    QHash<QString, QString> _names; // party id -> name
+    CashbookEntryController::Parties _parties; // also names the payments
     ReadState _read;
 };

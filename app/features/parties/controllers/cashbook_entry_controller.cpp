@@ -8,14 +8,44 @@
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/row_list_model.h"
 #include "core/widgets/kit_texts.h"
 #include "models/expense_record.h"
 #include "platform/clock.h"
 #include "services/live_push.h"
 
-CashbookEntryController::CashbookEntryController(AppScope& scope, QList<Party> parties, QObject* parent)
+CashbookEntryController::Parties::Parties(QList<Party> parties) : list(std::move(parties))
+{
+    rowById.reserve(list.size());
+    names.reserve(list.size());
+    for (qsizetype row = 0; row < list.size(); ++row) {
+        rowById.insert(list.at(row).id, row);
+        names.append(list.at(row).name);
+    }
+}
+
+const Party* CashbookEntryController::Parties::find(const QString& id) const
+{
+    const auto row = rowById.constFind(id);
+    return row == rowById.cend() ? nullptr : &list.at(*row);
+}
+
+void CashbookEntryController::Parties::release()
+{
+    releaseRows(std::move(list));
+    releaseRows(std::move(rowById));
+    releaseRows(std::move(names));
+}
+
+CashbookEntryController::CashbookEntryController(AppScope& scope, Parties parties, QObject* parent)
     : ScreenController(scope, parent), _parties(std::move(parties)), _date(scope.clockRef().now())
 {
+}
+
+CashbookEntryController::~CashbookEntryController()
+{
+    // Shared with the cashbook's own until a reload replaced those while the dialog was open.
+    _parties.release();
 }
 
 const QStringList& CashbookEntryController::expenseCategories()
@@ -42,12 +72,19 @@ const QStringList& CashbookEntryController::categories() const
     return _direction == Direction::MoneyIn ? incomeCategories() : expenseCategories();
 }
 
-std::optional<Party> CashbookEntryController::party() const
+std::optional<qsizetype> CashbookEntryController::partyRow() const
 {
     if (!_partyId) return std::nullopt;
-    for (const Party& p : _parties)
-        if (p.id == *_partyId) return p;
-    return std::nullopt;
+    const auto row = _parties.rowById.constFind(*_partyId);
+    if (row == _parties.rowById.cend()) return std::nullopt;
+    return *row;
+}
+
+std::optional<Party> CashbookEntryController::party() const
+{
+    const std::optional<qsizetype> row = partyRow();
+    if (!row) return std::nullopt;
+    return _parties.list.at(*row);
 }
 
 std::optional<CashbookEntryController::BalancePanel> CashbookEntryController::panel() const

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,16 +41,34 @@ public:
         Tone afterTone = Tone::Positive; // green at 0, teal above, red below
     };
 
-    CashbookEntryController(AppScope& scope, QList<Party> parties, QObject* parent = nullptr);
+    // The parties to choose from, in the store's order, with where each id stands among them and
+    // their names in the same order. The cashbook makes them with its read, on the store reader:
+    // the dialog then neither walks five thousand parties to find the chosen one nor to fill its
+    // list. A plain list of a few parties is indexed where it is given.
+    struct Parties {
+        Parties() = default;
+        Parties(QList<Party> parties); // not explicit: a plain list is taken where Parties are asked for
+        QList<Party> list;
+        QHash<QString, qsizetype> rowById; // an id is the store's key: one row each
+        QStringList names; // list's names, in its order
+        const Party* find(const QString& id) const; // none when no party has the id
+        // Lets go of them: a large set that no one else holds is freed on a pool thread.
+        void release();
+    };
+
+    CashbookEntryController(AppScope& scope, Parties parties, QObject* parent = nullptr);
+    ~CashbookEntryController() override;
 
     static const QStringList& expenseCategories();
     static const QStringList& incomeCategories();
     static const QStringList& paymentModes();
 
-    const QList<Party>& parties() const { return _parties; }
+    const Parties& parties() const { return _parties; }
     Direction direction() const { return _direction; }
     const std::optional<QString>& partyId() const { return _partyId; }
     std::optional<Party> party() const;
+    // Where the chosen party stands in parties().list; none without one.
+    std::optional<qsizetype> partyRow() const;
     const std::optional<QString>& category() const { return _category; }
     const QString& mode() const { return _mode; }
     const QDateTime& date() const { return _date; }
@@ -82,7 +101,7 @@ signals:
 private:
     void _write(double amount);
 
-    QList<Party> _parties;
+    Parties _parties;
     Direction _direction = Direction::MoneyIn;
     std::optional<QString> _partyId;
     std::optional<QString> _category;

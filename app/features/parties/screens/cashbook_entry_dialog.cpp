@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,14 +27,16 @@
 #include "platform/clock.h"
 #include "core/widgets/kit_texts.h"
 
-CashbookEntryDialog* CashbookEntryDialog::open(QWidget* parent, AppScope& scope, const QList<Party>& parties)
+CashbookEntryDialog* CashbookEntryDialog::open(
+    QWidget* parent, AppScope& scope, const CashbookEntryController::Parties& parties)
 {
     auto* dialog = new CashbookEntryDialog(parent ? parent->window() : nullptr, scope, parties);
     dialog->QDialog::open();
     return dialog;
 }
 
-CashbookEntryDialog::CashbookEntryDialog(QWidget* parent, AppScope& scope, const QList<Party>& parties)
+CashbookEntryDialog::CashbookEntryDialog(
+    QWidget* parent, AppScope& scope, const CashbookEntryController::Parties& parties)
     : QDialog(parent), _controller(scope, parties)
 {
     setObjectName(QStringLiteral("cashbookEntryDialog"));
@@ -71,9 +74,15 @@ void CashbookEntryDialog::_build()
     column->addWidget(_direction);
 
     _party = new QComboBox;
-    _party->addItem(t.noPartyGeneral());
-    for (const Party& p : _controller.parties())
-        _party->addItem(p.name, p.id);
+    // Row 0 is "no party", row i the party i - 1 of the choices. One model, set once: thousands of
+    // parties added one by one held the dialog's opening for milliseconds.
+    QStringList partyNames = _controller.parties().names;
+    partyNames.prepend(t.noPartyGeneral());
+    _party->setModel(new QStringListModel(partyNames, _party));
+    // Sized to a set length, as the checkout's party choice: sized to its contents, the box
+    // measured every party's name (several times) before the dialog could open.
+    _party->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _party->setMinimumContentsLength(12);
     column->addWidget(new FormField(QStringLiteral("partyChoice"), t.linkToPartyOptional(), _party, body));
 
     _category = new QComboBox;
@@ -162,7 +171,9 @@ void CashbookEntryDialog::_build()
             index == 1 ? CashbookEntryController::Direction::MoneyOut : CashbookEntryController::Direction::MoneyIn);
     });
     connect(_party, &QComboBox::activated, &_controller, [this](int index) {
-        _controller.chooseParty(index <= 0 ? std::nullopt : std::optional<QString>(_party->itemData(index).toString()));
+        const QList<Party>& parties = _controller.parties().list;
+        _controller.chooseParty(
+            index <= 0 || index > parties.size() ? std::nullopt : std::optional<QString>(parties.at(index - 1).id));
     });
     connect(_category, &QComboBox::activated, &_controller, [this](int index) {
         _controller.chooseCategory(
@@ -203,7 +214,8 @@ void CashbookEntryDialog::_mirror()
     _fillCategories();
     {
         const QSignalBlocker a(_party), b(_category), c(_mode);
-        _party->setCurrentIndex(_controller.partyId() ? std::max(0, _party->findData(*_controller.partyId())) : 0);
+        const std::optional<qsizetype> partyRow = _controller.partyRow();
+        _party->setCurrentIndex(partyRow ? int(*partyRow) + 1 : 0);
         _category->setCurrentIndex(
             _controller.category() ? int(_shownCategories.indexOf(*_controller.category())) + 1 : 0);
         _mode->setCurrentIndex(std::max(0, _mode->findData(_controller.mode())));

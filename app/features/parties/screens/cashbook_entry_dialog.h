@@ -23,7 +23,7 @@ class ToneLabel;
 class CashbookEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    static CashbookEntryDialog* open(QWidget* parent, AppScope& scope, const QList<Party>& parties);
+    static CashbookEntryDialog* open(QWidget* parent, AppScope& scope, const CashbookEntryController::Parties& parties);
 
     CashbookEntryController& controller() { return _controller; }
 
@@ -35,7 +35,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    CashbookEntryDialog(QWidget* parent, AppScope& scope, const QList<Party>& parties);
+    CashbookEntryDialog(QWidget* parent, AppScope& scope, const CashbookEntryController::Parties& parties);
     void _build();
     void _mirror();
     void _fillCategories();

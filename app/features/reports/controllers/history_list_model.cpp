@@ -1,6 +1,9 @@
 #include "history_list_model.h"
 
+#include <utility>
+
 #include "core/utils/date_codec.h"
+#include "core/widgets/row_list_model.h"
 
 namespace {
 
@@ -37,16 +40,26 @@ bool HistoryRow::isReturn() const
 
 HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent) {}
 
+// Every page scrolled through is held until the list is read again (after any save) or closed: up
+// to every bill of the business, which would take the UI thread tens of milliseconds to free. The
+// shared texts go first, while the old rows still hold them, so that here only their counts drop.
+HistoryListModel::~HistoryListModel()
+{
+    _shared.clear();
+    releaseRows(std::move(_rows));
+}
+
 void HistoryListModel::reset(QList<HistoryRow> rows, const std::optional<HistoryCursor>& next)
 {
     beginResetModel();
     _shared.clear();
     _share(rows);
-    _rows = std::move(rows);
-    _rows.squeeze();
+    rows.squeeze();
+    std::swap(_rows, rows);
     _next = next;
     _fetching = false;
     endResetModel();
+    releaseRows(std::move(rows));
 }
 
 void HistoryListModel::append(QList<HistoryRow> rows, const std::optional<HistoryCursor>& next)

@@ -51,8 +51,9 @@ public:
     enum Role { RowRole = Qt::UserRole + 1, IdRole };
 
     explicit HistoryListModel(QObject* parent = nullptr);
+    ~HistoryListModel() override; // the rows read so far are freed off the UI thread
 
-    // The first page of a new list.
+    // The first page of a new list; the rows read so far are freed off the UI thread.
     void reset(QList<HistoryRow> rows, const std::optional<HistoryCursor>& next);
     // The page that follows; `next` is where the one after it starts, none at the end.
     void append(QList<HistoryRow> rows, const std::optional<HistoryCursor>& next);

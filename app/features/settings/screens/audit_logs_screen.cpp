@@ -51,8 +51,14 @@ void AuditLogsScreen::_mirror()
         _state->showLoading(l10n().loading());
         return;
     }
-    if (_model->rows() != _controller.entries()) _model->setRows(_controller.entries());
-    if (_controller.entries().isEmpty())
+    // Only a new read gives the list new rows: after a language change or a failure reported over
+    // the rows shown, the entry the keys move from stays (a reset of the model would drop it). The
+    // model holds a copy of the list the controller read, which shares its storage, so the two are
+    // told apart without comparing the entries (the log grows with the shop's history).
+    const QList<QVariantMap>& entries = _controller.entries();
+    if (_model->rows().constData() != entries.constData() || _model->rows().size() != entries.size())
+        _model->setRows(entries);
+    if (entries.isEmpty())
         _state->showEmpty(l10n().noSecurityEvents());
     else
         _state->showContent();
