@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "features/marketing/controllers/promo_post_controller.h"
@@ -147,6 +148,53 @@ TEST_F(PostTabTest, TheItemsByNameThenThePreviewOfTheChosenOne)
     EXPECT_EQ(tab->controller().selectedItem()->name, "Toor Dal");
     EXPECT_FALSE(h.find<QLabel>("postHint")->isVisible());
     EXPECT_TRUE(h.find<QWidget>("postSection")->isVisible());
+    EXPECT_EQ(tab->preview()->capture(1),
+              PromoPostPreview::render(*tab->controller().selectedItem(), PromoTemplate::all()[0], shreeTraders(), 1));
+}
+
+// The selector's rows come with each read of the items: choosing a product or a template moves
+// only its current row, and the rows are neither taken out nor put in again.
+TEST_F(PostTabTest, ChoosingAProductOrATemplateLeavesTheSelectorsRowsAsRead)
+{
+    open();
+    auto* combo = h.find<QComboBox>("productSelector");
+    QAbstractItemModel* rows = combo->model();
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    choose("Toor Dal");
+    h.click("postTemplate2");
+    choose("Assam Tea 1kg");
+    EXPECT_EQ(combo->model(), rows);
+    EXPECT_EQ(resets.size() + inserted.size() + removed.size(), 0);
+    EXPECT_EQ(combo->currentText(), "Assam Tea 1kg");
+    EXPECT_EQ(tab->controller().selectedItem()->id, "tea");
+    EXPECT_EQ(tab->controller().templateIndex(), 2);
+}
+
+// The items read again (a save elsewhere put one before the chosen one): the chosen product, chosen
+// while the read ran, is shown in its new row, and the keyboard moves on from there.
+TEST_F(PostTabTest, AProductChosenWhileTheItemsAreReadAgainIsShownInItsNewRow)
+{
+    open();
+    auto* combo = h.find<QComboBox>("productSelector");
+    h.db().insertItem(Records::item("amla", "Amla Juice", 10, 120));
+    tab->controller().load();
+    tab->controller().selectItem("dal"); // before the read has landed
+    EXPECT_EQ(combo->currentText(), "Toor Dal");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return tab->controller().items().size() == 3; }));
+    h.settle();
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "Amla Juice");
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(combo->currentText(), "Toor Dal");
+    EXPECT_EQ(tab->controller().selectedItem()->id, "dal");
+
+    combo->setFocus();
+    h.key("productSelector", Qt::Key_Up);
+    EXPECT_EQ(combo->currentText(), "Assam Tea 1kg");
+    ASSERT_TRUE(tab->controller().selectedItem().has_value());
+    EXPECT_EQ(tab->controller().selectedItem()->id, "tea") << "the row the keyboard reached is the product chosen";
     EXPECT_EQ(tab->preview()->capture(1),
               PromoPostPreview::render(*tab->controller().selectedItem(), PromoTemplate::all()[0], shreeTraders(), 1));
 }

@@ -89,6 +89,69 @@ TEST_F(InwardReviewTest, LinesAreMappedByBarcodeElseByNameIgnoringCase)
         << "the first of two items with the barcode in name order; an unknown barcode does not fall back to the name";
 }
 
+// The items are looked up by barcode and by lowered name through keys made with the read: each key
+// must lead to the first item in name order, and a barcode and a name never stand in for each other.
+TEST_F(InwardReviewTest, EachLineTakesTheFirstItemInNameOrderThatItsBarcodeOrNameFinds)
+{
+    w.h.db().insertItem(Records::item("sugar-mixed", "Sugar 1kg", 0)); // after "SUGAR 1KG" by name
+    w.h.db().insertItem(Records::item("cay-lower", QString::fromUtf8("çay 500g"), 0));
+    w.h.db().insertItem(Records::item("cay", QString::fromUtf8("ÇAY 500G"), 0)); // before "çay 500g" by name
+    w.documents["in-5"] = R"({"supplier_name":"S","total_amount":1,"items":[
+        {"item_name":"sugar 1KG","quantity":1,"rate":1},
+        {"item_name":"Çay 500G","quantity":1,"rate":1},
+        {"item_name":"8901234567890","quantity":1,"rate":1},
+        {"item_name":"Oil","barcode":"sunflower oil 1l","quantity":1,"rate":1},
+        {"item_name":"Sunflower Oil 1L","barcode":"8901234567890","quantity":1,"rate":1}]})";
+    auto c = review("in-5");
+    ASSERT_EQ(c->phase(), Phase::Mapping);
+    const struct {
+        int line;
+        const char* item; // "" when the line stays unlinked
+        const char* why;
+    } cases[] = {
+        {0, "sugar", "two names equal ignoring case: the first by name"},
+        {1, "cay", "case ignored beyond ASCII, the first by name again"},
+        {2, "", "a name is not looked for among barcodes"},
+        {3, "", "a barcode is not looked for among names"},
+        {4, "rice", "the barcode decides, not the name"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(c->mapping().value(k.line), QString::fromUtf8(k.item)) << k.why;
+        const std::optional<Item> mapped = c->mappedItem(k.line);
+        EXPECT_EQ(mapped ? mapped->id : QString(), QString::fromUtf8(k.item)) << k.why;
+    }
+}
+
+// An item made or changed from the review stands in its place in every look-up: the line's card,
+// the picker's rows and the items, in the same order.
+TEST_F(InwardReviewTest, AnItemMadeOrChangedFromTheReviewIsWhatItsLineAndThePickerShow)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    auto c = review("in-1");
+    Item sugar = *c->mappedItem(1);
+    sugar.name = "Sugar (loose)";
+    sugar.barcode = "555";
+    c->itemCreated(1, sugar);
+    Item dal;
+    dal.id = "dal";
+    dal.name = "Toor Dal";
+    c->itemCreated(2, dal);
+
+    const auto nameOf = [&](int line) { return c->mappedItem(line).value_or(Item()).name; };
+    EXPECT_EQ(nameOf(1), "Sugar (loose)");
+    EXPECT_EQ(nameOf(2), "Toor Dal");
+    EXPECT_EQ(nameOf(0), "Basmati Rice 5kg") << "the others keep their items";
+    const QStringList expected = {"rice", "sugar", "oil", "dal"}; // by name, then the one made here
+    ASSERT_EQ(c->items().size(), expected.size());
+    ASSERT_EQ(c->itemRows().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(c->items().at(i).id, expected[i]) << i;
+        EXPECT_EQ(c->itemRows().at(i), c->items().at(i).toMap()) << i;
+    }
+    EXPECT_EQ(c->itemRows().at(1).value("name").toString(), "Sugar (loose)");
+    EXPECT_EQ(c->itemRows().at(1).value("barcode").toString(), "555");
+}
+
 TEST_F(InwardReviewTest, AcceptingTellsTheServerThenBooksThePurchase)
 {
     w.documents["in-1"] = InwardWorld::threeLineBill();
@@ -383,6 +446,19 @@ TEST_F(InwardReviewTest, ADocumentThatCannotBeReadOrDoesNotComeEndsInTheErrorSta
     EXPECT_EQ(slow->phase(), Phase::Failed);
     // Plain words: what did not answer and what to do, not the transport's exception text.
     EXPECT_EQ(slow->error(), AppLocalizationsOwn::english().companionNoAnswer()) << slow->error().toStdString();
+}
+
+TEST_F(InwardReviewTest, AStoredItemThatCannotBeReadEndsTheLoadBeforeTheBillIsAsked)
+{
+    w.documents["in-1"] = InwardWorld::threeLineBill();
+    w.h.db().database().execute("UPDATE items SET default_rate = 'lots' WHERE id = 'oil'");
+    LogCapture log;
+    auto c = review("in-1");
+    EXPECT_EQ(c->phase(), Phase::Failed);
+    EXPECT_EQ(c->error(), R"(Error: Item: "default_rate" must be a number)");
+    EXPECT_TRUE(log.hasStarting("Load inward bill: "));
+    EXPECT_TRUE(w.server.requests.isEmpty()) << "the bill is not asked for";
+    EXPECT_TRUE(c->items().isEmpty());
 }
 
 TEST_F(InwardReviewTest, ThePendingListAsksForTheActiveBusinessAndItsCardsReadLeniently)

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/async/guarded.h"
 #include "core/database/database_helper.h"
@@ -11,6 +12,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/gstin_validator.h"
+#include "core/widgets/row_list_model.h"
 #include "features/inventory/controllers/inward_acceptances.h"
 #include "models/party.h"
 #include "models/row_reader.h"
@@ -26,10 +28,39 @@ namespace {
 
 const QString kFailedPrefix = QStringLiteral("Failed to accept bill: ");
 
+// The local items as the review uses them, made with the read on the store reader.
 struct Loaded {
-    QList<QVariantMap> items;
+    QList<Item> items;
+    QList<QVariantMap> rows; // each item's toMap
+    QHash<QString, int> itemAt;
+    QHash<QString, QString> byBarcode;
+    QHash<QString, QString> byLowerName;
     bool showsGstin = true;
 };
+
+// Throws when a row cannot be made into an item.
+Loaded readItems(DatabaseHelper& store)
+{
+    Loaded loaded;
+    const QList<QVariantMap> rows = store.queryAllItems();
+    loaded.items.reserve(rows.size());
+    loaded.rows.reserve(rows.size());
+    loaded.itemAt.reserve(rows.size());
+    // Each key keeps the first item that has it: the automatic mapping takes the first match in
+    // the store's order (by name).
+    const auto keepFirst = [](auto& hash, const QString& key, const auto& value) {
+        if (!hash.contains(key)) hash.insert(key, value);
+    };
+    for (const QVariantMap& row : rows) {
+        const Item item = Item::fromMap(row);
+        keepFirst(loaded.itemAt, item.id, int(loaded.items.size()));
+        if (item.barcode) keepFirst(loaded.byBarcode, *item.barcode, item.id);
+        keepFirst(loaded.byLowerName, item.name.toLower(), item.id);
+        loaded.rows.append(item.toMap());
+        loaded.items.append(item);
+    }
+    return loaded;
+}
 
 } // namespace
 
@@ -41,10 +72,12 @@ InwardReviewController::InwardReviewController(AppScope& scope, QString inwardId
 
 InwardReviewController::~InwardReviewController()
 {
-    if (_phase != Phase::Unbooked) return;
-    qWarning().noquote() << QStringLiteral("Supplier bill %1 (bill %2 of %3) was accepted on the companion server but not booked: %4")
-                                .arg(_inwardId, _bill->salesBillNumber.value_or(QString()), _bill->supplierName,
-                                     AppError(_error).logText());
+    if (_phase == Phase::Unbooked)
+        qWarning().noquote() << QStringLiteral("Supplier bill %1 (bill %2 of %3) was accepted on the companion server but not booked: %4")
+                                    .arg(_inwardId, _bill->salesBillNumber.value_or(QString()), _bill->supplierName,
+                                         AppError(_error).logText());
+    releaseRows(std::move(_items));
+    releaseRows(std::move(_itemRows));
 }
 
 void InwardReviewController::_setPhase(Phase phase)
@@ -68,8 +101,7 @@ void InwardReviewController::load()
     };
     if (_inwardId.isEmpty()) return fail(AppError(QStringLiteral("The supplier bill has no id")));
     const QFuture<Loaded> local = scope().storeReader().read<Loaded>([](DatabaseHelper& store) {
-        Loaded loaded;
-        loaded.items = store.queryAllItems();
+        Loaded loaded = readItems(store);
         const std::optional<QVariantMap> profile = store.getBusinessProfile();
         loaded.showsGstin = !profile || RowReader(*profile, "BusinessProfile").flag(QStringLiteral("is_gst_enabled"), true);
         return loaded;
@@ -77,22 +109,18 @@ void InwardReviewController::load()
     onSettled(
         local, this,
         [this, fail](const Loaded& loaded) {
-            QList<Item> items;
-            try {
-                for (const QVariantMap& row : loaded.items) items.append(Item::fromMap(row));
-            } catch (...) {
-                return fail(AppError::current());
-            }
             onSettled(
                 _exchange.service().fetchInwardDetails(_inwardId), this,
-                [this, fail, items, showsGstin = loaded.showsGstin](const QVariantMap& document) {
+                [this, fail, loaded](const QVariantMap& document) {
                     try {
                         _bill = SupplierInward::fromDocument(document);
                     } catch (...) {
                         return fail(AppError::current());
                     }
-                    _items = items;
-                    _showsGstin = showsGstin;
+                    releaseRows(std::exchange(_items, loaded.items));
+                    releaseRows(std::exchange(_itemRows, loaded.rows));
+                    _itemAt = loaded.itemAt;
+                    _showsGstin = loaded.showsGstin;
                     // (5) An earlier acceptance without an answer: only a check, never a second one.
                     std::optional<DatabaseHelper::RememberedInward> sent;
                     try {
@@ -104,7 +132,7 @@ void InwardReviewController::load()
                         _adoptSent(*sent);
                         return _setPhase(Phase::Unconfirmed);
                     }
-                    _autoMapItems();
+                    _autoMapItems(loaded.byBarcode, loaded.byLowerName);
                     _setPhase(Phase::Mapping);
                 },
                 fail);
@@ -112,17 +140,17 @@ void InwardReviewController::load()
         fail);
 }
 
-void InwardReviewController::_autoMapItems()
+void InwardReviewController::_autoMapItems(const QHash<QString, QString>& byBarcode,
+                                           const QHash<QString, QString>& byLowerName)
 {
     for (int i = 0; i < lineCount(); ++i) {
         if (_mapping.contains(i)) continue; // mappings are only added
         const SupplierInwardLine& line = _bill->items.at(i);
-        const auto match = std::find_if(_items.begin(), _items.end(), [&](const Item& item) {
-            // A line with a barcode is matched by it alone; its name is not tried.
-            if (line.barcode) return item.barcode && *item.barcode == *line.barcode;
-            return item.name.toLower() == line.itemName.toLower();
-        });
-        if (match != _items.end()) _mapping.insert(i, match->id);
+        // A line with a barcode is matched by it alone; its name is not tried. Names match whole,
+        // ignoring case only.
+        const QHash<QString, QString>& keys = line.barcode ? byBarcode : byLowerName;
+        const auto match = keys.constFind(line.barcode ? *line.barcode : line.itemName.toLower());
+        if (match != keys.constEnd()) _mapping.insert(i, *match);
     }
 }
 
@@ -132,9 +160,9 @@ std::optional<Item> InwardReviewController::mappedItem(int line) const
 {
     const auto id = _mapping.constFind(line);
     if (id == _mapping.constEnd()) return std::nullopt;
-    for (const Item& item : _items)
-        if (item.id == *id) return item;
-    return std::nullopt;
+    const auto at = _itemAt.constFind(*id);
+    if (at == _itemAt.constEnd()) return std::nullopt;
+    return _items.at(*at);
 }
 
 void InwardReviewController::mapLine(int line, const QString& itemId)
@@ -146,11 +174,15 @@ void InwardReviewController::mapLine(int line, const QString& itemId)
 
 void InwardReviewController::itemCreated(int line, const Item& item)
 {
-    const auto known = std::find_if(_items.begin(), _items.end(), [&](const Item& i) { return i.id == item.id; });
-    if (known == _items.end())
+    const auto known = _itemAt.constFind(item.id);
+    if (known == _itemAt.constEnd()) {
+        _itemAt.insert(item.id, int(_items.size()));
         _items.append(item);
-    else
-        *known = item;
+        _itemRows.append(item.toMap());
+    } else {
+        _items[*known] = item;
+        _itemRows[*known] = item.toMap();
+    }
     mapLine(line, item.id);
     emit changed();
 }

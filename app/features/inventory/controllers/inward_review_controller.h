@@ -40,9 +40,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -82,6 +84,8 @@ public:
     const std::optional<SupplierInward>& bill() const { return _bill; }
     int lineCount() const { return _bill ? int(_bill->items.size()) : 0; }
     const QList<Item>& items() const { return _items; }
+    // items() as row maps, one per item in the same order: the rows of the item picker.
+    const QList<QVariantMap>& itemRows() const { return _itemRows; }
     const QMap<int, QString>& mapping() const { return _mapping; }
     int mappedCount() const { return int(_mapping.size()); }
     bool allMapped() const { return mappedCount() == lineCount(); }
@@ -111,7 +115,9 @@ signals:
 
 private:
     void _setPhase(Phase phase);
-    void _autoMapItems();
+    // byBarcode and byLowerName lead from a barcode, and from a name lowered, to the id of the
+    // first of items() that has it.
+    void _autoMapItems(const QHash<QString, QString>& byBarcode, const QHash<QString, QString>& byLowerName);
     void _checkBeforeServer();
     QString _supplierParty();
     void _prepareBooking();
@@ -130,7 +136,11 @@ private:
     Phase _phase = Phase::Loading;
     QString _error;
     std::optional<SupplierInward> _bill;
+    // The local items, read with their row maps and the index of each id on the store reader: a
+    // line's card asks for its item on every paint, and ten thousand items were too many to walk.
     QList<Item> _items;
+    QList<QVariantMap> _itemRows; // one per item
+    QHash<QString, int> _itemAt; // id -> index in _items, the first item with the id
     QMap<int, QString> _mapping;
     bool _showsGstin = true;
 

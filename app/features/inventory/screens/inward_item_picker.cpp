@@ -8,7 +8,7 @@
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/themed_icon.h"
 
-InwardItemPicker::InwardItemPicker(const QList<Item>& items, QWidget* parent) : QDialog(parent)
+InwardItemPicker::InwardItemPicker(const QList<QVariantMap>& itemRows, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("itemPickerSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -21,9 +21,7 @@ InwardItemPicker::InwardItemPicker(const QList<Item>& items, QWidget* parent) : 
     title->setObjectName(QStringLiteral("itemPickerTitle"));
     layout->addWidget(title);
 
-    QList<QVariantMap> rows;
-    for (const Item& item : items) rows.append(item.toMap());
-    _rows.setRows(rows);
+    _rows.setRows(itemRows);
     _list = new CardListView(QStringLiteral("itemPickerList"), this);
     _list->setModel(&_rows);
     auto* delegate = new RowCardDelegate(

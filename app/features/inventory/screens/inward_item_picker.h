@@ -6,9 +6,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QVariantMap>
 
 #include "core/widgets/row_list_model.h"
-#include "models/item.h"
 
 class CardListView;
 class QPushButton;
@@ -16,7 +16,8 @@ class QPushButton;
 class InwardItemPicker : public QDialog {
     Q_OBJECT
 public:
-    InwardItemPicker(const QList<Item>& items, QWidget* parent);
+    // itemRows: the items' row maps (Item::toMap), made with the items on the store reader.
+    InwardItemPicker(const QList<QVariantMap>& itemRows, QWidget* parent);
 
     CardListView* list() const { return _list; }
     // Fits the sheet to 70 % of the window's height.

@@ -227,7 +227,7 @@ void InwardReviewScreen::showItemPicker(int line)
 {
     if (!_controller.canChangeMapping() || line < 0 || line >= _controller.lineCount()) return;
     if (_picker) _picker->close();
-    _picker = new InwardItemPicker(_controller.items(), this);
+    _picker = new InwardItemPicker(_controller.itemRows(), this);
     _picker->fitTo(window());
     connect(_picker, &InwardItemPicker::chosen, this, [this, line](const QString& itemId) {
         _controller.mapLine(line, itemId);

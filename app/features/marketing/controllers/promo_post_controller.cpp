@@ -1,7 +1,7 @@
 // See promo_post_controller.h.
 #include "promo_post_controller.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/database/store_reader.h"
 #include "core/utils/money_formatter.h"
@@ -17,10 +17,27 @@ const QList<PromoTemplate>& PromoTemplate::all()
     return templates;
 }
 
+namespace {
+
+// The items with what the tab looks them up by, made with the read on the store reader: the tab's
+// selector then takes its rows, and finds the chosen item, without a walk over every item.
+struct ItemsRead {
+    QList<Item> items;
+    QList<QVariantMap> choices;
+    QHash<QString, int> itemAt;
+};
+
+} // namespace
+
 PromoPostController::PromoPostController(AppScope& scope, QObject* parent)
     : ImageShare(scope, QLatin1String(kFileName), QStringLiteral("Error sharing post: "), parent)
 {
     if (scope.business) connect(scope.business, &BusinessProvider::changed, this, &PromoPostController::load);
+}
+
+PromoPostController::~PromoPostController()
+{
+    releaseRows(std::move(_items));
 }
 
 void PromoPostController::load()
@@ -28,22 +45,33 @@ void PromoPostController::load()
     // Only the newest read is applied: a read asked before a switch of business must not land
     // after the read asked for the new one.
     const int ticket = ++_loadTicket;
-    const QFuture<QList<Item>> rows = scope().storeReader().read<QList<Item>>([](DatabaseHelper& store) {
-        QList<Item> items;
-        for (const QVariantMap& row : store.queryAllItems()) items.append(Item::fromMap(row));
-        return items;
+    const QFuture<ItemsRead> rows = scope().storeReader().read<ItemsRead>([](DatabaseHelper& store) {
+        ItemsRead read;
+        const QList<QVariantMap> rows = store.queryAllItems();
+        read.items.reserve(rows.size());
+        read.choices.reserve(rows.size());
+        read.itemAt.reserve(rows.size());
+        for (const QVariantMap& row : rows) {
+            const Item item = Item::fromMap(row);
+            if (!read.itemAt.contains(item.id)) read.itemAt.insert(item.id, int(read.items.size()));
+            read.choices.append({{QStringLiteral("id"), item.id}, {QStringLiteral("name"), item.name}});
+            read.items.append(item);
+        }
+        return read;
     });
     // A failed read leaves the selector waiting, with the failure in the log.
     onResultReady(
         rows, this,
-        [this, ticket](const QList<Item>& items) {
+        [this, ticket](const ItemsRead& read) {
             if (ticket != _loadTicket) return;
-            _items = items;
+            releaseRows(std::exchange(_items, read.items));
+            _itemAt = read.itemAt;
+            _choices.setRows(read.choices);
             _loaded = true;
             if (_selected) {
-                const QString id = _selected->id;
-                const auto kept = std::find_if(_items.begin(), _items.end(), [&](const Item& i) { return i.id == id; });
-                _selected = kept == _items.end() ? std::nullopt : std::optional<Item>(*kept);
+                // The chosen item as stored now (chosen before the read or while it ran).
+                const auto kept = _itemAt.constFind(_selected->id);
+                _selected = kept == _itemAt.constEnd() ? std::nullopt : std::optional<Item>(_items.at(*kept));
             }
             emit changed();
         },
@@ -52,12 +80,15 @@ void PromoPostController::load()
 
 void PromoPostController::selectItem(const QString& id)
 {
-    for (const Item& item : _items) {
-        if (item.id != id) continue;
-        _selected = item;
-        emit changed();
-        return;
-    }
+    const auto at = _itemAt.constFind(id);
+    if (at == _itemAt.constEnd()) return;
+    _selected = _items.at(*at);
+    emit changed();
+}
+
+int PromoPostController::selectedRow() const
+{
+    return _selected ? _itemAt.value(_selected->id, -1) : -1;
 }
 
 void PromoPostController::selectTemplate(int index)

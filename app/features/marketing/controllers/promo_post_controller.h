@@ -8,11 +8,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+#include "core/widgets/row_list_model.h"
 #include "image_share.h"
 #include "models/business_profile.h"
 #include "models/item.h"
@@ -32,12 +34,18 @@ public:
     static constexpr const char* kFileName = "promo_post.png";
 
     explicit PromoPostController(AppScope& scope, QObject* parent = nullptr);
+    ~PromoPostController() override; // ten thousand items are freed off the UI thread
 
     void load();
     bool isLoaded() const { return _loaded; }
     const QList<Item>& items() const { return _items; }
+    // One row ("id", "name") per item, in the items' order: the product selector's model. Its rows
+    // are replaced only when a read lands, with rows made on the store reader.
+    RowListModel* itemChoices() { return &_choices; }
 
     const std::optional<Item>& selectedItem() const { return _selected; }
+    // The selected item's row in items() and itemChoices(), -1 without one.
+    int selectedRow() const;
     void selectItem(const QString& id);
     int templateIndex() const { return _templateIndex; }
     const PromoTemplate& selectedTemplate() const { return PromoTemplate::all().at(_templateIndex); }
@@ -57,6 +65,8 @@ public:
 
 private:
     QList<Item> _items;
+    RowListModel _choices;
+    QHash<QString, int> _itemAt; // id -> row, the first item with the id
     bool _loaded = false;
     int _loadTicket = 0;
     std::optional<Item> _selected;

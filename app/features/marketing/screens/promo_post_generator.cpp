@@ -56,8 +56,15 @@ PromoPostGenerator::PromoPostGenerator(AppScope& scope, QWidget* parent) : QWidg
     _items->setPlaceholderText(QStringLiteral("Pick a product"));
     _items->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 10px; }")
                               .arg(SettingsColors::faint(StudioPage::grey(), 0.5).name(QColor::HexArgb)));
+    // The rows are the controller's, replaced when a read lands: a change of product or template
+    // only moves the selector's current row.
+    _items->setModel(_controller.itemChoices());
+    // Sized to a set length, as the other long choices (the checkout's parties): sized to its
+    // contents, the box measured every item's name before it could show.
+    _items->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _items->setMinimumContentsLength(12);
     connect(_items, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0) _controller.selectItem(_items->itemData(index).toString());
+        if (index >= 0) _controller.selectItem(_items->itemData(index, RowListModel::IdRole).toString());
     });
     column->addWidget(_items);
     column->addSpacing(24);
@@ -118,10 +125,7 @@ void PromoPostGenerator::_mirrorItems()
     _loading->setVisible(!_controller.isLoaded());
     _items->setVisible(_controller.isLoaded());
     QSignalBlocker quiet(_items);
-    _items->clear();
-    for (const Item& item : _controller.items()) _items->addItem(item.name, item.id);
-    const std::optional<Item>& selected = _controller.selectedItem();
-    _items->setCurrentIndex(selected ? _items->findData(selected->id) : -1);
+    _items->setCurrentIndex(_controller.selectedRow());
     _mirror();
 }
 
