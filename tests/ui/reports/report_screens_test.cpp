@@ -19,6 +19,7 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -216,6 +217,82 @@ TEST_F(ReportScreensTest, ItemLedgerFromTheHubWaitsForAChoiceAndShowsAFailedRead
     EXPECT_EQ(state(screen)->state(), StateView::State::Error);
     EXPECT_EQ(items->currentText(), "Silk Saree") << "the failed choice did not take";
     EXPECT_TRUE(h.find<QPushButton>("retryButton")->isVisible());
+}
+
+// The drop-down of items is filled once per read of the items: choosing an item or a change of
+// language leaves its model as it is, and it follows the item chosen.
+TEST_F(ReportScreensTest, ItemLedgerFillsItsDropDownOncePerReadOfTheItems)
+{
+    seedStock();
+    w.item("atta", "Atta", 3);
+    h.show(new QWidget);
+    auto* screen = new ItemLedgerReportScreen(h.scope(), QString("silk"));
+    auto* items = screen->findChild<QComboBox*>("itemSelector");
+    QSignalSpy filled(items->model(), &QAbstractItemModel::modelReset);
+    h.push(screen);
+    ReportWorld::until([&] { return screen->controller().selected() && !screen->controller().isLoading(); });
+    h.settle();
+    QStringList names;
+    for (int i = 0; i < items->count(); ++i) names << items->itemText(i);
+    EXPECT_EQ(names, QStringList({"Atta", "Basmati Rice", "Silk Saree"}));
+    EXPECT_EQ(items->currentIndex(), 2) << "the item it was opened on";
+
+    emit items->activated(0);
+    ReportWorld::until([&] { return screen->controller().selected()->id == "atta" && !screen->controller().isLoading(); });
+    h.setLanguage("hi");
+    h.setLanguage("en");
+    EXPECT_EQ(items->currentText(), "Atta");
+    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 3.0 pcs");
+    EXPECT_EQ(filled.count(), 1);
+}
+
+// A search typed while the report is read (the store reader held busy meanwhile) filters the rows
+// that arrive, on each report with a search.
+TEST_F(ReportScreensTest, ASearchTypedWhileTheReportIsReadFiltersTheRowsThatArrive)
+{
+    seedStock();
+    w.party("m", "Meena");
+    const struct {
+        const char* screen;
+        const char* field;
+        QString typed;
+        QStringList shown;
+        std::function<QWidget*(AppScope&)> make;
+        std::function<QAbstractItemView*(QWidget*)> view;
+    } cases[] = {
+        {"stock summary", "stockSearchField", "FAB", {"Silk Saree"}, [](AppScope& s) { return new StockSummaryScreen(s); },
+         [](QWidget* s) -> QAbstractItemView* { return static_cast<StockSummaryScreen*>(s)->table(); }},
+        {"party summary", "partySearchField", "E", {"Meena", "Supplier"},
+         [](AppScope& s) { return new PartySummaryReportScreen(s); },
+         [](QWidget* s) -> QAbstractItemView* { return static_cast<PartySummaryReportScreen*>(s)->list(); }},
+    };
+    h.show(new QWidget);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::promise<void> release;
+        std::shared_future<void> gate = release.get_future().share();
+        QFuture<int> held = h.scope().storeReader().read<int>([gate](DatabaseHelper&) {
+            gate.wait();
+            return 0;
+        });
+        QWidget* screen = c.make(h.scope());
+        // Pushed and typed into without waiting for rest: the held reader keeps the screen reading.
+        h.navigator().push(screen);
+        auto* field = screen->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(state(screen)->state(), StateView::State::Loading) << "typed while the rows are read";
+        release.set_value();
+        h.settle();
+        EXPECT_EQ(state(screen)->state(), StateView::State::Content);
+        QAbstractItemModel* model = c.view(screen)->model();
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r) shown << model->index(r, 0).data().toString();
+        EXPECT_EQ(shown, c.shown);
+        (void)held;
+        h.navigator().pop();
+        h.settle();
+    }
 }
 
 TEST_F(ReportScreensTest, PartySummaryOfABusinessWithoutPartiesSaysSo)

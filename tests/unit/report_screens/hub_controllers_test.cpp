@@ -95,10 +95,10 @@ TEST_F(HubTest, PartySelectorSearchesNamesAnywhereInAnyCaseAndFiltersByType)
     w.party("p3", "Ramesh Kumar");
     w.party("p4", "Vikram Agencies", PartyType::supplier);
     ReportsHubController hub(h.scope());
-    QList<Party> parties;
-    QObject::connect(&hub, &ReportsHubController::partiesReady, [&](const QList<Party>& p) { parties = p; });
+    PartySelectorController::Parties parties;
+    QObject::connect(&hub, &ReportsHubController::partiesReady, [&](const PartySelectorController::Parties& p) { parties = p; });
     hub.loadParties();
-    ReportWorld::until([&] { return !parties.isEmpty(); });
+    ReportWorld::until([&] { return !parties.parties.isEmpty(); });
 
     PartySelectorController c(h.scope(), parties);
     EXPECT_EQ(names(c), QStringList({"Anand Stores", "Ramesh Kumar", "Shri Ram Traders", "Vikram Agencies"})) << "by name";

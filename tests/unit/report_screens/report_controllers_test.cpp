@@ -102,12 +102,58 @@ TEST_F(ReportControllersTest, StockSummaryOpeningInwardOutwardAndClosing)
     // "ric" is in Basmati Rice, in the category Fabric and in the category RICE.
     c.setSearch("ric");
     QStringList shown;
-    for (const QVariantMap& r : c.rows())
-        if (c.matches(r)) shown << r.value("item_name").toString();
+    for (int i = 0; i < c.rows().size(); ++i)
+        if (c.shows(i)) shown << c.rows().at(i).value("item_name").toString();
     EXPECT_EQ(shown, QStringList({"Basmati Rice", "Poha", "Silk Saree"}));
     EXPECT_EQ(c.shownCount(), 3);
     c.setSearch("");
     EXPECT_EQ(c.shownCount(), 4);
+}
+
+// The search over name and category, case-insensitive and anywhere in either. A search typed while
+// the rows are read is matched against the rows that arrive, and one standing when they are read
+// again against the new rows; the count is always that of the rows shown.
+TEST_F(ReportControllersTest, StockSummarySearchMatchesTheRowsAsTheyAreRead)
+{
+    w.item("rice", "Basmati Rice", 0, "kg", "Grains");
+    w.item("silk", "Silk Saree", 5, "pcs", "Fabric");
+    w.item("poha", "Poha", 2, "kg", "RICE");
+    w.item("oil", "Oil", 2);
+    StockSummaryController c(h.scope());
+    const auto shown = [&] {
+        QStringList names;
+        for (int i = 0; i < c.rows().size(); ++i)
+            if (c.shows(i)) names << c.rows().at(i).value("item_name").toString();
+        EXPECT_EQ(c.shownCount(), names.size()) << c.search().toStdString();
+        return names;
+    };
+    c.load();
+    c.setSearch("RIC");
+    ASSERT_TRUE(c.isLoading()) << "typed while the rows are read";
+    loaded(c);
+    EXPECT_EQ(shown(), QStringList({"Basmati Rice", "Poha", "Silk Saree"}));
+
+    const struct {
+        QString search;
+        QStringList listed;
+    } cases[] = {
+        {"saree", {"Silk Saree"}},
+        {"rice", {"Basmati Rice", "Poha"}}, // by name, and by the category RICE
+        {"GEN", {"Oil"}}, // the category General
+        {" ", {"Basmati Rice", "Silk Saree"}}, // a blank is matched as typed
+        {"zz", {}},
+        {"", {"Basmati Rice", "Oil", "Poha", "Silk Saree"}},
+    };
+    for (const auto& k : cases) {
+        c.setSearch(k.search);
+        EXPECT_EQ(shown(), k.listed) << "'" << k.search.toStdString() << "'";
+    }
+
+    c.setSearch("rice");
+    w.item("flour", "Rice Flour", 1, "kg", "Flour");
+    c.load();
+    loaded(c);
+    EXPECT_EQ(shown(), QStringList({"Basmati Rice", "Poha", "Rice Flour"}));
 }
 
 TEST_F(ReportControllersTest, ItemLedgerOpensOnTheItemAskedForNewestFirstWithDirections)
@@ -180,6 +226,33 @@ TEST_F(ReportControllersTest, ItemLedgerReadFailuresEndInAnErrorAndRetryReadsAga
     EXPECT_EQ(c.error(), "");
 }
 
+// Opened on any item, or choosing one, the drop-down's index is that item's, and the drop-down's
+// rows are the items' names and ids in the order read.
+TEST_F(ReportControllersTest, ItemLedgerKnowsTheIndexOfTheItemAskedForAndChosen)
+{
+    w.item("c", "Gamma", 1);
+    w.item("a", "Alpha", 1);
+    w.item("b", "Beta", 1);
+    const std::pair<QString, int> asked[] = {{"a", 0}, {"b", 1}, {"c", 2}, {"gone", -1}};
+    for (const auto& [id, index] : asked) {
+        SCOPED_TRACE(id.toStdString());
+        ItemLedgerReportController c(h.scope(), id);
+        c.start();
+        ReportWorld::until([&] { return c.items().size() == 3 && !c.isLoading(); });
+        EXPECT_EQ(c.selectedIndex(), index);
+        EXPECT_EQ(c.selected() ? c.selected()->id : QString(), index < 0 ? QString() : id);
+        QStringList rows;
+        for (const QVariantMap& r : c.itemRows()) rows << r.value("name").toString() + "/" + r.value("id").toString();
+        EXPECT_EQ(rows, QStringList({"Alpha/a", "Beta/b", "Gamma/c"}));
+        for (int choice : {2, 0, 1}) {
+            c.choose(choice);
+            ReportWorld::until([&] { return !c.isLoading(); });
+            EXPECT_EQ(c.selectedIndex(), choice);
+            EXPECT_EQ(c.selected()->id, c.items().at(choice).id);
+        }
+    }
+}
+
 TEST_F(ReportControllersTest, PartySummaryBalancesTheirWordsAndTheRecalculation)
 {
     w.party("sup", "Bharat Wholesale", PartyType::supplier, -500);
@@ -210,8 +283,8 @@ TEST_F(ReportControllersTest, PartySummaryBalancesTheirWordsAndTheRecalculation)
     EXPECT_FALSE(PartySummaryReportController::isPayable({{"outstanding_balance", -0.001}})) << "under half a paisa is no debt";
 
     c.setSearch("MEE");
-    EXPECT_TRUE(c.matches(cus));
-    EXPECT_FALSE(c.matches(sup));
+    EXPECT_TRUE(c.shows(int(c.rows().indexOf(cus))));
+    EXPECT_FALSE(c.shows(int(c.rows().indexOf(sup))));
 
     QSignalSpy notice(&c, &ScreenController::notice);
     c.recalculate();
@@ -222,6 +295,50 @@ TEST_F(ReportControllersTest, PartySummaryBalancesTheirWordsAndTheRecalculation)
     EXPECT_EQ(notice.at(0).at(0).toString(), "All balances recalculated successfully!");
     EXPECT_EQ(h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = 'zer'").toDouble(), 0);
     EXPECT_EQ(c.search(), "MEE") << "the search stays";
+}
+
+// The search by name, case-insensitive and anywhere in it. A search typed while the parties are
+// read is matched against those that arrive, and one standing through a recalculation against the
+// parties read after it.
+TEST_F(ReportControllersTest, PartySummarySearchMatchesThePartiesAsTheyAreRead)
+{
+    w.party("sup", "Bharat Wholesale", PartyType::supplier);
+    w.party("cus", "Meena");
+    w.party("ram", "Ramesh Kumar");
+    PartySummaryReportController c(h.scope());
+    const auto shown = [&] {
+        QStringList names;
+        for (int i = 0; i < c.rows().size(); ++i)
+            if (c.shows(i)) names << c.rows().at(i).value("name").toString();
+        return names;
+    };
+    c.load();
+    c.setSearch("ME");
+    ASSERT_TRUE(c.isLoading()) << "typed while the parties are read";
+    loaded(c);
+    EXPECT_EQ(shown(), QStringList({"Meena", "Ramesh Kumar"}));
+
+    const struct {
+        QString search;
+        QStringList listed;
+    } cases[] = {
+        {"kumar", {"Ramesh Kumar"}},
+        {"SALE", {"Bharat Wholesale"}},
+        {"h k", {"Ramesh Kumar"}},
+        {"x", {}},
+        {"", {"Bharat Wholesale", "Meena", "Ramesh Kumar"}},
+    };
+    for (const auto& k : cases) {
+        c.setSearch(k.search);
+        EXPECT_EQ(shown(), k.listed) << "'" << k.search.toStdString() << "'";
+    }
+
+    c.setSearch("me");
+    w.party("new", "Sumeet");
+    QSignalSpy notice(&c, &ScreenController::notice);
+    c.recalculate();
+    ReportWorld::until([&] { return notice.count() == 1; });
+    EXPECT_EQ(shown(), QStringList({"Meena", "Ramesh Kumar", "Sumeet"}));
 }
 
 // Many wrong balances (a first recalculation on a large store) are written a slice per turn of

@@ -1,23 +1,53 @@
 #include "item_ledger_report_controller.h"
 
+#include <utility>
+
+#include "core/widgets/row_list_model.h"
 #include "report_text.h"
+
+namespace {
+
+struct Items {
+    QList<Item> items;
+    QList<QVariantMap> rows;
+    QHash<QString, int> indexOf;
+};
+
+} // namespace
+
+ItemLedgerReportController::~ItemLedgerReportController()
+{
+    releaseRows(std::move(_itemRows));
+    releaseRows(std::move(_items));
+}
 
 void ItemLedgerReportController::start()
 {
-    read<QList<Item>>(
+    read<Items>(
         "Read the items",
         [](DatabaseHelper& store) {
-            QList<Item> items;
-            for (const QVariantMap& row : store.queryAllItems()) items.append(Item::fromMap(row));
-            return items;
-        },
-        [this](QList<Item> items) {
-            _items = std::move(items);
-            _itemsRead = true;
-            if (!_itemId) return;
-            for (const Item& item : _items) {
-                if (item.id == *_itemId) return _loadLedger(item);
+            Items read;
+            const QList<QVariantMap> rows = store.queryAllItems();
+            read.items.reserve(rows.size());
+            read.rows.reserve(rows.size());
+            read.indexOf.reserve(rows.size());
+            for (const QVariantMap& row : rows) {
+                Item item = Item::fromMap(row);
+                read.rows.append({{QStringLiteral("name"), item.name}, {QStringLiteral("id"), item.id}});
+                read.indexOf.insert(item.id, int(read.items.size())); // ids are unique
+                read.items.append(std::move(item));
             }
+            return read;
+        },
+        [this](Items read) {
+            releaseRows(std::exchange(_items, std::move(read.items)));
+            releaseRows(std::exchange(_itemRows, std::move(read.rows)));
+            _indexOf = std::move(read.indexOf);
+            _itemsRead = true;
+            ++_itemsTaken;
+            if (!_itemId) return;
+            const int asked = _indexOf.value(*_itemId, -1);
+            if (asked >= 0) _loadLedger(_items.at(asked));
         });
 }
 
@@ -48,10 +78,7 @@ void ItemLedgerReportController::_loadLedger(const Item& item)
 
 int ItemLedgerReportController::selectedIndex() const
 {
-    if (!_selected) return -1;
-    for (int i = 0; i < _items.size(); ++i)
-        if (_items.at(i).id == _selected->id) return i;
-    return -1;
+    return _selected ? _indexOf.value(_selected->id, -1) : -1;
 }
 
 QString ItemLedgerReportController::currentStockText() const

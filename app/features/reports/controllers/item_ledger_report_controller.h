@@ -6,8 +6,11 @@
 // (2) The chosen item changes only when its lines have been read: until then the previous item
 //     and its lines stay, with the loading flag set.
 // (3) The current stock shown is that of the item as read when the screen opened.
+// (4) With the items, the store reader makes their rows for the drop-down ({name, id}) and the
+//     index of every id, so neither opening nor a choice walks ten thousand items on the UI thread.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -24,6 +27,7 @@ public:
         : ReportController(scope, false, parent), _itemId(itemId)
     {
     }
+    ~ItemLedgerReportController() override; // ten thousand items are freed off the UI thread
 
     // Reads the items, then the ledger of the item asked for.
     void start();
@@ -33,6 +37,10 @@ public:
     void retry();
 
     const QList<Item>& items() const { return _items; }
+    // The items as rows of "name" and "id", in the same order, for the drop-down's model.
+    const QList<QVariantMap>& itemRows() const { return _itemRows; }
+    // Counts the reads of the items taken: the drop-down is filled when this moves.
+    int itemsTaken() const { return _itemsTaken; }
     const std::optional<Item>& selected() const { return _selected; }
     int selectedIndex() const;
     const QList<QVariantMap>& rows() const { return _rows; }
@@ -53,7 +61,10 @@ private:
 
     std::optional<QString> _itemId;
     QList<Item> _items;
+    QList<QVariantMap> _itemRows;
+    QHash<QString, int> _indexOf; // item id -> its index in _items
     bool _itemsRead = false;
+    int _itemsTaken = 0;
     std::optional<Item> _selected;
     std::optional<Item> _pending;
     QList<QVariantMap> _rows;

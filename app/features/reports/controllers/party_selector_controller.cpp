@@ -1,23 +1,44 @@
 #include "party_selector_controller.h"
 
-PartySelectorController::PartySelectorController(AppScope& scope, const QList<Party>& parties, QObject* parent)
-    : ScreenController(scope, parent), _parties(parties)
+#include <utility>
+
+#include "core/database/database_helper.h"
+
+PartySelectorController::Parties PartySelectorController::readParties(DatabaseHelper& store)
 {
-    QList<QVariantMap> rows;
-    rows.reserve(parties.size());
-    for (const Party& p : parties) rows.append(p.toMap());
-    _model.setRows(std::move(rows));
+    Parties read;
+    const QList<QVariantMap> rows = store.queryAllParties();
+    read.parties.reserve(rows.size());
+    read.rows.reserve(rows.size());
+    read.facts.reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        Party party = Party::fromMap(row);
+        read.rows.append(party.toMap());
+        read.facts.append({party.name.toLower(), party.partyType == PartyType::supplier});
+        read.parties.append(std::move(party));
+    }
+    return read;
+}
+
+PartySelectorController::PartySelectorController(AppScope& scope, const Parties& parties, QObject* parent)
+    : ScreenController(scope, parent), _parties(parties.parties), _facts(parties.facts)
+{
+    _model.setRows(parties.rows);
     _shown.setSourceModel(&_model);
-    _shown.setPredicate([this](const QVariantMap& row) {
-        const bool supplier = row.value(QStringLiteral("party_type")).toString() == kSupplier;
-        return matches(row.value(QStringLiteral("name")).toString(), supplier ? PartyType::supplier : PartyType::customer);
-    });
+    _shown.setRowPredicate([this](int row) { return _shows(row); });
+}
+
+PartySelectorController::~PartySelectorController()
+{
+    releaseRows(std::move(_facts));
+    releaseRows(std::move(_parties));
 }
 
 void PartySelectorController::setSearch(const QString& text)
 {
     if (text == _search) return;
     _search = text;
+    _searchLower = text.toLower();
     _shown.refilter();
     emit changed();
 }
@@ -26,16 +47,27 @@ void PartySelectorController::setFilter(const QString& filter)
 {
     if (filter == _filter) return;
     _filter = filter;
+    _only = filter == kCustomer ? Only::Customers : filter == kSupplier ? Only::Suppliers : filter == kAll ? Only::All : Only::None;
     _shown.refilter();
     emit changed();
 }
 
-bool PartySelectorController::matches(const QString& name, PartyType type) const
+bool PartySelectorController::_shows(int row) const
 {
-    if (!name.toLower().contains(_search.toLower())) return false;
-    if (_filter == kCustomer) return type == PartyType::customer;
-    if (_filter == kSupplier) return type == PartyType::supplier;
-    return _filter == kAll;
+    if (row < 0 || row >= _facts.size()) return false;
+    const Facts& party = _facts.at(row);
+    if (!party.nameLower.contains(_searchLower)) return false;
+    switch (_only) {
+    case Only::All:
+        return true;
+    case Only::Customers:
+        return !party.supplier;
+    case Only::Suppliers:
+        return party.supplier;
+    case Only::None:
+        break;
+    }
+    return false;
 }
 
 Party PartySelectorController::shownAt(int row) const

@@ -1,10 +1,27 @@
 #include "party_summary_report_controller.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/utils/money_formatter.h"
+#include "core/widgets/row_list_model.h"
 #include "report_text.h"
 #include "services/party_balance_recalculation.h"
+
+namespace {
+
+struct Summary {
+    QList<QVariantMap> rows;
+    QList<QString> namesLower;
+};
+
+} // namespace
+
+PartySummaryReportController::~PartySummaryReportController()
+{
+    releaseRows(std::move(_namesLower));
+    releaseRows(std::move(_rows));
+}
 
 void PartySummaryReportController::load()
 {
@@ -13,11 +30,20 @@ void PartySummaryReportController::load()
 
 void PartySummaryReportController::_read(bool announce)
 {
-    read<QList<QVariantMap>>("Read the party summary", [](DatabaseHelper& store) { return store.getPartySummary(); },
-                             [this, announce](QList<QVariantMap> rows) {
-                                 _rows = std::move(rows);
-                                 if (announce) emit notice(scope().l10n().balancesRecalculated());
-                             });
+    read<Summary>(
+        "Read the party summary",
+        [](DatabaseHelper& store) {
+            Summary summary{store.getPartySummary(), {}};
+            summary.namesLower.reserve(summary.rows.size());
+            for (const QVariantMap& row : std::as_const(summary.rows))
+                summary.namesLower.append(row.value(QStringLiteral("name")).toString().toLower());
+            return summary;
+        },
+        [this, announce](Summary summary) {
+            releaseRows(std::exchange(_rows, std::move(summary.rows)));
+            releaseRows(std::exchange(_namesLower, std::move(summary.namesLower)));
+            if (announce) emit notice(scope().l10n().balancesRecalculated());
+        });
 }
 
 void PartySummaryReportController::recalculate()
@@ -33,11 +59,11 @@ void PartySummaryReportController::setSearch(const QString& text)
     emit changed();
 }
 
-bool PartySummaryReportController::matches(const QVariantMap& row) const
+bool PartySummaryReportController::shows(int row) const
 {
     // Asked once per party each time the list is filled: no search shows every party.
     if (_searchLower.isEmpty()) return true;
-    return row.value(QStringLiteral("name")).toString().toLower().contains(_searchLower);
+    return row >= 0 && row < _namesLower.size() && _namesLower.at(row).contains(_searchLower);
 }
 
 double PartySummaryReportController::balance(const QVariantMap& row)

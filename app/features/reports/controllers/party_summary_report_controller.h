@@ -9,6 +9,8 @@
 //     runs the same): every party's ledger read on the store reader, the wrong balances written a
 //     short slice per turn of the event loop. The screen shows loading meanwhile; then the rows
 //     are read again and only then the success notice is given. The search text stays.
+// (2) Each party's name, lowered, is made with the rows on the store reader: a keystroke lowers the
+//     search once and the list is filtered by row number, without reading any party's map.
 #pragma once
 
 #include <QList>
@@ -25,6 +27,7 @@ public:
         : ReportController(scope, true, parent)
     {
     }
+    ~PartySummaryReportController() override; // thousands of names are freed off the UI thread
 
     void load();
     void recalculate();
@@ -32,7 +35,8 @@ public:
     const QList<QVariantMap>& rows() const { return _rows; }
     const QString& search() const { return _search; }
     void setSearch(const QString& text);
-    bool matches(const QVariantMap& row) const;
+    // Whether the party at that index of rows() matches the search.
+    bool shows(int row) const;
 
     static double balance(const QVariantMap& row);
     // Below zero as the balance reads in paise, so a residue of summed doubles is no debt.
@@ -46,6 +50,7 @@ private:
     void _read(bool announce);
 
     QList<QVariantMap> _rows;
+    QList<QString> _namesLower; // one per row, in the rows' order
     QString _search;
     QString _searchLower; // the search as matched
 };

@@ -69,12 +69,8 @@ bool ReportsHubController::isEnabled(Card card) const
 void ReportsHubController::loadParties()
 {
     onSettled(
-        scope().storeReader().read<QList<Party>>([](DatabaseHelper& store) {
-            QList<Party> parties;
-            for (const QVariantMap& row : store.queryAllParties()) parties.append(Party::fromMap(row));
-            return parties;
-        }),
-        this, [this](const QList<Party>& parties) { emit partiesReady(parties); },
+        scope().storeReader().read<PartySelectorController::Parties>(&PartySelectorController::readParties),
+        this, [this](const PartySelectorController::Parties& parties) { emit partiesReady(parties); },
         [this](const AppError& error) {
             if (!error.isCancellation()) report("Read the parties", error);
         });

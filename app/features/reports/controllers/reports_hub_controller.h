@@ -7,14 +7,15 @@
 // (2) Salesman mode disables the audit-log card (still shown). The flag is read once, by start();
 //     until then the hub counts salesman mode as on. Nothing else depends on the user's role.
 // (3) The parties of the party selector are read afresh each time the card is used, off the UI
-//     thread; they arrive through partiesReady(), a failure through failed().
+//     thread, together with what the selector filters on; they arrive through partiesReady(), a
+//     failure through failed().
 #pragma once
 
 #include <QList>
 #include <QString>
 
 #include "core/screen_controller.h"
-#include "models/party.h"
+#include "party_selector_controller.h"
 
 class ReportsHubController : public ScreenController {
     Q_OBJECT
@@ -51,7 +52,7 @@ public:
     void loadParties();
 
 signals:
-    void partiesReady(const QList<Party>& parties);
+    void partiesReady(const PartySelectorController::Parties& parties);
 
 private:
     bool _salesmanMode = true;

@@ -165,11 +165,10 @@ void ItemLedgerReportScreen::restyle()
 void ItemLedgerReportScreen::mirror()
 {
     const AppLocalizations t = l10n();
-    if (_names.rowCount() != _controller.items().size()) {
-        QList<QVariantMap> names;
-        names.reserve(_controller.items().size());
-        for (const Item& item : _controller.items()) names.append({{QStringLiteral("name"), item.name}, {QStringLiteral("id"), item.id}});
-        _names.setRows(std::move(names));
+    // The drop-down is filled once per read of the items, with the rows made on the store reader.
+    if (_namesTaken != _controller.itemsTaken()) {
+        _namesTaken = _controller.itemsTaken();
+        _names.setRows(_controller.itemRows());
     }
     _items->setCurrentIndex(_controller.selectedIndex());
     _stockLine->setVisible(_controller.selected().has_value());

@@ -41,4 +41,5 @@ private:
     QLabel* _hsn = nullptr;
     QListView* _list = nullptr;
     int _rowsGeneration = -1;
+    int _namesTaken = 0; // the controller's itemsTaken() the drop-down was filled at
 };

@@ -87,7 +87,7 @@ bool PartyRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
     return true;
 }
 
-PartySelectorDialog::PartySelectorDialog(AppScope& scope, const QList<Party>& parties, QWidget* parent)
+PartySelectorDialog::PartySelectorDialog(AppScope& scope, const PartySelectorController::Parties& parties, QWidget* parent)
     : QDialog(parent), _controller(scope, parties)
 {
     setObjectName(QStringLiteral("partySelectorDialog"));

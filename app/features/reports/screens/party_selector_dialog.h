@@ -42,7 +42,7 @@ private:
 class PartySelectorDialog : public QDialog {
     Q_OBJECT
 public:
-    PartySelectorDialog(AppScope& scope, const QList<Party>& parties, QWidget* parent = nullptr);
+    PartySelectorDialog(AppScope& scope, const PartySelectorController::Parties& parties, QWidget* parent = nullptr);
 
     PartySelectorController& controller() { return _controller; }
     QListView* list() const { return _list; }

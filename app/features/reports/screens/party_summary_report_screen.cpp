@@ -144,7 +144,8 @@ PartySummaryReportScreen::PartySummaryReportScreen(AppScope& scope, QWidget* par
 
     _rows.setDisplayText([](const QVariantMap& row) { return row.value(QStringLiteral("name")).toString(); });
     _shown.setSourceModel(&_rows);
-    _shown.setPredicate([this](const QVariantMap& row) { return _controller.matches(row); });
+    // The rows are the controller's, so a row's number here is its number there.
+    _shown.setRowPredicate([this](int row) { return _controller.shows(row); });
     _list = new QListView(this);
     ReportList::setUp(_list, QStringLiteral("partySummaryList"));
     _list->setModel(&_shown);

@@ -224,7 +224,7 @@ void ReportsHubScreen::openWorkbook(Card card)
         act("Export a statement", [&] { _exports.exportStatement(*statement, StatementExportController::Format::Excel); });
 }
 
-void ReportsHubScreen::_showPartySelector(const QList<Party>& parties)
+void ReportsHubScreen::_showPartySelector(const PartySelectorController::Parties& parties)
 {
     auto* dialog = new PartySelectorDialog(scope(), parties, this);
     connect(dialog, &PartySelectorDialog::chosen, &_exports,

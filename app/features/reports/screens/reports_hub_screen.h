@@ -36,7 +36,7 @@ public:
 private:
     void _mirror();
     void _restyle();
-    void _showPartySelector(const QList<Party>& parties);
+    void _showPartySelector(const PartySelectorController::Parties& parties);
     void _showAgingDialog();
 
     ReportsHubController _hub;

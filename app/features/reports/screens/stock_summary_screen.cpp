@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/card_list_view.h"
@@ -100,11 +102,17 @@ public:
 };
 } // namespace
 
+StockSummaryTableModel::~StockSummaryTableModel()
+{
+    releaseRows(std::move(_rows));
+}
+
 void StockSummaryTableModel::setRows(const QList<QVariantMap>& rows)
 {
     beginResetModel();
-    _rows = rows;
+    QList<QVariantMap> old = std::exchange(_rows, rows);
     endResetModel();
+    releaseRows(std::move(old));
 }
 
 void StockSummaryTableModel::retranslate()
@@ -194,7 +202,9 @@ StockSummaryScreen::StockSummaryScreen(AppScope& scope, QWidget* parent)
     _model = new StockSummaryTableModel(scope, this);
     _shown = new RowFilterProxy(this);
     _shown->setSourceModel(_model);
-    _shown->setPredicate([this](const QVariantMap& row) { return _controller.matches(row); });
+    // The rows as read are the table's rows, so a row's number in the model is its number in the
+    // controller, which knows whether it matches.
+    _shown->setRowPredicate([this](int row) { return _controller.shows(row); });
     _table = new QTableView(body);
     _table->setObjectName(QStringLiteral("stockSummaryTable"));
     _table->setModel(_shown);
@@ -298,8 +308,10 @@ void StockSummaryScreen::mirror()
             _table->setColumnWidth(c, std::max(std::max(text, title) + 32, c == 0 ? kNameMinimum : 110));
         }
         _arrange();
+    } else if (_controller.search() != _filteredOn) {
+        _shown->refilter();
     }
-    _shown->refilter();
+    _filteredOn = _controller.search();
     // "No matching items" answers a search; with nothing searched there is simply nothing yet.
     if (_controller.shownCount() == 0)
         return state()->showEmpty(_controller.search().trimmed().isEmpty() ? t.noDataFound() : t.noMatchingItems());

@@ -22,6 +22,7 @@ class StockSummaryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     StockSummaryTableModel(AppScope& scope, QObject* parent) : QAbstractTableModel(parent), _scope(scope) {}
+    ~StockSummaryTableModel() override; // a large set of rows is freed off the UI thread
 
     void setRows(const QList<QVariantMap>& rows);
     void retranslate();
@@ -67,6 +68,7 @@ private:
     CardListView* _cards = nullptr;
     QStackedWidget* _views = nullptr;
     int _shownGeneration = 0;
+    QString _filteredOn; // the search the shown rows were last filtered on
     QWidget* _body = nullptr;
     static constexpr int kNameMinimum = 180;
 };
