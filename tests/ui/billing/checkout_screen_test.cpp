@@ -190,6 +190,54 @@ TEST_F(CheckoutScreenTest, PartyRowOutstandingWarningAndDueDate)
     EXPECT_EQ(h.find<QPushButton>("dueDateButton")->text(), "Change");
 }
 
+TEST_F(CheckoutScreenTest, TheDropDownListsTheBillsSideAfterAStoredBillsPartyOfTheOther)
+{
+    const TransactionRecord sale = Records::bill("s1", "ravi", "SH/2526/4", h.clock.now(), 499, 499);
+    h.db().saveTransaction(sale.toMap(), {Records::line("l1", "s1", "shirt", 1, 499)});
+    h.db().database().execute(QStringLiteral("UPDATE parties SET party_type = 'supplier' WHERE id = 'ravi'"));
+    // A customer sorted after the suppliers: its row among the customers is not its place among
+    // all parties.
+    h.db().insertParty(Records::party(QStringLiteral("zoya"), QStringLiteral("Zoya Fashions")));
+    CheckoutArgs args;
+    args.transactionId = QStringLiteral("s1");
+    CheckoutScreen* screen = open(args);
+    ASSERT_NE(screen, nullptr);
+    auto* combo = h.find<QComboBox>("partyCombo");
+    const auto entries = [&] {
+        QStringList names;
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        return names;
+    };
+    const auto choose = [&](const QString& name) {
+        const int index = combo->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    EXPECT_EQ(entries(), (QStringList{"Ravi Traders", "Anu Stores", "Zoya Fashions"}));
+    EXPECT_EQ(combo->currentText(), "Ravi Traders");
+
+    // Another chosen: the bill's old party stays offered until the lists are read again.
+    choose(QStringLiteral("Zoya Fashions"));
+    h.settle();
+    EXPECT_EQ(screen->controller().selectedParty()->id, "zoya");
+    EXPECT_EQ(entries(), (QStringList{"Ravi Traders", "Anu Stores", "Zoya Fashions"}));
+    EXPECT_EQ(combo->currentText(), "Zoya Fashions");
+
+    // Renamed in the store, and chosen again while the lists are read: the drop-down shows the
+    // customers as stored now, on the choice.
+    h.db().database().execute(QStringLiteral("UPDATE parties SET name = 'Zoya Fashions Hub' WHERE id = 'zoya'"));
+    choose(QStringLiteral("Anu Stores"));
+    screen->controller().refreshLists();
+    choose(QStringLiteral("Zoya Fashions"));
+    waitLoaded();
+    EXPECT_EQ(entries(), (QStringList{"Anu Stores", "Zoya Fashions Hub"}));
+    EXPECT_EQ(combo->currentText(), "Zoya Fashions Hub");
+    EXPECT_EQ(text("outstandingLabel"), "Current Outstanding: ₹0.00");
+    EXPECT_EQ(screen->controller().selectedParty()->name, "Zoya Fashions Hub");
+}
+
 TEST_F(CheckoutScreenTest, BillDatePickerMovesTheNumberIntoItsYear)
 {
     CheckoutScreen* screen = open();

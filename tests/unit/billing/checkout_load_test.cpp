@@ -195,6 +195,88 @@ TEST_F(CheckoutLoad, AStoredLineWhoseItemIsGoneShowsUnknown)
     EXPECT_EQ(c->cart()[1].rate, 500);
 }
 
+TEST_F(CheckoutLoad, EachStoredLineTakesItsOwnItem)
+{
+    // The same item on two lines at two rates, and between them a line whose item is gone.
+    addItem(QStringLiteral("belt"), QStringLiteral("Belt"), 250, 12);
+    const TransactionRecord b = Records::bill("mixed", "ravi", "SH/2526/4", h.clock.now(), 1050, 1050);
+    h.db().saveTransaction(b.toMap(),
+        {Records::line("l1", "mixed", "shirt", 2, 100), Records::line("l2", "mixed", "belt", 1, 250),
+            Records::line("l3", "mixed", "jeans", 1, 500), Records::line("l4", "mixed", "shirt", 1, 90)});
+    h.db().database().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    h.db().database().execute(QStringLiteral("DELETE FROM items WHERE id = 'belt'"));
+    openEdit(b.id);
+    struct Line {
+        const char* id;
+        const char* name;
+        double taxRate;
+        double quantity;
+        double rate;
+    };
+    const Line expected[] = {{"shirt", "T-Shirt (Large)", 5, 2, 100}, {"belt", "Unknown", 0, 1, 250},
+        {"jeans", "Jeans (32)", 12, 1, 500}, {"shirt", "T-Shirt (Large)", 5, 1, 90}};
+    ASSERT_EQ(c->cart().size(), std::size(expected));
+    for (qsizetype i = 0; i < c->cart().size(); ++i) {
+        SCOPED_TRACE(i);
+        const CartItem& line = c->cart()[i];
+        EXPECT_EQ(line.item.id, expected[i].id);
+        EXPECT_EQ(line.item.name, expected[i].name);
+        EXPECT_EQ(line.item.taxRatePercent, expected[i].taxRate);
+        EXPECT_EQ(line.quantity, expected[i].quantity);
+        EXPECT_EQ(line.rate, expected[i].rate);
+    }
+}
+
+TEST_F(CheckoutLoad, APartyChosenWhileTheListsAreReadIsKeptAsTheStoreNowHoldsIt)
+{
+    // A supplier sorted among the customers and a customer after the suppliers: a party's place
+    // among its side differs from its place among all parties.
+    addParty(QStringLiteral("bharat"), QStringLiteral("Bharat Mills"), PartyType::supplier);
+    addParty(QStringLiteral("zoya"), QStringLiteral("Zoya Fashions"), PartyType::customer);
+    struct Case {
+        TransactionType type;
+        const char* chosen;
+        QStringList side; // the ids the bill's side lists, in order
+    };
+    const QStringList customers{"anu", "ravi", "zoya"};
+    const QStringList suppliers{"bharat", "mill"};
+    const Case cases[] = {
+        {TransactionType::sale, "zoya", customers},
+        {TransactionType::sale, "ravi", customers},
+        {TransactionType::sale, "mill", customers}, // of the other side, as a stored bill's party may be
+        {TransactionType::purchase, "mill", suppliers},
+        {TransactionType::purchase, "anu", suppliers},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        openKind(k.type);
+        // Renamed in the store, then chosen from the lists read before, while the new ones are read.
+        h.db().database().execute(
+            QStringLiteral("UPDATE parties SET name = name || ' & Co' WHERE id = ?"), {QString::fromLatin1(k.chosen)});
+        c->refreshLists();
+        ASSERT_TRUE(c->isRefreshing());
+        c->selectParty(QString::fromLatin1(k.chosen));
+        ASSERT_TRUE(c->selectedParty());
+        EXPECT_FALSE(c->selectedParty()->name.endsWith(" & Co"));
+        settle();
+        ASSERT_TRUE(c->selectedParty());
+        EXPECT_EQ(c->selectedParty()->id, k.chosen);
+        EXPECT_TRUE(c->selectedParty()->name.endsWith(" & Co")) << c->selectedParty()->name.toStdString();
+        QStringList side;
+        for (const Party& p : c->parties())
+            side << p.id;
+        EXPECT_EQ(side, k.side);
+        // Where the drop-down shows the choice: its row among the side, or none of the side.
+        const qsizetype place = c->partyPlace(QString::fromLatin1(k.chosen));
+        EXPECT_EQ(place, k.side.indexOf(QString::fromLatin1(k.chosen)));
+        ASSERT_EQ(c->partyRows().size(), k.side.size());
+        if (place >= 0 && place < k.side.size()) EXPECT_EQ(c->partyRows().at(place).value("id"), k.chosen);
+        h.db().database().execute(
+            QStringLiteral("UPDATE parties SET name = substr(name, 1, length(name) - 5) WHERE id = ?"),
+            {QString::fromLatin1(k.chosen)});
+    }
+}
+
 TEST_F(CheckoutLoad, AStoredBillsPartyIsFoundOnEitherSideOrSaidToBeGone)
 {
     const QString id = storeSale();

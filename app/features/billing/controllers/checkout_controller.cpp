@@ -110,9 +110,8 @@ void CheckoutController::_followDueDate()
 
 void CheckoutController::selectParty(const QString& partyId)
 {
-    const auto party = std::find_if(
-        _form.allParties.cbegin(), _form.allParties.cend(), [&](const Party& p) { return p.id == partyId; });
-    if (party == _form.allParties.cend()) return;
+    const Party* party = _form.findParty(partyId);
+    if (!party) return;
     _choose(*party);
     emit changed();
 }

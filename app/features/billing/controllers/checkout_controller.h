@@ -104,6 +104,10 @@ public:
     quint64 listsVersion() const { return _choice.listsVersion(); }
     const QList<Item>& items() const { return _choice.items(); }
     const QList<Party>& parties() const { return _form.parties; }
+    // The rows of parties(), as the drop-down lists them, and a party's place among them (-1 when
+    // it is not of the bill's side); both made with the parties on the store reader.
+    const QList<QVariantMap>& partyRows() const { return _form.partyRows; }
+    qsizetype partyPlace(const QString& partyId) const { return _form.sidePartyAt.value(partyId, -1); }
     const std::optional<BusinessProfile>& profile() const { return _form.profile; }
 
     // --- Party ---------------------------------------------------------------------------------

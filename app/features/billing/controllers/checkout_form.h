@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -18,9 +20,13 @@
 #include "models/party.h"
 
 struct CheckoutForm {
-    // What the last load read besides the items.
+    // What the last load read besides the items, with the places by id made with it on the store
+    // reader (checkout_snapshot.h): finding a party is a lookup, not a walk over every party.
     QList<Party> allParties; // both sides, for a stored bill's party
+    QHash<QString, qsizetype> partyAt; // id -> place in allParties
     QList<Party> parties; // the bill's side
+    QList<QVariantMap> partyRows; // the rows of `parties`, as the drop-down lists them
+    QHash<QString, qsizetype> sidePartyAt; // id -> place in parties
     std::optional<BusinessProfile> profile;
 
     std::optional<Party> selectedParty;
@@ -43,4 +49,11 @@ struct CheckoutForm {
     DespatchDetails despatch;
     std::optional<QString> attachmentPath;
     std::optional<QString> attachmentUrl;
+
+    // The party of that id as the last load read it, of either side; none when it read no such.
+    const Party* findParty(const QString& id) const
+    {
+        const auto at = partyAt.constFind(id);
+        return at == partyAt.cend() ? nullptr : &allParties.at(*at);
+    }
 };

@@ -2,6 +2,7 @@
 #include "checkout_item_choice.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "checkout_snapshot.h"
 #include "core/database/database_helper.h"
@@ -10,6 +11,7 @@
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/row_list_model.h"
 
 namespace {
 
@@ -39,16 +41,14 @@ CheckoutItemChoice::CheckoutItemChoice(ScreenController& host, TransactionType t
 void CheckoutItemChoice::applyLoaded(const CheckoutSnapshot& s)
 {
     ++_listsVersion;
-    _items = s.items;
-    _itemRows = s.itemRows;
-    _lowerNames.clear();
-    _lowerNames.reserve(_items.size());
-    for (const Item& item : _items)
-        _lowerNames.append(item.name.toLower());
+    // The lowered names come made by the reader; the old lists are let go off the UI thread.
+    releaseRows(std::exchange(_items, s.items));
+    releaseRows(std::exchange(_itemRows, s.itemRows));
+    releaseRows(std::exchange(_lowerNames, s.itemLowerNames));
     _allCategories = s.allCategories;
     _categories = s.categories;
-    _browseItems = s.browseItems;
-    _browseItemRows = s.browseItemRows;
+    releaseRows(std::exchange(_browseItems, s.browseItems));
+    releaseRows(std::exchange(_browseItemRows, s.browseItemRows));
     _filterItems();
 }
 
@@ -149,8 +149,8 @@ void CheckoutItemChoice::_loadCategory()
         [this, serial](const Level& level) {
             if (serial != _categorySerial) return;
             _categories = level.categories;
-            _browseItems = level.items;
-            _browseItemRows = level.itemRows;
+            releaseRows(std::exchange(_browseItems, level.items));
+            releaseRows(std::exchange(_browseItemRows, level.itemRows));
             ++_listsVersion;
             emit _host.changed();
         },

@@ -79,7 +79,7 @@ private:
     quint64 _categorySerial = 0;
     QList<Item> _items;
     QList<QVariantMap> _itemRows; // the store's rows of _items
-    QStringList _lowerNames; // _items' names in lower case, for the search
+    QStringList _lowerNames; // _items' names in lower case, for the search (made by the reader)
     QList<Category> _allCategories;
 
     QString _searchText;

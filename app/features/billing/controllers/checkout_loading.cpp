@@ -2,6 +2,7 @@
 #include "checkout_loading.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "checkout_form.h"
 #include "checkout_item_choice.h"
@@ -10,6 +11,7 @@
 #include "core/screen_controller.h"
 #include "core/utils/bill_number_util.h"
 #include "core/utils/money_formatter.h"
+#include "core/widgets/row_list_model.h"
 #include "models/transaction_record.h"
 
 namespace {
@@ -32,6 +34,47 @@ QString numberText(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok ? QString::number(number, 'f', QLocale::FloatingPointShortest) : value.toString();
+}
+
+// The items and parties of a load, with what the checkout finds them by, made with the rows (on
+// the store reader).
+void readLists(DatabaseHelper& r, PartyType side, CheckoutSnapshot& s)
+{
+    s.itemRows = r.queryAllItems();
+    s.items = CheckoutSnapshot::records<Item>(s.itemRows);
+    s.itemLowerNames.reserve(s.items.size());
+    for (const Item& item : std::as_const(s.items))
+        s.itemLowerNames.append(item.name.toLower());
+
+    const QList<QVariantMap> partyRows = r.queryAllParties();
+    s.parties.reserve(partyRows.size());
+    s.partyAt.reserve(partyRows.size());
+    for (const QVariantMap& row : partyRows) {
+        const Party party = Party::fromMap(row);
+        // The first of an id wins, as a search from the front would find it.
+        if (!s.partyAt.contains(party.id)) s.partyAt.insert(party.id, s.parties.size());
+        if (party.partyType == side) {
+            if (!s.sidePartyAt.contains(party.id)) s.sidePartyAt.insert(party.id, s.sideParties.size());
+            s.sideParties.append(party);
+            s.sidePartyRows.append(row);
+        }
+        s.parties.append(party);
+    }
+}
+
+// Each stored line's place among the items read; -1 for a line whose item is gone.
+void placeLines(CheckoutSnapshot& s)
+{
+    QHash<QString, qsizetype> at;
+    for (const QVariantMap& line : std::as_const(s.lines))
+        at.insert(textOf(line.value(QStringLiteral("item_id"))), -1);
+    for (qsizetype i = 0; i < s.items.size(); ++i) {
+        const auto wanted = at.find(s.items.at(i).id);
+        if (wanted != at.end() && *wanted < 0) *wanted = i;
+    }
+    s.lineItems.reserve(s.lines.size());
+    for (const QVariantMap& line : std::as_const(s.lines))
+        s.lineItems.append(at.value(textOf(line.value(QStringLiteral("item_id"))), -1));
 }
 
 } // namespace
@@ -71,9 +114,7 @@ void CheckoutLoading::_start(bool whole)
     const QFuture<CheckoutSnapshot> read
         = _host.scope().storeReader().read<CheckoutSnapshot>([args, type, categoryId, whole](DatabaseHelper& r) {
               CheckoutSnapshot s;
-              s.itemRows = r.queryAllItems();
-              s.items = CheckoutSnapshot::records<Item>(s.itemRows);
-              s.parties = CheckoutSnapshot::records<Party>(r.queryAllParties());
+              readLists(r, sideOf(type), s);
               if (const std::optional<QVariantMap> profile = r.getBusinessProfile())
                   s.profile = BusinessProfile::fromMap(*profile);
               s.allCategories = CheckoutSnapshot::records<Category>(r.queryAllCategories());
@@ -85,14 +126,13 @@ void CheckoutLoading::_start(bool whole)
                   s.bill = r.getTransactionById(*args.transactionId);
                   if (s.bill) {
                       s.lines = r.getTransactionItems(*args.transactionId);
+                      placeLines(s);
                       s.paymentsSum = r.getTransactionPaymentsSum(*args.transactionId);
                       if (args.isReturnAgainstBill()) s.returnable = r.returnableQuantities(*args.transactionId);
                   }
               } else {
                   s.latestBillNumber = r.getLatestBillNumber(toName(type));
-                  const auto first = std::find_if(s.parties.cbegin(), s.parties.cend(),
-                      [type](const Party& p) { return p.partyType == sideOf(type); });
-                  if (first != s.parties.cend()) s.firstPartyOverdue = r.hasOverdueBills(first->id);
+                  if (!s.sideParties.isEmpty()) s.firstPartyOverdue = r.hasOverdueBills(s.sideParties.first().id);
               }
               return s;
           });
@@ -138,18 +178,19 @@ void CheckoutLoading::_apply(const CheckoutSnapshot& snapshot, bool whole)
 
 void CheckoutLoading::_applyParties(const CheckoutSnapshot& s)
 {
-    _form.allParties = s.parties;
-    _form.parties.clear();
-    for (const Party& party : _form.allParties)
-        if (party.partyType == sideOf(_type)) _form.parties.append(party);
+    // The lists and places as the reader made them; the old ones are let go off the UI thread.
+    releaseRows(std::exchange(_form.allParties, s.parties));
+    releaseRows(std::exchange(_form.partyAt, s.partyAt));
+    releaseRows(std::exchange(_form.parties, s.sideParties));
+    releaseRows(std::exchange(_form.partyRows, s.sidePartyRows));
+    releaseRows(std::exchange(_form.sidePartyAt, s.sidePartyAt));
     if (s.profile) _form.profile = s.profile;
 
     // The chosen party as just read (its balance may have moved); a quick-added one is chosen now.
+    // Looked for by the choice as it stands now, which may have changed while the lists were read.
     const QString wanted = _form.partyToSelect.value_or(_form.selectedParty ? _form.selectedParty->id : QString());
     if (!wanted.isEmpty()) {
-        const auto found = std::find_if(
-            _form.allParties.cbegin(), _form.allParties.cend(), [&](const Party& p) { return p.id == wanted; });
-        if (found != _form.allParties.cend()) {
+        if (const Party* found = _form.findParty(wanted)) {
             if (_form.partyToSelect)
                 _choose(*found, std::nullopt);
             else
@@ -204,9 +245,8 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
         ? QStringLiteral("1.0")
         : MoneyFormatter::shortest(stored.exchangeRate);
 
-    const auto party = std::find_if(
-        f.allParties.cbegin(), f.allParties.cend(), [&](const Party& p) { return p.id == stored.partyId; });
-    f.partyMissing = party == f.allParties.cend();
+    const Party* party = f.findParty(stored.partyId);
+    f.partyMissing = party == nullptr;
     if (f.partyMissing)
         f.selectedParty.reset();
     else
@@ -214,12 +254,12 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
     f.hasOverdueBills = false;
 
     const AppLocalizations texts = _host.scope().l10n();
-    const QList<Item>& items = _choice.items();
     f.cart.clear();
     // A return against a bill offers what is still to come back of each line; a line whose goods
     // are all back already is left out.
     QHash<QString, double> returnable = s.returnable;
-    for (const QVariantMap& line : s.lines) {
+    for (qsizetype i = 0; i < s.lines.size(); ++i) {
+        const QVariantMap& line = s.lines.at(i);
         const QString itemId = textOf(line.value(QStringLiteral("item_id")));
         double quantity = line.value(QStringLiteral("quantity")).toDouble();
         if (_args.isReturnAgainstBill()) {
@@ -227,10 +267,10 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
             if (quantity <= 1e-6) continue;
             returnable[itemId] -= quantity;
         }
-        const auto item = std::find_if(items.cbegin(), items.cend(), [&](const Item& i) { return i.id == itemId; });
+        const qsizetype item = s.lineItems.value(i, -1);
         CartItem entry;
-        if (item != items.cend()) {
-            entry.item = *item;
+        if (item >= 0) {
+            entry.item = s.items.at(item);
         } else {
             entry.item.id = itemId;
             entry.item.name = texts.unknown();

@@ -208,9 +208,13 @@ QWidget* CheckoutScreen::_buildForm(QWidget* parent)
     _partyCombo->setObjectName(QStringLiteral("partyCombo"));
     _partyCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _partyCombo->setMinimumContentsLength(8);
+    // The drop-down lists the rows the controller holds: a new load resets the model once, where
+    // adding thousands of parties one by one held the window on every load.
+    _partyModel = new RowListModel(_partyCombo);
+    _partyCombo->setModel(_partyModel);
     _partyLabel->setBuddy(_partyCombo);
     connect(_partyCombo, &QComboBox::activated, this,
-        [this](int index) { _controller.selectParty(_partyCombo->itemData(index).toString()); });
+        [this](int index) { _controller.selectParty(_partyCombo->itemData(index, RowListModel::IdRole).toString()); });
     partyRow->addWidget(_partyCombo, 1);
     _addPartyButton = toolButton(form, "addPartyButton", QStringLiteral("+"));
     connect(_addPartyButton, &QToolButton::clicked, this, &CheckoutScreen::_addParty);
@@ -606,20 +610,20 @@ void CheckoutScreen::_mirrorAttachment()
 
 void CheckoutScreen::_mirrorParties()
 {
+    const std::optional<Party>& chosen = _controller.selectedParty();
     if (_shownLists == _controller.listsVersion()
-        && _partyCombo->currentData().toString()
-            == (_controller.selectedParty() ? _controller.selectedParty()->id : QString()))
+        && _partyCombo->currentData(RowListModel::IdRole).toString() == (chosen ? chosen->id : QString()))
         return;
     QSignalBlocker block(_partyCombo);
-    _partyCombo->clear();
-    QList<Party> entries = _controller.parties();
+    QList<QVariantMap> entries = _controller.partyRows();
+    qsizetype current = chosen ? _controller.partyPlace(chosen->id) : -1;
     // A stored bill's party from the other side is offered too, so it shows as chosen.
-    if (const std::optional<Party>& chosen = _controller.selectedParty(); chosen && !entries.contains(*chosen))
-        entries.prepend(*chosen);
-    for (const Party& p : entries)
-        _partyCombo->addItem(p.name, p.id);
-    _partyCombo->setCurrentIndex(
-        _controller.selectedParty() ? _partyCombo->findData(_controller.selectedParty()->id) : -1);
+    if (chosen && current < 0) {
+        entries.prepend(chosen->toMap());
+        current = 0;
+    }
+    _partyModel->setRows(std::move(entries));
+    _partyCombo->setCurrentIndex(int(current));
 }
 
 void CheckoutScreen::_mirrorItemChoice()

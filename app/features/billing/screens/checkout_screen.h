@@ -88,6 +88,7 @@ private:
 
     QLabel* _partyLabel = nullptr;
     QComboBox* _partyCombo = nullptr;
+    RowListModel* _partyModel = nullptr; // the bill's side, after a chosen party that is not among them
     QToolButton* _addPartyButton = nullptr;
     QLabel* _outstanding = nullptr;
     QLabel* _overdue = nullptr;
