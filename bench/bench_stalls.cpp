@@ -6,7 +6,8 @@
 //   - the dashboard's receipt of the 250-line sale, from the tap to the document ready;
 //   - the checkout's thermal print, A4 print, share and send of the saved 250-line sale, from the
 //     press to the document handed over;
-//   - the party ledger's export to PDF and to a workbook, and the history's A4 preview.
+//   - the party ledger's export to PDF and to a workbook, and the history's A4 preview;
+//   - a cash sale saved while the lists that read again after every save are shown.
 // The same heartbeat on an idle loop is the limit of the measure, reported beside them.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,8 @@
 #include "features/billing/controllers/checkout_controller.h"
 #include "features/home/controllers/home_controller.h"
 #include "features/inventory/controllers/item_list_controller.h"
+#include "features/parties/controllers/cashbook_controller.h"
+#include "features/parties/controllers/party_ledger_controller.h"
 #include "features/parties/controllers/party_list_controller.h"
 #include "features/reports/controllers/transactions_list_controller.h"
 #include "memory_preferences.h"
@@ -120,20 +123,34 @@ void BM_PartiesTabSyncBalances(benchmark::State& state)
 }
 BENCHMARK(BM_PartiesTabSyncBalances)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// A sale of five lines saved while the parties and items tabs are on screen (the controllers
-// without views: each reads again after every save): the longest stall from the save's return
-// until both lists have been read again and handed over, and that time. The save itself is not in
-// the figure. Forty saves: a hand-over that walks the rows slows as the heap ages over a run.
+// A cash sale of five lines saved while the screens that read again after every save are shown
+// (the controllers without views): the parties and items tabs, the ledger of the party with the
+// most bills beside the list (the sale is that party's), and the cashbook. The longest stall from
+// the save's return until every one has been read again and handed over, and that time. The save
+// itself is not in the figure. Forty saves: a hand-over that walks the rows slows as the heap ages
+// over a run.
 void BM_SaveWhileTheListsAreShown(benchmark::State& state)
 {
     ReportsRunning running(QStringLiteral("stalls-save"));
     AppScope& scope = running.scope();
+    const std::optional<QVariantMap> busiest = scope.db().database().queryFirst(QStringLiteral(
+        "SELECT p.* FROM parties p JOIN transactions t ON t.party_id = p.id WHERE p.business_id = ? "
+        "GROUP BY p.id ORDER BY COUNT(*) DESC LIMIT 1"), {QString::fromLatin1(ScaleStore::kBusinessId)});
+    if (!busiest) return state.SkipWithError("no party");
+    const Party party = Party::fromMap(*busiest);
     PartyListController parties(scope);
     ItemListController items(scope);
+    PartyLedgerController ledger(scope, party);
+    CashbookController cashbook(scope);
     parties.start();
     items.start();
-    longestStallMs([&] { return !parties.isLoading() && !items.isLoading(); }, 0);
-    const QString party = parties.partyAt(0).id;
+    ledger.load();
+    cashbook.start();
+    const auto settled = [&] {
+        return !parties.isLoading() && !items.isLoading() && !ledger.isLoading() && !cashbook.isLoading();
+    };
+    longestStallMs(settled, 0);
+    parties.select(party);
     const QList<QVariantMap> stock = scope.db().queryAllItems();
     bool told = false;
     QObject::connect(&scope.db().changes(), &StoreChanges::changed, &parties, [&] { told = true; });
@@ -144,16 +161,19 @@ void BM_SaveWhileTheListsAreShown(benchmark::State& state)
         QList<QVariantMap> lines;
         for (int l = 0; l < 5; ++l)
             lines << Records::line(id + QString::number(l), id, stock.at((n * 5 + l) % stock.size()).value("id").toString(), 1, 100);
-        TransactionRecord bill = Records::bill(id, party, id, scope.clockRef().now(), 500, 0);
+        const QDateTime now = scope.clockRef().now();
+        TransactionRecord bill = Records::bill(id, party.id, id, now, 500, 0);
         told = false;
-        scope.db().saveTransaction(bill.toMap(), lines);
+        scope.db().saveTransaction(bill.toMap(), lines, Records::payment(id + QStringLiteral("-paid"), party.id, 500, now));
         QElapsedTimer wall;
         wall.start();
-        worst = std::max(worst, longestStallMs([&] { return told && !parties.isLoading() && !items.isLoading(); }, 0));
+        worst = std::max(worst, longestStallMs([&] { return told && settled(); }, 0));
         state.SetIterationTime(wall.nsecsElapsed() / 1e9);
     }
     state.counters["max_stall_ms"] = worst;
     state.counters["parties"] = parties.loadedCount();
+    state.counters["ledger_entries"] = ledger.shownEntries()->rowCount();
+    state.counters["cashbook_entries"] = cashbook.entryCount();
 }
 BENCHMARK(BM_SaveWhileTheListsAreShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

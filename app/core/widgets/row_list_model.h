@@ -16,13 +16,15 @@
 #include <type_traits>
 
 // Lets go of a list's old rows (or of a QHash made beside them). Freeing ten thousand rows takes
-// the UI thread tens of milliseconds: a large set that no one else shares any more is freed on a
-// pool thread. Only a set given up (an rvalue) is taken.
+// the UI thread tens of milliseconds, and even a few hundred can hold it as long while another
+// thread frees a large set made by the same reader (they wait on the allocator's lock): a set of
+// more than a page of rows that no one else shares any more is freed on a pool thread. Only a set
+// given up (an rvalue) is taken.
 template <typename Rows>
     requires(!std::is_lvalue_reference_v<Rows>)
 void releaseRows(Rows&& rows)
 {
-    if (rows.size() >= 1000 && rows.isDetached())
+    if (rows.size() > 100 && rows.isDetached())
         QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });
 }
 

@@ -13,6 +13,11 @@ PartyListController::PartyListController(AppScope& scope, QObject* parent) : Scr
     _proxy.setRowPredicate([this](int row) { return _shows(row); });
 }
 
+PartyListController::~PartyListController()
+{
+    releaseRows(std::move(_facts));
+}
+
 PartyListController::Read PartyListController::readParties(DatabaseHelper& db, const std::optional<QString>& selectedId)
 {
     // The rows are kept as the store hands them (a second map per party built from the record

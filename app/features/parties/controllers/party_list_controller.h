@@ -30,6 +30,7 @@ class PartyListController : public ScreenController {
     Q_OBJECT
 public:
     explicit PartyListController(AppScope& scope, QObject* parent = nullptr);
+    ~PartyListController() override; // the facts of a long list are freed off the UI thread
 
     void start();
     void load();
