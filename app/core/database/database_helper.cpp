@@ -211,6 +211,8 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         // the dashboard: today's payments, and the latest expenses and payments received
         {"idx_payments_business_type", "payments", {"business_id", "payment_type", "date", "amount"}},
         {"idx_expenses_business_date", "expenses", {"business_id", "date"}},
+        // the cashbook: a page of the business's payments, newest first, merged with its expenses
+        {"idx_payments_business_date", "payments", {"business_id", "date"}},
         // the item reports: the bills of a business with their ids (covering)
         {"idx_transactions_business_bills", "transactions", {"business_id", "transaction_type", "id", "date"}},
         // the GST summary: the tax of the bills of a kind and period (covering)

@@ -299,6 +299,17 @@ public:
     QList<QVariantMap> queryAllCategories();
     QList<QVariantMap> queryAllExpenses();
     QList<QVariantMap> queryAllPayments();
+    // One page of the cashbook: the expenses of the active business and the payments of its own
+    // parties, newest first by date, an expense before a payment of the same date, then by id
+    // (descending). Rows: kind ("expense" or "payment"), id, date, amount, description and category
+    // (an expense's), party_id, party_name, payment_type and payment_mode (a payment's). The next
+    // page starts after the last row of this one; a book of any length reads only its page.
+    struct CashbookCursor {
+        QString date;
+        QString kind;
+        QString id;
+    };
+    QList<QVariantMap> queryCashbookPage(const std::optional<CashbookCursor>& after, int limit);
     std::optional<QVariantMap> getTransactionById(const QString& id);
     QList<QVariantMap> getTransactionItems(const QString& transactionId); // by bill id alone
     double getTransactionPaymentsSum(const QString& transactionId);

@@ -278,6 +278,47 @@ QList<QVariantMap> DatabaseHelper::queryAllPayments()
     return database().query(QStringLiteral("SELECT * FROM payments WHERE business_id = ? ORDER BY date DESC"), {_activeIdOrNull()});
 }
 
+QList<QVariantMap> DatabaseHelper::queryCashbookPage(const std::optional<CashbookCursor>& after, int limit)
+{
+    // Each side is read in date order through its (business_id, date) index and the two are
+    // merged, so a page costs its own rows whatever the length of the book. After the cursor: on
+    // its own side, the rows of an earlier date or of its date with a lower id; on the other side,
+    // the expenses of an earlier date (a payment's date shows its expenses first) or the payments
+    // of its date or earlier (an expense's date shows its payments after it).
+    QString expensesAfter, paymentsAfter;
+    QVariantList expenseArgs, paymentArgs;
+    if (after) {
+        const bool afterExpense = after->kind == QLatin1String("expense");
+        const QString sameSide = QStringLiteral(" AND %1.date <= ? AND (%1.date < ? OR %1.id < ?)");
+        if (afterExpense) {
+            expensesAfter = sameSide.arg(QLatin1Char('e'));
+            expenseArgs << after->date << after->date << after->id;
+            paymentsAfter = QStringLiteral(" AND y.date <= ?");
+            paymentArgs << after->date;
+        } else {
+            expensesAfter = QStringLiteral(" AND e.date < ?");
+            expenseArgs << after->date;
+            paymentsAfter = sameSide.arg(QLatin1Char('y'));
+            paymentArgs << after->date << after->date << after->id;
+        }
+    }
+    const QVariant business = _activeIdOrNull();
+    QVariantList args{business};
+    args << expenseArgs << business << paymentArgs << std::max(1, limit);
+    return database().query(
+        QStringLiteral("SELECT 'expense' AS kind, 0 AS side, e.id, e.date, e.amount, e.description, e.category,"
+                       " NULL AS party_id, NULL AS party_name, NULL AS payment_type, NULL AS payment_mode"
+                       " FROM expenses e WHERE e.business_id = ?%1"
+                       " UNION ALL"
+                       " SELECT 'payment', 1, y.id, y.date, y.amount, NULL, NULL, y.party_id, p.name, y.payment_type,"
+                       " y.payment_mode FROM payments y"
+                       " JOIN parties p ON p.id = y.party_id AND p.business_id = y.business_id"
+                       " WHERE y.business_id = ?%2"
+                       " ORDER BY date DESC, side ASC, id DESC LIMIT ?")
+            .arg(expensesAfter, paymentsAfter),
+        args);
+}
+
 std::optional<QVariantMap> DatabaseHelper::getTransactionById(const QString& id)
 {
     return database().queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"),

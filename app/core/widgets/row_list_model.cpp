@@ -10,18 +10,39 @@ RowListModel::~RowListModel()
 
 void RowListModel::setRows(QList<QVariantMap> rows)
 {
+    setRows(std::move(rows), false);
+}
+
+void RowListModel::setRows(QList<QVariantMap> rows, bool more)
+{
     beginResetModel();
+    _more = more;
+    _fetching = false;
     std::swap(_rows, rows);
     endResetModel();
     releaseRows(std::move(rows));
 }
 
-void RowListModel::appendRows(const QList<QVariantMap>& rows)
+void RowListModel::appendRows(const QList<QVariantMap>& rows, bool more)
 {
+    _more = more;
+    _fetching = false;
     if (rows.isEmpty()) return;
     beginInsertRows({}, int(_rows.size()), int(_rows.size() + rows.size() - 1));
     _rows.append(rows);
     endInsertRows();
+}
+
+bool RowListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && _more && !_fetching;
+}
+
+void RowListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent)) return;
+    _fetching = true;
+    emit moreWanted();
 }
 
 void RowListModel::setDisplayText(std::function<QString(const QVariantMap&)> displayText)

@@ -36,8 +36,13 @@ public:
     explicit RowListModel(QObject* parent = nullptr);
     ~RowListModel() override; // a large set of rows is freed off the UI thread
 
-    void setRows(QList<QVariantMap> rows); // a large set of old rows is freed off the UI thread
-    void appendRows(const QList<QVariantMap>& rows); // the next page of a paged list
+    void setRows(QList<QVariantMap> rows); // a large set of old rows is freed off the UI thread; no page follows
+    // A list read page by page: setRows takes the first page, appendRows the next; `more` says
+    // whether another page follows. While one does, a view scrolled to the end asks for it
+    // (moreWanted) once; pageFailed lets it ask again.
+    void setRows(QList<QVariantMap> rows, bool more);
+    void appendRows(const QList<QVariantMap>& rows, bool more);
+    void pageFailed() { _fetching = false; }
     const QList<QVariantMap>& rows() const { return _rows; }
     const QVariantMap& rowAt(int row) const { return _rows.at(row); }
     void setDisplayText(std::function<QString(const QVariantMap&)> displayText);
@@ -45,10 +50,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    void moreWanted();
 
 private:
     QList<QVariantMap> _rows;
     std::function<QString(const QVariantMap&)> _displayText;
+    bool _more = false;     // another page follows
+    bool _fetching = false; // it has been asked for
 };
 
 class RowFilterProxy : public QSortFilterProxyModel {

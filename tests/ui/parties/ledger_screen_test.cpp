@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -259,4 +260,33 @@ TEST_F(LedgerScreenTest, TheDialogGrowsByTheBalancePanelAndShrinksBackWhenItHide
         ASSERT_FALSE(h.find<QWidget>("balancePanel")->isVisible()) << clearing;
         EXPECT_EQ(entry()->height(), without) << clearing << ": no empty room where the panel stood";
     }
+}
+
+// A long book is shown a page at a time: the keys (End, then End again once the next page has come)
+// and the mouse (the scroll bar dragged to its end) each bring the next page, until every entry is
+// listed, newest first.
+TEST_F(LedgerScreenTest, ALongBookComesAPageAtATimeAsTheListIsScrolledToItsEnd)
+{
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 260) "
+        "INSERT INTO expenses (id, description, amount, date, business_id) "
+        "SELECT printf('e%03d', n), printf('Tea %03d', n), n, printf('2026-03-01T10:%02d:%02d.000', n / 60, n % 60), "
+        "'biz-1' FROM k");
+    LedgerScreen* s = open();
+    auto* list = h.find<QAbstractItemView>("cashbookList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 100);
+    EXPECT_EQ(firstTitle(s), "Tea 260");
+
+    list->setFocus();
+    h.key("cashbookList", Qt::Key_End);
+    ready(s);
+    EXPECT_EQ(list->model()->rowCount(), 200) << "the keys";
+
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ready(s);
+    EXPECT_EQ(list->model()->rowCount(), 260) << "the mouse";
+    EXPECT_EQ(s->controller().card(s->controller().entries()->rowAt(259), h.scope().l10n()).title, "Tea 001");
+    EXPECT_FALSE(list->model()->canFetchMore({}));
 }

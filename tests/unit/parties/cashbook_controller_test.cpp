@@ -128,6 +128,58 @@ TEST_F(CashbookTest, EachReloadNamesThePartiesAsStoredThen)
     EXPECT_EQ(e.narration(), "");
 }
 
+// The book is read a page at a time, newest first, an expense before a payment of the same
+// moment, then by id: scrolled to its end, every entry comes once and in that order. A save reads
+// the first page again, never the whole book (a shop's years of payments, after every bill).
+TEST_F(CashbookTest, TheBookIsReadAPageAtATimeAndASaveReadsTheFirstPageAgain)
+{
+    // 130 payments and 120 expenses over 40 moments, so that pages end inside runs of the same date.
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 130) "
+        "INSERT INTO payments (id, party_id, amount, payment_type, date, payment_mode, business_id) "
+        "SELECT printf('p%03d', n), CASE n % 2 WHEN 0 THEN 'ravi' ELSE 'sup' END, n, 'in', "
+        "printf('2026-03-%02dT10:00:00.000', n % 40 / 2 + 1), 'Cash', 'biz-1' FROM k");
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 120) "
+        "INSERT INTO expenses (id, description, amount, date, business_id) "
+        "SELECT printf('e%03d', n), 'Tea', n, printf('2026-03-%02dT10:00:00.000', n % 40 / 2 + 1), 'biz-1' FROM k");
+    // A payment of a party that is not the business's own is not listed.
+    h.db().database().execute("PRAGMA foreign_keys = OFF");
+    h.db().database().execute("INSERT INTO payments (id, party_id, amount, payment_type, date, business_id) "
+                              "VALUES ('stray', 'nobody', 5, 'in', '2026-03-05T10:00:00.000', 'biz-1')");
+    QStringList expected;
+    const QList<QVariantMap> everything = h.db().database().query(
+        "SELECT id FROM (SELECT id, date, 0 AS k FROM expenses UNION ALL SELECT id, date, 1 FROM payments "
+        "WHERE party_id <> 'nobody') ORDER BY date DESC, k, id DESC");
+    for (const QVariantMap& row : everything) expected << row.value("id").toString();
+    ASSERT_EQ(expected.size(), 250);
+
+    CashbookController c(h.scope());
+    c.load();
+    loaded(c);
+    ASSERT_EQ(c.error(), "");
+    EXPECT_EQ(c.entryCount(), 100) << "the first page only";
+    RowListModel* entries = c.entries();
+    while (entries->canFetchMore({})) {
+        const int before = c.entryCount();
+        entries->fetchMore({});
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return c.entryCount() > before; })); // 250 is no whole number of pages
+    }
+    QStringList ids;
+    for (int i = 0; i < c.entryCount(); ++i) ids << entries->rowAt(i).value("id").toString();
+    EXPECT_EQ(ids.join(',').toStdString(), expected.join(',').toStdString());
+    EXPECT_EQ(ids.first(), "e119");
+    EXPECT_EQ(c.card(entries->rowAt(int(ids.indexOf("p119"))), h.scope().l10n()).title, "Supplier One")
+        << "named by the read";
+
+    h.db().insertPayment(payment("late", "ravi", 75, "out", "2026-04-01T10:00:00.000"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return c.entryCount() == 100; }));
+    loaded(c);
+    EXPECT_EQ(entries->rowAt(0).value("id").toString().toStdString(), "late");
+    EXPECT_EQ(entries->rowAt(1).value("id").toString().toStdString(), expected[0].toStdString());
+    EXPECT_TRUE(entries->canFetchMore({}));
+}
+
 // The parties the book held before a reload are freed on a pool thread: freeing thousands of
 // records on the UI thread after every bill saved with a payment held it for milliseconds.
 TEST_F(CashbookTest, TheOldPartiesAreFreedOffTheUiThreadOnReload)

@@ -1,6 +1,5 @@
 #include "cashbook_controller.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,44 +12,58 @@
 
 namespace {
 
+using Cursor = DatabaseHelper::CashbookCursor;
+
+struct CashbookPage {
+    QList<QVariantMap> entries;
+    std::optional<Cursor> next;
+};
+
 struct CashbookRead {
     CashbookEntryController::Parties parties;
-    QList<QVariantMap> entries;
+    CashbookPage page;
 };
+
+// Entry rows: "kind", "at" (the date decoded) and the record's own keys; a payment's party name
+// as "party_name".
+CashbookPage readPage(DatabaseHelper& db, const std::optional<Cursor>& after)
+{
+    const QList<QVariantMap> rows = db.queryCashbookPage(after, CashbookController::kPageSize);
+    CashbookPage out;
+    out.entries.reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        if (row.value(QStringLiteral("kind")).toString() == QLatin1String("expense")) {
+            const ExpenseRecord e = ExpenseRecord::fromMap(row);
+            QVariantMap entry = e.toMap();
+            entry.insert(QStringLiteral("kind"), QStringLiteral("expense"));
+            entry.insert(QStringLiteral("at"), e.date);
+            out.entries.append(std::move(entry));
+        } else {
+            const PaymentRecord p = PaymentRecord::fromMap(row);
+            out.entries.append({{QStringLiteral("kind"), QStringLiteral("payment")},
+                {QStringLiteral("id"), row.value(QStringLiteral("id"))}, {QStringLiteral("party_id"), p.partyId},
+                {QStringLiteral("party_name"), row.value(QStringLiteral("party_name"))},
+                {QStringLiteral("amount"), p.amount}, {QStringLiteral("payment_type"), p.paymentType},
+                {QStringLiteral("payment_mode"), p.paymentMode}, {QStringLiteral("at"), p.date}});
+        }
+    }
+    // The cursor is the stored row as the store ordered it, not the decoded one.
+    if (rows.size() == CashbookController::kPageSize) {
+        const QVariantMap& last = rows.last();
+        out.next = Cursor{last.value(QStringLiteral("date")).toString(), last.value(QStringLiteral("kind")).toString(),
+            last.value(QStringLiteral("id")).toString()};
+    }
+    return out;
+}
 
 CashbookRead readCashbook(DatabaseHelper& db)
 {
     CashbookRead out;
-    struct Dated {
-        QDateTime at;
-        QVariantMap row;
-    };
-    QList<Dated> entries;
-    for (const QVariantMap& row : db.queryAllExpenses()) {
-        const ExpenseRecord e = ExpenseRecord::fromMap(row);
-        QVariantMap entry = e.toMap();
-        entry.insert(QStringLiteral("kind"), QStringLiteral("expense"));
-        entry.insert(QStringLiteral("at"), e.date);
-        entries.append({e.date, entry});
-    }
     QList<Party> parties;
     for (const QVariantMap& row : db.queryAllParties())
         parties.append(Party::fromMap(row));
     out.parties = CashbookEntryController::Parties(std::move(parties));
-    // One read of the business's payments instead of one per party; the same rows.
-    for (const QVariantMap& row : db.queryAllPayments()) {
-        const PaymentRecord p = PaymentRecord::fromMap(row);
-        if (!out.parties.find(p.partyId)) continue;
-        const QVariantMap entry{{QStringLiteral("kind"), QStringLiteral("payment")},
-            {QStringLiteral("id"), row.value(QStringLiteral("id"))}, {QStringLiteral("party_id"), p.partyId},
-            {QStringLiteral("amount"), p.amount}, {QStringLiteral("payment_type"), p.paymentType},
-            {QStringLiteral("payment_mode"), p.paymentMode}, {QStringLiteral("at"), p.date}};
-        entries.append({p.date, entry});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Dated& a, const Dated& b) { return a.at > b.at; });
-    out.entries.reserve(entries.size());
-    for (Dated& d : entries)
-        out.entries.append(std::move(d.row));
+    out.page = readPage(db, std::nullopt);
     return out;
 }
 
@@ -60,6 +73,7 @@ CashbookController::CashbookController(AppScope& scope, QObject* parent) : Scree
 {
     // A payment recorded with a bill or in a party's ledger, an expense from anywhere.
     reloadOnStoreChanges({QLatin1String("payments"), QLatin1String("expenses")}, [this] { load(); });
+    connect(&_entries, &RowListModel::moreWanted, this, &CashbookController::_readNextPage);
 }
 
 CashbookController::~CashbookController()
@@ -73,7 +87,37 @@ void CashbookController::load()
         [this](const CashbookRead& read) {
             // The parties come indexed with the read; the old ones are freed on a pool thread.
             std::exchange(_parties, read.parties).release();
-            _entries.setRows(read.entries);
+            _next = read.page.next;
+            _entries.setRows(read.page.entries, _next.has_value());
+        });
+}
+
+void CashbookController::_readNextPage()
+{
+    const std::optional<Cursor> after = _next;
+    if (!after || _read.isLoading()) {
+        _entries.pageFailed(); // a load under way brings a first page of its own
+        return;
+    }
+    const int load = _read.newest(); // the next page belongs to this load
+    QFuture<CashbookPage> future;
+    if (!run("Load more cashbook entries", [&] {
+            future = scope().storeReader().read<CashbookPage>([after](DatabaseHelper& db) { return readPage(db, after); });
+        })) {
+        _entries.pageFailed();
+        return;
+    }
+    onSettled(
+        future, this,
+        [this, load](const CashbookPage& page) {
+            if (!_read.isNewest(load)) return;
+            _next = page.next;
+            _entries.appendRows(page.entries, _next.has_value());
+        },
+        [this, load](const AppError& error) {
+            if (!_read.isNewest(load)) return;
+            _entries.pageFailed();
+            if (!error.isCancellation()) report("Load more cashbook entries", error);
         });
 }
 
@@ -90,8 +134,8 @@ RowCard CashbookController::card(const QVariantMap& entry, const AppLocalization
         c.subtitle << (in ? l10n.income() : KitTexts::text(KitTexts::Word::Expense, l10n.languageCode())) + QStringLiteral(" • ") + when;
     } else {
         in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
-        const Party* party = _parties.find(entry.value(QStringLiteral("party_id")).toString());
-        c.title = party ? party->name : l10n.unknownParty();
+        const QVariant name = entry.value(QStringLiteral("party_name"));
+        c.title = name.isNull() ? l10n.unknownParty() : name.toString();
         c.subtitle << entry.value(QStringLiteral("payment_mode")).toString() + QStringLiteral(" • ") + when;
     }
     c.icon = in ? AppIcons::Name::ArrowIn : AppIcons::Name::ArrowOut;

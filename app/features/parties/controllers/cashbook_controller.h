@@ -1,7 +1,9 @@
 // The rules of the cashbook: one list, newest first, of the money that moved outside bills, that
 // is the expenses and other income of the active business and the payments received from or made
-// to its parties, and the parties themselves (for the names of the payments and the entry dialog),
-// indexed by id with the same read, on the store reader.
+// to its parties (each named as stored when its page was read), read page by page on the store
+// reader: a load (after every save of a payment or expense) reads the first page and the parties
+// for the entry dialog, indexed by id; the view scrolled to the end asks for the next page. A page
+// that comes after a newer load has begun is dropped.
 //
 // An expense row with a negative amount is income (money in, green, "+"); zero or more is an
 // expense (money out, red, "-"). A payment "in" is money received (green, "+"); any other type is
@@ -10,6 +12,10 @@
 #pragma once
 
 #include <QString>
+
+#include <optional>
+
+#include "core/database/database_helper.h"
 
 #include "core/read_state.h"
 #include "core/row_card.h"
@@ -36,8 +42,13 @@ public:
 
     RowCard card(const QVariantMap& entry, const AppLocalizations& l10n) const;
 
+    static constexpr int kPageSize = 100;
+
 private:
+    void _readNextPage();
+
     RowListModel _entries;
+    std::optional<DatabaseHelper::CashbookCursor> _next; // where the next page starts, none at the end
     CashbookEntryController::Parties _parties; // also names the payments
     ReadState _read;
 };
