@@ -83,14 +83,9 @@ QHash<int, QByteArray> RowListModel::roleNames() const
 
 void RowFilterProxy::setPredicate(std::function<bool(const QVariantMap&)> predicate)
 {
-    replacePredicate(std::move(predicate));
-    invalidateFilter();
-}
-
-void RowFilterProxy::replacePredicate(std::function<bool(const QVariantMap&)> predicate)
-{
     _predicate = std::move(predicate);
     _rowPredicate = nullptr;
+    invalidateFilter();
 }
 
 void RowFilterProxy::setRowPredicate(std::function<bool(int sourceRow)> predicate)

@@ -70,15 +70,14 @@ public:
 
     // A row is shown when the predicate accepts it (all rows without one).
     void setPredicate(std::function<bool(const QVariantMap&)> predicate);
-    // The same for a caller that gives the source new rows right after: the reset that follows
-    // runs the predicate once over them, where setPredicate would first take the refused old rows
-    // out one stretch at a time (thousands of removals for a scattered match on a long list).
-    void replacePredicate(std::function<bool(const QVariantMap&)> predicate);
-    // The same two over the row's number in the source, for a caller that keeps what it filters on
+    // The same over the row's number in the source, for a caller that keeps what it filters on
     // beside the rows, made with them on the store reader. A long list is then filtered without
     // reading any row's map on the UI thread: a map's fields lie scattered over the heap, and
     // looking one up in each of five thousand rows took the UI thread several milliseconds.
     void setRowPredicate(std::function<bool(int sourceRow)> predicate);
+    // The same for a caller that gives the source new rows right after: the reset that follows
+    // runs the predicate once over them, where setRowPredicate would first take the refused old
+    // rows out one stretch at a time (thousands of removals for a scattered match on a long list).
     void replaceRowPredicate(std::function<bool(int sourceRow)> predicate);
     // Re-runs the predicate (after the state it reads, such as a search text, has changed).
     void refilter() { invalidateFilter(); }
