@@ -9,23 +9,51 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QSortFilterProxyModel>
+#include <QThread>
 #include <QThreadPool>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
+
+namespace row_release_detail {
+
+// Frees a set a stretch at a time, letting other threads in between.
+template <typename Rows>
+void freeGradually(Rows& rows)
+{
+    constexpr qsizetype stretch = 256;
+    if constexpr (requires { rows.removeLast(); }) {
+        while (!rows.isEmpty()) {
+            rows.erase(rows.begin() + std::max<qsizetype>(0, rows.size() - stretch), rows.end());
+            QThread::yieldCurrentThread();
+        }
+    } else {
+        auto it = rows.begin();
+        while (it != rows.end()) {
+            for (qsizetype n = 0; n < stretch && it != rows.end(); ++n) it = rows.erase(it);
+            QThread::yieldCurrentThread();
+        }
+    }
+    rows = Rows();
+}
+
+} // namespace row_release_detail
 
 // Lets go of a list's old rows (or of a QHash made beside them). Freeing ten thousand rows takes
 // the UI thread tens of milliseconds, and even a few hundred can hold it as long while another
 // thread frees a large set made by the same reader (they wait on the allocator's lock): a set of
-// more than a page of rows that no one else shares any more is freed on a pool thread. Only a set
-// given up (an rvalue) is taken.
+// more than a page of rows that no one else shares any more is freed on a pool thread, a stretch
+// at a time, so that the lock is never held for a whole set (freed at once, the party list's rows
+// held the UI thread's own small frees for up to 17 ms after a save).
+// Only a set given up (an rvalue) is taken.
 template <typename Rows>
     requires(!std::is_lvalue_reference_v<Rows>)
 void releaseRows(Rows&& rows)
 {
     if (rows.size() > 100 && rows.isDetached())
-        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });
+        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { row_release_detail::freeGradually(old); });
 }
 
 class RowListModel : public QAbstractListModel {

@@ -49,3 +49,32 @@ TEST(RowListModel, ALargeSetOfOldRowsIsFreedOffTheUiThread)
         EXPECT_EQ(freedOn.load() != QThread::currentThread(), c.offTheUiThread);
     }
 }
+
+// A set let go is freed whole on the pool thread, a stretch at a time, whatever it holds: rows,
+// the hashes made beside them, plain lists of text.
+TEST(RowListModel, ASetLetGoIsFreedWhole)
+{
+    const QString witness = QStringLiteral("held by every element").repeated(2);
+    const auto released = [&](auto fillAndLetGo) {
+        fillAndLetGo();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return witness.isDetached(); })) << "every element is freed";
+    };
+    released([&] {
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 1000; ++i) rows.append({{QStringLiteral("name"), witness}});
+        ASSERT_FALSE(witness.isDetached());
+        releaseRows(std::move(rows));
+    });
+    released([&] {
+        QHash<QString, QString> byId;
+        for (int i = 0; i < 1000; ++i) byId.insert(QString::number(i), witness);
+        ASSERT_FALSE(witness.isDetached());
+        releaseRows(std::move(byId));
+    });
+    released([&] {
+        QStringList names;
+        for (int i = 0; i < 1000; ++i) names.append(witness);
+        ASSERT_FALSE(witness.isDetached());
+        releaseRows(std::move(names));
+    });
+}
