@@ -16,7 +16,6 @@
 #include <optional>
 
 #include "core/database/database_helper.h"
-
 #include "core/read_state.h"
 #include "core/row_card.h"
 #include "core/screen_controller.h"
@@ -49,6 +48,6 @@ private:
 
     RowListModel _entries;
     std::optional<DatabaseHelper::CashbookCursor> _next; // where the next page starts, none at the end
-    CashbookEntryController::Parties _parties; // also names the payments
+    CashbookEntryController::Parties _parties; // the entry dialog's choices
     ReadState _read;
 };
