@@ -263,6 +263,37 @@ const GalleryRegistration editPayment({
     },
 });
 
+// An edit refused because a return stands against the bill: two jeans sold, both returned, and the
+// edit takes one off the bill. The store refuses it (the bill would no longer cover its return)
+// and the save failure says which return to delete first.
+const GalleryRegistration editRefusedByReturn({
+    QStringLiteral("checkout_edit_refused_by_return"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedShop(h);
+        h.db().saveTransaction(Records::bill("bill-1", "ravi", "SH/2526/14", h.clock.now(), 2598, 2598).toMap(),
+            {Records::line("l1", "bill-1", "jeans", 2, 1299)});
+        h.db().saveReturn(QStringLiteral("bill-1"),
+            {{"id", "ret-1"}, {"transaction_type", "saleReturn"}, {"party_id", "ravi"}, {"bill_number", "CN/2526/3"},
+                {"date", h.clock.now().toString(Qt::ISODateWithMs)}, {"total_amount", 2598.0}, {"pending_amount", 0.0},
+                {"payment_status", "paid"}},
+            {Records::line("rl1", "ret-1", "jeans", 2, 1299)});
+        CheckoutArgs args;
+        args.transactionId = QStringLiteral("bill-1");
+        return new CheckoutScreen(h.scope(), args);
+    },
+    [](ScreenHarness& h) {
+        if (!loaded(h)) return false;
+        if (h.dialog<SaveFailedDialog>()) return true;
+        CheckoutScreen* screen = checkoutOf(h);
+        if (screen->property("asked").toBool()) return false;
+        screen->setProperty("asked", true);
+        CheckoutController& c = screen->controller();
+        c.setLineQuantity(0, QStringLiteral("1"));
+        if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment()) c.saveBill(*draft);
+        return false;
+    },
+});
+
 } // namespace
 
 // The checkout's other dialogs on the sale with its cart (adding an item, changing a line's

@@ -40,12 +40,13 @@ QWidget* firstBusinessSetup(ScreenHarness& h)
 QWidget* filledProfile(ScreenHarness& h)
 {
     QVariantMap row = h.db().getBusinessProfile().value_or(QVariantMap());
-    row.insert(QStringLiteral("gstin"), QStringLiteral("27AAACR4837R1ZP"));
+    // Of the business's own state (Karnataka, 29): a GSTIN of another state is refused by the profile.
+    row.insert(QStringLiteral("gstin"), QStringLiteral("29AAACR4837R1ZL"));
     row.insert(QStringLiteral("account_name"), QStringLiteral("Ravi Sharma"));
     row.insert(QStringLiteral("account_no"), QStringLiteral("50100012345678"));
     row.insert(QStringLiteral("ifsc"), QStringLiteral("HDFC0001234"));
     row.insert(QStringLiteral("bank_name"), QStringLiteral("HDFC Bank"));
-    row.insert(QStringLiteral("branch"), QStringLiteral("Karol Bagh"));
+    row.insert(QStringLiteral("branch"), QStringLiteral("Jayanagar"));
     row.insert(QStringLiteral("upi_id"), QStringLiteral("sharmastores@okhdfc"));
     h.db().saveBusinessProfile(row);
     h.scope().businessProvider().loadBusinesses();

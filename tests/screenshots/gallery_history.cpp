@@ -55,7 +55,7 @@ const GalleryRegistration historyReturned({
         h.db().saveReturn("s-1", {{"transaction_type", "saleReturn"}, {"party_id", "cust"}, {"bill_number", "CN/2526/2"},
                                   {"date", "2026-03-15T10:30:00.000"}, {"total_amount", 1180.0}, {"pending_amount", 0.0},
                                   {"payment_status", "paid"}},
-                          {});
+                          {Records::line("ret-a", "ret", "soap", 2, 250), Records::line("ret-b", "ret", "rice", 4, 125)});
         return new TransactionsListScreen(h.scope());
     },
     [](ScreenHarness& h) {

@@ -20,9 +20,11 @@
 #include "features/parties/controllers/party_ledger_export_controller.h"
 #include "features/parties/screens/party_ledger_screen.h"
 #include "features/parties/screens/party_list_screen.h"
+#include "features/settings/controllers/data_import_controller.h"
 #include "gallery.h"
 #include "screen_harness.h"
 #include "stock_records.h"
+#include "workbook_files.h"
 
 namespace {
 
@@ -242,6 +244,32 @@ const GalleryRegistration emptyCategory({
             return false;
         }
         return true;
+    },
+});
+
+// The items tab after a workbook brought an item whose name the shop already had: the import
+// makes a new record of every row, so both show.
+const GalleryRegistration itemsAfterImport({
+    QStringLiteral("item_list_after_import_duplicate"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        const QString path = h.folder() + QStringLiteral("/stock.xlsx");
+        WorkbookFiles::write(path, {{QStringLiteral("Stock"),
+                                       {{"Name", "Category", "Stock", "Rate", "Unit"},
+                                           {"Basmati Rice", "Grocery", 25, 98, "KGS"},
+                                           {"Moong Dal", "Pulses", 30, 120, "KGS"}}}});
+        auto* screen = new ItemListScreen(h.scope());
+        auto* import = new DataImportController(h.scope(), screen);
+        import->setObjectName(QStringLiteral("galleryImport"));
+        import->importFile(DataImportController::Kind::Items, path);
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* s = topAs<ItemListScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        auto* import = s->findChild<DataImportController*>(QStringLiteral("galleryImport"));
+        if (!import || import->isImporting()) return false;
+        return h.db().database().scalar(QStringLiteral("SELECT COUNT(*) FROM items WHERE name = 'Basmati Rice'")).toInt() == 2;
     },
 });
 

@@ -39,20 +39,10 @@ QLabel* errorLine(QWidget* parent, const char* objectName);
 QHBoxLayout* buttons(QDialog* dialog, const QString& cancelText, const char* cancelName, QPushButton** cancel,
     const QString& confirmText, const char* confirmName, QPushButton** confirm);
 
-// Adds a vertically scrolling area to `outer` and returns the column to put the fields in.
-inline QVBoxLayout* scrollingColumn(QWidget* dialog, QVBoxLayout* outer)
-{
-    auto* scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(10);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
-    return column;
-}
+// Adds a vertically scrolling area to `outer` and returns the column to put the fields in. The
+// column is never wider than the area's visible part: nothing reaches past an edge where no bar
+// would bring it back (the right edge, or the left one on a right-to-left page). A small gap keeps
+// the fields off the vertical bar, on whichever side the page's direction puts the bar.
+QVBoxLayout* scrollingColumn(QWidget* dialog, QVBoxLayout* outer);
 
 } // namespace DialogText

@@ -215,14 +215,50 @@ bool NumberField::validate()
     return FormField::validate();
 }
 
+namespace {
+// The "₹" before a money field's amount stands at the field's start, the amount beside it: at the
+// left on a left-to-right page, at the right on a right-to-left one. An amount reads left to
+// right in every language, so a line edit would leave it at the left of a right-to-left field,
+// the whole field's width from its sign; it is aligned to the sign's side instead.
+class PrefixPlace : public QObject {
+public:
+    PrefixPlace(QLineEdit* edit, QLabel* prefix) : QObject(edit), _edit(edit), _prefix(prefix)
+    {
+        edit->installEventFilter(this);
+        _place();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange) _place();
+        return false;
+    }
+
+private:
+    void _place()
+    {
+        constexpr int kEdge = 8;    // from the field's edge to the sign
+        constexpr int kMargin = 18; // the text's margin on the sign's side
+        const bool rtl = _edit->isRightToLeft();
+        _edit->setTextMargins(rtl ? 0 : kMargin, 0, rtl ? kMargin : 0, 0);
+        _edit->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        _prefix->move(rtl ? _edit->width() - kEdge - _prefix->width() : kEdge, 0);
+    }
+
+    QLineEdit* _edit;
+    QLabel* _prefix;
+};
+} // namespace
+
 MoneyField::MoneyField(const QString& objectName, const QString& label, QWidget* parent)
     : NumberField(objectName, label, parent)
 {
     auto* rupee = new QLabel(QStringLiteral("₹"), lineEdit());
     rupee->setObjectName(objectName + QStringLiteral("Currency"));
-    lineEdit()->setTextMargins(18, 0, 0, 0);
-    rupee->move(8, 0);
     rupee->setFixedHeight(lineEdit()->sizeHint().height());
+    rupee->setFixedWidth(rupee->sizeHint().width());
+    new PrefixPlace(lineEdit(), rupee);
 }
 
 DateField::DateField(const QString& objectName, const QString& label, QWidget* parent)

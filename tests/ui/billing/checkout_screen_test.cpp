@@ -2,6 +2,7 @@
 // it opens, what it shows in each mode, the party row, dates, item search and browsing, the
 // add-to-cart and quantity dialogs, the cart's controls, the quick-add forms and the demo data.
 #include <QCalendarWidget>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "features/inventory/screens/add_item_screen.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/tone.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/billing/screens/quantity_dialog.h"
@@ -161,6 +163,20 @@ TEST_F(CheckoutScreenTest, TitlesAndLabelsByMode)
         // move the other way.
         EXPECT_EQ(shown("returnModeLine"), k.returnLine != nullptr);
         if (k.returnLine) EXPECT_EQ(text("returnModeLine"), k.returnLine);
+        // Unmistakable at a glance: the bar and the band under it in the return colour, and a
+        // banner across the cart that says it again. A sale or a purchase keeps the page's bar.
+        EXPECT_EQ(shown("returnBanner"), k.returnLine != nullptr);
+        if (k.returnLine) EXPECT_EQ(text("returnBannerText"), k.returnLine);
+        const QColor page = h.top()->palette().color(QPalette::Window);
+        const QColor mark = k.returnLine ? ToneColor::of(Tone::Negative, h.top()->palette()) : page;
+        for (const char* part : {"appBar", "returnModeLine", "returnBanner"}) {
+            QWidget* w = h.find(QLatin1String(part));
+            ASSERT_TRUE(w) << part;
+            if (!w->isVisible()) continue;
+            const QImage drawn = w->grab().toImage();
+            const QColor edge = drawn.pixelColor(drawn.width() - 3, drawn.height() / 2);
+            EXPECT_EQ(edge.name().toStdString(), mark.name().toStdString()) << part;
+        }
     }
 }
 

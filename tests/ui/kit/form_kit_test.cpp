@@ -181,3 +181,44 @@ TEST(FormKit, AFieldLabelShowsAnAmpersandAsWritten)
     field->setLabel("Save & Continue");
     EXPECT_EQ(field->label(), "Save & Continue");
 }
+
+// The rupee sign stands beside the amount in both directions, whether the page turns before the
+// field is shown or after: an amount reads left to right, and a right-to-left line edit would
+// otherwise leave it at the far side of a wide field from its sign.
+TEST(FormKit, TheRupeeSignStandsBesideTheAmountInBothDirections)
+{
+    for (const bool turnedAfter : {false, true})
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(std::string(direction == Qt::RightToLeft ? "right to left" : "left to right")
+                         + (turnedAfter ? ", turned after" : ""));
+            ScreenHarness h(HarnessOptions{ScreenHarness::kPhone});
+            auto* page = new QWidget;
+            auto* layout = new QVBoxLayout(page);
+            auto* amount = new MoneyField("amount", "Amount", page);
+            layout->addWidget(amount);
+            layout->addStretch(1);
+            if (!turnedAfter) page->setLayoutDirection(direction);
+            h.show(page);
+            if (turnedAfter) page->setLayoutDirection(direction);
+            amount->setText("5000");
+            h.settle();
+            QLineEdit* edit = amount->lineEdit();
+            ASSERT_GT(edit->width(), 300) << "a wide field, where the distance shows";
+            auto* sign = edit->findChild<QLabel*>("amountCurrency");
+            ASSERT_TRUE(sign);
+            // The ends of the amount: the cursor before its first digit and after its last.
+            QList<int> ends;
+            for (const int at : {0, 4}) {
+                edit->setCursorPosition(at);
+                ends.append(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x());
+            }
+            const int left = std::min(ends[0], ends[1]), right = std::max(ends[0], ends[1]);
+            const QRect s = sign->geometry();
+            const int gap = direction == Qt::RightToLeft ? s.left() - right : left - s.right();
+            EXPECT_GE(gap, 0) << "the sign lies over the amount";
+            EXPECT_LE(gap, 24) << "the sign stands apart from the amount: " << s.left() << ".." << s.right()
+                               << " and " << left << ".." << right;
+            const bool atStart = direction == Qt::RightToLeft ? s.right() > edit->width() - 24 : s.left() < 24;
+            EXPECT_TRUE(atStart) << "the sign is not at the field's start";
+        }
+}

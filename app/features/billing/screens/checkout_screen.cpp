@@ -132,12 +132,13 @@ CheckoutScreen::CheckoutScreen(
     QVBoxLayout* layout = page();
     _seedAction = _appBar->addAction(QStringLiteral("seedDemoDataAction"), QString());
     connect(_seedAction, &QToolButton::clicked, this, &CheckoutScreen::_askSeedDemoData);
-    // A return keeps the title of the bill it is made with; the line under it says that stock and
-    // the party's balance move the other way.
-    _returnMode = new ToneLabel(this, Tone::Negative);
-    _returnMode->setObjectName(QStringLiteral("returnModeLine"));
-    _returnMode->setTextFormat(Qt::PlainText);
-    _returnMode->setContentsMargins(AppBar::kPageMargin, 0, AppBar::kPageMargin, 6);
+    // A return keeps the title of the bill it is made with. So that it is never taken for that
+    // bill, at a glance and on any size, its bar and the band under it take the return colour, the
+    // band saying which kind of return it is, and a banner across the cart says it again.
+    _returnMode = plainLabel(this, "returnModeLine");
+    _returnMode->setWordWrap(false);
+    _returnMode->setContentsMargins(AppBar::kPageMargin, 0, AppBar::kPageMargin, 8);
+    _returnMode->setAttribute(Qt::WA_StyledBackground);
     QFont returnFont = _returnMode->font();
     returnFont.setBold(true);
     _returnMode->setFont(returnFont);
@@ -357,7 +358,12 @@ QWidget* CheckoutScreen::_buildItemChoice(QWidget* parent)
     auto* browseLayout = new QVBoxLayout(_browseView);
     browseLayout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    _categoryBack = toolButton(_browseView, "categoryBackButton", QStringLiteral("‹"));
+    // The way back up the categories is the page's own back arrow, drawn and turned round with the
+    // page by the one rule that turns the rows' onwards marks, not a typed character whose turn
+    // is left to the text's direction.
+    _categoryBack = toolButton(_browseView, "categoryBackButton", QString());
+    _categoryBack->setIconSize(QSize(20, 20));
+    ThemedIcon::follow(_categoryBack, AppIcons::Name::Back);
     connect(_categoryBack, &QToolButton::clicked, this, [this] { _controller.backCategory(); });
     _categoryMark = plainLabel(_browseView, "categoryMark");
     _categoryMark->setText(QStringLiteral("▦"));
@@ -402,6 +408,24 @@ QWidget* CheckoutScreen::_buildCart(QWidget* parent)
     box->setObjectName(QStringLiteral("cartSection"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    _returnBanner = new QFrame(box);
+    _returnBanner->setObjectName(QStringLiteral("returnBanner"));
+    _returnBanner->setAttribute(Qt::WA_StyledBackground);
+    auto* bannerRow = new QHBoxLayout(_returnBanner);
+    bannerRow->setContentsMargins(14, 10, 14, 10);
+    bannerRow->setSpacing(10);
+    _returnBannerMark = new QLabel(_returnBanner);
+    _returnBannerMark->setObjectName(QStringLiteral("returnBannerMark"));
+    bannerRow->addWidget(_returnBannerMark);
+    _returnBannerText = plainLabel(_returnBanner, "returnBannerText");
+    QFont bannerFont = _returnBannerText->font();
+    bannerFont.setBold(true);
+    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.15);
+    _returnBannerText->setFont(bannerFont);
+    bannerRow->addWidget(_returnBannerText, 1);
+    _returnBanner->setVisible(_controller.args().isReturn());
+    layout->addWidget(_returnBanner);
+
     auto* divider = new QFrame(box);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
@@ -471,6 +495,8 @@ void CheckoutScreen::retranslate()
         _appBar->setTitle(args.isPurchase ? texts.registerPurchase() : texts.newSaleBill());
     _returnMode->setText(KitTexts::text(args.type() == TransactionType::purchaseReturn ? KitTexts::Word::PurchaseReturn : KitTexts::Word::SaleReturn,
         texts.languageCode()));
+    _returnBannerText->setText(_returnMode->text());
+    _tintReturn();
     _seedAction->setText(QStringLiteral("✦"));
     tip(_seedAction, texts.seedDemoData());
     const QString side = args.isPurchase ? texts.supplier() : texts.customer();
@@ -516,6 +542,36 @@ QFuture<bool> CheckoutScreen::mayLeave()
     const AppLocalizationsOwn own(l10n());
     return ConfirmDialog::ask(this, own.leaveBillTitle(), own.leaveBillMessage(), own.leave(), own.stay(), true,
         ConfirmDialog::Focus::Cancel);
+}
+
+void CheckoutScreen::changeEvent(QEvent* event)
+{
+    Screen::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange
+        || event->type() == QEvent::LayoutDirectionChange)
+        _tintReturn();
+}
+
+// The return colour is the theme's negative tone: a deep red under white text on the light
+// theme, a light red under dark text on the dark one.
+void CheckoutScreen::_tintReturn()
+{
+    if (!_controller.args().isReturn()) return;
+    const QColor fill = ToneColor::of(Tone::Negative, palette());
+    const QColor text = fill.lightness() < 150 ? QColor(Qt::white) : QColor(0x1C, 0x1B, 0x1F);
+    // Each sheet is set only when it changes: a new one changes that widget's palette.
+    const auto restyle = [](QWidget* w, const QString& sheet) {
+        if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+    };
+    restyle(_appBar, QStringLiteral("QWidget#appBar { background-color: %1; } QLabel#appBarTitle { color: %2; } "
+                                    "QWidget#appBar QToolButton { color: %2; }")
+                         .arg(fill.name(), text.name()));
+    restyle(_returnMode, QStringLiteral("QLabel#returnModeLine { background-color: %1; color: %2; }").arg(fill.name(), text.name()));
+    restyle(_returnBanner, QStringLiteral("QFrame#returnBanner { background-color: %1; border-radius: 12px; } "
+                                          "QFrame#returnBanner QLabel { color: %2; background: transparent; }")
+                               .arg(fill.name(), text.name()));
+    _returnBannerMark->setPixmap(
+        ThemedIcon::forPage(AppIcons::Name::Reply, text, layoutDirection()).pixmap(QSize(22, 22), devicePixelRatioF()));
 }
 
 void CheckoutScreen::resizeEvent(QResizeEvent* event)

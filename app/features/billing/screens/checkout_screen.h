@@ -51,6 +51,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* _buildForm(QWidget* parent);
@@ -59,6 +60,7 @@ private:
     QWidget* _buildCart(QWidget* parent);
     QWidget* _buildBottomBar();
     void _arrange();
+    void _tintReturn();
 
     void _mirror();
     void _mirrorParties();
@@ -82,6 +84,9 @@ private:
     AppBar* _appBar = nullptr;
     QToolButton* _seedAction = nullptr;
     QLabel* _returnMode = nullptr; // under the title of a return: which kind, so the direction is plain
+    QFrame* _returnBanner = nullptr; // across the cart of a return, saying so again
+    QLabel* _returnBannerMark = nullptr;
+    QLabel* _returnBannerText = nullptr;
     StateView* _state = nullptr;
     QScrollArea* _scroll = nullptr;
     QBoxLayout* _columns = nullptr;

@@ -78,13 +78,9 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     const QString title = controller.isPurchase() ? texts.finalizePurchase() : texts.finalizeSale();
     setWindowTitle(title);
     auto* outer = new QVBoxLayout(this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 8, 0);
+    QVBoxLayout* layout = DialogText::scrollingColumn(this, outer);
+    layout->setSpacing(-1);
+    QWidget* body = layout->parentWidget();
     layout->addWidget(new DialogTitle(title, body, DialogTitle::Wraps));
 
     const QString invalid = KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode());
@@ -194,8 +190,6 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
         layout->addWidget(_paidPanel);
     }
     layout->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
 
     QPushButton* cancel = nullptr;
     QPushButton* confirm = nullptr;
@@ -233,7 +227,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     });
     _setKind(_draft.discountType);
     _redraw();
-    DialogFit::toWindow(this, parent, scroll);
+    DialogFit::toWindow(this, parent, findChild<QScrollArea*>());
     _discount->setFocus();
 }
 
