@@ -212,6 +212,25 @@ const GalleryRegistration cashbookEntryRefused({
         return false;
     },
 });
+// Money paid out to a supplier, chosen from the drop-down as a user does: the entry fills in the
+// narration and the balance panel shows what is still owed before and after.
+const GalleryRegistration cashbookEntrySupplier({
+    QStringLiteral("cashbook_entry_supplier_chosen"),
+    shop<LedgerScreen>(),
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (h.dialog<CashbookEntryDialog>()) return true;
+        CashbookEntryDialog* d = s->addEntry();
+        d->controller().setDirection(CashbookEntryController::Direction::MoneyOut);
+        auto* party = d->findChild<FormField*>(QStringLiteral("partyChoice"))->findChild<QComboBox*>();
+        const int row = party->findText(QStringLiteral("Paper House"));
+        party->setCurrentIndex(row);
+        emit party->activated(row);
+        d->controller().setAmountText(QStringLiteral("2500"));
+        return false;
+    },
+});
 // The dialog gives the panel's room back.
 const GalleryRegistration cashbookEntryPanelHidden(
     {QStringLiteral("cashbook_entry_panel_hidden"), shop<LedgerScreen>(), entryDialog(QStringLiteral("Scrap Sales"))});
