@@ -63,7 +63,8 @@ void fit(QDialog* dialog, QWidget* window, QScrollArea* scroll)
     const QSize before = dialog->size();
     const QSize room(std::max(240, window->width() - 24), std::max(240, window->height() - 24));
     dialog->setMaximumSize(room);
-    dialog->setMinimumWidth(std::min(360, room.width()));
+    // At least 360 pixels wide, or the width the dialog asked for itself, as far as the window allows.
+    dialog->setMinimumWidth(std::min(std::max(360, dialog->minimumWidth()), room.width()));
     const auto size = [&] {
         // The layout's minimum is the dialog's floor: brought up to date first, so a body that
         // shrank lets the dialog shrink with it.

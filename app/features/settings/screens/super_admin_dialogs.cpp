@@ -14,6 +14,7 @@
 #include "core/async/guarded.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/dialog_fit.h"
+#include "core/widgets/dialog_text.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
@@ -57,12 +58,9 @@ AccountDialog::AccountDialog(QWidget* parent, SuperAdminController& controller, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new DialogTitle(QStringLiteral("User: ") + entry.name, this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = DialogText::scrollingColumn(this, layout);
+    column->setSpacing(-1);
+    QWidget* body = column->parentWidget();
 
     auto* master = new QHBoxLayout;
     master->addWidget(redHeading(QStringLiteral("MASTER USER RECORD"), body), 1);
@@ -126,8 +124,6 @@ AccountDialog::AccountDialog(QWidget* parent, SuperAdminController& controller, 
         emit editBusinessAsked(id, business);
     });
     column->addWidget(_businesses);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
 
     auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeAccountButton"));
@@ -137,6 +133,8 @@ AccountDialog::AccountDialog(QWidget* parent, SuperAdminController& controller, 
     row->addStretch(1);
     row->addWidget(closeButton);
     layout->addLayout(row);
+    // Fitted to the window like every dialog, and again when the businesses come in.
+    DialogFit::toWindow(this, parent ? parent->window() : nullptr, findChild<QScrollArea*>());
 
     onSettled(
         controller.businessesOf(entry.id), this,
