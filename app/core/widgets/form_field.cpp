@@ -217,9 +217,10 @@ bool NumberField::validate()
 
 namespace {
 // The "₹" before a money field's amount stands at the field's start, the amount beside it: at the
-// left on a left-to-right page, at the right on a right-to-left one. An amount reads left to
-// right in every language, so a line edit would leave it at the left of a right-to-left field,
-// the whole field's width from its sign; it is aligned to the sign's side instead.
+// left on a left-to-right page, at the right on a right-to-left one. The sign is a label laid over
+// the line edit, which nothing turns with the page, and a line edit picks its text's side from
+// the text (an amount reads left to right) as well as from its own direction; so both are placed
+// here, the text's alignment and margin on the sign's side, whenever the field turns or resizes.
 class PrefixPlace : public QObject {
 public:
     PrefixPlace(QLineEdit* edit, QLabel* prefix) : QObject(edit), _edit(edit), _prefix(prefix)
