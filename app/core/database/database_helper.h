@@ -108,7 +108,8 @@ public:
                          const std::optional<QVariantMap>& payment = std::nullopt);
     // The edit of a saved bill, admin only: takes back the old bill's stock and total from the
     // balance and saves the new one, in one transaction. Payments linked to the bill stay as they
-    // are, and so does their effect on the balance.
+    // are, and so does their effect on the balance; an edit that moves the bill to another party
+    // moves them to it (see _movePayments).
     void editTransaction(const QVariantMap& header, const QList<QVariantMap>& lines);
     // Takes a saved bill's effects (stock, total, linked payments) out of stock and balance and
     // leaves its rows in place. Nothing happens for a bill not in the active business. Followed
@@ -463,7 +464,25 @@ private:
                                const QVariantMap& bill, const QList<QVariantMap>& lines);
     void _checkStillCoversReturns(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
                                   const QList<QVariantMap>& lines);
+    // Whether the returns against the bill (header and lines as they stand or are about to be
+    // written), other than exceptReturnId, with newReturn when one is given, credit more than the
+    // bill charged for what came back: what is above (an item's name, or the bill's number for its
+    // total) and the most the new return could have credited for it.
+    struct CreditAbove {
+        QString what;
+        double mostLeft = 0;
+    };
+    std::optional<CreditAbove> _creditAbove(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                            const QList<QVariantMap>& billLines, const QString& exceptReturnId,
+                                            const QVariantMap& newReturn, const QList<QVariantMap>& newLines);
+    // That the return (with the bill's returns other than returnId) credits no more than the bill
+    // it returns charged for what came back; refuses with returnAboveCharged.
+    void _checkReturnValue(SqliteConnection& db, const QString& businessId, const QString& returnId,
+                           const QVariantMap& bill, const QList<QVariantMap>& lines);
     static AppException _billHasReturn(const QString& returnNumber, const QString& billNumber);
+    // An edit moving the bill (as stored before it) to partyId takes the payments recorded with it
+    // along, or refuses (billSettledApart) when a payment recorded apart settled it in part.
+    void _movePayments(SqliteConnection& db, const QString& businessId, const QVariantMap& bill, const QString& partyId);
     // A sale or purchase without a due date falls due by its party's credit days; a paid one has none.
     void _applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
