@@ -325,16 +325,61 @@ QList<DueReminder> DatabaseHelper::getDueReminders()
     // per row: a business can have tens of thousands of open bills, and a map of the values of
     // each took more time than reading them.
     QList<DueReminder> out;
+    QStringList partyIds;
     ColumnTexts kinds, partyKinds;
     database().forEachRow(
         QStringLiteral("SELECT t.transaction_type, t.bill_number, t.date, t.due_date, t.pending_amount,"
-                       " p.name AS party_name, p.party_type FROM transactions t "
+                       " p.name AS party_name, p.party_type, t.party_id FROM transactions t "
                        "JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id "
                        "WHERE t.business_id = ? AND t.pending_amount > 0 ORDER BY t.due_date ASC, t.date ASC"),
         {_activeIdOrNull()}, [&](const SqliteRow& row) {
             out.append({kinds.value(row, 0), row.string(1), row.string(2), row.string(3), row.real(4), row.string(5),
                          partyKinds.value(row, 6)});
+            partyIds.append(row.string(7));
         });
+    if (out.isEmpty()) return out;
+
+    // A party's bills ask no more than its ledger says it owes: a standing credit (a return worth
+    // more than was pending, an advance, a payment beyond its bills) counts against its open bills,
+    // oldest first, as a payment would have settled them. The stored bills are left as they are.
+    QHash<QString, double> balances;
+    database().forEachRow(
+        QStringLiteral("SELECT p.id, ") + partyBalanceSql() +
+            QStringLiteral(" FROM parties p WHERE p.business_id = ? AND p.id IN "
+                           "(SELECT party_id FROM transactions WHERE business_id = ? AND pending_amount > 0)"),
+        {_activeIdOrNull(), _activeIdOrNull()}, [&](const SqliteRow& row) { balances.insert(row.string(0), row.real(1)); });
+    QHash<QString, QList<qsizetype>> byPartyAndWay; // party id + the way the money goes -> rows
+    QHash<QString, double> pendingOf;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QString& kind = out.at(i).transactionType;
+        const bool in = kind == QLatin1String("sale") || kind == QLatin1String("purchaseReturn");
+        const QString key = (in ? QStringLiteral("in:") : QStringLiteral("out:")) + partyIds.at(i);
+        byPartyAndWay[key].append(i);
+        pendingOf[key] += out.at(i).pendingAmount;
+    }
+    bool dropped = false;
+    for (auto it = byPartyAndWay.begin(); it != byPartyAndWay.end(); ++it) {
+        const bool in = it.key().startsWith(QLatin1String("in:"));
+        const double balance = balances.value(it.key().mid(in ? 3 : 4), 0.0);
+        const double owed = std::max(0.0, in ? balance : -balance);
+        double credit = pendingOf.value(it.key()) - owed;
+        if (credit < 0.005) continue;
+        QList<qsizetype>& rows = it.value();
+        std::stable_sort(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) { return out.at(a).date < out.at(b).date; });
+        for (qsizetype i : rows) {
+            if (credit <= 0) break;
+            DueReminder& row = out[i];
+            const double taken = std::min(credit, row.pendingAmount);
+            row.pendingAmount -= taken;
+            credit -= taken;
+            if (row.pendingAmount < 0.005) {
+                row.pendingAmount = 0;
+                dropped = true;
+            }
+        }
+    }
+    if (dropped)
+        out.erase(std::remove_if(out.begin(), out.end(), [](const DueReminder& row) { return row.pendingAmount <= 0; }), out.end());
     return out;
 }
 
