@@ -314,6 +314,7 @@ public:
     std::optional<QVariantMap> getTransactionById(const QString& id);
     QList<QVariantMap> getTransactionItems(const QString& transactionId); // by bill id alone
     double getTransactionPaymentsSum(const QString& transactionId);
+    // The party has open bills due before now that its standing credit does not settle.
     bool hasOverdueBills(const QString& partyId);
     QList<QVariantMap> getLowStockItems();
     QList<QVariantMap> getItemLedger(const QString& itemId);
@@ -483,6 +484,17 @@ private:
     // An edit moving the bill (as stored before it) to partyId takes the payments recorded with it
     // along, or refuses (billSettledApart) when a payment recorded apart settled it in part.
     void _movePayments(SqliteConnection& db, const QString& businessId, const QVariantMap& bill, const QString& partyId);
+    // One open bill as it asks to be paid: its party, kind, date and what it asks. The due
+    // reminders and the overdue check count a party's standing credit against its open bills with
+    // _askNoMoreThanOwed (balances: party id -> its ledger balance), which lowers `pending` and
+    // answers whether it lowered any.
+    struct AskedBill {
+        QString partyId;
+        QString transactionType;
+        QString date;
+        double pending = 0;
+    };
+    static bool _askNoMoreThanOwed(QList<AskedBill>& bills, const QHash<QString, double>& balances);
     // A sale or purchase without a due date falls due by its party's credit days; a paid one has none.
     void _applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
