@@ -5,6 +5,7 @@
 // or a purchase. Each return credits what the bill charged for what came back and takes back the
 // GST the bill charged on it, worked by hand below; the party's ledger moves by exactly that.
 #include <QAction>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
@@ -223,4 +224,36 @@ TEST_P(ReturnValuesTest, CreditsWhatTheBillChargedForWhatCameBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReturnValuesTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+namespace {
+class ReturnRefusedTest : public ReturnValuesTest {};
+} // namespace
+
+// Typed above the billed rate, the line would credit more than the bill charged: the store refuses
+// the return with a message that says the most it may credit, and nothing is written.
+TEST_P(ReturnRefusedTest, AboveWhatTheBillChargedIsRefusedInPlainWords)
+{
+    CheckoutScreen* screen = checkoutReturn();
+    ASSERT_NE(screen, nullptr);
+    removeFirstLine();
+    h.type("itemSearchField", "ric");
+    auto* list = h.find<QListView>("searchResultsList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    h.settle();
+    ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
+    h.type("quantityField", "4");
+    h.type("rateField", "120");
+    h.click("addToCartButton");
+    ASSERT_EQ(screen->controller().cart().size(), 1);
+    EXPECT_FALSE(confirm("R-1"));
+    auto* failed = h.find<QLabel>("saveFailedMessage");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->text().contains("Rice: bill B/1 charged ₹378.00 for what is being returned. A return cannot credit more."))
+        << failed->text().toStdString();
+    EXPECT_EQ(newestReturn(), QVariantMap());
+    EXPECT_NEAR(h.db().getAccuratePartyBalance(party), ledgerBefore, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(One, ReturnRefusedTest, ::testing::Values(kCases[0]),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
