@@ -265,6 +265,34 @@ const QString (&table())[AppLocalizationsOwn::keyCount][kLanguages]
             QStringLiteral("బిల్లు సేవ్ అయింది, పంపబడలేదు: %1"),
             QStringLiteral("بل محفوظ ہو گیا، بھیجا نہیں گیا: %1"),
         },
+        {   // returnAboveCharged
+            QStringLiteral("%1: bill %2 charged ₹%3 for what is being returned. A return cannot credit more."),
+            QStringLiteral("%1: বিল %2-এ ফেরত আসা জিনিসের জন্য ₹%3 নেওয়া হয়েছিল। রিটার্নে এর বেশি জমা দেওয়া যায় না।"),
+            QStringLiteral("%1: બિલ %2 માં પરત થતી વસ્તુ માટે ₹%3 લેવાયા હતા. રિટર્નમાં તેનાથી વધુ જમા કરી શકાતું નથી."),
+            QStringLiteral("%1: बिल %2 में लौटाए जा रहे सामान के लिए ₹%3 लिए गए थे। रिटर्न में इससे अधिक जमा नहीं किया जा सकता।"),
+            QStringLiteral("%1: ಬಿಲ್ %2 ರಲ್ಲಿ ಹಿಂದಿರುಗಿಸುತ್ತಿರುವುದಕ್ಕೆ ₹%3 ವಿಧಿಸಲಾಗಿತ್ತು. ರಿಟರ್ನ್‌ನಲ್ಲಿ ಇದಕ್ಕಿಂತ ಹೆಚ್ಚು ಜಮೆ ಮಾಡಲಾಗುವುದಿಲ್ಲ."),
+            QStringLiteral("%1: ബിൽ %2-ൽ തിരിച്ചുനൽകുന്നവയ്ക്ക് ₹%3 ഈടാക്കിയിരുന്നു. റിട്ടേണിൽ അതിൽ കൂടുതൽ ക്രെഡിറ്റ് ചെയ്യാനാകില്ല."),
+            QStringLiteral("%1: बिल %2 मध्ये परत होणाऱ्या मालासाठी ₹%3 आकारले होते. रिटर्नमध्ये यापेक्षा जास्त जमा करता येत नाही."),
+            QStringLiteral("%1: ବିଲ୍ %2ରେ ଫେରାଯାଉଥିବା ଜିନିଷ ପାଇଁ ₹%3 ନିଆଯାଇଥିଲା। ରିଟର୍ନରେ ଏହାଠାରୁ ଅଧିକ ଜମା କରାଯାଇପାରିବ ନାହିଁ।"),
+            QStringLiteral("%1: ਬਿੱਲ %2 ਵਿੱਚ ਵਾਪਸ ਕੀਤੇ ਜਾ ਰਹੇ ਸਮਾਨ ਲਈ ₹%3 ਲਏ ਗਏ ਸਨ। ਰਿਟਰਨ ਵਿੱਚ ਇਸ ਤੋਂ ਵੱਧ ਜਮ੍ਹਾਂ ਨਹੀਂ ਕੀਤਾ ਜਾ ਸਕਦਾ।"),
+            QStringLiteral("%1: பில் %2-இல் திருப்பப்படுவதற்கு ₹%3 வசூலிக்கப்பட்டது. ரிட்டர்னில் இதைவிட அதிகம் வரவு வைக்க முடியாது."),
+            QStringLiteral("%1: బిల్లు %2 లో తిరిగి ఇస్తున్న వాటికి ₹%3 వసూలు చేశారు. రిటర్న్‌లో అంతకంటే ఎక్కువ జమ చేయలేరు."),
+            QStringLiteral("%1: بل %2 میں واپس کیے جا رہے سامان کے لیے ₹%3 لیے گئے تھے۔ ریٹرن میں اس سے زیادہ جمع نہیں کیا جا سکتا۔"),
+        },
+        {   // billSettledApart
+            QStringLiteral("Bill %1 was partly settled by a separate payment of its party, so it cannot be moved to another party."),
+            QStringLiteral("বিল %1 আংশিকভাবে তার পার্টির একটি আলাদা পেমেন্টে মেটানো হয়েছে, তাই এটি অন্য পার্টিতে সরানো যাবে না।"),
+            QStringLiteral("બિલ %1 તેની પાર્ટીની અલગ ચુકવણીથી અંશતઃ ચૂકવાયું છે, તેથી તેને બીજી પાર્ટીમાં ખસેડી શકાતું નથી."),
+            QStringLiteral("बिल %1 का कुछ भुगतान उसकी पार्टी के एक अलग भुगतान से हुआ है, इसलिए इसे दूसरी पार्टी पर नहीं ले जाया जा सकता।"),
+            QStringLiteral("ಬಿಲ್ %1 ಅನ್ನು ಅದರ ಪಾರ್ಟಿಯ ಪ್ರತ್ಯೇಕ ಪಾವತಿಯಿಂದ ಭಾಗಶಃ ಚುಕ್ತಾ ಮಾಡಲಾಗಿದೆ, ಆದ್ದರಿಂದ ಅದನ್ನು ಬೇರೆ ಪಾರ್ಟಿಗೆ ಸರಿಸಲಾಗುವುದಿಲ್ಲ."),
+            QStringLiteral("ബിൽ %1 അതിന്റെ പാർട്ടിയുടെ പ്രത്യേക പേയ്‌മെന്റിലൂടെ ഭാഗികമായി തീർത്തതാണ്, അതിനാൽ ഇത് മറ്റൊരു പാർട്ടിയിലേക്ക് മാറ്റാനാകില്ല."),
+            QStringLiteral("बिल %1 अंशतः त्याच्या पार्टीच्या वेगळ्या पेमेंटने भरले आहे, म्हणून ते दुसऱ्या पार्टीकडे हलवता येत नाही."),
+            QStringLiteral("ବିଲ୍ %1 ଏହାର ପାର୍ଟିର ଏକ ଅଲଗା ପେମେଣ୍ଟରେ ଆଂଶିକ ପରିଶୋଧ ହୋଇଛି, ତେଣୁ ଏହାକୁ ଅନ୍ୟ ପାର୍ଟିକୁ ଘୁଞ୍ଚାଇ ହେବ ନାହିଁ।"),
+            QStringLiteral("ਬਿੱਲ %1 ਦਾ ਕੁਝ ਭੁਗਤਾਨ ਉਸਦੀ ਪਾਰਟੀ ਦੇ ਇੱਕ ਵੱਖਰੇ ਭੁਗਤਾਨ ਨਾਲ ਹੋਇਆ ਹੈ, ਇਸ ਲਈ ਇਸਨੂੰ ਕਿਸੇ ਹੋਰ ਪਾਰਟੀ 'ਤੇ ਨਹੀਂ ਲਿਜਾਇਆ ਜਾ ਸਕਦਾ।"),
+            QStringLiteral("பில் %1 அதன் தரப்பின் தனிக் கட்டணத்தால் பகுதியாகச் செலுத்தப்பட்டுள்ளது, எனவே அதை வேறு தரப்புக்கு மாற்ற முடியாது."),
+            QStringLiteral("బిల్లు %1 దాని పార్టీ యొక్క వేరే చెల్లింపుతో పాక్షికంగా చెల్లించబడింది, కాబట్టి దాన్ని వేరే పార్టీకి మార్చలేరు."),
+            QStringLiteral("بل %1 کا کچھ حصہ اس کی پارٹی کی ایک الگ ادائیگی سے ادا ہوا ہے، اس لیے اسے دوسری پارٹی پر منتقل نہیں کیا جا سکتا۔"),
+        },
     };
     return texts;
 }
@@ -304,6 +332,11 @@ QString AppLocalizationsOwn::returnAboveRemaining(const QString& item, const QSt
 QString AppLocalizationsOwn::billHasReturn(const QString& returnNumber, const QString& billNumber) const
 {
     return _with(Key::billHasReturn, QStringList{returnNumber, billNumber});
+}
+
+QString AppLocalizationsOwn::returnAboveCharged(const QString& item, const QString& billNumber, const QString& amount) const
+{
+    return _with(Key::returnAboveCharged, QStringList{item, billNumber, amount});
 }
 
 QString AppLocalizationsOwn::returnToOtherParty(const QString& billNumber) const

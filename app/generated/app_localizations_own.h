@@ -35,8 +35,10 @@ public:
         companionNoAnswer,    // a request to the companion server ran out of time
         companionUnreachable, // the companion server could not be reached
         billSavedNotSent,      // %1: why the bill was not sent
+        returnAboveCharged,    // %1: the item (or the bill number), %2: the bill number, %3: the most it may credit
+        billSettledApart,      // %1: the bill number
     };
-    static constexpr int keyCount = 18;
+    static constexpr int keyCount = 20;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -63,6 +65,8 @@ public:
     QString companionNoAnswer() const { return text(Key::companionNoAnswer); }
     QString companionUnreachable() const { return text(Key::companionUnreachable); }
     QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
+    QString returnAboveCharged(const QString& item, const QString& billNumber, const QString& amount) const;
+    QString billSettledApart(const QString& billNumber) const { return _with(Key::billSettledApart, billNumber); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -108,7 +108,8 @@ public:
                          const std::optional<QVariantMap>& payment = std::nullopt);
     // The edit of a saved bill, admin only: takes back the old bill's stock and total from the
     // balance and saves the new one, in one transaction. Payments linked to the bill stay as they
-    // are, and so does their effect on the balance.
+    // are, and so does their effect on the balance; an edit that moves the bill to another party
+    // moves them to it (see _movePayments).
     void editTransaction(const QVariantMap& header, const QList<QVariantMap>& lines);
     // Takes a saved bill's effects (stock, total, linked payments) out of stock and balance and
     // leaves its rows in place. Nothing happens for a bill not in the active business. Followed
@@ -313,6 +314,7 @@ public:
     std::optional<QVariantMap> getTransactionById(const QString& id);
     QList<QVariantMap> getTransactionItems(const QString& transactionId); // by bill id alone
     double getTransactionPaymentsSum(const QString& transactionId);
+    // The party has open bills due before now that its standing credit does not settle.
     bool hasOverdueBills(const QString& partyId);
     QList<QVariantMap> getLowStockItems();
     QList<QVariantMap> getItemLedger(const QString& itemId);
@@ -463,7 +465,36 @@ private:
                                const QVariantMap& bill, const QList<QVariantMap>& lines);
     void _checkStillCoversReturns(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
                                   const QList<QVariantMap>& lines);
+    // Whether the returns against the bill (header and lines as they stand or are about to be
+    // written), other than exceptReturnId, with newReturn when one is given, credit more than the
+    // bill charged for what came back: what is above (an item's name, or the bill's number for its
+    // total) and the most the new return could have credited for it.
+    struct CreditAbove {
+        QString what;
+        double mostLeft = 0;
+    };
+    std::optional<CreditAbove> _creditAbove(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                            const QList<QVariantMap>& billLines, const QString& exceptReturnId,
+                                            const QVariantMap& newReturn, const QList<QVariantMap>& newLines);
+    // That the return (with the bill's returns other than returnId) credits no more than the bill
+    // it returns charged for what came back; refuses with returnAboveCharged.
+    void _checkReturnValue(SqliteConnection& db, const QString& businessId, const QString& returnId,
+                           const QVariantMap& bill, const QList<QVariantMap>& lines);
     static AppException _billHasReturn(const QString& returnNumber, const QString& billNumber);
+    // An edit moving the bill (as stored before it) to partyId takes the payments recorded with it
+    // along, or refuses (billSettledApart) when a payment recorded apart settled it in part.
+    void _movePayments(SqliteConnection& db, const QString& businessId, const QVariantMap& bill, const QString& partyId);
+    // One open bill as it asks to be paid: its party, kind, date and what it asks. The due
+    // reminders and the overdue check count a party's standing credit against its open bills with
+    // _askNoMoreThanOwed (balances: party id -> its ledger balance), which lowers `pending` and
+    // answers whether it lowered any.
+    struct AskedBill {
+        QString partyId;
+        QString transactionType;
+        QString date;
+        double pending = 0;
+    };
+    static bool _askNoMoreThanOwed(QList<AskedBill>& bills, const QHash<QString, double>& balances);
     // A sale or purchase without a due date falls due by its party's credit days; a paid one has none.
     void _applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill);
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }

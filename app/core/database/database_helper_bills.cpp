@@ -17,7 +17,11 @@
 //   (7) a return against a bill keeps the rules of database_helper_returns.cpp on every write:
 //       never more back than was sold, the returned bill settled by it, and given back exactly;
 //   (8) a sale or purchase saved without a due date falls due by its party's credit days
-//       (DueDate); a due date given stays; a bill saved as paid has none.
+//       (DueDate); a due date given stays; a bill saved as paid has none;
+//   (9) an edit that moves a bill to another party moves the payments recorded with it to that
+//       party in the same transaction, so the old party's ledger keeps nothing of the bill and the
+//       new one owes what the bill has pending; a bill that a payment recorded apart from it has
+//       settled in part keeps its party (billSettledApart).
 #include <QDebug>
 
 #include <cmath>
@@ -26,6 +30,8 @@
 #include "core/utils/date_codec.h"
 #include "core/utils/due_date.h"
 #include "core/utils/log_text.h"
+#include "core/utils/money_formatter.h"
+#include "generated/app_localizations_own.h"
 #include "database_helper.h"
 #include "row_check.h"
 #include "row_values.h"
@@ -230,8 +236,43 @@ void DatabaseHelper::editTransaction(const QVariantMap& header, const QList<QVar
     // own total and stock are taken back and applied again.
     _reverseBill(db, businessId, *old, oldLines, /*withLinkedPayments=*/false);
     _writeBill(db, businessId, header, lines, total);
+    const QString partyId = RowValues::text(header, QStringLiteral("party_id"));
+    if (partyId != old->value(QStringLiteral("party_id")).toString()) _movePayments(db, businessId, *old, partyId);
     tx.commit();
     _billChanged(billId);
+}
+
+void DatabaseHelper::_movePayments(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                   const QString& partyId)
+{
+    // (9) What was paid on the bill goes where the bill goes: its own payments, with their effect on
+    // the balances. What else settled it (a payment of its party recorded apart, which may have
+    // settled other bills of that party too) cannot follow, so such a bill keeps its party.
+    const QVariant billId = bill.value(QStringLiteral("id"));
+    const QList<QVariantMap> payments = db.query(
+        QStringLiteral("SELECT id, party_id, amount, payment_type FROM payments WHERE transaction_id = ? AND business_id = ?"),
+        {billId, businessId});
+    double own = 0;
+    for (const QVariantMap& payment : payments) own += std::abs(payment.value(QStringLiteral("amount")).toDouble());
+    const double byReturns = db.scalar(QStringLiteral("SELECT TOTAL(returned_bill_settled) FROM transactions "
+                                                      "WHERE returned_bill_id = ? AND business_id = ?"),
+                                       {billId, businessId})
+                                 .toDouble();
+    const double settled = bill.value(QStringLiteral("total_amount")).toDouble() - bill.value(QStringLiteral("pending_amount")).toDouble();
+    if (!MoneyFormatter::isZero(std::max(0.0, settled - own - byReturns))) {
+        const QString billNumber = bill.value(QStringLiteral("bill_number")).toString();
+        throw AppException(AppLocalizationsOwn::english().billSettledApart(billNumber), [billNumber](const AppLocalizations& l10n) {
+            return AppLocalizationsOwn(l10n).billSettledApart(billNumber);
+        });
+    }
+    for (const QVariantMap& payment : payments) {
+        const double amount = payment.value(QStringLiteral("amount")).toDouble();
+        const double off = payment.value(QStringLiteral("payment_type")).toString() == QLatin1String("in") ? amount : -amount;
+        _moveTotal(db, RunningTotal::PartyBalance, payment.value(QStringLiteral("party_id")), businessId, off);
+        _moveTotal(db, RunningTotal::PartyBalance, partyId, businessId, -off);
+        db.execute(QStringLiteral("UPDATE payments SET party_id = ? WHERE id = ? AND business_id = ?"),
+                   {partyId, payment.value(QStringLiteral("id")), businessId});
+    }
 }
 
 void DatabaseHelper::revertTransactionImpact(const QString& id)

@@ -340,11 +340,34 @@ double DatabaseHelper::getTransactionPaymentsSum(const QString& transactionId)
 
 bool DatabaseHelper::hasOverdueBills(const QString& partyId)
 {
-    return database()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE party_id = ? AND business_id = ? AND "
-                                      "payment_status IN ('pending', 'partial') AND due_date IS NOT NULL AND due_date < ?"),
-                       {partyId, _activeIdOrNull(), DateCodec::encode(now())})
-               .toLongLong() > 0;
+    SqliteConnection& db = database();
+    const QVariant businessId = _activeIdOrNull();
+    const QList<QVariantMap> open = db.query(
+        QStringLiteral("SELECT transaction_type, date, due_date, pending_amount FROM transactions WHERE party_id = ? AND "
+                       "business_id = ? AND payment_status IN ('pending', 'partial')"),
+        {partyId, businessId});
+    const QString now = DateCodec::encode(this->now());
+    QList<AskedBill> bills;
+    bool overdue = false;
+    for (const QVariantMap& row : open) {
+        const QVariant due = row.value(QStringLiteral("due_date"));
+        overdue = overdue || (!due.isNull() && due.toString() < now);
+        bills.append({partyId, row.value(QStringLiteral("transaction_type")).toString(), row.value(QStringLiteral("date")).toString(),
+                      row.value(QStringLiteral("pending_amount")).toDouble()});
+    }
+    if (!overdue) return false;
+    // What its standing credit settles is not overdue: the due reminders do not ask for it either.
+    const double balance = db.scalar(QStringLiteral("SELECT ") + partyBalanceSql() +
+                                         QStringLiteral(" FROM parties p WHERE p.id = ? AND p.business_id = ?"),
+                                     {partyId, businessId})
+                               .toDouble();
+    if (!_askNoMoreThanOwed(bills, {{partyId, balance}})) return true;
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        const QVariant due = open.at(i).value(QStringLiteral("due_date"));
+        const bool settledByCredit = open.at(i).value(QStringLiteral("pending_amount")).toDouble() > 0 && bills.at(i).pending <= 0;
+        if (!due.isNull() && due.toString() < now && !settledByCredit) return true;
+    }
+    return false;
 }
 
 QList<QVariantMap> DatabaseHelper::getLowStockItems()

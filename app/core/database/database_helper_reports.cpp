@@ -319,23 +319,84 @@ QList<QVariantMap> DatabaseHelper::queryAllTransactionsWithDetails(const History
     return database().query(sql, args);
 }
 
+bool DatabaseHelper::_askNoMoreThanOwed(QList<AskedBill>& bills, const QHash<QString, double>& balances)
+{
+    // A party's bills ask no more than its ledger says it owes: a standing credit (a return worth
+    // more than was pending, an advance, a payment beyond its bills, an opening balance in its
+    // favour) counts against its open bills, oldest first, as a payment would have settled them.
+    // Money to come in (sales, purchase returns) is bounded by what the party owes, money to go
+    // out by what the business owes it. The stored bills are left as they are.
+    QHash<QString, QList<qsizetype>> byPartyAndWay; // the way the money goes + party id -> bills
+    QHash<QString, double> pendingOf;
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        const QString& kind = bills.at(i).transactionType;
+        const bool in = kind == QLatin1String("sale") || kind == QLatin1String("purchaseReturn");
+        const QString key = (in ? QStringLiteral("in:") : QStringLiteral("out:")) + bills.at(i).partyId;
+        byPartyAndWay[key].append(i);
+        pendingOf[key] += std::max(0.0, bills.at(i).pending);
+    }
+    bool moved = false;
+    for (auto it = byPartyAndWay.begin(); it != byPartyAndWay.end(); ++it) {
+        const bool in = it.key().startsWith(QLatin1String("in:"));
+        const double balance = balances.value(it.key().mid(in ? 3 : 4), 0.0);
+        const double owed = std::max(0.0, in ? balance : -balance);
+        double credit = pendingOf.value(it.key()) - owed;
+        if (credit < 0.005) continue; // the residue of summing doubles is no credit
+        QList<qsizetype>& rows = it.value();
+        std::stable_sort(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) { return bills.at(a).date < bills.at(b).date; });
+        for (qsizetype i : rows) {
+            if (credit <= 0) break;
+            AskedBill& bill = bills[i];
+            if (bill.pending <= 0) continue;
+            const double taken = std::min(credit, bill.pending);
+            bill.pending -= taken;
+            credit -= taken;
+            if (bill.pending < 0.005) bill.pending = 0;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
 QList<DueReminder> DatabaseHelper::getDueReminders()
 {
     // What the reminders show, not every column of the bill, and as a record rather than a map
     // per row: a business can have tens of thousands of open bills, and a map of the values of
     // each took more time than reading them.
     QList<DueReminder> out;
+    QStringList partyIds;
     ColumnTexts kinds, partyKinds;
     database().forEachRow(
         QStringLiteral("SELECT t.transaction_type, t.bill_number, t.date, t.due_date, t.pending_amount,"
-                       " p.name AS party_name, p.party_type FROM transactions t "
+                       " p.name AS party_name, p.party_type, t.party_id FROM transactions t "
                        "JOIN parties p ON p.id = t.party_id AND p.business_id = t.business_id "
                        "WHERE t.business_id = ? AND t.pending_amount > 0 ORDER BY t.due_date ASC, t.date ASC"),
         {_activeIdOrNull()}, [&](const SqliteRow& row) {
             out.append({kinds.value(row, 0), row.string(1), row.string(2), row.string(3), row.real(4), row.string(5),
                          partyKinds.value(row, 6)});
+            partyIds.append(row.string(7));
         });
-    return out;
+    if (out.isEmpty()) return out;
+
+    QList<AskedBill> asked;
+    asked.reserve(out.size());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        asked.append({partyIds.at(i), out.at(i).transactionType, out.at(i).date, out.at(i).pendingAmount});
+    QHash<QString, double> balances;
+    database().forEachRow(
+        QStringLiteral("SELECT p.id, ") + partyBalanceSql() +
+            QStringLiteral(" FROM parties p WHERE p.business_id = ? AND p.id IN "
+                           "(SELECT party_id FROM transactions WHERE business_id = ? AND pending_amount > 0)"),
+        {_activeIdOrNull(), _activeIdOrNull()}, [&](const SqliteRow& row) { balances.insert(row.string(0), row.real(1)); });
+    if (!_askNoMoreThanOwed(asked, balances)) return out;
+    QList<DueReminder> kept;
+    kept.reserve(out.size());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (asked.at(i).pending <= 0) continue;
+        kept.append(std::move(out[i]));
+        kept.last().pendingAmount = asked.at(i).pending;
+    }
+    return kept;
 }
 
 QList<QVariantMap> DatabaseHelper::getPartyTransactions(const QString& partyId)

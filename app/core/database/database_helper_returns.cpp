@@ -18,7 +18,14 @@
 //       deleting or rewriting the return gives exactly that back first (_giveBackSettled);
 //   (5) the one-step return takes back what remains of the bill, and its audit entry is written
 //       last, in the same transaction: no return is stored without its entry, nor an entry
-//       without its return.
+//       without its return;
+//   (6) the returns against a bill never credit more than the bill charged for what came back,
+//       summed over all of them: per item, no more than the bill charged for that many of its
+//       units (its dearest units when the item is on several lines), and in all no more than the
+//       bill's total, each within a paisa or two of rounding per return. What a line charged or
+//       credits is valued by lineValues, from the stored lines and totals alone, so a return
+//       priced at today's rate, without the bill's discount or with tax the bill did not charge
+//       is refused whatever screen made it.
 #include <QLocale>
 
 #include <algorithm>
@@ -54,7 +61,162 @@ QString quantityText(double quantity)
     return QLocale::c().toString(std::max(0.0, quantity), 'g', QLocale::FloatingPointShortest);
 }
 
+// What one line of a bill charged (or of a return credits), with the bill's discount and tax.
+struct LineValue {
+    QString itemId;
+    double quantity = 0;
+    double value = 0;
+};
+
+// Each line's amount after its own discount and its share of the bill's discount, plus its share of
+// what the total adds to the lines (the GST of tax-exclusive prices; nothing when prices include
+// it), shared by the tax each line bears (by amount when none is taxed). The values add up to the
+// bill's total, however its tax was worked out or rounded; taxRates gives each item's rate.
+QList<LineValue> lineValues(const QVariantMap& header, const QList<QVariantMap>& lines,
+                            const QHash<QString, double>& taxRates)
+{
+    QList<LineValue> out;
+    if (lines.isEmpty()) return out;
+    QList<double> amounts;
+    amounts.reserve(lines.size());
+    double items = 0;
+    for (const QVariantMap& line : lines) {
+        const double amount = (line.value(QStringLiteral("rate_applied")).toDouble() -
+                               line.value(QStringLiteral("discount_amount")).toDouble()) *
+                              line.value(QStringLiteral("quantity")).toDouble();
+        amounts << amount;
+        items += amount;
+    }
+    const double discount =
+        std::clamp(header.value(QStringLiteral("discount_amount")).toDouble(), 0.0, std::max(0.0, items));
+    const double net = items - discount;
+    const double factor = items > 0 ? net / items : 1.0;
+    const double added = header.value(QStringLiteral("total_amount")).toDouble() - net;
+    double taxed = 0, plain = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double amount = amounts.at(i) * factor;
+        taxed += std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString())) * amount;
+        plain += amount;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QVariantMap& line = lines.at(i);
+        const QString itemId = line.value(QStringLiteral("item_id")).toString();
+        const double amount = amounts.at(i) * factor;
+        const double share = taxed > 0 ? std::max(0.0, taxRates.value(itemId)) * amount / taxed
+                           : plain > 0 ? amount / plain
+                                       : 1.0 / double(lines.size());
+        out.append({itemId, line.value(QStringLiteral("quantity")).toDouble(), amount + added * share});
+    }
+    return out;
+}
+
+// The most `quantity` units of an item can have cost on the bill: its dearest units first.
+double dearestUnits(QList<LineValue> billed, double quantity)
+{
+    std::sort(billed.begin(), billed.end(), [](const LineValue& a, const LineValue& b) {
+        return a.value * b.quantity > b.value * a.quantity; // by value per unit, dearest first
+    });
+    double value = 0;
+    for (const LineValue& line : billed) {
+        if (quantity <= 0) break;
+        if (line.quantity <= 0) continue;
+        const double taken = std::min(quantity, line.quantity);
+        value += line.value * taken / line.quantity;
+        quantity -= taken;
+    }
+    return value;
+}
+
+// Rounding to paise may leave a return a paisa or two above its share of the bill, per return.
+constexpr double kRoundingPerReturn = 0.02;
+
 } // namespace
+
+std::optional<DatabaseHelper::CreditAbove> DatabaseHelper::_creditAbove(SqliteConnection& db, const QString& businessId,
+                                                                        const QVariantMap& bill, const QList<QVariantMap>& billLines,
+                                                                        const QString& exceptReturnId,
+                                                                        const QVariantMap& newReturn,
+                                                                        const QList<QVariantMap>& newLines)
+{
+    const QString lineColumns = QStringLiteral("SELECT item_id, quantity, rate_applied, discount_amount FROM transaction_items "
+                                               "WHERE transaction_id = ? AND business_id = ? ORDER BY rowid");
+    QHash<QString, double> taxRates;
+    const auto rateOf = [&](const QList<QVariantMap>& rows) {
+        for (const QVariantMap& row : rows) {
+            const QString itemId = row.value(QStringLiteral("item_id")).toString();
+            if (taxRates.contains(itemId)) continue;
+            taxRates.insert(itemId, db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
+                                              {itemId, businessId})
+                                        .toDouble());
+        }
+    };
+    rateOf(billLines);
+    rateOf(newLines);
+
+    // What every return against the bill credits, item by item, and for how many units.
+    QHash<QString, double> credited, quantity;
+    double totalCredited = 0;
+    int returns = 0;
+    const auto count = [&](const QVariantMap& header, const QList<QVariantMap>& lines) {
+        ++returns;
+        totalCredited += header.value(QStringLiteral("total_amount")).toDouble();
+        rateOf(lines);
+        for (const LineValue& line : lineValues(header, lines, taxRates)) {
+            credited[line.itemId] += line.value;
+            quantity[line.itemId] += line.quantity;
+        }
+    };
+    for (const QVariantMap& earlier : db.query(
+             QStringLiteral("SELECT id, total_amount, discount_amount FROM transactions "
+                            "WHERE returned_bill_id = ? AND business_id = ? AND id <> ?"),
+             {bill.value(QStringLiteral("id")), businessId, exceptReturnId}))
+        count(earlier, db.query(lineColumns, {earlier.value(QStringLiteral("id")), businessId}));
+    QHash<QString, double> creditedBefore = credited;
+    const double totalBefore = totalCredited;
+    if (!newReturn.isEmpty()) count(newReturn, newLines);
+    if (returns == 0) return std::nullopt;
+    const double tolerance = kRoundingPerReturn * returns;
+
+    QHash<QString, QList<LineValue>> charged;
+    for (const LineValue& line : lineValues(bill, billLines, taxRates)) charged[line.itemId].append(line);
+    // The items of the new return when there is one (the earlier ones passed this check already).
+    const QHash<QString, double>& checked = newReturn.isEmpty() ? credited : quantitiesOf(newLines);
+    for (auto it = checked.cbegin(); it != checked.cend(); ++it) {
+        const double most = dearestUnits(charged.value(it.key()), quantity.value(it.key()));
+        if (credited.value(it.key()) <= most + tolerance) continue;
+        const QVariant name =
+            db.scalar(QStringLiteral("SELECT name FROM items WHERE id = ? AND business_id = ?"), {it.key(), businessId});
+        return CreditAbove{isNone(name) ? it.key() : name.toString(), std::max(0.0, most - creditedBefore.value(it.key()))};
+    }
+    // A return without lines, or one whose total is not its lines', is bounded by the bill's total.
+    const double billTotal = bill.value(QStringLiteral("total_amount")).toDouble();
+    if (totalCredited > billTotal + tolerance)
+        return CreditAbove{bill.value(QStringLiteral("bill_number")).toString(), std::max(0.0, billTotal - totalBefore)};
+    return std::nullopt;
+}
+
+void DatabaseHelper::_checkReturnValue(SqliteConnection& db, const QString& businessId, const QString& returnId,
+                                       const QVariantMap& bill, const QList<QVariantMap>& lines)
+{
+    const QVariant returnedId = bill.value(QStringLiteral("returned_bill_id"));
+    const std::optional<QVariantMap> returned = db.queryFirst(
+        QStringLiteral("SELECT id, bill_number, total_amount, discount_amount FROM transactions WHERE id = ? AND business_id = ?"),
+        {returnedId, businessId});
+    if (!returned) throw AppException(QStringLiteral("Transaction not found"));
+    const QList<QVariantMap> billLines = db.query(
+        QStringLiteral("SELECT item_id, quantity, rate_applied, discount_amount FROM transaction_items "
+                       "WHERE transaction_id = ? AND business_id = ? ORDER BY rowid"),
+        {returnedId, businessId});
+    const std::optional<CreditAbove> above = _creditAbove(db, businessId, *returned, billLines, returnId, bill, lines);
+    if (!above) return;
+    const QString what = above->what;
+    const QString billNumber = returned->value(QStringLiteral("bill_number")).toString();
+    const QString amount = MoneyFormatter::format(above->mostLeft, 2);
+    throw AppException(AppLocalizationsOwn::english().returnAboveCharged(what, billNumber, amount),
+                       [what, billNumber, amount](const AppLocalizations& l10n) {
+                           return AppLocalizationsOwn(l10n).returnAboveCharged(what, billNumber, amount);
+                       });
+}
 
 QHash<QString, double> DatabaseHelper::_returnable(SqliteConnection& db, const QString& businessId, const QString& billId,
                                                    const QString& exceptReturnId)
@@ -122,6 +284,9 @@ double DatabaseHelper::_settleReturnedBill(SqliteConnection& db, const QString& 
                            });
     }
 
+    // (6)
+    _checkReturnValue(db, businessId, returnId, bill, lines);
+
     // (3)
     const double before = returned->value(QStringLiteral("pending_amount")).toDouble();
     double pending = std::max(0.0, before - RowValues::number(bill, QStringLiteral("total_amount")));
@@ -154,6 +319,8 @@ void DatabaseHelper::_checkStillCoversReturns(SqliteConnection& db, const QStrin
             if (left.value(row.value(QStringLiteral("item_id")).toString()) + kQuantityResidue
                 < row.value(QStringLiteral("quantity")).toDouble())
                 covered = false;
+        // (6) and what they credited is still no more than the bill charges for those units.
+        if (covered && _creditAbove(db, businessId, bill, lines, QString(), {}, {})) covered = false;
     }
     if (!covered) throw _billHasReturn(standing->value(QStringLiteral("bill_number")).toString(),
                                        bill.value(QStringLiteral("bill_number")).toString());
@@ -215,6 +382,18 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
                                   QStringLiteral("sgst"), QStringLiteral("igst")})
             if (RowValues::isNumber(bill.value(key)))
                 bill.insert(key, std::max(0.0, bill.value(key).toDouble() - earlier->value(key).toDouble()));
+    // The bill's discount goes with the lines it was given on: what remains takes its share of it.
+    const auto itemsTotal = [](const QList<QVariantMap>& rows) {
+        double total = 0;
+        for (const QVariantMap& line : rows)
+            total += (line.value(QStringLiteral("rate_applied")).toDouble() - line.value(QStringLiteral("discount_amount")).toDouble()) *
+                     line.value(QStringLiteral("quantity")).toDouble();
+        return total;
+    };
+    const double sold = itemsTotal(lines);
+    if (RowValues::isNumber(bill.value(QStringLiteral("discount_amount"))) && sold > 0)
+        bill.insert(QStringLiteral("discount_amount"),
+                    bill.value(QStringLiteral("discount_amount")).toDouble() * itemsTotal(remaining) / sold);
     QList<QVariantMap> billLines;
     billLines.reserve(remaining.size());
     for (qsizetype i = 0; i < remaining.size(); ++i) {

@@ -270,12 +270,15 @@ TEST_F(CheckoutSave, AnEditKeepsItsIdAndPaymentsAndCountsThemAsPaid)
     EXPECT_EQ(stock(QStringLiteral("plain")), 97);
     EXPECT_NEAR(balance(QStringLiteral("ravi")), 2600, 1e-9);
 
-    // Moved to another customer: the old one keeps the payment it made, the new one owes the bill.
+    // Moved to another customer: the payment made with the bill goes with it, so the old one keeps
+    // nothing of the bill and the new one owes what the bill has pending.
     openEdit(id);
     c->selectParty(QStringLiteral("mh"));
     ASSERT_TRUE(save(draft()));
-    EXPECT_NEAR(balance(QStringLiteral("ravi")), -400, 1e-9);
-    EXPECT_NEAR(balance(QStringLiteral("mh")), 3000, 1e-9);
+    EXPECT_NEAR(balance(QStringLiteral("ravi")), 0, 1e-9);
+    EXPECT_NEAR(balance(QStringLiteral("mh")), 2600, 1e-9);
+    EXPECT_NEAR(bill(id).value("pending_amount").toDouble(), 2600, 1e-9);
+    EXPECT_EQ(payments().last().value("party_id"), "mh");
 }
 
 TEST_F(CheckoutSave, AnEditNeedsTheAdminAndIsWrittenWholeOrNotAtAll)

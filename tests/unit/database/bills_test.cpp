@@ -127,10 +127,10 @@ TEST_P(BillsTest, DeletionTakesBackStockBalanceAndLinkedPayments)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_P(BillsTest, ABillMovedToAnotherPartyGivesItsLinkedPaymentBackToThePayer)
+TEST_P(BillsTest, ABillMovedToAnotherPartyTakesItsLinkedPaymentAlong)
 {
-    // Each sale was paid in part by "cust"; an edit moves it to "cust2", and the payment stays
-    // with the party that made it.
+    // Each sale was paid in part by "cust"; an edit moves it to "cust2", and the payment made with
+    // it goes with it, in the same transaction: "cust" keeps nothing of either bill.
     addParty("cust2", PartyType::customer);
     for (const char* id : {"s1", "s2"}) {
         db->saveTransaction(bill(id, TransactionType::sale, "cust", 1000, "2026-03-01T10:00:00.000", 600, PaymentStatus::partial),
@@ -139,16 +139,17 @@ TEST_P(BillsTest, ABillMovedToAnotherPartyGivesItsLinkedPaymentBackToThePayer)
         db->editTransaction(bill(id, TransactionType::sale, "cust2", 1000, "2026-03-01T10:00:00.000", 600, PaymentStatus::partial),
                             {line(QStringLiteral("l-%1-b").arg(id), id, "soap", 4, 250)});
     }
-    EXPECT_DOUBLE_EQ(storedBalance("cust"), -800);
-    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 2000);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 1200);
     EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
     EXPECT_DOUBLE_EQ(storedBalance("cust2"), computedBalance("cust2"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM payments WHERE party_id = 'cust2'"), 2);
 
-    // Deletion takes the payment out of its payer's balance, not out of the bill's new party's.
+    // Deletion takes the payment out of the balance of the party it now stands with.
     db->deleteTransaction("s1");
     EXPECT_EQ(count("SELECT COUNT(*) FROM payments WHERE id = 'pay-s1'"), 0);
-    EXPECT_DOUBLE_EQ(storedBalance("cust"), -400);
-    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 1000);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
+    EXPECT_DOUBLE_EQ(storedBalance("cust2"), 600);
     EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
     EXPECT_DOUBLE_EQ(storedBalance("cust2"), computedBalance("cust2"));
     EXPECT_DOUBLE_EQ(stock("soap"), 96);
@@ -158,6 +159,28 @@ TEST_P(BillsTest, ABillMovedToAnotherPartyGivesItsLinkedPaymentBackToThePayer)
     EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
     EXPECT_DOUBLE_EQ(storedBalance("cust2"), 0);
     EXPECT_DOUBLE_EQ(stock("soap"), 100);
+}
+
+// A bill that a payment of its party recorded apart from it settled in part cannot take that
+// payment along (it may have settled other bills too): the move is refused and nothing changes.
+TEST_P(BillsTest, ABillSettledByAPaymentRecordedApartKeepsItsParty)
+{
+    addParty("cust2", PartyType::customer);
+    db->saveTransaction(bill("s1", TransactionType::sale, "cust", 1000, "2026-03-01T10:00:00.000", 1000, PaymentStatus::pending),
+                        {line("l-s1", "s1", "soap", 4, 250)});
+    db->insertPayment(payment("pay-apart", "cust", 300, "in", "2026-03-02T10:00:00.000"));
+    const QString before = snapshot();
+    EXPECT_EQ(errorOf([&] {
+                  db->editTransaction(bill("s1", TransactionType::sale, "cust2", 1000, "2026-03-01T10:00:00.000", 700, PaymentStatus::partial),
+                                      {line("l-s1-b", "s1", "soap", 4, 250)});
+              }),
+              "Bill B/s1 was partly settled by a separate payment of its party, so it cannot be moved to another party.");
+    EXPECT_EQ(snapshot(), before);
+    // Kept with its party, the bill is edited as before.
+    db->editTransaction(bill("s1", TransactionType::sale, "cust", 1200, "2026-03-01T10:00:00.000", 900, PaymentStatus::partial),
+                        {line("l-s1-c", "s1", "soap", 4, 300)});
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), 900);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
 }
 
 TEST_P(BillsTest, ABillWhosePartyOrItemIsNotOfTheActiveBusinessIsRefused)

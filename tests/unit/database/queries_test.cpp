@@ -116,3 +116,31 @@ TEST_F(QueriesTest, AuditLogIsUnscopedAndNewestFirst)
     EXPECT_EQ(logs.first().value("id"), "a2");
     EXPECT_TRUE(errorOf([&] { db->saveAuditLog({{"id", "a3"}}); }).contains("NOT NULL"));
 }
+
+// A customer's standing credit (here an advance) counts against her open bills, as the due
+// reminders count it: a bill it settles is not overdue; a bill it only lowers still is.
+TEST_F(QueriesTest, AnOverdueBillTheCustomersCreditSettlesIsNotOverdue)
+{
+    struct Case {
+        QString name;
+        double advance;
+        bool overdue;
+    };
+    const QList<Case> cases = {
+        {"the advance covers the bill", 500, false},
+        {"the advance covers it exactly", 300, false},
+        {"the advance covers part of it", 200, true},
+        {"no advance", 0, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString party = QStringLiteral("credit-%1").arg(++n);
+        addParty(party, PartyType::customer);
+        if (c.advance > 0) db->insertPayment(payment("adv-" + party, party, c.advance, "in", "2026-02-20T10:00:00.000"));
+        QVariantMap b = bill("b-" + party, TransactionType::sale, party, 300, "2026-03-01T10:00:00.000", 300, PaymentStatus::pending);
+        b.insert("due_date", "2026-03-10T00:00:00.000");
+        db->saveTransaction(b, {});
+        EXPECT_EQ(db->hasOverdueBills(party), c.overdue);
+    }
+}

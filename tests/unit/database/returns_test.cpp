@@ -1,6 +1,9 @@
 // The one-step full return of a saved bill: the return bill's own stock and balance effects, the
 // settling of the returned bill in the same transaction, ids that stay unique within one
 // millisecond, and a refused return that leaves everything as it was.
+#include <array>
+#include <optional>
+
 #include "business_fixture.h"
 
 namespace {
@@ -307,4 +310,96 @@ TEST_F(ReturnAgainstBillTest, TheReturnedBillIsNotDeletedOrCutBelowItsReturns)
     EXPECT_DOUBLE_EQ(stock("soap"), 100);
     EXPECT_DOUBLE_EQ(stock("rice"), 50);
     EXPECT_DOUBLE_EQ(storedBalance("cust"), 0);
+}
+
+namespace {
+
+// A sale of 10 rice at 100 with 10 % off the bill and 5 % GST on top: items 1000, discount 100,
+// GST 45, total 945; unpaid. 4 of them charged 378, of which 18 GST.
+class ReturnValueTest : public ReturnsTest {
+protected:
+    void SetUp() override
+    {
+        ReturnsTest::SetUp();
+        db->database().execute("UPDATE items SET tax_rate_percent = 5 WHERE id IN ('rice', 'soap')");
+        QVariantMap sale = bill("sale", TransactionType::sale, "cust", 945, "2026-03-01T10:00:00.000", 945, PaymentStatus::pending);
+        sale.insert("discount_amount", 100.0);
+        sale.insert("tax_amount", 45.0);
+        db->saveTransaction(sale, {line("sale-a", "sale", "rice", 10, 100)});
+    }
+    // A return as a screen might send it: the lines at a rate and discount per unit, a bill
+    // discount and a total of its own.
+    QVariantMap returnRow(const QString& id, double total, double billDiscount = 0)
+    {
+        QVariantMap r = bill(id, TransactionType::saleReturn, "cust", total, "2026-03-02T10:00:00.000");
+        r.insert("returned_bill_id", "sale");
+        r.insert("discount_amount", billDiscount);
+        return r;
+    }
+    static QVariantMap riceLine(const QString& id, const QString& returnId, double quantity, double rate, double discount = 0)
+    {
+        QVariantMap l = line(id, returnId, "rice", quantity, rate);
+        l.insert("discount_amount", discount);
+        return l;
+    }
+};
+
+} // namespace
+
+// Whatever a screen sends, a return against the bill credits no more than the bill charged for
+// what comes back (within a paisa or two of rounding), summed over every return against it, and
+// the bill is not edited below what its returns credited. A refusal says the most it may credit
+// and writes nothing.
+TEST_F(ReturnValueTest, NoReturnCreditsMoreThanTheBillChargedForWhatCameBack)
+{
+    const QString above378 = "rice: bill B/sale charged ₹378.00 for what is being returned. A return cannot credit more.";
+    struct Case {
+        const char* name;
+        double total;
+        double billDiscount;
+        std::optional<std::array<double, 3>> line; // quantity, rate, discount per unit; none: no line
+        QString error; // empty: written
+    };
+    const QList<Case> cases = {
+        {"the bill's discount left out", 420, 0, {{4, 100, 0}}, above378},
+        {"today's higher rate", 453.6, 48, {{4, 120, 0}}, above378},
+        {"tax the bill did not charge", 378 + 10, 0, {{4, 100, 10}}, above378},
+        {"a paisa over is not refused", 378.01, 0, {{4, 100, 10}}, ""},
+        {"ten paise over is", 378.10, 0, {{4, 100, 10}}, above378},
+        {"without lines, above the bill", 1000, 0, std::nullopt,
+         "B/sale: bill B/sale charged ₹945.00 for what is being returned. A return cannot credit more."},
+        {"the share of the bill discount on the return", 378, 40, {{4, 100, 0}}, ""},
+        {"the discount folded into the line", 378, 0, {{4, 100, 10}}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("try-%1").arg(++n);
+        QList<QVariantMap> lines;
+        if (c.line) lines << riceLine(id + "-a", id, (*c.line)[0], (*c.line)[1], (*c.line)[2]);
+        const QString before = snapshot();
+        EXPECT_EQ(errorOf([&] { db->saveTransaction(returnRow(id, c.total, c.billDiscount), lines); }), c.error);
+        if (c.error.isEmpty())
+            db->deleteTransaction(id);
+        else
+            EXPECT_EQ(snapshot(), before) << "nothing written";
+    }
+
+    // Counted over every return: 4 for 378, then 6 for 567, and nothing more on any road.
+    db->saveTransaction(returnRow("r1", 378), {riceLine("r1-a", "r1", 4, 100, 10)});
+    EXPECT_EQ(errorOf([&] { db->saveTransaction(returnRow("r2", 600), {riceLine("r2-a", "r2", 6, 100)}); }),
+              "rice: bill B/sale charged ₹567.00 for what is being returned. A return cannot credit more.");
+    EXPECT_EQ(errorOf([&] { db->editTransaction(returnRow("r1", 400), {riceLine("r1-b", "r1", 4, 100)}); }), above378)
+        << "an edit of the return is held to the same";
+    // The returned bill is not cut below what its return credited: 4 at 80 no longer cover 378.
+    QVariantMap cheaper = bill("sale", TransactionType::sale, "cust", 756, "2026-03-01T10:00:00.000", 378, PaymentStatus::partial);
+    cheaper.insert("discount_amount", 80.0);
+    cheaper.insert("tax_amount", 36.0);
+    EXPECT_EQ(errorOf([&] { db->editTransaction(cheaper, {line("sale-b", "sale", "rice", 10, 80)}); }),
+              "Return B/r1 stands against bill B/sale. Delete the return first.");
+    const QString rest = db->saveReturn("sale", returnRow("", 945, 100), {lineOf("rice", 10, 100)});
+    EXPECT_NEAR(stored(rest).value("total_amount").toDouble(), 567, 1e-9);
+    EXPECT_NEAR(stored(rest).value("discount_amount").toDouble(), 60, 1e-9) << "the bill discount's share of the 6";
+    EXPECT_NEAR(storedBalance("cust"), 0, 1e-9);
+    EXPECT_NEAR(storedBalance("cust"), computedBalance("cust"), 1e-9);
 }

@@ -255,7 +255,7 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
             seen.insert(text);
             const QHash<int, int> arguments = {{int(Own::billAlreadyReturned), 1}, {int(Own::tooManyWrongPins), 1},
                 {int(Own::returnAboveRemaining), 3}, {int(Own::billHasReturn), 2}, {int(Own::returnToOtherParty), 1},
-                {int(Own::billSavedNotSent), 1}};
+                {int(Own::billSavedNotSent), 1}, {int(Own::returnAboveCharged), 3}, {int(Own::billSettledApart), 1}};
             for (int n = 1; n <= 3; ++n)
                 EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), n <= arguments.value(i, 0) ? 1 : 0) << "%" << n;
         }

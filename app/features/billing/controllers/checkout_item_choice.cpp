@@ -162,6 +162,11 @@ void CheckoutItemChoice::_loadCategory()
 CheckoutItemChoice::CartEntry CheckoutItemChoice::startCartEntry(const Item& item) const
 {
     CartEntry entry;
+    if (const auto billed = _billedPrices.constFind(item.id); billed != _billedPrices.cend()) {
+        entry.rateText = MoneyFormatter::shortest(billed->rate);
+        if (billed->discount > 0) entry.discountText = MoneyFormatter::shortest(billed->discount);
+        return entry;
+    }
     entry.rateText
         = MoneyFormatter::shortest(_type == TransactionType::purchase ? item.lastPurchaseRate : item.defaultRate);
     return entry;

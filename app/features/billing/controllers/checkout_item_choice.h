@@ -6,6 +6,7 @@
 // owns it and the form; it tells the views through the controller's signals.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,15 @@ public:
     };
 
     CheckoutItemChoice(ScreenController& host, TransactionType type, QList<CartItem>& cart);
+
+    // A return against a bill: the rate and discount per unit (its share of the bill's discount
+    // included) each item was billed at, which an entry of that item starts from instead of
+    // today's rate. Empty otherwise.
+    struct BilledPrice {
+        double rate = 0;
+        double discount = 0;
+    };
+    void setBilledPrices(QHash<QString, BilledPrice> prices) { _billedPrices = std::move(prices); }
 
     // The items and categories of a load; the search is applied to the new items.
     void applyLoaded(const CheckoutSnapshot& snapshot);
@@ -90,4 +100,5 @@ private:
     QList<Category> _categories;
     QList<Item> _browseItems;
     QList<QVariantMap> _browseItemRows;
+    QHash<QString, BilledPrice> _billedPrices;
 };

@@ -255,6 +255,19 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
 
     const AppLocalizations texts = _host.scope().l10n();
     f.cart.clear();
+    // A return against a bill credits what the bill charged: each line at its billed rate, less its
+    // own discount and its share of the bill's discount (folded into the discount per unit, so the
+    // tax is worked on the discounted value and the share follows the line however the cart is
+    // trimmed or the item added again).
+    double billedFactor = 1.0;
+    if (_args.isReturnAgainstBill()) {
+        double sold = 0;
+        for (const QVariantMap& line : s.lines)
+            sold += (line.value(QStringLiteral("rate_applied")).toDouble() - line.value(QStringLiteral("discount_amount")).toDouble())
+                * line.value(QStringLiteral("quantity")).toDouble();
+        if (sold > 0) billedFactor = std::clamp((sold - stored.discountAmount) / sold, 0.0, 1.0);
+    }
+    QHash<QString, CheckoutItemChoice::BilledPrice> billed;
     // A return against a bill offers what is still to come back of each line; a line whose goods
     // are all back already is left out.
     QHash<QString, double> returnable = s.returnable;
@@ -262,7 +275,11 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
         const QVariantMap& line = s.lines.at(i);
         const QString itemId = textOf(line.value(QStringLiteral("item_id")));
         double quantity = line.value(QStringLiteral("quantity")).toDouble();
+        const double rate = line.value(QStringLiteral("rate_applied")).toDouble();
+        double discount = line.value(QStringLiteral("discount_amount")).toDouble();
         if (_args.isReturnAgainstBill()) {
+            discount += (rate - discount) * (1.0 - billedFactor);
+            if (!billed.contains(itemId)) billed.insert(itemId, {rate, discount});
             quantity = std::min(quantity, returnable.value(itemId, 0.0));
             if (quantity <= 1e-6) continue;
             returnable[itemId] -= quantity;
@@ -277,11 +294,12 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
             entry.item.category = texts.general();
         }
         entry.quantity = quantity;
-        entry.rate = line.value(QStringLiteral("rate_applied")).toDouble();
-        entry.discount = line.value(QStringLiteral("discount_amount")).toDouble();
+        entry.rate = rate;
+        entry.discount = discount;
         f.cart.append(entry);
     }
     f.storedCart = f.cart;
+    _choice.setBilledPrices(std::move(billed));
 
     f.attachmentPath = stored.attachmentPath;
     f.attachmentUrl = stored.attachmentUrl;
