@@ -35,8 +35,12 @@ public:
         companionNoAnswer,    // a request to the companion server ran out of time
         companionUnreachable, // the companion server could not be reached
         billSavedNotSent,      // %1: why the bill was not sent
+        leaveFormTitle,        // asked before leaving a form with typed work not saved
+        leaveFormMessage,
+        companionRefusedBill,  // the companion server answered a delivery with a refusal
+        companionSendFailed,   // a delivery failed below HTTP for another reason
     };
-    static constexpr int keyCount = 18;
+    static constexpr int keyCount = 22;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -63,6 +67,10 @@ public:
     QString companionNoAnswer() const { return text(Key::companionNoAnswer); }
     QString companionUnreachable() const { return text(Key::companionUnreachable); }
     QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
+    QString leaveFormTitle() const { return text(Key::leaveFormTitle); }
+    QString leaveFormMessage() const { return text(Key::leaveFormMessage); }
+    QString companionRefusedBill() const { return text(Key::companionRefusedBill); }
+    QString companionSendFailed() const { return text(Key::companionSendFailed); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}
