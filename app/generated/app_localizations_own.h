@@ -37,8 +37,12 @@ public:
         billSavedNotSent,      // %1: why the bill was not sent
         returnAboveCharged,    // %1: the item (or the bill number), %2: the bill number, %3: the most it may credit
         billSettledApart,      // %1: the bill number
+        leaveFormTitle,        // asked before leaving a form with typed work not saved
+        leaveFormMessage,
+        companionRefusedBill,  // the companion server answered a delivery with a refusal
+        companionSendFailed,   // a delivery failed below HTTP for another reason
     };
-    static constexpr int keyCount = 20;
+    static constexpr int keyCount = 24;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -67,6 +71,10 @@ public:
     QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
     QString returnAboveCharged(const QString& item, const QString& billNumber, const QString& amount) const;
     QString billSettledApart(const QString& billNumber) const { return _with(Key::billSettledApart, billNumber); }
+    QString leaveFormTitle() const { return text(Key::leaveFormTitle); }
+    QString leaveFormMessage() const { return text(Key::leaveFormMessage); }
+    QString companionRefusedBill() const { return text(Key::companionRefusedBill); }
+    QString companionSendFailed() const { return text(Key::companionSendFailed); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

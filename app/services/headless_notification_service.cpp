@@ -7,6 +7,7 @@
 #include "companion_client.h"
 #include "companion_json.h"
 #include "companion_promise.h"
+#include "generated/app_localizations_own.h"
 #include "models/party.h"
 #include "models/transaction_record.h"
 
@@ -93,20 +94,20 @@ QFuture<bool> HeadlessNotificationService::sendBill(const Party& party, const QB
                                                     const TransactionRecord& bill) const
 {
     CompanionPromise<bool> promise;
-    _send(party, pdfBytes, bill, [promise](const std::optional<QString>& notSent) { promise.resolve(!notSent); });
+    _send(party, pdfBytes, bill, [promise](const std::optional<NotDelivered>& notSent) { promise.resolve(!notSent); });
     return promise.future();
 }
 
-QFuture<std::optional<QString>> HeadlessNotificationService::deliverBill(const Party& party, const QByteArray& pdfBytes,
-                                                                         const TransactionRecord& bill) const
+QFuture<std::optional<NotDelivered>> HeadlessNotificationService::deliverBill(const Party& party, const QByteArray& pdfBytes,
+                                                                              const TransactionRecord& bill) const
 {
-    CompanionPromise<std::optional<QString>> promise;
-    _send(party, pdfBytes, bill, [promise](const std::optional<QString>& notSent) { promise.resolve(notSent); });
+    CompanionPromise<std::optional<NotDelivered>> promise;
+    _send(party, pdfBytes, bill, [promise](const std::optional<NotDelivered>& notSent) { promise.resolve(notSent); });
     return promise.future();
 }
 
 void HeadlessNotificationService::_send(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill,
-                                        std::function<void(const std::optional<QString>&)> done) const
+                                        std::function<void(const std::optional<NotDelivered>&)> done) const
 {
     const QString fileName = documentFileName(bill);
     // An empty WhatsApp number still counts as one: the mobile number is used only when none is stored.
@@ -126,13 +127,18 @@ void HeadlessNotificationService::_send(const Party& party, const QByteArray& pd
     _client->send(r, [done = std::move(done)](const Reply& reply) {
         if (reply.outcome != Reply::Outcome::answered) {
             qDebug().noquote() << QStringLiteral("❌ Error in HeadlessNotificationService: ") + reply.failure;
-            return done(reply.failure);
+            AppException::Localized words = CompanionClient::plainWords(reply);
+            if (!words)
+                words = [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionSendFailed(); };
+            return done(NotDelivered{reply.failure, std::move(words)});
         }
         if (reply.status == 200) {
             qDebug().noquote() << QStringLiteral("✅ Headless bill delivery request sent successfully");
             return done(std::nullopt);
         }
         qDebug().noquote() << QStringLiteral("❌ Headless bill delivery failed with status: ") + QString::number(reply.status);
-        done(QStringLiteral("the companion server answered with status %1").arg(reply.status));
+        // The server is there and would not send it: most often its WhatsApp or e-mail is not linked.
+        done(NotDelivered{QStringLiteral("the companion server answered with status %1").arg(reply.status),
+                          [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionRefusedBill(); }});
     });
 }

@@ -18,9 +18,19 @@
 #include <functional>
 #include <optional>
 
+#include "core/utils/app_exception.h"
+
 class CompanionClient;
 class Party;
 class TransactionRecord;
+
+// Why a bill was not delivered: the exchange's own text, which only the log carries, and what the
+// user reads instead, in their language (the companion app not running or not reachable, not
+// answering in time, refusing the bill, or the request not made at all).
+struct NotDelivered {
+    QString failure;
+    AppException::Localized words;
+};
 
 class HeadlessNotificationService {
 public:
@@ -50,9 +60,9 @@ public:
     QFuture<bool> sendBill(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill) const;
     // The same request, answered with why the bill was not sent: none when the server took it
     // (status 200), else the failure of the exchange or "the companion server answered with
-    // status <n>". For a caller that tells the user.
-    QFuture<std::optional<QString>> deliverBill(const Party& party, const QByteArray& pdfBytes,
-                                                const TransactionRecord& bill) const;
+    // status <n>" with the words the user reads for it. For a caller that tells the user.
+    QFuture<std::optional<NotDelivered>> deliverBill(const Party& party, const QByteArray& pdfBytes,
+                                                     const TransactionRecord& bill) const;
 
     // "Invoice_<bill number>.pdf" for a sale, "Purchase_<bill number>.pdf" for any other kind: the
     // name under which a bill's document is sent or shared.
@@ -60,7 +70,7 @@ public:
 
 private:
     void _send(const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill,
-               std::function<void(const std::optional<QString>& notSent)> done) const;
+               std::function<void(const std::optional<NotDelivered>& notSent)> done) const;
 
     CompanionClient* _client;
     TimeLimits _limits;

@@ -17,7 +17,7 @@ public:
         Party party;
         QByteArray pdf;
         TransactionRecord bill;
-        SettleOnce<std::optional<QString>> answer;
+        SettleOnce<std::optional<NotDelivered>> answer;
     };
     struct ShareCall {
         QList<QVariantMap> lines;
@@ -25,7 +25,7 @@ public:
         TransactionRecord bill;
     };
 
-    QFuture<std::optional<QString>> sendBill(const Party& party, const QByteArray& pdfBytes,
+    QFuture<std::optional<NotDelivered>> sendBill(const Party& party, const QByteArray& pdfBytes,
         const TransactionRecord& bill) override
     {
         sends.append(Send{party, pdfBytes, bill, {}});
@@ -43,7 +43,7 @@ public:
 
     QList<Send> sends;
     QList<ShareCall> shares;
-    std::optional<QString> notSent;
+    std::optional<NotDelivered> notSent;
     bool holdAnswers = false;
     QString shareFailure;
 };

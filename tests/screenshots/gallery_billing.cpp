@@ -17,6 +17,7 @@
 #include "features/billing/screens/quantity_dialog.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 #include "gallery.h"
+#include "generated/app_localizations_own.h"
 #include "record_builder.h"
 #include "screen_harness.h"
 
@@ -229,7 +230,8 @@ const GalleryRegistration savedNotSent({
     [](ScreenHarness& h) -> QWidget* {
         seedShop(h);
         auto delivery = std::make_shared<FakeBillDelivery>();
-        delivery->notSent = QStringLiteral("SocketException: Connection refused (address 127.0.0.1, port 3000)");
+        delivery->notSent = NotDelivered{QStringLiteral("SocketException: Connection refused (address 127.0.0.1, port 3000)"),
+            [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).companionUnreachable(); }};
         return new CheckoutScreen(h.scope(), CheckoutArgs{}, delivery);
     },
     [](ScreenHarness& h) {
@@ -348,6 +350,20 @@ const GalleryRegistration saveFailed({
     [](ScreenHarness& h) {
         return once<SaveFailedDialog>(h, [&h](CheckoutScreen* screen, CheckoutController&) {
             SaveFailedDialog::open(screen, QStringLiteral("database is locked"), h.scope().l10n());
+        });
+    },
+});
+
+// A save the store refused in its own words (a return stands against the bill): said alone, in
+// the user's language.
+const GalleryRegistration saveRefused({
+    QStringLiteral("checkout_save_refused"),
+    newSale,
+    [](ScreenHarness& h) {
+        return once<SaveFailedDialog>(h, [&h](CheckoutScreen* screen, CheckoutController&) {
+            SaveFailedDialog::open(screen,
+                AppLocalizationsOwn(h.scope().l10n()).billHasReturn(QStringLiteral("CN/2526/4"), QStringLiteral("INV/2526/17")),
+                h.scope().l10n(), true);
         });
     },
 });

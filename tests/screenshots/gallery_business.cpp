@@ -93,6 +93,23 @@ const GalleryRegistration wipeQuestion(profileQuestion("business_profile_wipe_co
 const GalleryRegistration deleteQuestion(
     profileQuestion("business_profile_delete_confirm", &BusinessProfileScreen::confirmDeleteAccount));
 const GalleryRegistration profileEnd({QStringLiteral("business_profile_end"), filledProfile, scrolledToEnd});
+// Save & Continue pressed at the foot of the page with a GSTIN refused far above: the page has
+// scrolled to the refused field.
+const GalleryRegistration profileGstinRefused({
+    QStringLiteral("business_profile_gstin_refused"),
+    filledProfile,
+    [](ScreenHarness& h) {
+        auto* s = qobject_cast<BusinessProfileScreen*>(h.top());
+        if (!s || !s->isVisible()) return false;
+        auto* gstin = s->findChild<FormField*>(QStringLiteral("gstinField"));
+        if (!gstin->error().isEmpty()) return true;
+        gstin->findChild<QLineEdit*>()->setText(QStringLiteral("27AAACR4837"));
+        auto* scroll = s->findChild<QScrollArea*>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        s->findChild<QPushButton*>(QStringLiteral("saveProfileButton"))->click();
+        return false;
+    },
+});
 
 const GalleryRegistration list({
     QStringLiteral("business_list"),

@@ -69,6 +69,28 @@ const GalleryRegistration historyReturned({
     },
 });
 
+// An edit of a bill with a return standing against it: refused as it is asked for, naming the return.
+const GalleryRegistration historyEditRefused({
+    QStringLiteral("history_edit_refused"),
+    [](ScreenHarness& h) -> QWidget* {
+        HistoryShop::seed(h);
+        h.db().saveReturn("s-1", {{"transaction_type", "saleReturn"}, {"party_id", "cust"}, {"bill_number", "CN/2526/2"},
+                                  {"date", "2026-03-15T10:30:00.000"}, {"total_amount", 1180.0}, {"pending_amount", 0.0},
+                                  {"payment_status", "paid"}},
+                          {});
+        return new TransactionsListScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
+        if (!listReady(h)) return false;
+        if (!h.snack().isEmpty()) return true;
+        const auto& model = *screen->controller().model();
+        for (int i = 0; i < model.rowCount(); ++i)
+            if (model.rowAt(i).id == QLatin1String("s-1")) screen->controller().mayEdit(model.rowAt(i));
+        return false;
+    },
+});
+
 const GalleryRegistration historyEmpty({
     QStringLiteral("history_empty"),
     [](ScreenHarness& h) -> QWidget* { return new TransactionsListScreen(h.scope(), QStringLiteral("purchaseReturn")); },

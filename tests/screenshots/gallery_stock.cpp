@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/notice_dialog.h"
 #include "features/inventory/screens/item_ledger_screen.h"
@@ -228,6 +229,23 @@ const GalleryRegistration cashbookEntrySupplier({
         party->setCurrentIndex(row);
         emit party->activated(row);
         d->controller().setAmountText(QStringLiteral("2500"));
+        return false;
+    },
+});
+// Leaving an entry with typed work: the question over the dialog.
+const GalleryRegistration cashbookEntryLeave({
+    QStringLiteral("cashbook_entry_leave"),
+    shop<LedgerScreen>(),
+    [](ScreenHarness& h) {
+        auto* s = topAs<LedgerScreen>(h);
+        if (!s || s->controller().isLoading()) return false;
+        if (h.dialog<ConfirmDialog>()) return true;
+        if (!h.dialog<CashbookEntryDialog>()) {
+            CashbookEntryDialog* d = s->addEntry();
+            d->controller().chooseParty(QStringLiteral("c-ravi"));
+            d->controller().setAmountText(QStringLiteral("1200"));
+            d->reject();
+        }
         return false;
     },
 });

@@ -29,6 +29,8 @@ public:
     {
         return _localized ? _localized(l10n) : prefix + _message;
     }
+    // The failure says itself in the user's language (a refusal of the program's own).
+    bool saysItself() const { return bool(_localized); }
     int sqliteCode() const { return _sqliteCode; }
     bool isCancellation() const { return _cancelled; }
     // "Exception: <message>", as the data layer's own toString reads.

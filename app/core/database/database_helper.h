@@ -144,6 +144,14 @@ public:
                        const std::optional<QString>& auditDescription = std::nullopt);
     // Nothing of the bill is left to return (a bill without lines: a return names it).
     bool isReturnedInFull(const QString& billId);
+    // The number of the newest return standing against the bill; none when no return names it.
+    std::optional<QString> returnAgainst(const QString& billId);
+    // Why a bill with a return standing against it is not opened for an edit: the return's number
+    // and the bill's, and that the return goes first (in the catalogue's language).
+    static AppException billHasReturnError(const QString& returnNumber, const QString& billNumber)
+    {
+        return _billHasReturn(returnNumber, billNumber);
+    }
     // Item id -> what of it the bill's returns have not taken back yet (never below 0).
     QHash<QString, double> returnableQuantities(const QString& billId);
     static QString alreadyReturnedMessage(const QString& billNumber);

@@ -444,6 +444,13 @@ std::optional<QString> DatabaseHelper::_returnOf(SqliteConnection& db, const QSt
     return number.toString();
 }
 
+std::optional<QString> DatabaseHelper::returnAgainst(const QString& billId)
+{
+    const std::optional<QString> businessId = getActiveBusinessId();
+    if (!businessId) return std::nullopt;
+    return _returnOf(database(), *businessId, billId);
+}
+
 bool DatabaseHelper::isReturnedInFull(const QString& billId)
 {
     const std::optional<QString> businessId = getActiveBusinessId();

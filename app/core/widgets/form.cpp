@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "form_field.h"
@@ -62,6 +63,10 @@ void Form::submit()
     for (const QPointer<FormField>& field : _fields) {
         if (field && !field->error().isEmpty()) {
             field->setFocus();
+            // A refused field off screen is brought into view, where the user will look for why:
+            // a button at the foot of a long page otherwise seems to do nothing.
+            for (QWidget* p = field->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(field);
             break;
         }
     }

@@ -2,7 +2,8 @@
 // own check (showing errors only for fields the user has touched, until a submit is tried) and the
 // form's check function, which gives the single message for the form and enables or disables the
 // submit button. Enter in a field submits when the form is valid; a submit that is not valid shows
-// every field's error and moves the focus to the first field in error. Tab follows the order the
+// every field's error and moves the focus to the first field in error, scrolling it into view when
+// it lies off screen in a scrolling page. Tab follows the order the
 // fields were added, then the submit button.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "core/async/guarded.h"
 
 #include "core/app_scope.h"
+#include "form_dialog.h"
 #include "route_registry.h"
 #include "screen.h"
 
@@ -46,6 +47,16 @@ void Navigator::_watchWindow()
 
 QWidget* Navigator::_askToLeave(QFuture<bool>* answer)
 {
+    // A form dialog open over the window holds the newest typed work: asked before the screens.
+    if (_watchedWindow) {
+        for (FormDialog* dialog : _watchedWindow->findChildren<FormDialog*>()) {
+            if (!dialog->isVisible()) continue;
+            const QFuture<bool> asked = dialog->mayLeave();
+            if (asked.isFinished() && asked.resultCount() > 0 && asked.result()) continue;
+            *answer = asked;
+            return dialog;
+        }
+    }
     for (auto it = _stack.crbegin(); it != _stack.crend(); ++it) {
         auto* screen = qobject_cast<Screen*>(it->screen.data());
         if (!screen) continue;
@@ -84,13 +95,20 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     QFuture<bool> answer;
-    if (!_askToLeave(&answer)) return false;
+    QWidget* asker = _askToLeave(&answer);
+    if (!asker) return false;
     event->ignore();
     if (answer.isFinished()) return true;
     _asking = true;
-    const auto settle = [this](bool leave) {
+    // A dialog that agreed has closed; the screens under it are asked on the close tried again.
+    const bool dialogAsked = qobject_cast<FormDialog*>(asker) != nullptr;
+    const auto settle = [this, dialogAsked](bool leave) {
         _asking = false;
         if (!leave || !_watchedWindow) return;
+        if (dialogAsked) {
+            _watchedWindow->close();
+            return;
+        }
         _closeAgreed = true;
         _watchedWindow->close();
         _closeAgreed = false;

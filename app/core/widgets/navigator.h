@@ -10,7 +10,8 @@
 // the caller lives (onSettled with the caller as guard). Alt+Left and the app bar's back button go
 // back one screen; the root screen is never popped. Going back as the user does, and closing the
 // window, first asks the screens (Screen::mayLeave) so that one holding work not saved can ask the
-// user; when the answer is no, everything stays as it was.
+// user; closing the window asks the form dialogs open over it (FormDialog) before them. When the
+// answer is no, everything stays as it was.
 #pragma once
 
 #include <QFuture>
@@ -76,8 +77,8 @@ private:
     void _show(QWidget* screen);
     void _remove(Entry entry, const QVariant& result);
 
-    // The first screen from the top that does not agree at once to be left, with its pending
-    // answer; null when every screen agrees.
+    // The first open form dialog, else the first screen from the top, that does not agree at once
+    // to be left, with its pending answer; null when every one agrees.
     QWidget* _askToLeave(QFuture<bool>* answer);
     void _watchWindow();
 

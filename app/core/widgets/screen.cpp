@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
 #include "app_bar.h"
+#include "confirm_dialog.h"
+#include "generated/app_localizations_own.h"
 #include "core/screen_controller.h"
 #include "kit_texts.h"
 #include "navigator.h"
@@ -22,7 +25,21 @@ void Screen::finish(const QVariant& result)
 
 QFuture<bool> Screen::mayLeave()
 {
-    return readyFuture(true);
+    if (!hasUnsavedWork()) return readyFuture(true);
+    const AppLocalizationsOwn own(l10n());
+    return ConfirmDialog::ask(this, own.leaveFormTitle(), own.leaveFormMessage(), own.leave(), own.stay(), true,
+        ConfirmDialog::Focus::Cancel);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (Navigator* nav = Navigator::of(this); nav && nav->top() == this && nav->depth() > 1) {
+            nav->goBack();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool Screen::act(const char* what, const std::function<void()>& action, const QString& prefix)

@@ -5,7 +5,9 @@
 //   - act(): run a user action so that a failure is logged and shown in the snack bar and the
 //     screen stays as it was;
 //   - finish(): leave the navigator with a result for the caller;
-//   - mayLeave(): asked before the user leaves the screen (back, or the window's close);
+//   - mayLeave(): asked before the user leaves the screen (the back arrow, Escape, Alt+Left, or the
+//     window's close); a screen that says it holds unsaved work (hasUnsavedWork) asks the user
+//     first, in the kit's words unless it asks in its own;
 //   - a default focus, given when the screen is shown;
 //   - startPage(): the start every page with an app bar shares (a column over the whole screen,
 //     without margins or spacing, the bar on top), the bar's back button kept in the screen's
@@ -38,9 +40,12 @@ public:
     // Pops this screen with the result (when it is on top of a navigator).
     void finish(const QVariant& result = {});
     // Whether the user may leave the screen now, asked before going back and before the window
-    // closes: a screen holding work not saved asks the user and answers later. Yes at once unless
-    // a screen says otherwise.
+    // closes: a screen holding work not saved asks the user and answers later. Yes at once while
+    // hasUnsavedWork() is false.
     virtual QFuture<bool> mayLeave();
+    // The user typed something here that is not saved: leaving asks first. A form compares what it
+    // shows with what it opened with, so a value typed and typed back is no work to lose.
+    virtual bool hasUnsavedWork() const { return false; }
     // Runs the action; on failure logs "<what>: <error>" and shows prefix + message in the snack bar.
     bool act(const char* what, const std::function<void()>& action, const QString& prefix = QString());
     // Shows a controller's failures and notices in the snack bar.
@@ -58,6 +63,8 @@ protected:
     void setDefaultFocus(QWidget* widget) { _defaultFocus = widget; }
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape that no field took goes back, as the back arrow does (asking first with unsaved work).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void _translateBar();

@@ -36,7 +36,6 @@ protected:
         }
         if (event->type() != QEvent::Wheel || !isGuarded(watched)) return false;
         auto* field = static_cast<QWidget*>(watched);
-        if (field->hasFocus()) return false;
         QAbstractScrollArea* page = scrollingPageOf(field);
         if (!page) return true;
         const auto* wheel = static_cast<QWheelEvent*>(event);

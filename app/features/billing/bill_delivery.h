@@ -20,6 +20,7 @@
 #include "models/item.h"
 #include "models/party.h"
 #include "models/transaction_record.h"
+#include "services/headless_notification_service.h"
 
 struct AppScope;
 
@@ -28,9 +29,9 @@ public:
     virtual ~BillDelivery() = default;
 
     // Sends the document to the party by the companion server. None when the server took it;
-    // for any refusal or failure, why the bill was not sent (the implementation also logs it and
-    // never throws).
-    virtual QFuture<std::optional<QString>> sendBill(const Party& party, const QByteArray& pdfBytes,
+    // for any refusal or failure, why the bill was not sent, for the log and in the user's words
+    // (the implementation also logs it and never throws).
+    virtual QFuture<std::optional<NotDelivered>> sendBill(const Party& party, const QByteArray& pdfBytes,
         const TransactionRecord& bill) = 0;
 
     // Builds the A4 document from the same arguments as PdfService::generateReceipt and hands it

@@ -15,7 +15,7 @@ CompanionBillDelivery::CompanionBillDelivery(AppScope& scope)
 
 CompanionBillDelivery::~CompanionBillDelivery() = default;
 
-QFuture<std::optional<QString>> CompanionBillDelivery::sendBill(
+QFuture<std::optional<NotDelivered>> CompanionBillDelivery::sendBill(
     const Party& party, const QByteArray& pdfBytes, const TransactionRecord& bill)
 {
     return _notifications->deliverBill(party, pdfBytes, bill);

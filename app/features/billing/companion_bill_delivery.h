@@ -17,7 +17,7 @@ public:
     explicit CompanionBillDelivery(AppScope& scope);
     ~CompanionBillDelivery() override;
 
-    QFuture<std::optional<QString>> sendBill(const Party& party, const QByteArray& pdfBytes,
+    QFuture<std::optional<NotDelivered>> sendBill(const Party& party, const QByteArray& pdfBytes,
         const TransactionRecord& bill) override;
     QFuture<void> shareReceipt(const QList<Item>& items, const std::optional<BusinessProfile>& profile,
         const QList<QVariantMap>& lines, const Party& party, const TransactionRecord& bill) override;

@@ -27,6 +27,7 @@
 #include "core/widgets/row_list_model.h"
 #include "fake_companion_server.h"
 #include "held_workers.h"
+#include "features/billing/controllers/bill_figures.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
 #include "features/billing/screens/bill_saved_dialog.h"
@@ -217,9 +218,12 @@ TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
     h.click(QStringLiteral("sendBillButton"));
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Bill sent successfully!"; }));
     EXPECT_EQ(server.requests.size(), 2);
+    // A server that refuses the bill: the user reads what to do about it.
     server.answer = [](const FakeCompanionServer::Request&) { return FakeCompanionServer::Answer::json(503, "{}"); };
     h.click(QStringLiteral("sendBillButton"));
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Failed to send bill headlessly."; }));
+    const QString refused = "The companion app did not take the bill. Check on the WhatsApp Sync screen that WhatsApp "
+                            "or e-mail is linked, then send it again.";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == refused; })) << h.snack().toStdString();
 
     h.click(QStringLiteral("shareBillButton"));
     ASSERT_EQ(h.share.files.size(), 1);
@@ -237,10 +241,12 @@ TEST_F(CheckoutFlowTest, ANewSaleWithADiscountAboveTenPercentFromStartToDone)
 }
 
 // "Auto-Send Bill" is on by itself. With the companion server down the bill is saved all the same
-// and the success dialog says that it was not sent, and why. An answer that comes only after the
-// dialog and the checkout have closed is said on the page the user has gone back to.
+// and the success dialog says that it was not sent, and why, in the user's words and language
+// (the exchange's own text goes to the log only). An answer that comes only after the dialog and
+// the checkout have closed is said on the page the user has gone back to.
 TEST_F(CheckoutFlowTest, AnAutomaticSendThatFailsIsSaidAndTheBillStaysSaved)
 {
+    LogCapture log;
     const auto sell = [&] {
         open();
         choose(QStringLiteral("Ravi Traders"));
@@ -248,14 +254,15 @@ TEST_F(CheckoutFlowTest, AnAutomaticSendThatFailsIsSaidAndTheBillStaysSaved)
         h.click(QStringLiteral("confirmBillButton"));
         ASSERT_TRUE(h.find<QCheckBox>("autoSendCheck")->isChecked());
         h.click(QStringLiteral("confirmPaymentButton"));
-        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
     };
     server.stop();
     sell();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return shown("autoSendFailure"); }));
-    const QString said = line("autoSendFailure");
-    EXPECT_TRUE(said.startsWith("Bill saved, not sent: ")) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("port %1").arg(server.port()))) << "the reason: " << said.toStdString();
+    EXPECT_EQ(line("autoSendFailure"),
+        "Bill saved, not sent: The companion server cannot be reached. Check that it is running and that this device "
+        "is online, then try again.");
+    EXPECT_TRUE(log.hasStarting("Headless delivery background error: SocketException: ")) << "the technical text is logged";
     ASSERT_EQ(bills().size(), 1);
     EXPECT_EQ(bills()[0].value("payment_status"), "paid");
     h.click(QStringLiteral("doneButton"));
@@ -274,8 +281,25 @@ TEST_F(CheckoutFlowTest, AnAutomaticSendThatFailsIsSaidAndTheBillStaysSaved)
     EXPECT_EQ(qobject_cast<CheckoutScreen*>(h.top()), nullptr);
     refusing.releaseHeld();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !h.snack().isEmpty(); }));
-    EXPECT_EQ(h.snack(), "Bill saved, not sent: the companion server answered with status 503");
+    EXPECT_EQ(h.snack(), "Bill saved, not sent: The companion app did not take the bill. Check on the WhatsApp Sync "
+                         "screen that WhatsApp or e-mail is linked, then send it again.");
+    EXPECT_TRUE(log.has("Headless delivery background error: the companion server answered with status 503"));
     EXPECT_EQ(bills().size(), 2);
+
+    // In the language the user chose.
+    h.setLanguage(QStringLiteral("hi"));
+    h.settings.companionBaseUrl = server.baseUrl().toString();
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("1"));
+    h.type(QStringLiteral("billNumberField"), QStringLiteral("HI-1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return shown("autoSendFailure"); }));
+    EXPECT_EQ(line("autoSendFailure"),
+        QStringLiteral("बिल सेव हो गया, भेजा नहीं गया: सहायक सर्वर तक नहीं पहुँचा जा सका। जाँचें कि वह चल रहा है और यह "
+                       "डिवाइस ऑनलाइन है, फिर से कोशिश करें।"));
 }
 
 // Each action of the success dialog builds its document beside the event loop: while every worker
@@ -737,4 +761,49 @@ TEST_F(CheckoutFlowTest, ClosingTheWindowOverUnsavedLinesClosesItOnceTheUserAgre
     h.dialog<ConfirmDialog>()->confirmButton()->click();
     EXPECT_TRUE(TestEnv::waitUntil([&] { return !h.window().isVisible(); }));
     EXPECT_TRUE(bills().isEmpty());
+}
+
+// Closing the payment dialog to add one more item keeps what the user set there: the discount and
+// its kind, the payment mode and a typed amount; an amount not typed follows the new total. The
+// saved bill carries them.
+TEST_F(CheckoutFlowTest, ThePaymentDialogKeepsWhatTheUserSetUntilTheBillIsSaved)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("2"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.click(QStringLiteral("discountPercentButton"));
+    h.type(QStringLiteral("discountField"), QStringLiteral("10"));
+    auto* mode = h.find<QComboBox>(QStringLiteral("paymentModeCombo"));
+    mode->setCurrentText(QStringLiteral("Online/UPI"));
+    h.click(QStringLiteral("cancelButton"));
+    ASSERT_EQ(h.dialog<PaymentDialog>(), nullptr);
+
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("discountFieldInput"))->text(), "10");
+    EXPECT_TRUE(h.find<QPushButton>(QStringLiteral("discountPercentButton"))->isChecked());
+    EXPECT_EQ(h.find<QComboBox>(QStringLiteral("paymentModeCombo"))->currentText(), "Online/UPI");
+    EXPECT_EQ(amount(), BillMoney::asTyped(3186)) << "not typed: the new total, 3000 less 10 % with 18 % GST";
+
+    h.type(QStringLiteral("amountField"), QStringLiteral("1000"));
+    QTest::keyClick(h.dialog<PaymentDialog>(), Qt::Key_Escape);
+    h.settle();
+    ASSERT_EQ(h.dialog<PaymentDialog>(), nullptr);
+    addGoods(QStringLiteral("1"));
+    h.click(QStringLiteral("confirmBillButton"));
+    EXPECT_EQ(amount(), "1000") << "a typed amount stays";
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("discountFieldInput"))->text(), "10");
+
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    ASSERT_EQ(bills().size(), 1);
+    EXPECT_EQ(bills()[0].value("discount_type").toString(), "percentage");
+    EXPECT_DOUBLE_EQ(bills()[0].value("discount_value").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(bills()[0].value("total_amount").toDouble(), 4248);
+    const QList<QVariantMap> paid = h.db().database().query(QStringLiteral("SELECT * FROM payments"));
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_DOUBLE_EQ(paid[0].value("amount").toDouble(), 1000);
+    EXPECT_EQ(paid[0].value("payment_mode").toString(), "Online/UPI");
 }

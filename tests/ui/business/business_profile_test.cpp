@@ -5,6 +5,11 @@
 // owner's wipe and account deletion, each cancelled at both steps before it is confirmed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "business_world.h"
@@ -23,6 +28,7 @@
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
 #include "services/sync_service.h"
+#include "pointer_input.h"
 
 namespace {
 
@@ -328,4 +334,59 @@ TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSa
     w.h.settle();
     EXPECT_EQ(notices.size(), 1);
     EXPECT_TRUE(failures.isEmpty());
+}
+
+// Save & Continue sits at the foot of a long page: a GSTIN refused far above it is brought into
+// view with its message, and nothing is stored.
+TEST_F(BusinessProfileTest, ARefusedFieldOffScreenIsScrolledIntoViewWhenSaving)
+{
+    openProfile();
+    w.h.type("gstinField", "27ABCDE1234F1Z");
+    auto* page = w.h.find<FormField>("gstinField")->parentWidget();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* p = page; p && !scroll; p = p->parentWidget()) scroll = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    w.h.settle();
+    auto* field = w.h.find<FormField>("gstinField");
+    const auto inView = [&] {
+        const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().intersects(shown);
+    };
+    ASSERT_FALSE(inView()) << "the page must start with the field out of sight";
+
+    w.h.click("saveProfileButton");
+    EXPECT_FALSE(w.error("gstinField").isEmpty());
+    EXPECT_TRUE(inView()) << "the refused field is where the user looks";
+    EXPECT_TRUE(qobject_cast<BusinessProfileScreen*>(w.h.top()));
+    EXPECT_FALSE(w.h.scope().businessProvider().activeBusiness()->gstin.startsWith("27ABCDE"));
+}
+
+// Scrolling on down the page past the state and industry boxes just chosen changes neither: what
+// is saved is what the user chose.
+TEST_F(BusinessProfileTest, TheWheelOverAChosenStateOrIndustryScrollsThePageAndTheChoiceIsSaved)
+{
+    openProfile();
+    auto* state = w.h.find<FormField>("stateField")->findChild<QComboBox*>();
+    auto* industry = w.h.find<QComboBox>("industryBox");
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(industry, nullptr);
+    state->setFocus();
+    const int karnataka = state->findText("Karnataka");
+    ASSERT_GE(karnataka, 0);
+    state->setCurrentIndex(karnataka);
+    emit state->activated(karnataka);
+    for (int turn : {-1, -1, 1, -1}) PointerInput::wheel(w.h, state, turn);
+    EXPECT_EQ(state->currentText(), "Karnataka");
+
+    w.chooseIndustry("Grocery & Fruits");
+    industry->setFocus();
+    for (int turn : {-1, -1, 1, -1}) PointerInput::wheel(w.h, industry, turn);
+    EXPECT_EQ(industry->currentData().toString(), "Grocery & Fruits");
+
+    w.h.click("saveProfileButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    const BusinessProfile saved = *w.h.scope().businessProvider().activeBusiness();
+    EXPECT_EQ(saved.state, QString("Karnataka"));
+    EXPECT_EQ(saved.industry, "Grocery & Fruits");
 }

@@ -5,6 +5,7 @@
 // each step the stock, the customer's balance, the bill's pending amount and status are checked,
 // and the due reminders agree with the party's balance.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -330,4 +331,34 @@ TEST_F(ReturnsAgainstABillTest, TheCheckoutOffersWhatIsLeftRefusesMoreAndSettles
     ASSERT_TRUE(TestEnv::waitUntil([&] { return reminders->list()->model()->rowCount() == 1; }));
     EXPECT_DOUBLE_EQ(reminders->controller().rows().at(0).pendingAmount, 500);
     EXPECT_DOUBLE_EQ(h.db().getAccuratePartyBalance("cust") - 180, 500) << "the ledger owes what the reminders ask";
+}
+
+// A bill with a return standing against it is not opened for an edit: the refusal names the return
+// when the user asks for the edit, not after they changed the bill. The checkout opened on such a
+// bill by another way is refused by the store at save, in its own words, without advice that
+// does not fit.
+TEST_F(ReturnsAgainstABillTest, AnEditOfAReturnedBillIsRefusedAsItOpensNamingTheReturn)
+{
+    ASSERT_EQ(checkoutReturnOf(3, "CN-1"), "");
+    expectBack(3);
+
+    TransactionsListScreen* screen = history();
+    ASSERT_TRUE(choose(screen, "sale", "menuEdit"));
+    EXPECT_EQ(h.top(), screen) << "no checkout opens";
+    EXPECT_EQ(h.snack(), "Return CN-1 stands against bill INV/2526/1. Delete the return first.");
+    expectBack(3);
+
+    later();
+    CheckoutArgs args;
+    args.transactionId = QStringLiteral("sale");
+    CheckoutScreen* edit = ScreenSteps::openCheckout(h, args, &closed);
+    ASSERT_NE(edit, nullptr);
+    setCartQuantity("2");
+    h.click("confirmBillButton");
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+    h.click("confirmPaymentButton");
+    ASSERT_NE(h.dialog<SaveFailedDialog>(), nullptr);
+    EXPECT_EQ(h.find<QLabel>("saveFailedMessage")->text(),
+        "Return CN-1 stands against bill INV/2526/1. Delete the return first.");
+    expectBack(3);
 }

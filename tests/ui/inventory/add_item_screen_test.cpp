@@ -14,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "barcode_images.h"
 #include "pointer_input.h"
 #include "core/database/database_helper.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
@@ -495,4 +499,49 @@ TEST_F(AddItemScreenTest, TypingIntoAPrefilledFigureReplacesIt)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0].value("default_rate").toDouble(), 450);
     EXPECT_DOUBLE_EQ(rows[0].value("current_stock").toDouble(), 24);
+}
+
+// Every way out of the item form holding typed work asks first; declining keeps what was typed and
+// writes nothing, agreeing leaves without an item. An edit left untouched goes without a question.
+TEST_F(AddItemScreenTest, LeavingTypedWorkAsksFirstByEveryWayOut)
+{
+    AddItemScreen* form = open();
+    ASSERT_NE(form, nullptr);
+    h.type("itemNameField", "Pen");
+    h.type("sellingRateField", "25");
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"back arrow", [&] { h.click("backButton"); }},
+        {"Escape", [&] { h.key("itemNameFieldInput", Qt::Key_Escape); }},
+        {"Alt+Left", [&] { h.key("itemNameFieldInput", Qt::Key_Left, Qt::AltModifier); }},
+        {"window close", [&] {
+             h.window().close();
+             h.settle();
+         }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        leave();
+        auto* asked = h.dialog<ConfirmDialog>();
+        ASSERT_NE(asked, nullptr) << "the user is asked first";
+        EXPECT_EQ(asked->windowTitle(), "Leave without saving?");
+        asked->cancelButton()->click();
+        h.settle();
+        EXPECT_EQ(h.top(), form);
+        EXPECT_TRUE(h.window().isVisible());
+        EXPECT_EQ(text("itemNameField"), "Pen");
+        EXPECT_EQ(text("sellingRateField"), "25");
+        EXPECT_FALSE(result.isFinished());
+    }
+    h.key("itemNameFieldInput", Qt::Key_Escape);
+    ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_FALSE(result.result().isValid());
+    EXPECT_TRUE(items().isEmpty());
+
+    h.db().insertItem(item("pen", "Pen", QString(), std::nullopt, 10, QStringLiteral("NOS"), 25));
+    open({{"item", Item::fromMap(items()[0]).toMap()}});
+    h.key("itemNameFieldInput", Qt::Key_Escape);
+    EXPECT_EQ(h.dialog<ConfirmDialog>(), nullptr) << "nothing changed: no question";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
 }

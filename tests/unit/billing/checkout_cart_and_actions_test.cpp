@@ -253,11 +253,12 @@ TEST_F(CheckoutCart, SendAndShareGoThroughTheDelivery)
     h.settle();
     ASSERT_EQ(notice.size(), 1);
     EXPECT_EQ(notice[0][0].toString(), "Bill sent successfully!");
-    delivery->notSent = QStringLiteral("the companion server answered with status 503");
+    delivery->notSent = NotDelivered{QStringLiteral("the companion server answered with status 503"),
+        [](const AppLocalizations&) { return QStringLiteral("The companion app did not take the bill."); }};
     c->sendBill();
     h.settle();
     ASSERT_EQ(failed.size(), 1);
-    EXPECT_EQ(failed[0][0].toString(), "Failed to send bill headlessly.");
+    EXPECT_EQ(failed[0][0].toString(), "The companion app did not take the bill.") << "said in the user's words";
 
     c->shareBill();
     h.settle();
@@ -299,7 +300,7 @@ TEST_F(CheckoutCart, AutomaticDeliveryOnlyWhenOnAndNeverHoldsTheSave)
     delivery.reset();
     h.settle();
     EXPECT_FALSE(held.expired()) << "kept until it answers";
-    std::static_pointer_cast<FakeBillDelivery>(held.lock())->sends[1].answer.resolve(QStringLiteral("refused"));
+    std::static_pointer_cast<FakeBillDelivery>(held.lock())->sends[1].answer.resolve(NotDelivered{QStringLiteral("refused"), {}});
     h.settle();
     EXPECT_TRUE(held.expired());
 }

@@ -224,6 +224,11 @@ std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment
         emit failed(texts.cartEmpty());
         return std::nullopt;
     }
+    if (_keptPayment) {
+        PaymentDraft draft = *_keptPayment;
+        discountChanged(draft); // the cart may have changed since
+        return draft;
+    }
     PaymentDraft draft;
     if (isEdit()) {
         draft.discountType = _form.storedDiscountType;
@@ -320,10 +325,13 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
         }
         _actions.write(_form, number, f, draft, received); // one transaction (3)
         _form.storedCart = _form.cart;
+        _keptPayment.reset();
     } catch (...) {
         const AppError error = AppError::current();
         qWarning().noquote() << QStringLiteral("Save Transaction Error: ") + error.logText();
-        emit saveFailed(error.message());
+        // A refusal of the store's own says itself in the user's language; anything else is told
+        // with the general advice.
+        emit saveFailed(error.messageIn(texts), error.saysItself());
         return false;
     }
     _actions.afterSave(_form.autoSend, items(), _form.profile);

@@ -186,8 +186,13 @@ public:
 
     // --- Payment -------------------------------------------------------------------------------
     // Checks that a party is chosen and the cart holds something (failed() says why not) and
-    // gives the dialog's starting values: an edit starts from the stored bill discount.
+    // gives the dialog's starting values: what the user set at its last opening when it was closed
+    // without a save (an amount not typed follows the cart's total now), else the stored bill
+    // discount for an edit and nothing for a new bill.
     std::optional<PaymentDraft> startPayment();
+    // The payment dialog closed with these values: they come back at its next opening, until the
+    // bill is saved (or the checkout left).
+    void keepPayment(const PaymentDraft& draft) { _keptPayment = draft; }
     BillFigures figures(const PaymentDraft& draft) const;
     // After an edit of the discount: the amount received becomes the new total, unless the user
     // typed it.
@@ -274,7 +279,8 @@ public:
 signals:
     void loaded(); // a load or refresh has been applied
     void billSaved(); // savedBill() holds it
-    void saveFailed(const QString& error);
+    // The error's text; `saysItself`: a refusal worded for the user, to be shown alone.
+    void saveFailed(const QString& error, bool saysItself = false);
 
 private:
     void _choose(const Party& party, std::optional<bool> overdueKnown = std::nullopt);
@@ -294,4 +300,5 @@ private:
     CheckoutLoading _loading;
     CheckoutSavedBillActions _actions;
     CheckoutAttachment _attachment;
+    std::optional<CheckoutPaymentDraft> _keptPayment;
 };

@@ -22,6 +22,20 @@
 
 namespace {
 
+// A failure before or around the exchange (the document could not be built, say) as a delivery
+// that did not happen: a refusal worded for the user keeps its words.
+NotDelivered notDelivered(const AppError& error)
+{
+    AppException::Localized words;
+    if (error.saysItself()) words = [error](const AppLocalizations& l10n) { return error.messageIn(l10n); };
+    return NotDelivered{error.message(), std::move(words)};
+}
+
+QString wordsOf(const NotDelivered& why, const AppLocalizations& l10n)
+{
+    return why.words ? why.words(l10n) : AppLocalizationsOwn(l10n).companionSendFailed();
+}
+
 const QString kError = QStringLiteral("Error: ");
 
 QString newId()
@@ -169,25 +183,26 @@ void CheckoutSavedBillActions::afterSave(
     // screen, or whatever page is showing by then), never only logged. Nobody waits: the document
     // is built on a pool thread and the delivery lives until it has answered, whatever happens to
     // the screen.
-    const AppLocalizationsOwn texts(_host.scope().l10n());
+    const AppLocalizations l10n = _host.scope().l10n();
     const std::function<void(const QString&)> tell = _notSent;
-    const auto notSent = [texts, tell](const QString& why) {
-        qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + why;
-        if (tell) tell(texts.billSavedNotSent(why));
+    // The user reads what happened in their words; the exchange's own text goes to the log only.
+    const auto notSent = [l10n, tell](const NotDelivered& why) {
+        qWarning().noquote() << QStringLiteral("Headless delivery background error: ") + why.failure;
+        if (tell) tell(AppLocalizationsOwn(l10n).billSavedNotSent(wordsOf(why, l10n)));
     };
     std::shared_ptr<BillDelivery> keep = _delivery;
     const SavedBill s = *_saved;
-    const QFuture<std::optional<QString>> sent
+    const QFuture<std::optional<NotDelivered>> sent
         = DocumentHandOver::build([items, profile, s] { return _document(false, items, profile, s); })
               .then(QCoreApplication::instance(),
                   [keep, s](const QByteArray& pdf) { return keep->sendBill(s.party, pdf, s.bill); })
               .unwrap();
     onSettled(
         sent, QCoreApplication::instance(),
-        [keep, notSent](const std::optional<QString>& why) {
+        [keep, notSent](const std::optional<NotDelivered>& why) {
             if (why) notSent(*why);
         },
-        [keep, notSent](const AppError& error) { notSent(error.message()); });
+        [keep, notSent](const AppError& error) { notSent(notDelivered(error)); });
 }
 
 QByteArray CheckoutSavedBillActions::_document(bool thermal, const QList<Item>& items,
@@ -249,21 +264,24 @@ void CheckoutSavedBillActions::send(const QList<Item>& items, const std::optiona
     _documents.start(
         "Send bill", [items, profile, s] { return _document(false, items, profile, s); },
         [this, delivery, s](const QByteArray& pdf) {
-            const QFuture<std::optional<QString>> sent = delivery->sendBill(s.party, pdf, s.bill);
+            const QFuture<std::optional<NotDelivered>> sent = delivery->sendBill(s.party, pdf, s.bill);
             _keepDeliveryUntil(sent);
             ScreenController* host = &_host;
+            // What went wrong is said in the user's words (the language shown when the answer
+            // comes); the exchange's own text goes to the log only.
+            const auto notSent = [host](const NotDelivered& why) {
+                qWarning().noquote() << QStringLiteral("Send bill: ") + why.failure;
+                emit host->failed(wordsOf(why, host->scope().l10n()));
+            };
             onSettled(
                 sent, host,
-                [host](const std::optional<QString>& notSent) {
-                    if (!notSent)
+                [host, notSent](const std::optional<NotDelivered>& why) {
+                    if (!why)
                         emit host->notice(QStringLiteral("Bill sent successfully!"));
                     else
-                        emit host->failed(QStringLiteral("Failed to send bill headlessly."));
+                        notSent(*why);
                 },
-                [host](const AppError& error) {
-                    qWarning().noquote() << QStringLiteral("Send bill: ") + error.logText();
-                    emit host->failed(QStringLiteral("Failed to send bill headlessly."));
-                });
+                [notSent](const AppError& error) { notSent(notDelivered(error)); });
         },
         kError);
 }

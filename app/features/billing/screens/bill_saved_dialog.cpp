@@ -141,7 +141,8 @@ BillSavedDialog* BillSavedDialog::open(QWidget* parent, CheckoutController& cont
     return dialog;
 }
 
-SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const AppLocalizations& texts)
+SaveFailedDialog::SaveFailedDialog(
+    QWidget* parent, const QString& error, const AppLocalizations& texts, bool saysItself)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("saveFailedDialog"));
@@ -149,7 +150,7 @@ SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const 
     setWindowTitle(texts.saveFailed());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new DialogTitle(texts.saveFailed(), this, DialogTitle::Wraps));
-    auto* message = DialogText::line(this, texts.errorBusinessProfileSetup(error));
+    auto* message = DialogText::line(this, saysItself ? error : texts.errorBusinessProfileSetup(error));
     message->setObjectName(QStringLiteral("saveFailedMessage"));
     layout->addWidget(message);
     auto* row = new QHBoxLayout;
@@ -161,9 +162,10 @@ SaveFailedDialog::SaveFailedDialog(QWidget* parent, const QString& error, const 
     DialogFit::toWindow(this, parent);
 }
 
-SaveFailedDialog* SaveFailedDialog::open(QWidget* parent, const QString& error, const AppLocalizations& texts)
+SaveFailedDialog* SaveFailedDialog::open(
+    QWidget* parent, const QString& error, const AppLocalizations& texts, bool saysItself)
 {
-    auto* dialog = new SaveFailedDialog(parent ? parent->window() : nullptr, error, texts);
+    auto* dialog = new SaveFailedDialog(parent ? parent->window() : nullptr, error, texts, saysItself);
     dialog->QDialog::open();
     return dialog;
 }

@@ -29,13 +29,15 @@ private:
     QLabel* _notSent = nullptr;
 };
 
-// The dialog of a save that failed: the error's text with the advice to check the business
-// profile, and DONE.
+// The dialog of a save that failed, and DONE: a refusal worded for the user (saysItself: a return
+// above what the bill has left, a bill with a return against it) stands alone; any other error's
+// text comes with the advice to check the business profile.
 class SaveFailedDialog : public QDialog {
     Q_OBJECT
 public:
-    static SaveFailedDialog* open(QWidget* parent, const QString& error, const AppLocalizations& texts);
+    static SaveFailedDialog* open(
+        QWidget* parent, const QString& error, const AppLocalizations& texts, bool saysItself = false);
 
 private:
-    SaveFailedDialog(QWidget* parent, const QString& error, const AppLocalizations& texts);
+    SaveFailedDialog(QWidget* parent, const QString& error, const AppLocalizations& texts, bool saysItself);
 };

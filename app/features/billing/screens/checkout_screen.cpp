@@ -188,7 +188,7 @@ CheckoutScreen::CheckoutScreen(
         if (where) SnackBar::show(where, message, SnackBar::Kind::Error, 2 * SnackBar::kShowMs, QString(), {});
     });
     connect(&_controller, &CheckoutController::saveFailed, this,
-        [this](const QString& error) { SaveFailedDialog::open(this, error, l10n()); });
+        [this](const QString& error, bool saysItself) { SaveFailedDialog::open(this, error, l10n(), saysItself); });
     setDefaultFocus(_search);
     retranslate();
     _controller.load();
@@ -525,20 +525,15 @@ void CheckoutScreen::refresh()
     _controller.refreshLists();
 }
 
-void CheckoutScreen::keyPressEvent(QKeyEvent* event)
+bool CheckoutScreen::hasUnsavedWork() const
 {
-    // Escape that no field took leaves the bill as the back arrow does, asking first when lines
-    // are not saved.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (Navigator* nav = Navigator::of(this); nav && nav->top() == this) nav->goBack();
-        return;
-    }
-    Screen::keyPressEvent(event);
+    return _controller.hasUnsavedLines();
 }
 
 QFuture<bool> CheckoutScreen::mayLeave()
 {
-    if (!_controller.hasUnsavedLines()) return readyFuture(true);
+    // Asked in the bill's own words: what is lost is its lines.
+    if (!hasUnsavedWork()) return readyFuture(true);
     const AppLocalizationsOwn own(l10n());
     return ConfirmDialog::ask(this, own.leaveBillTitle(), own.leaveBillMessage(), own.leave(), own.stay(), true,
         ConfirmDialog::Focus::Cancel);

@@ -47,9 +47,9 @@ public:
     void refresh() override;
     // Lines not saved: the user is asked whether to leave them (declining keeps everything).
     QFuture<bool> mayLeave() override;
+    bool hasUnsavedWork() const override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -227,6 +227,11 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     });
     _setKind(_draft.discountType);
     _redraw();
+    // However the dialog closes, what the user set in it comes back at its next opening; a saved
+    // bill drops it.
+    connect(this, &QDialog::finished, this, [this] {
+        if (_controller) _controller->keepPayment(_draft);
+    });
     DialogFit::toWindow(this, parent, findChild<QScrollArea*>());
     _discount->setFocus();
 }

@@ -4,8 +4,9 @@
 // sending and, for a new bill, the amount received now and the payment mode; for an edit or a
 // return against a bill what was already paid instead. Confirm asks for the admin PIN first when
 // the discount needs approval, then closes the dialog and saves (CheckoutController::saveBill).
-// Opens with open(); Cancel or Esc drop the dialog's values (currency, rate and auto-send stay
-// with the checkout).
+// Opens with open(); Cancel or Esc close it, and what the user set (discount, amount received,
+// payment mode) comes back at the next opening until the bill is saved (currency, rate and
+// auto-send are the checkout's own).
 #pragma once
 
 #include <QDialog>

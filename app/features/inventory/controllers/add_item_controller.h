@@ -32,6 +32,8 @@ struct ItemFormValues {
     QString taxRate = QStringLiteral("5.0");
     QString hsnCode;
     QString unit = QStringLiteral("NOS");
+
+    bool operator==(const ItemFormValues&) const = default;
 };
 
 // The messages of one save's checks: under the name, number, rate and HSN fields, and the snack

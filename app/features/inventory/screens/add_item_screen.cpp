@@ -67,6 +67,7 @@ AddItemScreen::AddItemScreen(AppScope& scope, std::optional<Item> item, std::opt
     setObjectName(QStringLiteral("addItemScreen"));
     _build();
     _fill(_controller.initialValues());
+    _opened = values();
     showMessagesOf(&_controller);
     connect(&_controller, &ScreenController::changed, this, &AddItemScreen::_mirror);
     connect(&_controller, &AddItemController::saved, this, [this](const Item& item) { finish(item.toMap()); });
@@ -297,8 +298,14 @@ void AddItemScreen::_quickCreateCategory(CategoryPickerSheet* sheet, const std::
     });
 }
 
+bool AddItemScreen::hasUnsavedWork() const
+{
+    return _categoryChosen || values() != _opened;
+}
+
 void AddItemScreen::_choose(const QString& categoryId)
 {
+    if (_controller.selectedCategoryId() != categoryId) _categoryChosen = true;
     if (!_controller.run("Choose category", [&] { _controller.selectCategory(categoryId); }, QStringLiteral("Error: ")))
         return;
     // Every sheet above the form closes at once; the form shows the new path.

@@ -50,6 +50,8 @@ public:
     AddItemController& controller() { return _controller; }
     ItemFormValues values() const;
     void retranslate() override;
+    // A field differs from what the form opened with, or the user chose another category.
+    bool hasUnsavedWork() const override;
 
     // What the category field, the scan button and the save button do.
     void openCategoryPicker();
@@ -83,6 +85,8 @@ private:
     QComboBox* _category = nullptr;
     FormField* _categoryField = nullptr;
     QPushButton* _save = nullptr;
+    ItemFormValues _opened;
+    bool _categoryChosen = false;
     QList<QPointer<CategoryPickerSheet>> _sheets;
     QPointer<QuickCategoryDialog> _quickDialog;
 };

@@ -23,6 +23,8 @@ struct AddPartyValues {
     QString gstin;
     QString openingBalance = QStringLiteral("0.0");
     QString creditDays = QStringLiteral("0");
+
+    bool operator==(const AddPartyValues&) const = default;
 };
 
 class AddPartyController : public ScreenController {

@@ -38,8 +38,19 @@ void CashbookEntryController::Parties::release()
 }
 
 CashbookEntryController::CashbookEntryController(AppScope& scope, Parties parties, QObject* parent)
-    : ScreenController(scope, parent), _parties(std::move(parties)), _date(scope.clockRef().now())
+    : ScreenController(scope, parent), _parties(std::move(parties)), _date(scope.clockRef().now()), _openedAt(_date)
 {
+}
+
+bool CashbookEntryController::isChanged() const
+{
+    return !_amountText.trimmed().isEmpty() || !_narration.trimmed().isEmpty() || _partyId || _category
+        || _direction != Direction::MoneyIn || _mode != paymentModes().constFirst() || _date != _openedAt;
+}
+
+void CashbookEntryController::_defaultNarration(const QString& text)
+{
+    if (!_narrationTyped) _narration = text;
 }
 
 CashbookEntryController::~CashbookEntryController()
@@ -122,10 +133,10 @@ void CashbookEntryController::chooseParty(const std::optional<QString>& partyId)
     const std::optional<Party> p = party();
     if (!p) {
         _partyId.reset();
-        _narration.clear();
+        _defaultNarration(QString());
     } else {
         const AppLocalizations t = scope().l10n();
-        _narration = _direction == Direction::MoneyIn ? t.advancePaymentFrom(p->name) : t.advancePaymentTo(p->name);
+        _defaultNarration(_direction == Direction::MoneyIn ? t.advancePaymentFrom(p->name) : t.advancePaymentTo(p->name));
     }
     emit changed();
 }
@@ -136,10 +147,10 @@ void CashbookEntryController::chooseCategory(const std::optional<QString>& categ
     if (category && categories().contains(*category)) {
         _category = category;
         _partyId.reset();
-        _narration = *category;
+        _defaultNarration(*category);
     } else {
         _category.reset();
-        _narration.clear();
+        _defaultNarration(QString());
     }
     emit changed();
 }
@@ -166,6 +177,8 @@ void CashbookEntryController::setAmountText(const QString& text)
 
 void CashbookEntryController::setNarration(const QString& text)
 {
+    // Emptied by the user, the field takes the defaults again.
+    _narrationTyped = !text.trimmed().isEmpty();
     _narration = text;
     emit changed();
 }

@@ -6,6 +6,8 @@
 // Choosing a party clears the category and fills the narration ("Advance/Payment from|to <name>");
 // choosing a category clears the party and puts its name in the narration; choosing "none" in
 // either clears both and empties the narration; changing the direction clears the category only.
+// The narration is filled or emptied so only while it is empty or still the program's own: a
+// narration the user typed stays as typed, whatever is chosen after it.
 // A picked day is taken at 00:00; until then the entry keeps the time the dialog was opened.
 //
 // Save: an empty amount, one that is not a number ("NaN" and "Infinity" are not), zero or negative
@@ -75,6 +77,8 @@ public:
     const QString& amountText() const { return _amountText; }
     const QString& narration() const { return _narration; }
     bool isSaving() const { return _saving; }
+    // Something differs from the dialog's opening state: there is an entry to lose.
+    bool isChanged() const;
     // The categories of the direction.
     const QStringList& categories() const;
     // Shown while a party is chosen.
@@ -100,6 +104,8 @@ signals:
 
 private:
     void _write(double amount);
+    // A default narration, put in only while the user has typed none of their own.
+    void _defaultNarration(const QString& text);
 
     Parties _parties;
     Direction _direction = Direction::MoneyIn;
@@ -109,5 +115,7 @@ private:
     QDateTime _date;
     QString _amountText;
     QString _narration;
+    bool _narrationTyped = false;
+    QDateTime _openedAt;
     bool _saving = false;
 };

@@ -23,6 +23,8 @@ struct PartyFormValues {
     QString openingAmount = QStringLiteral("0");
     std::optional<QString> state;
     bool openingToPay = false; // "To Pay" rather than "To Receive"
+
+    bool operator==(const PartyFormValues&) const = default;
 };
 
 class PartyDialogController : public ScreenController {

@@ -100,6 +100,7 @@ AddPartyScreen::AddPartyScreen(AppScope& scope, bool isSupplier, QWidget* parent
     connect(&_controller, &AddPartyController::saved, this, [this](const Party& party) { finish(party.toMap()); });
     setDefaultFocus(_name->lineEdit());
     retranslate();
+    _opened = values();
 }
 
 QWidget* AddPartyScreen::_buildForm(QWidget* parent)

@@ -25,6 +25,8 @@ public:
     AddPartyValues values() const;
 
     void retranslate() override;
+    // A field differs from what the form opened with.
+    bool hasUnsavedWork() const override { return values() != _opened; }
 
 private:
     QWidget* _buildForm(QWidget* parent);
@@ -44,4 +46,5 @@ private:
     TextField* _creditDays = nullptr;
     QLabel* _creditHelp = nullptr;
     QPushButton* _save = nullptr;
+    AddPartyValues _opened;
 };

@@ -37,7 +37,7 @@ CashbookEntryDialog* CashbookEntryDialog::open(
 
 CashbookEntryDialog::CashbookEntryDialog(
     QWidget* parent, AppScope& scope, const CashbookEntryController::Parties& parties)
-    : QDialog(parent), _controller(scope, parties)
+    : FormDialog(parent, scope), _controller(scope, parties)
 {
     setObjectName(QStringLiteral("cashbookEntryDialog"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -6,7 +6,7 @@
 // outside does not close it. The rules are CashbookEntryController's.
 #pragma once
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include "features/parties/controllers/cashbook_entry_controller.h"
 
@@ -20,12 +20,13 @@ class SegmentedSwitch;
 class TextField;
 class ToneLabel;
 
-class CashbookEntryDialog : public QDialog {
+class CashbookEntryDialog : public FormDialog {
     Q_OBJECT
 public:
     static CashbookEntryDialog* open(QWidget* parent, AppScope& scope, const CashbookEntryController::Parties& parties);
 
     CashbookEntryController& controller() { return _controller; }
+    bool hasUnsavedWork() const override { return _controller.isChanged(); }
 
 signals:
     void saved();

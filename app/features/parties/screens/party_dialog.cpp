@@ -45,12 +45,13 @@ PartyDialog* PartyDialog::open(QWidget* parent, AppScope& scope, const std::opti
 }
 
 PartyDialog::PartyDialog(QWidget* parent, AppScope& scope, const std::optional<Party>& editing)
-    : QDialog(parent), _controller(scope, editing)
+    : FormDialog(parent, scope), _controller(scope, editing)
 {
     setObjectName(QStringLiteral("partyDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     _build();
     _fill(_controller.initialValues());
+    _opened = values();
     DialogFit::toWindow(this, parent, findChild<QScrollArea*>());
     // Connected after the opening values are in, so only the user's choices count as edits.
     connect(_state, &QComboBox::currentIndexChanged, _stateField, [this] {

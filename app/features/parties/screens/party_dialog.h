@@ -6,7 +6,7 @@
 // The rules are PartyDialogController's.
 #pragma once
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include <optional>
 
@@ -22,7 +22,7 @@ class SegmentedSwitch;
 class NumberField;
 class TextField;
 
-class PartyDialog : public QDialog {
+class PartyDialog : public FormDialog {
     Q_OBJECT
 public:
     // Opens over the window of `parent` (open(), not exec()); deletes itself once closed.
@@ -30,6 +30,8 @@ public:
 
     PartyDialogController& controller() { return _controller; }
     PartyFormValues values() const;
+    // A field differs from what the dialog opened with.
+    bool hasUnsavedWork() const override { return values() != _opened; }
 
 signals:
     void saved(const Party& party);
@@ -56,4 +58,5 @@ private:
     SegmentedSwitch* _direction = nullptr;
     QLabel* _message = nullptr;
     QPushButton* _save = nullptr;
+    PartyFormValues _opened;
 };

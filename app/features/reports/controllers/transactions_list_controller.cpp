@@ -372,6 +372,16 @@ bool TransactionsListController::mayReturn(const HistoryRow& row)
     return false;
 }
 
+bool TransactionsListController::mayEdit(const HistoryRow& row)
+{
+    std::optional<QString> standing;
+    if (!run("Look for a return against the bill", [&] { standing = scope().db().returnAgainst(row.id); }, QStringLiteral("Error: ")))
+        return false;
+    if (!standing) return true;
+    emit failed(AppLocalizationsOwn(scope().l10n()).billHasReturn(*standing, row.billNumber));
+    return false;
+}
+
 void TransactionsListController::processReturn(const HistoryRow& row, const QString& debitNoteNumber)
 {
     const AppLocalizations t = scope().l10n();

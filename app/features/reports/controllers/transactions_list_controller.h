@@ -83,6 +83,9 @@ public:
     static bool returnsAsSale(const HistoryRow& row) { return row.transactionType == QLatin1String("sale"); }
     // Before asking: a bill returned in full already is not returned again (failed() says so).
     bool mayReturn(const HistoryRow& row);
+    // False, with failed() naming the return, when a return stands against the bill: the edit is
+    // refused as it opens, not after the user has changed the bill.
+    bool mayEdit(const HistoryRow& row);
     // After the user confirmed: the full return of the bill; for a purchase return the supplier's
     // debit-note number (trimmed; a blank one is refused).
     void processReturn(const HistoryRow& row, const QString& debitNoteNumber = QString());

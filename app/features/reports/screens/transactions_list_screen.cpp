@@ -282,7 +282,9 @@ void TransactionsListScreen::_run(MenuAction action, const HistoryRow& row)
 {
     using Document = TransactionsListController::Document;
     switch (action) {
-    case MenuAction::Edit: _go(_controller.editDestination(row)); break;
+    case MenuAction::Edit:
+        if (_controller.mayEdit(row)) _go(_controller.editDestination(row));
+        break;
     case MenuAction::Return: _askReturn(row); break;
     case MenuAction::PrintA4: _controller.openDocument(row, Document::PrintA4); break;
     case MenuAction::PrintThermal: _controller.openDocument(row, Document::PrintThermal); break;
