@@ -224,6 +224,10 @@ std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment
         emit failed(texts.cartEmpty());
         return std::nullopt;
     }
+    if (const QString refused = despatchProblem(); !refused.isEmpty()) {
+        emit failed(refused);
+        return std::nullopt;
+    }
     PaymentDraft draft;
     if (isEdit()) {
         draft.discountType = _form.storedDiscountType;
@@ -231,6 +235,24 @@ std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment
     }
     draft.amountText = BillMoney::asTyped(figures(draft).total);
     return draft;
+}
+
+QString CheckoutController::despatchProblem() const
+{
+    const QString language = scope().l10n().languageCode();
+    const DespatchDetails& d = _form.despatch;
+    const struct {
+        const QString& text;
+        bool whole;
+    } figures[] = {{d.cases, true}, {d.pkgs, true}, {d.grossWeight, false}, {d.netWeight, false}};
+    for (const auto& figure : figures) {
+        if (figure.text.trimmed().isEmpty()) continue;
+        const std::optional<double> value = NumberParser::parse(figure.text);
+        if (!value) return KitTexts::text(KitTexts::Word::InvalidNumber, language);
+        if (figure.whole && !NumberParser::parseWhole(figure.text)) return KitTexts::text(KitTexts::Word::WholeNumber, language);
+        if (*value < 0) return KitTexts::text(KitTexts::Word::NotNegative, language);
+    }
+    return {};
 }
 
 double CheckoutController::exchangeRate() const
@@ -293,6 +315,10 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
     // A figure that is not a number is never read as 0 (or the rate as 1).
     if (draft.hasUnreadableFigure() || !NumberParser::readsAsNumberOrBlank(_form.exchangeRateText)) {
         emit failed(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
+        return false;
+    }
+    if (const QString refused = despatchProblem(); !refused.isEmpty()) {
+        emit failed(refused);
         return false;
     }
     const BillFigures f = figures(draft); // what the payment dialog showed (2)

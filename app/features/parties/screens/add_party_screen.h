@@ -41,7 +41,7 @@ private:
     TextField* _gstin = nullptr;
     QLabel* _gstinHelp = nullptr;
     NumberField* _opening = nullptr;
-    TextField* _creditDays = nullptr;
+    NumberField* _creditDays = nullptr;
     QLabel* _creditHelp = nullptr;
     QPushButton* _save = nullptr;
 };
