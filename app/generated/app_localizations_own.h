@@ -28,6 +28,7 @@ public:
         returnAboveRemaining,  // %1: the item, %2: the quantity still returnable, %3: the bill number
         billHasReturn,         // %1: the return's number, %2: the returned bill's number
         returnToOtherParty,    // %1: the returned bill's number
+        dueDateBeyondYear9999, // a credit period that puts the due date past what a date can hold
         leaveBillTitle,   // asked before leaving a bill whose lines are not saved
         leaveBillMessage,
         leave,
@@ -36,7 +37,7 @@ public:
         companionUnreachable, // the companion server could not be reached
         billSavedNotSent,      // %1: why the bill was not sent
     };
-    static constexpr int keyCount = 18;
+    static constexpr int keyCount = 19;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -56,6 +57,7 @@ public:
     QString returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const;
     QString billHasReturn(const QString& returnNumber, const QString& billNumber) const;
     QString returnToOtherParty(const QString& billNumber) const;
+    QString dueDateBeyondYear9999() const { return text(Key::dueDateBeyondYear9999); }
     QString leaveBillTitle() const { return text(Key::leaveBillTitle); }
     QString leaveBillMessage() const { return text(Key::leaveBillMessage); }
     QString leave() const { return text(Key::leave); }

@@ -11,6 +11,7 @@
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
+#include "core/utils/date_codec.h"
 #include "core/utils/due_date.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
@@ -319,6 +320,11 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
     }
     if (const QString refused = despatchProblem(); !refused.isEmpty()) {
         emit failed(refused);
+        return false;
+    }
+    // A credit period of thousands of years puts the due date where no stored date can be.
+    if (_form.dueDate && !DateCodec::inRange(*_form.dueDate) && !_args.isReturn()) {
+        emit failed(AppLocalizationsOwn(texts).dueDateBeyondYear9999());
         return false;
     }
     const BillFigures f = figures(draft); // what the payment dialog showed (2)
