@@ -28,6 +28,7 @@ public:
         returnAboveRemaining,  // %1: the item, %2: the quantity still returnable, %3: the bill number
         billHasReturn,         // %1: the return's number, %2: the returned bill's number
         returnToOtherParty,    // %1: the returned bill's number
+        dueDateBeyondYear9999, // a credit period that puts the due date past what a date can hold
         leaveBillTitle,   // asked before leaving a bill whose lines are not saved
         leaveBillMessage,
         leave,
@@ -42,7 +43,7 @@ public:
         companionRefusedBill,  // the companion server answered a delivery with a refusal
         companionSendFailed,   // a delivery failed below HTTP for another reason
     };
-    static constexpr int keyCount = 24;
+    static constexpr int keyCount = 25;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -62,6 +63,7 @@ public:
     QString returnAboveRemaining(const QString& item, const QString& quantity, const QString& billNumber) const;
     QString billHasReturn(const QString& returnNumber, const QString& billNumber) const;
     QString returnToOtherParty(const QString& billNumber) const;
+    QString dueDateBeyondYear9999() const { return text(Key::dueDateBeyondYear9999); }
     QString leaveBillTitle() const { return text(Key::leaveBillTitle); }
     QString leaveBillMessage() const { return text(Key::leaveBillMessage); }
     QString leave() const { return text(Key::leave); }

@@ -33,6 +33,7 @@
 #include "core/utils/money_formatter.h"
 #include "generated/app_localizations_own.h"
 #include "database_helper.h"
+#include "generated/app_localizations_own.h"
 #include "row_check.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
@@ -119,6 +120,10 @@ void DatabaseHelper::_applyDueDate(SqliteConnection& db, const QString& business
     const QVariant creditDays = db.scalar(QStringLiteral("SELECT credit_days FROM parties WHERE id = ? AND business_id = ?"),
                                           {bill.value(QStringLiteral("party_id")), businessId});
     const std::optional<QDateTime> due = date ? DueDate::of(*date, creditDays.toLongLong()) : std::nullopt;
+    // A due date past the year 9999 has no stored form that reads back: the bill is refused.
+    if (due && !DateCodec::inRange(*due))
+        throw AppException(QStringLiteral("due_date falls outside the years 1 to 9999"),
+                           [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).dueDateBeyondYear9999(); });
     bill.insert(QStringLiteral("due_date"), due ? QVariant(DateCodec::encode(*due)) : QVariant());
 }
 

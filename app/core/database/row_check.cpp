@@ -99,6 +99,8 @@ QString RowCheck::Column::problem(const QVariant& value) const
         return textProblem(column, value);
     case Kind::Date: {
         if (QString why = textProblem(column, value); !why.isEmpty()) return why;
+        if (DateCodec::isOutOfRange(value.toString()))
+            return column + QStringLiteral(" falls outside the years 1 to 9999: ") + LogText::quoted(value.toString(), 32);
         if (!DateCodec::decode(value.toString()))
             return column + QStringLiteral(" is not a date: ") + LogText::quoted(value.toString(), 32);
         return {};

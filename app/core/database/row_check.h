@@ -7,7 +7,8 @@
 //       which would be stored as "?"); bytes, numbers and dates are refused, since bytes would be
 //       stored as a BLOB that no record can read;
 //   (4) a date column (the bill dates, payment and expense dates, the audit time) takes text that
-//       the date codec reads, so every ledger and report can order and parse it.
+//       the date codec reads, so every ledger and report can order and parse it; a date whose
+//       local time falls outside the years 1 to 9999 is refused with its own reason.
 // A null or missing value is left to the table's own NOT NULL rules and defaults. Keys that are
 // not columns of the table are not looked at (the writers drop them). The error names the
 // column: "total_amount is not a finite number".

@@ -6,13 +6,35 @@
 
 QString DateCodec::encode(const QDateTime& value)
 {
-    if (!value.isValid()) return {};
+    if (!value.isValid() || !inRange(value)) return {};
     // QDateTime holds milliseconds only, so the microsecond digits that the stored form allows
     // are never needed: they are written only when not zero.
     return value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+bool DateCodec::inRange(const QDateTime& value)
+{
+    if (!value.isValid()) return false;
+    const int year = value.toLocalTime().date().year();
+    return year >= 1 && year <= 9999;
+}
+
 std::optional<QDateTime> DateCodec::decode(const QString& text)
+{
+    // A date moved across year 1 or 9999 by its zone would be written back in a form that no
+    // reader takes, so it is refused where it enters.
+    const std::optional<QDateTime> read = _read(text);
+    if (!read || !inRange(*read)) return std::nullopt;
+    return read;
+}
+
+bool DateCodec::isOutOfRange(const QString& text)
+{
+    const std::optional<QDateTime> read = _read(text);
+    return read && !inRange(*read);
+}
+
+std::optional<QDateTime> DateCodec::_read(const QString& text)
 {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
         R"((\d{4})-(\d{2})-(\d{2}))"

@@ -62,14 +62,6 @@ std::optional<QString> asciiDigits(const QString& text)
 
 std::optional<double> NumberParser::parse(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString trimmed = text.trimmed();
-    if (!shape.match(trimmed).hasMatch()) return std::nullopt;
-    return plainNumber(trimmed);
-}
-
-std::optional<double> NumberParser::parseAmount(const QString& text)
-{
     // Ungrouped, or grouped in threes (Western), or in twos before the last three (Indian).
     static const QRegularExpression shape(
         QStringLiteral("^((\\d+|\\d{1,3}(,\\d{3})+|\\d{1,2}(,\\d{2})*,\\d{3})(\\.\\d*)?|\\.\\d+)$"));
@@ -85,6 +77,15 @@ std::optional<double> NumberParser::parseAmount(const QString& text)
     if (!value) return std::nullopt;
     const double amount = (bracketed || sign < 0) ? -*value : *value;
     return amount == 0 ? 0.0 : amount;
+}
+
+std::optional<qint64> NumberParser::parseWhole(const QString& text)
+{
+    // Beyond 2^53 a double no longer holds every whole number, so the text would not be the value.
+    constexpr double kExact = 9007199254740992.0;
+    const std::optional<double> value = parse(text);
+    if (!value || std::trunc(*value) != *value || std::fabs(*value) >= kExact) return std::nullopt;
+    return qint64(*value);
 }
 
 bool NumberParser::readsAsNumberOrBlank(const QString& text)

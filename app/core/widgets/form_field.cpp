@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/utils/number_parser.h"
+#include "kit_texts.h"
 
 namespace {
 // The label names its editor as buddy, which would take an "&" for a shortcut mark and hide it:
@@ -204,12 +205,26 @@ bool NumberField::isTyped() const
     return static_cast<NumberEdit*>(_edit)->typed;
 }
 
+void NumberField::setLanguage(const QString& languageCode)
+{
+    _invalidText = KitTexts::text(KitTexts::Word::InvalidNumber, languageCode);
+    _wholeText = KitTexts::text(KitTexts::Word::WholeNumber, languageCode);
+    _negativeText = KitTexts::text(KitTexts::Word::NotNegative, languageCode);
+}
+
 bool NumberField::validate()
 {
     if (isEmpty() && _allowEmpty) return FormField::validate();
     const std::optional<double> v = value();
-    if (!v || (!_allowNegative && *v < 0)) {
-        setError(_invalidText);
+    QString refusal;
+    if (!v)
+        refusal = _invalidText;
+    else if (_whole && !NumberParser::parseWhole(_edit->text()))
+        refusal = _wholeText.isEmpty() ? _invalidText : _wholeText;
+    else if (!_allowNegative && *v < 0)
+        refusal = _negativeText.isEmpty() ? _invalidText : _negativeText;
+    if (!refusal.isEmpty()) {
+        setError(refusal);
         return false;
     }
     return FormField::validate();

@@ -61,7 +61,8 @@ private:
 // A number the user types. What the program puts in it (setText, setValue, follow) is a prefilled
 // value: focusing the field selects it, so the first key replaces it. Once the user has typed, the
 // value is theirs: a figure worked out again (follow) no longer replaces it. Text the number rules
-// cannot read is refused by validate() with the field's message.
+// cannot read is refused by validate() with the field's message. Every field reads its text with
+// the one number reader (NumberParser::parse): "1,00,000" and "2,150" are numbers, "1,2,3" is not.
 class NumberField : public FormField {
     Q_OBJECT
 public:
@@ -81,14 +82,23 @@ public:
 
     void setAllowEmpty(bool allow) { _allowEmpty = allow; }
     void setAllowNegative(bool allow) { _allowNegative = allow; }
+    // Only a number without a fraction is taken (a count, a number of days).
+    void setWholeNumber(bool whole) { _whole = whole; }
     void setInvalidText(const QString& text) { _invalidText = text; }
-    bool validate() override; // not a number / negative, then the field's own check
+    // The refusals in the language of the code: not a number, not whole, below 0.
+    void setLanguage(const QString& languageCode);
+    // Not a number / not whole / negative, then the field's own check. A refusal without its own
+    // text (set by setLanguage) says the field's invalid text.
+    bool validate() override;
 
 private:
     QLineEdit* _edit = nullptr;
     bool _allowEmpty = true;
     bool _allowNegative = false;
+    bool _whole = false;
     QString _invalidText = QStringLiteral("Enter a valid number");
+    QString _wholeText;
+    QString _negativeText;
 };
 
 // A rupee amount: a number field with "₹" before it and two decimals when set.

@@ -1,6 +1,6 @@
 // The side catalogue: the few texts the message catalogue (AppLocalizations) does not hold, in its
 // twelve languages. The kit's words for the controls every screen shares (back, share, print, page
-// orientation, retry, a number that is not one), the texts of start-up and sign-in (what the
+// orientation, retry, a number that is not one, not whole or below 0), the texts of start-up and sign-in (what the
 // device says before it deletes bills that were never uploaded, why a start-up step failed, the
 // window shown when the local data cannot be opened), the words of dialogs and filter chips that
 // stand beside texts the catalogue translates (so the row or the dialog reads in one language),
@@ -19,6 +19,8 @@ enum class Word {
     Landscape,
     Retry,
     InvalidNumber,
+    WholeNumber,
+    NotNegative,
     UnsyncedPushFailed, // %1: the number of bills that stayed unsynced
     OtherAccountBillsTitle,
     OtherAccountBillsMessage, // %1: the number of bills of other accounts

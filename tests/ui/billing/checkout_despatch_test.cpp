@@ -1,6 +1,7 @@
 // The checkout's despatch section and the purchase bill's attachment, through the screen's
 // controls: the section opened, filled and its dates picked, the bill saved and opened again for
-// an edit with every value back in its field; the attachment sheet's choices, the file copied into
+// an edit with every value back in its field; counts and weights that are no number stopping the
+// bill at their field; the attachment sheet's choices, the file copied into
 // the attachment store and shown on the tile, removed again, and the errors of a copy that fails,
 // of a missing or unavailable camera and of a missing file dialog.
 #include <QCalendarWidget>
@@ -58,7 +59,7 @@ protected:
         args.isPurchase = true;
         return open(args);
     }
-    void addGoodsAndSave()
+    void addGoods()
     {
         h.type(QStringLiteral("itemSearchField"), QStringLiteral("goo"));
         auto* list = h.find<QListView>(QStringLiteral("searchResultsList"));
@@ -66,6 +67,10 @@ protected:
         h.settle();
         ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
         h.click(QStringLiteral("addToCartButton"));
+    }
+    void addGoodsAndSave()
+    {
+        addGoods();
         h.click(QStringLiteral("confirmBillButton"));
         ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
         h.click(QStringLiteral("confirmPaymentButton"));
@@ -158,8 +163,8 @@ TEST_F(CheckoutDespatchTest, ADespatchSectionIsSavedAndShownAgainOnEdit)
     } typing[] = {
         {"ewayBillNoField", "EWB 7731 0042"}, {"ackNoField", "ACK-991"}, {"irnField", "irn/any-form"},
         {"transportNameField", "Kaveri Roadways"}, {"vehicleNoField", "KA01AB1234"}, {"carrierField", "Self"},
-        {"lrNoField", "LR/55"}, {"casesField", "12"}, {"pkgsField", "3 bags"}, {"grossWeightField", "12.5"},
-        {"netWeightField", "NaN"}, {"shipToNameField", "Lakshmi Godown"}, {"shipToStateField", "19"},
+        {"lrNoField", "LR/55"}, {"casesField", "12"}, {"pkgsField", "1,200"}, {"grossWeightField", "12.5"},
+        {"netWeightField", "11.25"}, {"shipToNameField", "Lakshmi Godown"}, {"shipToStateField", "19"},
     };
     for (const auto& t : typing) h.type(QLatin1String(t.field), QLatin1String(t.typed));
     auto* address = h.find<FormField>(QStringLiteral("shipToAddressField"))->findChild<QPlainTextEdit*>();
@@ -187,9 +192,9 @@ TEST_F(CheckoutDespatchTest, ADespatchSectionIsSavedAndShownAgainOnEdit)
     EXPECT_EQ(b.value("carrier"), "Self");
     EXPECT_EQ(b.value("lr_no"), "LR/55");
     EXPECT_EQ(b.value("cases").toLongLong(), 12);
-    EXPECT_TRUE(b.value("pkgs").isNull()) << "a word after the number is not a whole number";
+    EXPECT_EQ(b.value("pkgs").toLongLong(), 1200) << "grouped as it is written";
     EXPECT_DOUBLE_EQ(b.value("gross_weight").toDouble(), 12.5);
-    EXPECT_TRUE(b.value("net_weight").isNull()) << "NaN is not a number";
+    EXPECT_DOUBLE_EQ(b.value("net_weight").toDouble(), 11.25);
     EXPECT_EQ(b.value("ship_to_name"), "Lakshmi Godown");
     EXPECT_EQ(b.value("ship_to_address"), "12 Market Road\nKolkata");
     EXPECT_EQ(b.value("ship_to_state"), "19");
@@ -199,9 +204,8 @@ TEST_F(CheckoutDespatchTest, ADespatchSectionIsSavedAndShownAgainOnEdit)
     CheckoutScreen* again = open(edit);
     ASSERT_TRUE(again->controller().isEdit());
     for (const auto& t : typing) {
-        const QString expected = QLatin1String(t.field) == QLatin1String("pkgsField") ? QString()
-            : QLatin1String(t.field) == QLatin1String("netWeightField")              ? QString()
-                                                                                     : QLatin1String(t.typed);
+        const QString expected
+            = QLatin1String(t.field) == QLatin1String("pkgsField") ? QStringLiteral("1200") : QLatin1String(t.typed);
         EXPECT_EQ(this->edit(t.field)->text(), expected) << t.field;
     }
     EXPECT_EQ(h.find<FormField>(QStringLiteral("shipToAddressField"))->findChild<QPlainTextEdit*>()->toPlainText(),
@@ -219,6 +223,65 @@ TEST_F(CheckoutDespatchTest, ADespatchSectionIsSavedAndShownAgainOnEdit)
     h.click(QStringLiteral("doneButton"));
     EXPECT_EQ(onlyBill().value("vehicle_no"), "KA05ZZ0001");
     EXPECT_EQ(onlyBill().value("transport_name"), "Kaveri Roadways");
+}
+
+// The counts and weights are checked like every number field: a word, a letter for a digit, a
+// fraction in a count or a sign is refused at its field when the bill is confirmed (the section
+// opens to show it, even when it was closed), and no bill is written until it is put right.
+TEST_F(CheckoutDespatchTest, ACountOrWeightThatIsNoNumberStopsTheBillAtItsField)
+{
+    CheckoutScreen* screen = open();
+    h.find<QComboBox>(QStringLiteral("partyCombo"))->setCurrentIndex(0);
+    addGoods();
+    h.click(QStringLiteral("despatchToggle"));
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* error;
+    } refused[] = {
+        {"grossWeightField", "12.5 kg", "Enter a valid number"},
+        {"casesField", "1O", "Enter a valid number"},
+        {"pkgsField", "3 bags", "Enter a valid number"},
+        {"casesField", "2.5", "Enter a whole number"},
+        {"netWeightField", "NaN", "Enter a valid number"},
+        {"netWeightField", "-4", "Enter 0 or more"},
+        {"pkgsField", "1,2,3", "Enter a valid number"},
+    };
+    auto* section = h.find<DespatchSection>(QStringLiteral("despatchSection"));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        h.type(QLatin1String(c.field), QLatin1String(c.typed));
+        h.click(QStringLiteral("despatchToggle")); // closed: the refusal opens it again
+        EXPECT_FALSE(section->isExpanded());
+        h.click(QStringLiteral("confirmBillButton"));
+        EXPECT_EQ(h.dialog<PaymentDialog>(), nullptr) << "the bill does not go on to payment";
+        EXPECT_TRUE(section->isExpanded());
+        EXPECT_EQ(h.find<FormField>(QLatin1String(c.field))->error(), QLatin1String(c.error));
+        EXPECT_EQ(edit(c.field)->window()->focusWidget(), edit(c.field)) << "the field refused takes the focus";
+        EXPECT_EQ(edit(c.field)->text(), QLatin1String(c.typed)) << "what was typed stays to be put right";
+        EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT id FROM transactions")).isEmpty());
+        h.type(QLatin1String(c.field), QString());
+    }
+    // The controller refuses them too, whoever asks it to save.
+    const std::optional<CheckoutController::PaymentDraft> draft = screen->controller().startPayment();
+    ASSERT_TRUE(draft);
+    screen->controller().despatch().grossWeight = QStringLiteral("12.5 kg");
+    EXPECT_FALSE(screen->controller().saveBill(*draft, std::nullopt));
+    EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT id FROM transactions")).isEmpty());
+    screen->controller().despatch().grossWeight.clear();
+
+    h.type(QStringLiteral("casesField"), QStringLiteral("1,200"));
+    h.type(QStringLiteral("grossWeightField"), QStringLiteral("१२.५"));
+    h.click(QStringLiteral("confirmBillButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    h.click(QStringLiteral("doneButton"));
+    const QVariantMap b = onlyBill();
+    EXPECT_EQ(b.value("cases").toLongLong(), 1200);
+    EXPECT_DOUBLE_EQ(b.value("gross_weight").toDouble(), 12.5);
+    EXPECT_TRUE(b.value("pkgs").isNull()) << "left empty";
+    EXPECT_TRUE(b.value("net_weight").isNull());
 }
 
 TEST_F(CheckoutDespatchTest, APickedFileIsCopiedInShownOnTheTileAndRemovedAgain)

@@ -141,3 +141,18 @@ TEST_F(CheckoutDueDatesTest, ASaleFollowsItsPartyAndDateUntilTheUserPicksOne)
     EXPECT_EQ(shownDue(), "Due Date: 02 May 2026") << "picked by hand: it stays";
     EXPECT_EQ(save(QStringLiteral("SH/2526/2"), QStringLiteral("0")), "2026-05-02");
 }
+
+// A credit period that puts the due date past the year 9999 would store a date that never reads
+// back: the bill is refused with a message saying what to change, and nothing is written.
+TEST_F(CheckoutDueDatesTest, ADueDatePastTheYear9999RefusesTheBill)
+{
+    QVariantMap party = Records::party(QStringLiteral("forever"), QStringLiteral("Forever Traders"), PartyType::customer);
+    party.insert(QStringLiteral("credit_days"), 3000000);
+    h.db().insertParty(party);
+    open(false);
+    choose(QStringLiteral("Forever Traders"));
+    EXPECT_EQ(save(QStringLiteral("FT-1"), QStringLiteral("0")),
+        "not saved: The due date would fall after the year 9999. Shorten the party's credit period.");
+    EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT id FROM transactions")).isEmpty());
+    EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT id FROM payments")).isEmpty());
+}

@@ -807,3 +807,31 @@ TEST_F(CheckoutFlowTest, ThePaymentDialogKeepsWhatTheUserSetUntilTheBillIsSaved)
     EXPECT_DOUBLE_EQ(paid[0].value("amount").toDouble(), 1000);
     EXPECT_EQ(paid[0].value("payment_mode").toString(), "Online/UPI");
 }
+
+// An amount written with its thousands grouped is the amount: the live remaining balance follows
+// "5,000" as it is typed (it read 0 before), a grouping out of place is refused at the field, and
+// the bill stores what the dialog showed.
+TEST_F(CheckoutFlowTest, GroupedAmountsInThePaymentDialogAreReadAsWritten)
+{
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("10"));
+    h.click(QStringLiteral("confirmBillButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr);
+    EXPECT_EQ(line("finalTotalLine"), "FINAL TOTAL: ₹11800.00");
+    h.type(QStringLiteral("amountField"), QStringLiteral("5,000"));
+    EXPECT_EQ(line("remainingLine"), "Remaining Balance: ₹6800.00");
+    h.type(QStringLiteral("amountField"), QStringLiteral("1,2,3"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    EXPECT_EQ(h.find<FormField>(QStringLiteral("amountField"))->error(), "Enter a valid number");
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << "refused at the field";
+    EXPECT_TRUE(bills().isEmpty());
+    h.type(QStringLiteral("amountField"), QStringLiteral("5,000"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
+    ASSERT_EQ(bills().size(), 1);
+    EXPECT_DOUBLE_EQ(bills()[0].value("pending_amount").toDouble(), 6800);
+    const QList<QVariantMap> payments = h.db().database().query(QStringLiteral("SELECT amount FROM payments"));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_DOUBLE_EQ(payments[0].value("amount").toDouble(), 5000);
+}

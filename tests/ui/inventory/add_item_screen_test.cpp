@@ -545,3 +545,50 @@ TEST_F(AddItemScreenTest, LeavingTypedWorkAsksFirstByEveryWayOut)
     EXPECT_EQ(h.dialog<ConfirmDialog>(), nullptr) << "nothing changed: no question";
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
 }
+
+// A rate or a tax rate below 0 would put negative prices or GST on every later bill: the save runs
+// each field's check, for a new item and for an edit, and writes nothing. A stock may be below 0
+// (the form corrects the stock figure by hand); figures are read as they are written ("2,150").
+TEST_F(AddItemScreenTest, ANegativeRateOrTaxRateIsRefusedOnSaveOfANewItemAndOfAnEdit)
+{
+    setGst(true);
+    Item stored = Item::fromMap(item("oil-1", "Mustard Oil", "Oil", std::nullopt, 12, "kg", 180));
+    stored.taxRatePercent = 12;
+    stored.hsnCode = QStringLiteral("1514");
+    h.db().insertItem(stored.toMap());
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edit" : "new");
+        open(edit ? QVariantMap{{"item", stored.toMap()}} : QVariantMap{});
+        h.type("itemNameField", "Mustard Oil");
+        h.type("hsnCodeField", "1514");
+        h.type("taxRateField", "12");
+        for (const Case& c : {Case{"sellingRateField", "-450"}, Case{"taxRateField", "-5"}, Case{"minStockField", "-1"}}) {
+            SCOPED_TRACE(c.field);
+            const QString before = text(c.field);
+            h.type(c.field, c.text);
+            h.click("saveItemButton");
+            const QList<QVariantMap> rows = items();
+            ASSERT_EQ(rows.size(), 1) << "nothing written";
+            ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr) << "the form stays";
+            EXPECT_EQ(error(c.field), "Enter 0 or more");
+            EXPECT_DOUBLE_EQ(rows[0].value("default_rate").toDouble(), 180);
+            EXPECT_DOUBLE_EQ(rows[0].value("tax_rate_percent").toDouble(), 12);
+            h.type(c.field, before);
+        }
+        h.type("sellingRateField", "2,150");
+        h.type("openingStockField", "-3");
+        h.click("saveItemButton");
+        ASSERT_TRUE(returned());
+        const QList<QVariantMap> rows = items();
+        ASSERT_EQ(rows.size(), edit ? 1 : 2);
+        EXPECT_DOUBLE_EQ(rows.last().value("default_rate").toDouble(), 2150);
+        EXPECT_DOUBLE_EQ(rows.last().value("current_stock").toDouble(), -3);
+        EXPECT_DOUBLE_EQ(rows.last().value("tax_rate_percent").toDouble(), 12);
+        h.db().database().execute("DELETE FROM items WHERE id <> 'oil-1'");
+        h.db().insertItem(stored.toMap());
+    }
+}

@@ -1,4 +1,5 @@
-// The form kit: what counts as a number, fields that show their own errors once touched, one
+// The form kit: what counts as a number (the table every reader of numbers is held to), number
+// fields that take what that reader takes, fields that show their own errors once touched, one
 // check for the form that gives the message and the button's state, Enter submitting only a valid
 // form, Tab in the order the fields were added, and a dialog that answers without blocking.
 #include <QLabel>
@@ -13,30 +14,33 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/screen.h"
+#include "number_texts.h"
 #include "screen_harness.h"
 
-TEST(NumberParser, OnlyPlainDecimalNumbersAreNumbers)
+TEST(NumberParser, NumbersAreReadAsPeopleWriteThem)
 {
-    const struct {
-        const char* text;
-        std::optional<double> value;
-    } cases[] = {
-        {"12", 12},        {" 3.50 ", 3.5},   {"-4", -4},     {"+.75", 0.75},  {"10.", 10},  {"-0", 0},
-        {"NaN", {}},       {"nan", {}},       {"Infinity", {}}, {"-inf", {}},  {"1e5", {}},  {"0x1A", {}},
-        {"1,000", {}},     {"", {}},          {"  ", {}},     {"12abc", {}},   {".", {}},    {"1.2.3", {}},
-        {"9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-         "999999999999999999999999999999999999999999", {}},
-    };
-    for (const auto& c : cases) {
-        const std::optional<double> got = NumberParser::parse(QString::fromLatin1(c.text));
+    for (const NumberText& c : kNumberTexts) {
+        const std::optional<double> got = NumberParser::parse(QString::fromUtf8(c.text));
         EXPECT_EQ(got.has_value(), c.value.has_value()) << c.text;
         if (got && c.value) {
             EXPECT_DOUBLE_EQ(*got, *c.value) << c.text;
             EXPECT_FALSE(std::signbit(*got) && *got == 0) << "never -0: " << c.text;
         }
     }
+    EXPECT_FALSE(NumberParser::parse(QString(400, QLatin1Char('9')))) << "too large to be finite";
+}
+
+TEST(NumberParser, AWholeNumberHasNoFractionAndIsHeldExactly)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"30", 30}, {"1,200", 1200}, {"1,00,000", 100000}, {"7.0", 7}, {"-2", -2}, {"३०", 30},
+        {"7.5", {}}, {"0.01", {}}, {"abc", {}}, {"", {}}, {"1,2,3", {}}, {"9007199254740993", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberParser::parseWhole(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 namespace {
@@ -102,6 +106,57 @@ TEST(FormKit, FieldsCheckThemselvesAndTheFormGivesOneMessageAndTheButtonState)
     EXPECT_TRUE(f.save->isEnabled());
     EXPECT_FALSE(f.message->isVisible());
     EXPECT_EQ(f.amount->value(), 250.5);
+}
+
+// A number field reads what the one reader reads, and refuses at the field what it cannot read.
+TEST(FormKit, ANumberFieldTakesWhatTheNumberReaderTakes)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* field = new NumberField("figure", "Figure", page);
+    field->setAllowNegative(true);
+    field->setAllowEmpty(false);
+    layout->addWidget(field);
+    h.show(page);
+    for (const NumberText& c : kNumberTexts) {
+        SCOPED_TRACE(c.text);
+        h.type("figureInput", QString::fromUtf8(c.text));
+        EXPECT_EQ(field->validate(), c.value.has_value());
+        EXPECT_EQ(field->error(), c.value ? "" : "Enter a valid number");
+        EXPECT_EQ(field->value().has_value(), c.value.has_value());
+        if (c.value && field->value()) {
+            EXPECT_DOUBLE_EQ(*field->value(), *c.value);
+        }
+    }
+}
+
+TEST(FormKit, AWholeNumberFieldRefusesAFractionAndASignInItsLanguage)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* days = new NumberField("days", "Days", page);
+    days->setWholeNumber(true);
+    days->setLanguage("hi");
+    layout->addWidget(days);
+    h.show(page);
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"7.5", "पूर्ण संख्या दर्ज करें"},
+        {"abc", "मान्य संख्या दर्ज करें"},
+        {"-3", "0 या उससे अधिक दर्ज करें"},
+        {"1,200", ""},
+        {"30", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        h.type("daysInput", QString::fromUtf8(c.text));
+        EXPECT_EQ(days->validate(), !*c.error) << c.text;
+        EXPECT_EQ(days->error(), QString::fromUtf8(c.error)) << c.text;
+    }
 }
 
 TEST(FormKit, EnterSubmitsOnlyAValidFormAndShowsEveryErrorOtherwise)

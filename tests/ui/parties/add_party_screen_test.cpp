@@ -223,3 +223,39 @@ TEST_F(AddPartyScreenTest, AnOpeningBalanceThatIsNotANumberIsRefusedAndATypedOne
     ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
     EXPECT_DOUBLE_EQ(result.result().toMap().value("opening_balance").toDouble(), 450);
 }
+
+// Credit days are a whole number of days, never below 0: anything else is refused at the field
+// and nothing is written (it was stored as 0 before). The prefilled 0 is selected, so 30 typed is 30.
+TEST_F(AddPartyScreenTest, CreditDaysAreWholeAndNotNegativeAndThePrefilledZeroIsReplaced)
+{
+    open(false);
+    h.type("partyNameField", "Asha Stores");
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {{"7.5", "Enter a whole number"}, {"abc", "Enter a valid number"}, {"-3", "Enter 0 or more"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        h.type("creditDaysField", c.text);
+        h.click("savePartyButton");
+        EXPECT_TRUE(h.db().queryAllParties().isEmpty());
+        ASSERT_TRUE(qobject_cast<AddPartyScreen*>(h.top())) << "the form stays open";
+        EXPECT_EQ(fieldError("creditDaysField"), c.error);
+    }
+    h.type("creditDaysField", "1,200");
+    h.click("savePartyButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    ASSERT_EQ(h.db().queryAllParties().size(), 1);
+    EXPECT_EQ(h.db().queryAllParties()[0].value("credit_days").toLongLong(), 1200);
+
+    open(false);
+    h.type("partyNameField", "Bina Traders");
+    auto* days = h.find<FormField>("creditDaysField")->findChild<QLineEdit*>();
+    ASSERT_EQ(days->text(), "0");
+    PointerInput::clickInto(h, days);
+    QTest::keyClicks(days, "30");
+    EXPECT_EQ(days->text(), "30");
+    h.click("savePartyButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result().toMap().value("credit_days").toLongLong(), 30);
+}

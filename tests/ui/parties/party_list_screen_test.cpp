@@ -28,6 +28,7 @@
 #include "features/parties/screens/party_dialog.h"
 #include "features/parties/screens/party_ledger_screen.h"
 #include "features/parties/screens/party_list_screen.h"
+#include "pointer_input.h"
 #include "row_clicks.h"
 #include "screen_harness.h"
 #include "stock_records.h"
@@ -227,7 +228,7 @@ TEST_F(PartyListScreenTest, ASavedPartyClosesTheDialogAndShowsInTheList)
     h.find<QComboBox>("stateFieldInput")->setCurrentText("Goa");
     h.type("openingBalanceField", "500");
     h.click("toPayChoice");
-    h.type("creditDaysField", "NaN");
+    h.type("creditDaysField", "15");
     h.click("savePartyButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog() == nullptr; }));
     ready(s);
@@ -238,7 +239,7 @@ TEST_F(PartyListScreenTest, ASavedPartyClosesTheDialogAndShowsInTheList)
     EXPECT_EQ(saved.whatsappNumber, QStringLiteral("99887")) << "without the +91 shown before it";
     EXPECT_EQ(saved.openingBalance, -500);
     EXPECT_EQ(saved.outstandingBalance, -500);
-    EXPECT_EQ(saved.creditDays, 0);
+    EXPECT_EQ(saved.creditDays, 15);
     EXPECT_FALSE(saved.mobile);
 
     // Opened again: 500.0 with To Pay chosen.
@@ -358,4 +359,68 @@ TEST(PartyRoutes, TheHomeScreenFindsTheTabAndTheCashbookByName)
     std::unique_ptr<QWidget> ledger(RouteRegistry::global().build(
         "PartyLedgerScreen", h.scope(), {{"party", party("a", "Amar", PartyType::customer, 0)}}));
     ASSERT_NE(qobject_cast<PartyLedgerScreen*>(ledger.get()), nullptr);
+}
+
+// Credit days are a whole number of days, never below 0: a fraction, a word or a sign is refused
+// at the field on save, for a new party and an edit, and nothing is written (it was stored as 0
+// before). The prefilled 0 is selected like every prefilled figure, so 30 typed is 30.
+TEST_F(PartyListScreenTest, CreditDaysAreWholeAndNotNegativeOrTheSaveIsRefused)
+{
+    const auto asha = [this] {
+        for (const QVariantMap& row : h.db().queryAllParties())
+            if (row.value("id") == "asha") return Party::fromMap(row);
+        return Party();
+    };
+    PartyListScreen* s = open();
+    Party stored = asha();
+    stored.creditDays = 10;
+    h.db().insertParty(stored.toMap());
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edit" : "new");
+        ready(s);
+        const qsizetype parties = h.db().queryAllParties().size();
+        if (edit) {
+            ASSERT_NE(s->editRow(0), nullptr);
+            EXPECT_EQ(h.find<QLineEdit>("partyNameFieldInput")->text(), "Asha");
+        } else {
+            h.click("newPartyButton");
+            h.type("partyNameField", "Gita Agencies");
+        }
+        h.find<QComboBox>("stateFieldInput")->setCurrentText("Goa");
+        ASSERT_NE(dialog(), nullptr);
+        const struct {
+            const char* text;
+            const char* error;
+        } refused[] = {{"7.5", "Enter a whole number"}, {"abc", "Enter a valid number"}, {"-3", "Enter 0 or more"},
+            {"1,2,3", "Enter a valid number"}};
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.text);
+            h.type("creditDaysField", c.text);
+            h.click("savePartyButton");
+            ASSERT_NE(dialog(), nullptr) << "the dialog stays";
+            EXPECT_EQ(fieldError("creditDaysField"), c.error);
+            EXPECT_EQ(h.db().queryAllParties().size(), parties);
+            EXPECT_EQ(asha().creditDays, 10);
+        }
+        h.type("creditDaysField", edit ? "1,000" : "0");
+        if (!edit) {
+            // A prefilled 0, as a new party opens with: the first key replaces it.
+            h.click("cancelButton");
+            h.click("newPartyButton");
+            h.type("partyNameField", "Gita Agencies");
+            h.find<QComboBox>("stateFieldInput")->setCurrentText("Goa");
+            auto* days = h.find<QLineEdit>("creditDaysFieldInput");
+            ASSERT_EQ(days->text(), "0");
+            PointerInput::clickInto(h, days);
+            QTest::keyClicks(days, "30");
+            EXPECT_EQ(days->text(), "30");
+        }
+        h.click("savePartyButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog() == nullptr; }));
+    }
+    std::optional<qint64> gita;
+    for (const QVariantMap& row : h.db().queryAllParties())
+        if (row.value("name") == "Gita Agencies") gita = row.value("credit_days").toLongLong();
+    EXPECT_EQ(gita, 30);
+    EXPECT_EQ(asha().creditDays, 1000);
 }

@@ -20,6 +20,7 @@
 #include "features/billing/screens/checkout_screen.h"
 #include "features/settings/screens/data_import_screen.h"
 #include "models/party.h"
+#include "number_texts.h"
 #include "record_builder.h"
 #include "screen_harness.h"
 #include "workbook_files.h"
@@ -290,54 +291,6 @@ struct RawCell {
     QByteArray content;
 };
 
-// The amounts of an import's number columns as shops write them, and what each stores.
-const struct {
-    const char* text;
-    double value;
-} kAmounts[] = {
-    {"1,250", 1250},
-    {"1,00,000", 100000},
-    {"12,34,567.50", 1234567.5},
-    {"10,000,000", 10000000},
-    {"₹ 499", 499},
-    {"₹499.50", 499.5},
-    {"Rs. 120", 120},
-    {"Rs 120", 120},
-    {"rs.75", 75},
-    {"  42  ", 42},
-    {"१२", 12},
-    {"१,२५०.५", 1250.5},
-    {"১২", 12},
-    {"૧૨", 12},
-    {"௧௨", 12},
-    {"۱۲", 12},
-    {"(250.00)", -250},
-    {"(₹ 1,250)", -1250},
-    {"-₹ 499", -499},
-    {"₹ -499", -499},
-    {"-250", -250},
-    {"7.5", 7.5},
-    // No number in any of these forms: 0.
-    {"12 pcs", 0},
-    {"abc", 0},
-    {"", 0},
-    {"1,2,3", 0},
-    {"12,34", 0},
-    {"1,0000", 0},
-    {",250", 0},
-    {"1,250,", 0},
-    {"₹", 0},
-    {"Rs.", 0},
-    {"()", 0},
-    {"(-250)", 0},
-    {"--5", 0},
-    {"1.2.3", 0},
-    {"१2", 0},
-    {"$ 5", 0},
-    {"1e5", 0},
-    {"Rs. 12 pcs", 0},
-};
-
 // Three writers of one workbook: libxlsxwriter, a hand-written package with shared strings and
 // saved formula results (as desktop spreadsheet programs write), and the shape scripting
 // libraries write: inline strings and every formula without a saved result.
@@ -411,8 +364,8 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
 
         QList<QList<QVariant>> items{{"Name", "Category", "Current Stock", "Sale Price", "Unit", "", "Total"}};
         QList<QList<QVariant>> parties{{"Name", "Phone", "Type", "Balance", "GSTIN", "Address", "Check"}};
-        for (int i = 0; i < int(std::size(kAmounts)); ++i) {
-            const QString text = QString::fromUtf8(kAmounts[i].text);
+        for (int i = 0; i < int(std::size(kNumberTexts)); ++i) {
+            const QString text = QString::fromUtf8(kNumberTexts[i].text);
             items << QList<QVariant>{QStringLiteral("Item %1").arg(i), "Grocery", text, text, "kg", QVariant(), formula};
             parties << QList<QVariant>{QStringLiteral("Party %1").arg(i), QVariant(), "Customer", text, QVariant(), QVariant(), formula};
         }
@@ -420,16 +373,17 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
         items << QList<QVariant>{"Blank category", writer == Writer::Scripting ? textNoResult : QVariant(""), 3, 10,
                                  QVariant(""), QVariant(), formula};
 
-        const int n = int(std::size(kAmounts));
-        // The amounts that are no number (17 of them; an empty one is a blank, not a failure) are
-        // named; so is the category whose formula kept no result.
+        const int n = int(std::size(kNumberTexts));
+        // The amounts that are no number (an empty one is a blank, not a failure) are named; so is
+        // the category whose formula kept no result.
+        const int unreadable = unreadableNumberTexts();
         const QString unread = QStringLiteral(" read with a missing or unreadable value, stored as empty or 0: ");
         const QString itemsSaid = importThrough("importItemsCard", write("items", items));
         EXPECT_TRUE(itemsSaid.startsWith(QStringLiteral("Successfully imported %1 items! %2 rows").arg(n + 1)
-                                             .arg(writer == Writer::Scripting ? 18 : 17) + unread))
+                                             .arg(unreadable + (writer == Writer::Scripting ? 1 : 0)) + unread))
             << itemsSaid.toStdString();
         const QString partiesSaid = importThrough("importPartiesCard", write("parties", parties));
-        EXPECT_TRUE(partiesSaid.startsWith(QStringLiteral("Successfully imported %1 parties! 17 rows").arg(n) + unread))
+        EXPECT_TRUE(partiesSaid.startsWith(QStringLiteral("Successfully imported %1 parties! %2 rows").arg(n).arg(unreadable) + unread))
             << partiesSaid.toStdString();
 
         QHash<QString, QVariantMap> storedItems, storedParties;
@@ -437,14 +391,15 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
         for (const QVariantMap& row : h.db().database().query("SELECT * FROM parties"))
             storedParties.insert(row.value("name").toString(), row);
         for (int i = 0; i < n; ++i) {
-            SCOPED_TRACE(kAmounts[i].text);
+            SCOPED_TRACE(kNumberTexts[i].text);
+            const double stored = kNumberTexts[i].value.value_or(0); // no number: 0
             const QVariantMap item = storedItems.value(QStringLiteral("Item %1").arg(i));
-            EXPECT_DOUBLE_EQ(item.value("current_stock").toDouble(), kAmounts[i].value);
-            EXPECT_DOUBLE_EQ(item.value("default_rate").toDouble(), kAmounts[i].value);
+            EXPECT_DOUBLE_EQ(item.value("current_stock").toDouble(), stored);
+            EXPECT_DOUBLE_EQ(item.value("default_rate").toDouble(), stored);
             EXPECT_EQ(item.value("category"), "Grocery");
             const QVariantMap party = storedParties.value(QStringLiteral("Party %1").arg(i));
-            EXPECT_DOUBLE_EQ(party.value("opening_balance").toDouble(), kAmounts[i].value);
-            EXPECT_DOUBLE_EQ(party.value("outstanding_balance").toDouble(), kAmounts[i].value);
+            EXPECT_DOUBLE_EQ(party.value("opening_balance").toDouble(), stored);
+            EXPECT_DOUBLE_EQ(party.value("outstanding_balance").toDouble(), stored);
         }
         const QVariantMap blank = storedItems.value("Blank category");
         EXPECT_EQ(blank.value("category"), "General");

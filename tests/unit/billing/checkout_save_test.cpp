@@ -521,19 +521,30 @@ TEST_F(CheckoutSave, DespatchDetailsAreStoredAsTheirColumnsWant)
     d.ewayBillNo = QStringLiteral(" EWB 1 ");
     d.ewayBillDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
     d.cases = QStringLiteral("12");
-    d.pkgs = QStringLiteral("12 boxes");
     d.grossWeight = QStringLiteral("12.5");
-    d.netWeight = QStringLiteral("heavy");
     d.shipToState = QStringLiteral("19");
     d.supplyType = QString();
+    // A count or a weight that is no number stops the bill: it is never stored as none in silence.
+    const Draft ready = draft();
+    for (const auto& [figure, text] : {std::pair{&DespatchDetails::pkgs, "12 boxes"}, std::pair{&DespatchDetails::netWeight, "heavy"},
+             std::pair{&DespatchDetails::cases, "2.5"}}) {
+        SCOPED_TRACE(text);
+        const QString kept = d.*figure;
+        d.*figure = QLatin1String(text);
+        EXPECT_FALSE(c->startPayment());
+        EXPECT_FALSE(save(ready));
+        EXPECT_TRUE(bills(QStringLiteral("sale")).isEmpty());
+        d.*figure = kept;
+    }
+    d.pkgs = QStringLiteral("1,200");
     ASSERT_TRUE(save(draft()));
     const QVariantMap b = bill(savedId());
     EXPECT_EQ(b.value("eway_bill_no"), " EWB 1 ") << "as typed";
     EXPECT_EQ(b.value("eway_bill_date"), "2026-03-05T00:00:00.000");
     EXPECT_EQ(b.value("cases").toLongLong(), 12);
-    EXPECT_TRUE(b.value("pkgs").isNull());
+    EXPECT_EQ(b.value("pkgs").toLongLong(), 1200);
     EXPECT_EQ(b.value("gross_weight").toDouble(), 12.5);
-    EXPECT_TRUE(b.value("net_weight").isNull());
+    EXPECT_TRUE(b.value("net_weight").isNull()) << "left empty";
     EXPECT_EQ(b.value("ship_to_state"), "19");
     EXPECT_EQ(b.value("supply_type"), "") << "unchanged, also when empty";
     EXPECT_TRUE(b.value("ack_no").isNull());

@@ -3,6 +3,7 @@
 // edit, a supplier bill booked from the companion server); a due date given stays, a paid bill has
 // none, and a return is left as it comes.
 #include "business_fixture.h"
+#include "core/utils/app_exception.h"
 
 namespace {
 
@@ -83,4 +84,24 @@ TEST_F(DueDatesTest, ASupplierBillBookedFromTheServerFallsDue)
     const QList<DueReminder> reminders = db->getDueReminders();
     ASSERT_EQ(reminders.size(), 1);
     EXPECT_EQ(reminders.at(0).dueDate, "2026-03-30T10:30:00.000");
+}
+
+// A credit period so long that the due date would fall after the year 9999 refuses the bill with
+// a message: the due date would be stored in a form no reader takes. Nothing is written.
+TEST_F(DueDatesTest, ACreditPeriodPastTheYear9999RefusesTheBill)
+{
+    db->database().execute("UPDATE parties SET credit_days = 3000000 WHERE id = 'cust'");
+    const QString before = db->database().scalar("SELECT COUNT(*) FROM transactions").toString();
+    try {
+        db->saveTransaction(unpaid("far", TransactionType::sale, "cust"), {});
+        ADD_FAILURE() << "saved";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), "due_date falls outside the years 1 to 9999");
+        ASSERT_TRUE(e.localized());
+    }
+    EXPECT_FALSE(db->getTransactionById("far"));
+    EXPECT_EQ(db->database().scalar("SELECT COUNT(*) FROM transactions").toString(), before);
+    db->database().execute("UPDATE parties SET credit_days = 36500 WHERE id = 'cust'");
+    db->saveTransaction(unpaid("long", TransactionType::sale, "cust"), {});
+    EXPECT_EQ(due("long"), "2126-02-09T12:00:00.000") << "a long period that still fits is kept";
 }

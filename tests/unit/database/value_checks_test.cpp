@@ -117,6 +117,14 @@ TEST_P(ValueChecksTest, RefusedWritesNameTheFieldAndWriteNothing)
          "date is not a date: \"yesterday\""},
         {"expense date as a number", [&] { db->insertExpense(withValue(expense, "date", 20260301)); }, "date is not a text"},
         {"audit time as a word", [&] { db->saveAuditLog(withValue(audit, "timestamp", "now")); }, "timestamp is not a date: \"now\""},
+        // dates the codec reads, but whose local time falls outside the years 1 to 9999
+        {"bill date in year 0 once local", [&] { db->saveTransaction(withValue(sale, "date", "0001-01-01T01:01:01+18:00"), {soap}); },
+         "date falls outside the years 1 to 9999: \"0001-01-01T01:01:01+18:00\""},
+        {"payment date in year 10000 once local",
+         [&] { db->insertPayment(withValue(payment("y6", "cust", 1, "in"), "date", "9999-12-31T23:00:00-12:00")); },
+         "date falls outside the years 1 to 9999: \"9999-12-31T23:00:00-12:00\""},
+        {"expense date in year 10000 once local", [&] { db->insertExpense(withValue(expense, "date", "9999-12-31T23:59:00Z")); },
+         "date falls outside the years 1 to 9999: \"9999-12-31T23:59:00Z\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +209,10 @@ TEST_F(CloudValueChecksTest, ARestoreMeetingAnUnstorableValueFailsWholeNamingThe
     const QList<Case> cases = {
         {"bill total NaN", [](auto& d) { d.transactions[0]["total_amount"] = kNaN; }, "bill \"ta\": total_amount is not a finite number"},
         {"bill date yesterday", [](auto& d) { d.transactions[0]["date"] = "yesterday"; }, "bill \"ta\": date is not a date: \"yesterday\""},
+        {"bill date in year 0 once local", [](auto& d) { d.transactions[0]["date"] = "0001-01-01T01:01:01+18:00"; },
+         "bill \"ta\": date falls outside the years 1 to 9999: \"0001-01-01T01:01:01+18:00\""},
+        {"payment date in year 10000 once local", [](auto& d) { d.payments[0]["date"] = "9999-12-31T23:00:00-12:00"; },
+         "payment \"ya\": date falls outside the years 1 to 9999: \"9999-12-31T23:00:00-12:00\""},
         {"line quantity inf",
          [](auto& d) {
              d.transactions[0]["items"] = QVariantList{QVariantMap{{"id", "la"}, {"item_id", "ia"}, {"quantity", kInf}, {"rate_applied", 1.0}}};

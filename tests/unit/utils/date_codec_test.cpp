@@ -73,3 +73,24 @@ TEST(DateCodec, StoredTextOrdersLikeTimeAndRoundTrips)
         EXPECT_LT(DateCodec::encode(times[i]), DateCodec::encode(times[i + 1])) << i;
     for (const QDateTime& t : times) EXPECT_EQ(DateCodec::decode(DateCodec::encode(t)), t);
 }
+
+// Every stored date reads back: a date whose local time falls outside the years 1 to 9999 has no
+// stored form ("-0001-12-31T..." and "10000-01-01T..." are not dates to the reader), so it is
+// neither read nor written (tests run in Asia/Kolkata).
+TEST(DateCodec, OnlyLocalTimesInTheYears1To9999AreDates)
+{
+    for (const char* text : {"0001-01-01T01:01:01+18:00", "0001-01-01T00:00:00+06:00", "9999-12-31T23:00:00-12:00",
+             "9999-12-31T23:59:00Z"})
+        EXPECT_FALSE(DateCodec::decode(QString::fromLatin1(text)).has_value()) << text;
+    for (const char* text : {"0001-01-01T00:00:00.000", "0001-01-01T00:00:00Z", "9999-12-31T23:59:59.999",
+             "9999-12-31T12:00:00Z"}) {
+        const std::optional<QDateTime> decoded = DateCodec::decode(QString::fromLatin1(text));
+        ASSERT_TRUE(decoded.has_value()) << text;
+        EXPECT_EQ(DateCodec::decode(DateCodec::encode(*decoded)), decoded) << "reads back: " << text;
+    }
+    EXPECT_TRUE(DateCodec::encode(local(9999, 12, 31, 23).addDays(1)).isNull());
+    EXPECT_TRUE(DateCodec::encode(QDateTime(QDate(1, 1, 1), QTime(1, 1, 1), Qt::OffsetFromUTC, 18 * 3600)).isNull());
+    EXPECT_TRUE(DateCodec::isOutOfRange(QStringLiteral("0001-01-01T01:01:01+18:00")));
+    EXPECT_FALSE(DateCodec::isOutOfRange(QStringLiteral("yesterday")));
+    EXPECT_FALSE(DateCodec::isOutOfRange(QStringLiteral("2026-03-01")));
+}

@@ -11,6 +11,7 @@
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
+#include "core/utils/date_codec.h"
 #include "core/utils/due_date.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
@@ -224,6 +225,10 @@ std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment
         emit failed(texts.cartEmpty());
         return std::nullopt;
     }
+    if (const QString refused = despatchProblem(); !refused.isEmpty()) {
+        emit failed(refused);
+        return std::nullopt;
+    }
     if (_keptPayment) {
         PaymentDraft draft = *_keptPayment;
         discountChanged(draft); // the cart may have changed since
@@ -236,6 +241,24 @@ std::optional<CheckoutController::PaymentDraft> CheckoutController::startPayment
     }
     draft.amountText = BillMoney::asTyped(figures(draft).total);
     return draft;
+}
+
+QString CheckoutController::despatchProblem() const
+{
+    const QString language = scope().l10n().languageCode();
+    const DespatchDetails& d = _form.despatch;
+    const struct {
+        const QString& text;
+        bool whole;
+    } figures[] = {{d.cases, true}, {d.pkgs, true}, {d.grossWeight, false}, {d.netWeight, false}};
+    for (const auto& figure : figures) {
+        if (figure.text.trimmed().isEmpty()) continue;
+        const std::optional<double> value = NumberParser::parse(figure.text);
+        if (!value) return KitTexts::text(KitTexts::Word::InvalidNumber, language);
+        if (figure.whole && !NumberParser::parseWhole(figure.text)) return KitTexts::text(KitTexts::Word::WholeNumber, language);
+        if (*value < 0) return KitTexts::text(KitTexts::Word::NotNegative, language);
+    }
+    return {};
 }
 
 double CheckoutController::exchangeRate() const
@@ -298,6 +321,15 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
     // A figure that is not a number is never read as 0 (or the rate as 1).
     if (draft.hasUnreadableFigure() || !NumberParser::readsAsNumberOrBlank(_form.exchangeRateText)) {
         emit failed(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
+        return false;
+    }
+    if (const QString refused = despatchProblem(); !refused.isEmpty()) {
+        emit failed(refused);
+        return false;
+    }
+    // A credit period of thousands of years puts the due date where no stored date can be.
+    if (_form.dueDate && !DateCodec::inRange(*_form.dueDate) && !_args.isReturn()) {
+        emit failed(AppLocalizationsOwn(texts).dueDateBeyondYear9999());
         return false;
     }
     const BillFigures f = figures(draft); // what the payment dialog showed (2)

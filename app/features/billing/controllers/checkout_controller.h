@@ -246,6 +246,9 @@ public:
     // The section's fields write their texts here as typed; a load of a stored bill replaces them.
     DespatchDetails& despatch() { return _form.despatch; }
     const DespatchDetails& despatch() const { return _form.despatch; }
+    // Why a count (cases, pkgs: whole) or a weight is refused: not a number, not whole, below 0;
+    // empty when every one is blank or fine. No bill goes to payment or is saved while one is.
+    QString despatchProblem() const;
     // The e-way bill and acknowledgement dates: a day from 1 Jan 2000 to today, kept as its
     // midnight; false (nothing changed) outside that range. A set date is never cleared.
     bool setEwayBillDate(const QDate& day);

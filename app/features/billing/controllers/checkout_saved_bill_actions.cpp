@@ -55,13 +55,6 @@ std::optional<QString> textOrNone(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-std::optional<qint64> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 } // namespace
 
 CheckoutSavedBillActions::CheckoutSavedBillActions(
@@ -117,8 +110,9 @@ TransactionRecord CheckoutSavedBillActions::_buildBill(const CheckoutForm& form,
     bill.vehicleNo = textOrNone(d.vehicleNo);
     bill.transportName = textOrNone(d.transportName);
     bill.supplyType = d.supplyType;
-    bill.cases = wholeNumber(d.cases);
-    bill.pkgs = wholeNumber(d.pkgs);
+    // Read as the section's fields read them; the controller refused anything else before the save.
+    bill.cases = NumberParser::parseWhole(d.cases);
+    bill.pkgs = NumberParser::parseWhole(d.pkgs);
     bill.grossWeight = NumberParser::parse(d.grossWeight);
     bill.netWeight = NumberParser::parse(d.netWeight);
     bill.shipToName = textOrNone(d.shipToName);

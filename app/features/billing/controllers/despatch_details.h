@@ -1,6 +1,8 @@
 // The optional despatch and e-invoice details of a bill as the checkout's despatch section holds
 // them: each text as the user typed it, the two dates, and the supply type ("B2B" for a new bill).
-// Loaded from a stored bill and written with the bill; nothing here is validated or trimmed.
+// Loaded from a stored bill and written with the bill; nothing here is trimmed. The counts and
+// weights are read with the one number reader; the checkout refuses a bill while one of them is
+// not a number of 0 or more (a count whole), so none is dropped in silence.
 #pragma once
 
 #include <QDateTime>
@@ -18,9 +20,9 @@ struct DespatchDetails {
     QString vehicleNo;
     QString carrier;
     QString lrNo;
-    QString cases; // stored as a whole number, none when it is not one
+    QString cases; // stored as a whole number, none when empty
     QString pkgs; // likewise
-    QString grossWeight; // stored as a decimal number, none when it is not one
+    QString grossWeight; // stored as a decimal number, none when empty
     QString netWeight; // likewise
     QString shipToName;
     QString shipToAddress;

@@ -862,6 +862,7 @@ void CheckoutScreen::_cartClicked(int row, int part)
 
 void CheckoutScreen::_confirmBill()
 {
+    if (!_despatch->validate()) return; // refused at its field, the section opened to show it
     if (const std::optional<CheckoutController::PaymentDraft> draft = _controller.startPayment())
         PaymentDialog::open(this, _controller, *draft);
 }

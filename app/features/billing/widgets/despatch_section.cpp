@@ -134,16 +134,16 @@ DespatchSection::DespatchSection(CheckoutController& controller, QWidget* parent
         QString DespatchDetails::*leftValue;
         const char* right;
         QString DespatchDetails::*rightValue;
-        bool numeric;
+        Figure figure;
     } pairs[] = {
-        {"transportNameField", &DespatchDetails::transportName, "vehicleNoField", &DespatchDetails::vehicleNo, false},
-        {"carrierField", &DespatchDetails::carrier, "lrNoField", &DespatchDetails::lrNo, false},
-        {"casesField", &DespatchDetails::cases, "pkgsField", &DespatchDetails::pkgs, true},
-        {"grossWeightField", &DespatchDetails::grossWeight, "netWeightField", &DespatchDetails::netWeight, true},
+        {"transportNameField", &DespatchDetails::transportName, "vehicleNoField", &DespatchDetails::vehicleNo, Figure::Text},
+        {"carrierField", &DespatchDetails::carrier, "lrNoField", &DespatchDetails::lrNo, Figure::Text},
+        {"casesField", &DespatchDetails::cases, "pkgsField", &DespatchDetails::pkgs, Figure::Count},
+        {"grossWeightField", &DespatchDetails::grossWeight, "netWeightField", &DespatchDetails::netWeight, Figure::Weight},
     };
     for (const auto& p : pairs) {
-        TextField* left = _text(_body, p.left, p.leftValue, p.numeric);
-        TextField* right = _text(_body, p.right, p.rightValue, p.numeric);
+        FormField* left = _text(_body, p.left, p.leftValue, p.figure);
+        FormField* right = _text(_body, p.right, p.rightValue, p.figure);
         body->addLayout(pair(left, right));
     }
 
@@ -173,14 +173,36 @@ DespatchSection::DespatchSection(CheckoutController& controller, QWidget* parent
     mirror();
 }
 
-TextField* DespatchSection::_text(QWidget* parent, const char* objectName, QString DespatchDetails::*value, bool numeric)
+FormField* DespatchSection::_text(QWidget* parent, const char* objectName, QString DespatchDetails::*value, Figure figure)
 {
-    auto* field = new TextField(QLatin1String(objectName), labelOf(QLatin1String(objectName)), parent);
-    if (numeric) field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(field->lineEdit(), &QLineEdit::textEdited, this,
-        [this, value](const QString& text) { _controller.despatch().*value = text; });
-    _texts.append({field, value});
+    const QString name = QLatin1String(objectName);
+    FormField* field = nullptr;
+    QLineEdit* edit = nullptr;
+    if (figure == Figure::Text) {
+        auto* text = new TextField(name, labelOf(name), parent);
+        field = text;
+        edit = text->lineEdit();
+    } else {
+        auto* number = new NumberField(name, labelOf(name), parent);
+        number->setWholeNumber(figure == Figure::Count);
+        _figures.append(number);
+        field = number;
+        edit = number->lineEdit();
+    }
+    connect(edit, &QLineEdit::textEdited, this, [this, value](const QString& text) { _controller.despatch().*value = text; });
+    _texts.append({edit, value});
     return field;
+}
+
+bool DespatchSection::validate()
+{
+    NumberField* first = nullptr;
+    for (NumberField* field : _figures)
+        if (!field->validate() && !first) first = field;
+    if (!first) return true;
+    setExpanded(true);
+    first->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QPushButton* DespatchSection::_dateButton(QWidget* parent, const char* objectName)
@@ -221,13 +243,15 @@ void DespatchSection::retranslate()
     _subtitle->setText(QStringLiteral("E-Way Bill, IRN, Shipping Details"));
     _toggle->setAccessibleName(_title->text());
     _shipHeading->setText(QStringLiteral("Shipping Address (If different from Billing)"));
+    for (NumberField* field : _figures)
+        field->setLanguage(_controller.scope().l10n().languageCode());
 }
 
 void DespatchSection::mirror()
 {
     const DespatchDetails& d = _controller.despatch();
     for (const TextBinding& b : _texts)
-        if (b.field->lineEdit()->text() != d.*b.value) b.field->lineEdit()->setText(d.*b.value);
+        if (b.edit->text() != d.*b.value) b.edit->setText(d.*b.value);
     if (_shipAddress->toPlainText() != d.shipToAddress) {
         QSignalBlocker block(_shipAddress);
         _shipAddress->setPlainText(d.shipToAddress);

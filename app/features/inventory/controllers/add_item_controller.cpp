@@ -193,15 +193,21 @@ ItemFormCheck AddItemController::check(const ItemFormValues& v) const
 {
     ItemFormCheck result;
     if (v.name.trimmed().isEmpty()) result.name = scope().l10n().nameRequired();
-    // A figure the number rules cannot read is refused, never stored as 0.
-    const QString notANumber = KitTexts::text(KitTexts::Word::InvalidNumber, scope().l10n().languageCode());
-    const auto number = [&](const QString& text) { return NumberParser::readsAsNumberOrBlank(text) ? QString() : notANumber; };
-    result.sellingRate = number(v.sellingRate);
-    result.openingStock = number(v.openingStock);
-    result.minStock = number(v.minStock);
+    // A figure the number rules cannot read is refused, never stored as 0; a rate, a tax rate and
+    // a minimum below 0 are refused too (later bills would carry negative prices or GST). A stock
+    // may be below 0: the form is also where a stock that went below 0 is corrected.
+    const QString language = scope().l10n().languageCode();
+    const auto number = [&](const QString& text, bool mayBeNegative) {
+        if (!NumberParser::readsAsNumberOrBlank(text)) return KitTexts::text(KitTexts::Word::InvalidNumber, language);
+        if (!mayBeNegative && NumberParser::parse(text).value_or(0) < 0) return KitTexts::text(KitTexts::Word::NotNegative, language);
+        return QString();
+    };
+    result.sellingRate = number(v.sellingRate, false);
+    result.openingStock = number(v.openingStock, true);
+    result.minStock = number(v.minStock, false);
     // The rate and HSN fields are shown, and so checked, only while the business charges GST.
     if (!isGstOn()) return result;
-    result.taxRate = number(v.taxRate);
+    result.taxRate = number(v.taxRate, false);
     if (!result.taxRate.isEmpty()) return result;
     result.taxRate = taxRateError(v.taxRate, v.hsnCode);
     result.hsnCode = hsnCodeError(v.taxRate, v.hsnCode);

@@ -9,7 +9,8 @@
 //       number (5 when the field is empty) and the HSN code the trimmed field (none when blank);
 //   (3) while GST is switched off, a new item gets rate 0 and no HSN code, and an edited item keeps
 //       the rate and HSN code it has, so switching GST on again finds them as they were;
-//   (4) rate, stock and minimum that are empty or not numbers ("NaN", "1e5", ...) save as 0, 0 and 5.
+//   (4) rate, stock and minimum left empty save as 0, 0 and 5; check() refuses text that is not a
+//       number ("NaN", "1e5", "1,2,3"; "2,150" is one) and a rate, tax rate or minimum below 0.
 //
 // Failures: a failed category read leaves "Uncategorized" and reports the error; a failed write
 // reports "Error: " with the reason, leaves the loading state and keeps what was typed.

@@ -116,6 +116,7 @@ void AddItemScreen::_build()
         _unit->addItem(unit.label(), unit.code);
     _unitField = new FormField(QStringLiteral("unitField"), QString(), _unit, form);
     _openingStock = numeric("openingStockField");
+    _openingStock->setAllowNegative(true); // the form also corrects a stock that went below 0
     _minStock = numeric("minStockField");
     _taxRate = numeric("taxRateField");
     _hsnCode = new TextField(QStringLiteral("hsnCodeField"), QString(), form);
@@ -178,7 +179,7 @@ void AddItemScreen::retranslate()
     _taxRate->setLabel(t.taxRate());
     _hsnCode->setLabel(t.hsnSacCode());
     for (NumberField* field : {_sellingRate, _openingStock, _minStock, _taxRate})
-        field->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
+        field->setLanguage(t.languageCode());
     _categoryField->setLabel(t.category());
     _save->setText(_controller.isEdit() ? t.update() : QStringLiteral("Save"));
 }
@@ -225,6 +226,14 @@ void AddItemScreen::_mirror()
 void AddItemScreen::save()
 {
     if (_controller.isLoading()) return;
+    // Every field's own check runs on save, not only on a field the user has typed in.
+    FormField* refused = nullptr;
+    for (NumberField* field : {_sellingRate, _openingStock, _minStock, _taxRate})
+        if (field->isVisibleTo(this) && !field->validate() && !refused) refused = field;
+    if (refused) {
+        refused->editor()->setFocus();
+        return;
+    }
     _controller.save(values());
     if (_controller.isLoading() || !isVisible()) return;
     _showCheck(_controller.lastCheck());

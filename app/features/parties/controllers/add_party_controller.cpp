@@ -47,7 +47,8 @@ bool AddPartyController::isValid(const AddPartyValues& values) const
 {
     // An opening balance the number rules cannot read is refused, never stored as 0.
     return nameError(values.name).isEmpty() && gstinError(values.gstin).isEmpty()
-        && NumberParser::readsAsNumberOrBlank(values.openingBalance);
+        && NumberParser::readsAsNumberOrBlank(values.openingBalance)
+        && PartyDialogController::creditDaysAccepted(values.creditDays);
 }
 
 Party AddPartyController::build(const AddPartyValues& values, const QString& businessId) const
@@ -61,7 +62,7 @@ Party AddPartyController::build(const AddPartyValues& values, const QString& bus
     p.openingBalance = NumberParser::parse(values.openingBalance).value_or(0.0);
     if (p.openingBalance == 0) p.openingBalance = 0; // never -0
     p.outstandingBalance = p.openingBalance;
-    p.creditDays = PartyDialogController::wholeNumber(values.creditDays).value_or(0);
+    p.creditDays = PartyDialogController::creditDaysOf(values.creditDays);
     const QString gstin = values.gstin.trimmed();
     if (showsGstin() && !gstin.isEmpty()) p.gstin = gstin;
     p.state = GstinValidator::stateOf(p.gstin); // the form asks no state

@@ -5,8 +5,9 @@
 // Checks: the name must hold more than blanks ("Name is required"); a GSTIN, while the field is
 // shown, passes GstinValidator (format, a state code of the state table, check character), an
 // empty one passing. The GSTIN field shows when there is no active business profile or its GST is
-// switched on, and follows the business provider. An opening balance or credit period that is not
-// a number ("NaN" and "Infinity" included) saves as 0 without a message.
+// switched on, and follows the business provider. An opening balance that is not a number ("NaN"
+// and "Infinity" included) and credit days that are not a whole number of 0 or more are refused,
+// never saved as 0; blanks save as 0.
 //
 // States: editing -> saving -> saved (the form closes with the party)
 //                           \-> failed ("Error: " and the reason; the form is back as it was)

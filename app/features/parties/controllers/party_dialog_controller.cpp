@@ -1,6 +1,5 @@
 #include "party_dialog_controller.h"
 
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <cmath>
@@ -65,17 +64,19 @@ bool PartyDialogController::isValid(const PartyFormValues& v) const
 {
     // An opening balance the number rules cannot read is refused, never stored as 0.
     return nameError(v.name).isEmpty() && stateError(v.state).isEmpty() && gstinError(v.gstin, v.state).isEmpty()
-        && NumberParser::readsAsNumberOrBlank(v.openingAmount);
+        && NumberParser::readsAsNumberOrBlank(v.openingAmount) && creditDaysAccepted(v.creditDays);
 }
 
-std::optional<qint64> PartyDialogController::wholeNumber(const QString& text)
+bool PartyDialogController::creditDaysAccepted(const QString& text)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    const QString trimmed = text.trimmed();
-    if (!whole.match(trimmed).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const qint64 value = trimmed.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    if (text.trimmed().isEmpty()) return true;
+    const std::optional<qint64> days = NumberParser::parseWhole(text);
+    return days && *days >= 0;
+}
+
+qint64 PartyDialogController::creditDaysOf(const QString& text)
+{
+    return NumberParser::parseWhole(text).value_or(0);
 }
 
 Party PartyDialogController::build(const PartyFormValues& v, const QString& businessId) const
@@ -91,7 +92,7 @@ Party PartyDialogController::build(const PartyFormValues& v, const QString& busi
     p.address = noneIfEmpty(v.address);
     p.gstin = noneIfEmpty(v.gstin);
     p.state = v.state;
-    p.creditDays = wholeNumber(v.creditDays).value_or(0);
+    p.creditDays = creditDaysOf(v.creditDays);
     p.openingBalance = NumberParser::parse(v.openingAmount).value_or(0.0) * (v.openingToPay ? -1 : 1);
     if (p.openingBalance == 0) p.openingBalance = 0; // never -0
     p.outstandingBalance = 0;

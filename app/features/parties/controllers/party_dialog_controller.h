@@ -3,8 +3,9 @@
 //
 // Checks: the name must hold more than blanks ("Required"); a state of the state table must be
 // chosen ("State is required"); a GSTIN, when one is typed, passes GstinValidator with the chosen
-// state (form, state code, the chosen state's code, check character). A credit period or opening amount that is not a number saves
-// as 0 without a message. The save writes the whole row (an edit replaces the row of the same id);
+// state (form, state code, the chosen state's code, check character); an opening amount is blank
+// or a number, credit days blank or a whole number of 0 or more, read as every number field
+// reads ("1,200"); anything else is refused, never saved as 0. The save writes the whole row (an edit replaces the row of the same id);
 // the store then recomputes the stored balance from the opening balance and the ledger. A failed
 // write is reported as "Error: " with the reason and the dialog keeps what was typed.
 #pragma once
@@ -47,8 +48,11 @@ public:
     // Checks, writes and starts the cloud push; emits saved() with the record written.
     bool save(const PartyFormValues& values);
 
-    // "12" and "-3" are whole numbers; "12.5", "NaN" and blanks are not.
-    static std::optional<qint64> wholeNumber(const QString& text);
+    // Credit days as typed: blank (0 days) or a whole number of 0 or more ("30", "1,200");
+    // "7.5", "abc" and "-3" are refused, never stored as 0.
+    static bool creditDaysAccepted(const QString& text);
+    // The days of accepted text; 0 for a blank.
+    static qint64 creditDaysOf(const QString& text);
 
 signals:
     void saved(const Party& party);

@@ -143,8 +143,9 @@ QWidget* AddPartyScreen::_buildForm(QWidget* parent)
     auto* creditColumn = new QVBoxLayout(creditBox);
     creditColumn->setContentsMargins(0, 0, 0, 0);
     creditColumn->setSpacing(2);
-    _creditDays = new TextField(QStringLiteral("creditDaysField"), QString(), creditBox);
+    _creditDays = new NumberField(QStringLiteral("creditDaysField"), QString(), creditBox);
     leadingIcon(_creditDays, AppIcons::Name::Clock);
+    _creditDays->setWholeNumber(true);
     _creditDays->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     _creditDays->setText(AddPartyValues().creditDays);
     _creditHelp = helpLine(creditBox, "creditDaysHelp");
@@ -183,6 +184,7 @@ void AddPartyScreen::retranslate()
     _opening->setLabel(t.openingBalance() + QStringLiteral(" (₹)"));
     _opening->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
     _creditDays->setLabel(t.allowedCreditPeriod());
+    _creditDays->setLanguage(t.languageCode());
     _creditHelp->setText(t.autoDueCalc());
     _save->setText(QStringLiteral("SAVE"));
     _mirror();

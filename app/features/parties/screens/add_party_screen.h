@@ -43,7 +43,7 @@ private:
     TextField* _gstin = nullptr;
     QLabel* _gstinHelp = nullptr;
     NumberField* _opening = nullptr;
-    TextField* _creditDays = nullptr;
+    NumberField* _creditDays = nullptr;
     QLabel* _creditHelp = nullptr;
     QPushButton* _save = nullptr;
     AddPartyValues _opened;

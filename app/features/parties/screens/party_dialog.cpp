@@ -114,7 +114,9 @@ void PartyDialog::_build()
         return _controller.gstinError(_gstin->lineEdit()->text(),
             _state->currentIndex() < 0 ? std::nullopt : std::optional<QString>(_state->currentText()));
     });
-    _creditDays = new TextField(QStringLiteral("creditDaysField"), t.allowedCreditPeriod(), body);
+    _creditDays = new NumberField(QStringLiteral("creditDaysField"), t.allowedCreditPeriod(), body);
+    _creditDays->setWholeNumber(true);
+    _creditDays->setLanguage(t.languageCode());
     _creditDays->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     _opening = new NumberField(QStringLiteral("openingBalanceField"), t.openingBalance() + QStringLiteral(" (₹)"), body);
     _opening->setAllowNegative(true);

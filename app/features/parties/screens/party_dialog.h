@@ -53,7 +53,7 @@ private:
     QComboBox* _state = nullptr;
     FormField* _stateField = nullptr;
     TextField* _gstin = nullptr;
-    TextField* _creditDays = nullptr;
+    NumberField* _creditDays = nullptr;
     NumberField* _opening = nullptr;
     SegmentedSwitch* _direction = nullptr;
     QLabel* _message = nullptr;

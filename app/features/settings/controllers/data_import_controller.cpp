@@ -44,7 +44,7 @@ public:
         if (!t || t->isEmpty()) return std::nullopt;
         return t;
     }
-    // A number cell as it is; text read as an amount as shops write it ("1,00,000", "₹ 499",
+    // A number cell as it is; text read as every number field reads it ("1,00,000", "₹ 499",
     // "(250.00)"); 0 otherwise.
     double amount(int column)
     {
@@ -52,7 +52,7 @@ public:
         const WorkbookCell* cell = _row.cell(column);
         if (!cell) return 0;
         if (cell->isNumber()) return cell->number;
-        const std::optional<double> read = NumberParser::parseAmount(cell->text);
+        const std::optional<double> read = NumberParser::parse(cell->text);
         if (!read && !cell->text.trimmed().isEmpty()) _incomplete = true;
         return read.value_or(0);
     }

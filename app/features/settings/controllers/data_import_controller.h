@@ -7,7 +7,7 @@
 //   and the reason; the store is then exactly as it was (an import is all or nothing).
 //
 // Rows without a name are skipped; a cell of empty text counts as a missing one; amounts are read
-// as shops write them (NumberParser::parseAmount) and those that cannot be read are 0; a GSTIN
+// by the reader every number field uses (NumberParser::parse) and those that cannot be read are 0; a GSTIN
 // that fails GstinValidator is left out. None of this is silent: the status names the rows skipped
 // and the rows read with a value missing or unreadable. Every record gets a new id, so importing
 // a file twice makes every record twice.
