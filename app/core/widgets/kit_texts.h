@@ -25,6 +25,14 @@ enum class Word {
     DeleteAndSignIn,
     ActedAsBillsMessage, // %1: the number of bills of the account acted as that are not uploaded
     EndAnyway,
+    // Before the device's data is wiped or replaced while changes are not in the cloud.
+    UnpushedTitle,
+    UnpushedMessage, // %1: the number of changes not in the cloud
+    TryLater,
+    DiscardThem,
+    DiscardConfirmTitle,
+    DiscardConfirmMessage, // %1: the number of changes not in the cloud
+    DeletionDiscards,      // %1: the number of changes not in the cloud
     StoreErrorTitle,
     Close,
     Member,
