@@ -18,8 +18,8 @@
 //       meanwhile, exactly one more push runs when the running one ends (doing what all of them
 //       asked); each caller's future completes when the push that covers its request has ended;
 //   (2) the live push (syncAllUpImmediate, after a save) sends the records marked changed, the
-//       unsynced bills and the deleted bills; the full push (syncAllUp, also before the store is
-//       replaced) sends every record. A record's mark is cleared only once the cloud confirmed its
+//       unsynced bills and the deleted bills (so does the guard's push before the store is
+//       replaced); the full push (syncAllUp) sends every record. A record's mark is cleared only once the cloud confirmed its
 //       document and only while the record has not changed since it was read. A push for another
 //       account than the one the marks were kept against marks everything first;
 //   (3) its reads run on the store reader, a page of at most CloudDocuments::kMaxWritesPerCommit

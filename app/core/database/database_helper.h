@@ -411,7 +411,9 @@ public:
     // The logo file name of a business, or nothing when its id is not a plain identifier that
     // can stand in a file name.
     static std::optional<QString> logoFileName(const QString& businessId);
-    // Empties all nine tables in one transaction and then forgets the active business.
+    // Empties all nine tables in one transaction and then forgets the active business. Only the
+    // guard calls it (SyncService::wipeStore), after what is pending went up or its loss was
+    // accepted; the same holds for the replace above (the sync service's restore).
     void clearAllData();
 
 private:

@@ -16,7 +16,8 @@
 // it in the table "sync_deletions" (inside its own transaction, so a rolled-back delete notes
 // nothing); the push deletes those cloud documents and then forgets the bill, and a restore
 // leaves such bills and payments out until then. The table is not one of the business tables of
-// the schema: it is made on first use, and neither the wipe nor the cloud replace empties it.
+// the schema: it is made on first use, and neither the wipe nor the cloud replace empties it; only
+// a wipe whose loss the user accepted forgets it (forgetAllDeletedBills).
 #include <QDebug>
 
 #include "core/utils/app_exception.h"

@@ -713,6 +713,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     cloud.actAs(owner, "acting-as-account");
     HomeScreen* before = open();
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // every bill is in the cloud
+    h.db().database().execute("DELETE FROM sync_changes"); // and every record
     showTab("navBar_more");
     bool spinnerShown = false;
     QString said;
@@ -741,6 +742,7 @@ TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
     cloud.backend->signOut({}); // the own account's session is gone: its restore cannot start
     HomeScreen* screen = open();
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // nothing left to push
+    h.db().database().execute("DELETE FROM sync_changes");
     showTab("navBar_more");
     h.click("impersonationCard");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Failed to restore account: User not logged in"; }));

@@ -318,6 +318,40 @@ TEST(LoginController, Rule1_AFailedPushWipesNothingAndAsks)
     EXPECT_TRUE(w.h.db().getTransactionById("s2").has_value());
 }
 
+// A sign-up replaces the device's data with a new account's: what another account left unpushed
+// is asked about before the account is even made; trying again later makes no account.
+TEST(LoginController, SignUpAsksBeforeAnotherAccountsChangesGoAndMakesNoAccountUntilThen)
+{
+    CloudWorld w;
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.addLocalBusiness("b1", "Ravi Stores");
+    w.addUnsyncedSale("b1", "s1");
+    w.signOut();
+    const int pending = w.h.db().pendingWorkTotal();
+    ASSERT_EQ(pending, 3) << "the bill, and the customer and the item it moved";
+    {
+        SCOPED_TRACE("try again later");
+        Login login(w);
+        login.signUp("Asha", "asha@shop.in");
+        ASSERT_TRUE(login.waitEnd());
+        EXPECT_EQ(login.asked, QList<int>{pending});
+        login.controller.answerWipeQuestion(false);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.controller.isBusy(); }));
+        EXPECT_TRUE(login.leftFor.isEmpty());
+        EXPECT_FALSE(w.account->currentUser().has_value()) << "no account was made";
+        EXPECT_EQ(TestEnv::await(w.h.auth().login("asha@shop.in", "secret-pass")).value("success"), false);
+        EXPECT_EQ(w.h.db().pendingWorkTotal(), pending) << "nothing was wiped";
+    }
+    Login login(w);
+    login.signUp("Asha", "asha@shop.in");
+    ASSERT_TRUE(login.waitEnd());
+    login.controller.answerWipeQuestion(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.leftFor.isEmpty(); }));
+    EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
+    EXPECT_FALSE(w.h.db().getTransactionById("s1").has_value());
+}
+
 TEST(LoginController, Rule2_OtherAccountsUnsyncedBillsAreWipedOnlyWhenConfirmed)
 {
     CloudWorld w;

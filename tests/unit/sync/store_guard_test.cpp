@@ -432,6 +432,40 @@ TEST_F(StoreGuard, WipeOfLocalDataPushesTheDayFirst)
     expectTheDay(second.db, "b1", "in the cloud");
 }
 
+// Deleting the account takes the cloud copy with it, so nothing is pushed; but the changes only the
+// device holds are discarded only once the user was told how many: unasked, the deletion is
+// refused before anything in the cloud is touched.
+TEST_F(StoreGuard, AccountDeletionDiscardsOnlyWhatItSaidItWould)
+{
+    signIn("ravi@shop.in");
+    openShop("b1", "Ravi Stores");
+    dayOffline("b1");
+    online();
+    const int pending = h.db().pendingWorkTotal();
+    BusinessProfileController profile(h.scope());
+    profile.load();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !profile.isLoading(); }));
+    QStringList failures;
+    bool deleted = false;
+    QObject::connect(&profile, &ScreenController::failed, [&](const QString& m) { failures << m; });
+    QObject::connect(&profile, &BusinessProfileController::accountDeleted, [&] { deleted = true; });
+
+    profile.deleteAccount();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !failures.isEmpty() || deleted; }));
+    EXPECT_EQ(failures, QStringList{"Failed: " + SyncService::unpushedRefusal(pending)});
+    EXPECT_EQ(h.db().pendingWorkTotal(), pending) << "nothing was wiped";
+    CloudDocument business;
+    backend->get("users/" + ravi + "/businesses/b1", &business);
+    EXPECT_TRUE(business.exists) << "nothing in the cloud was deleted";
+
+    EXPECT_EQ(profile.pendingChanges(), pending) << "what the last question says";
+    profile.deleteAccount();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return deleted || failures.size() > 1; }));
+    EXPECT_TRUE(deleted) << failures.join('|').toStdString();
+    EXPECT_EQ(h.db().pendingWorkTotal(), 0);
+    EXPECT_TRUE(tablesOf(h.db()).value("transactions").isEmpty());
+}
+
 // The one count of pending work: a change mark, a deleted bill still noted for the cloud and a bill
 // never pushed each count, per business with its owner; the guard's wipe refuses while any is
 // left unless the loss was accepted, and then forgets the noted deletions too.
