@@ -1,7 +1,7 @@
 // The side catalogue: the few texts the message catalogue (AppLocalizations) does not hold, in its
 // twelve languages. The kit's words for the controls every screen shares (back, share, print, page
 // orientation, retry, a number that is not one), the texts of start-up and sign-in (what the
-// device says before it deletes bills that were never uploaded, why a start-up step failed, the
+// device says before it deletes changes that were never uploaded, why a start-up step failed, the
 // window shown when the local data cannot be opened), the words of dialogs and filter chips that
 // stand beside texts the catalogue translates (so the row or the dialog reads in one language),
 // and what a wait is for. A text with "%1" takes its argument with
@@ -19,12 +19,6 @@ enum class Word {
     Landscape,
     Retry,
     InvalidNumber,
-    UnsyncedPushFailed, // %1: the number of bills that stayed unsynced
-    OtherAccountBillsTitle,
-    OtherAccountBillsMessage, // %1: the number of bills of other accounts
-    DeleteAndSignIn,
-    ActedAsBillsMessage, // %1: the number of bills of the account acted as that are not uploaded
-    EndAnyway,
     // Before the device's data is wiped or replaced while changes are not in the cloud.
     UnpushedTitle,
     UnpushedMessage, // %1: the number of changes not in the cloud

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/database/database_helper.h"
 #include "core/screen_controller.h"
 #include "services/sync_service.h"
 
