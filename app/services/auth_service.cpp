@@ -87,11 +87,11 @@ struct ResultPromise : SettleOnce<QVariantMap> {
     void answer(const QVariantMap& result) const { resolve(result); }
 };
 
-CloudError wipeLocalData(DatabaseHelper* store)
+CloudError wipeLocalData(DatabaseHelper* store, SyncService::Loss loss)
 {
     try {
         if (!store) throw AppException(QStringLiteral("No local store to wipe"));
-        store->clearAllData();
+        SyncService::wipeStore(*store, loss);
     } catch (const AppException& e) {
         return CloudError(CloudError::Domain::App, kLocalFailure, e.toString());
     } catch (const std::exception& e) {
@@ -216,6 +216,12 @@ bool AuthService::setImpersonatedUserId(const std::optional<QString>& userId)
 }
 std::optional<QString> AuthService::impersonatedUserId() const { return _impersonatedUserId; }
 
+bool AuthService::isSuperAdministrator() const
+{
+    const std::optional<QString> real = getRealUserId();
+    return !_settings.superAdminId.isEmpty() && real && *real == _settings.superAdminId;
+}
+
 std::optional<QString> AuthService::getAdminId() const
 {
     const QVariant v = _platform.preferences ? _platform.preferences->value(kAdminIdKey) : QVariant();
@@ -270,14 +276,15 @@ QFuture<QVariantMap> AuthService::login(const QString& email, const QString& pas
     return result.future();
 }
 
-QFuture<QVariantMap> AuthService::registerAccount(const QString& name, const QString& email, const QString& password)
+QFuture<QVariantMap> AuthService::registerAccount(const QString& name, const QString& email, const QString& password,
+                                                  SyncService::Loss loss)
 {
     ResultPromise result;
     if (!_isFirebaseReady()) {
         result.answer(failure(notReady().toString()));
         return result.future();
     }
-    _platform.cloudAccount->signUp(email, password, [this, result, name, email](CloudError e, std::optional<CloudUser> user) {
+    _platform.cloudAccount->signUp(email, password, [this, result, name, email, loss](CloudError e, std::optional<CloudUser> user) {
         if (e || !user) {
             result.answer(failure(e.isAccountError() ? (e.message.isEmpty() ? QStringLiteral("Registration failed") : e.message)
                                                      : textOf(e)));
@@ -308,9 +315,9 @@ QFuture<QVariantMap> AuthService::registerAccount(const QString& name, const QSt
                                        {QStringLiteral("business_name"), name + QStringLiteral("'s Business")}};
             _platform.cloudDocuments->set(cloud_layout::accountDocument(uid), document, false, next);
         });
-        steps->then([this](Steps::Next next) {
+        steps->then([this, loss](Steps::Next next) {
             // Local data goes only now that the account and its document exist.
-            if (CloudError e = wipeLocalData(_localStore)) return next(e);
+            if (CloudError e = wipeLocalData(_localStore, loss)) return next(e);
             _platform.preferences->setValue(kUserRoleKey, QStringLiteral("admin"));
             _platform.preferences->remove(kAdminIdKey);
             next({});
@@ -434,7 +441,7 @@ void keepWhatIsLeft(CloudDocuments* documents, DatabaseHelper* store, const QStr
 
 } // namespace
 
-QFuture<QVariantMap> AuthService::deleteAccount()
+QFuture<QVariantMap> AuthService::deleteAccount(SyncService::Loss loss)
 {
     ResultPromise result;
     if (!_isFirebaseReady()) {
@@ -453,6 +460,20 @@ QFuture<QVariantMap> AuthService::deleteAccount()
     if (impersonatedUserId()) {
         result.answer(failure(kDeleteWhileActingAsMessage));
         return result.future();
+    }
+    if (loss == SyncService::Loss::Refused && _localStore) {
+        // The wipe at the end would refuse: refuse now, before the cloud copy is touched.
+        int pending = 0;
+        try {
+            pending = _localStore->pendingWorkTotal();
+        } catch (const AppException& e) {
+            result.answer(failure(e.message()));
+            return result.future();
+        }
+        if (pending > 0) {
+            result.answer(failure(SyncService::unpushedRefusal(pending)));
+            return result.future();
+        }
     }
     const QString uid = user->uid;
     auto state = std::make_shared<DeletionState>();
@@ -501,9 +522,9 @@ QFuture<QVariantMap> AuthService::deleteAccount()
     });
     steps->then([this, uid](Steps::Next next) { _platform.cloudDocuments->remove(cloud_layout::accountDocument(uid), next); });
     steps->then([this](Steps::Next next) { _platform.cloudAccount->deleteUser(next); });
-    steps->then([this](Steps::Next next) {
+    steps->then([this, loss](Steps::Next next) {
         _platform.preferences->remove(kUserRoleKey);
-        next(wipeLocalData(_localStore));
+        next(wipeLocalData(_localStore, loss));
     });
     steps->run();
     return result.future();

@@ -30,7 +30,7 @@
 //       is written for the acted-as one (a team member created then has it as its owner); what can
 //       only be the real sign-in's own (its login, its identity token) is never written as the
 //       other account's.
-// The local wipe is the local store's (DatabaseHelper::clearAllData).
+// The local wipe is the guard's (SyncService::wipeStore), so pending changes are never wiped blind.
 #pragma once
 
 #include <QFuture>
@@ -39,6 +39,8 @@
 
 #include <memory>
 #include <optional>
+
+#include "services/sync_service.h"
 
 class AccountContext;
 class DatabaseHelper;
@@ -66,13 +68,18 @@ public:
 
     // --- accounts --------------------------------------------------------------------------
     QFuture<QVariantMap> login(const QString& email, const QString& password);
-    // Sign-up ("register" is a reserved word in C++).
-    QFuture<QVariantMap> registerAccount(const QString& name, const QString& email, const QString& password);
+    // Sign-up ("register" is a reserved word in C++). The device's data is wiped through the guard
+    // (SyncService::wipeStore) with the loss the user accepted, if any: refused while changes are
+    // pending, the sign-up fails and is undone.
+    QFuture<QVariantMap> registerAccount(const QString& name, const QString& email, const QString& password,
+                                         SyncService::Loss loss = SyncService::Loss::Refused);
     // Fails (an AppException with the cloud's error text) when the sign-out fails; the preferences
     // then stay.
     QFuture<void> logout();
     QFuture<QVariantMap> createTeamMember(const QString& email, const QString& name, const QString& password);
-    QFuture<QVariantMap> deleteAccount();
+    // Refused before anything is deleted while changes are pending on the device, unless the user
+    // was told how many and accepted their loss.
+    QFuture<QVariantMap> deleteAccount(SyncService::Loss loss = SyncService::Loss::Refused);
 
     // --- identity --------------------------------------------------------------------------
     QFuture<bool> isLoggedIn() const;
@@ -83,6 +90,8 @@ public:
     // Ending it (nullopt) is always allowed.
     bool setImpersonatedUserId(const std::optional<QString>& userId);
     std::optional<QString> impersonatedUserId() const;
+    // The real signed-in account is the installation's super administrator.
+    bool isSuperAdministrator() const;
     std::optional<QString> getAdminId() const;
     QFuture<std::optional<QString>> getAuthToken() const;
     // True when the default cloud instance exists.

@@ -144,6 +144,7 @@ std::optional<QString> SyncService::_getEffectiveUid() const
 {
     const std::optional<QString> current = _auth.getCurrentUserId();
     if (!current || current->isEmpty()) return std::nullopt;
+    if (_guardAccount) return _guardAccount;
     const std::optional<QString> admin = _auth.getAdminId();
     if (admin && !admin->isEmpty()) return admin;
     return current;
@@ -242,46 +243,6 @@ QFuture<void> SyncService::syncAllUpImmediate()
 QFuture<void> SyncService::syncAllUp()
 {
     return _ask(kEveryStep, true);
-}
-
-QFuture<int> SyncService::pushBeforeReplace(const QStringList& businessIds)
-{
-    SettleOnce<int> done;
-    const std::optional<QString> active = _db.getActiveBusinessId();
-    // Each step starts the next when its push has ended; only a pending push holds the chain.
-    auto step = std::make_shared<std::function<void(int)>>();
-    *step = [this, businessIds, active, done, weak = std::weak_ptr<std::function<void(int)>>(step)](int index) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (index < businessIds.size()) {
-            QFuture<void> push;
-            try {
-                _db.setActiveBusinessId(businessIds.at(index));
-                push = syncAllUp();
-            } catch (...) {
-                qWarning().noquote() << QStringLiteral("Push before replace failed: ") + AppError::current().logText();
-                return (*self)(index + 1);
-            }
-            onSettled(
-                push, this, [self, index] { (*self)(index + 1); },
-                [self, index](const AppError& error) {
-                    qWarning().noquote() << QStringLiteral("Push before replace failed: ") + error.logText();
-                    (*self)(index + 1);
-                });
-            return;
-        }
-        try {
-            if (active) _db.setActiveBusinessId(*active);
-            int left = 0;
-            for (const DatabaseHelper::UnsyncedBills& bills : _db.countUnsyncedBills())
-                if (businessIds.contains(bills.businessId)) left += bills.count;
-            done.resolve(left);
-        } catch (...) {
-            done.reject(std::current_exception());
-        }
-    };
-    (*step)(0);
-    return done.future();
 }
 
 const QList<SyncService::TableStep>& SyncService::_tableSteps()

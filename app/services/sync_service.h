@@ -18,8 +18,8 @@
 //       meanwhile, exactly one more push runs when the running one ends (doing what all of them
 //       asked); each caller's future completes when the push that covers its request has ended;
 //   (2) the live push (syncAllUpImmediate, after a save) sends the records marked changed, the
-//       unsynced bills and the deleted bills; the full push (syncAllUp, also before the store is
-//       replaced) sends every record. A record's mark is cleared only once the cloud confirmed its
+//       unsynced bills and the deleted bills (so does the guard's push before the store is
+//       replaced); the full push (syncAllUp) sends every record. A record's mark is cleared only once the cloud confirmed its
 //       document and only while the record has not changed since it was read. A push for another
 //       account than the one the marks were kept against marks everything first;
 //   (3) its reads run on the store reader, a page of at most CloudDocuments::kMaxWritesPerCommit
@@ -115,11 +115,31 @@ public:
     QFuture<void> syncTransactions();
     QFuture<void> syncPayments();
     QFuture<void> syncExpenses();
-    // Before the device's store is replaced: pushes everything of each of these businesses in
-    // turn, each made active for its push, the business active before made active again at the end, and answers
-    // how many of their bills are still not pushed (a push that failed leaves its bills counted).
-    // Fails only when the store cannot be read.
-    QFuture<int> pushBeforeReplace(const QStringList& businessIds);
+
+    // --- The guard before the store is wiped or replaced ---------------------------------------
+    // Every path that wipes or replaces the local store (sign-in and sign-up, the sign-in check's
+    // restore, the start and the end of acting as another account, account deletion, the wipe of
+    // the business profile) goes through the guard, and nothing else wipes or replaces it:
+    //   (1) pushBeforeReplace pushes what is pending (DatabaseHelper::countPendingWork, the one
+    //       count of it) of every business on the device that this sign-in may push: the current
+    //       account's to the effective account, and, while the super administrator is signed in,
+    //       any other account's to that account; each business is made active for its push and
+    //       the business active before is made active again;
+    //   (2) it answers what is still pending on the device afterwards (a push that failed, a
+    //       business of an account this sign-in cannot push); when that is not nothing, the
+    //       caller tells the user how much would be lost and lets them choose: try again later,
+    //       or discard it after a second confirmation;
+    //   (3) wipeStore is the only wipe of the store: while anything is pending it refuses, unless
+    //       the caller says the user accepted the loss (then the deleted bills still noted for
+    //       the cloud are forgotten too); a restore (restoreDataDown) follows only a wipe.
+    // So after a replace that followed a complete push the store holds what it held before,
+    // and the cloud holds what the store holds. pushBeforeReplace fails only when the store
+    // cannot be read.
+    enum class Loss { Refused, Accepted };
+    QFuture<int> pushBeforeReplace();
+    // Throws AppException(unpushedRefusal(n)) when n changes are pending and loss is Refused.
+    static void wipeStore(DatabaseHelper& store, Loss loss);
+    static QString unpushedRefusal(int pending);
 
     // --- Restore -----------------------------------------------------------------------------
     // Replaces the local store with every business of the account that the user may see.
@@ -227,6 +247,9 @@ private:
     StoreReader& _reader;
     PlatformServices& _platform;
     const AuthService& _auth;
+    // The account a push of the guard goes to when it is not the effective one (another
+    // account's business, pushed by the super administrator).
+    std::optional<QString> _guardAccount;
     TimeLimits _limits;
     UrlFetcher* _fetcher;
     bool _pushing = false;

@@ -214,15 +214,22 @@ public:
         qint64 readMark = 0;
     };
     QStringList markAllAsSynced(const QList<SyncedBill>& bills);
-    // The bills never pushed, counted per business across every business on the device, with
-    // the account its profile belongs to (empty when the business has no profile here). Sign-in
-    // asks before anything replaces the store.
-    struct UnsyncedBills {
+    // What this device holds that the cloud does not, per business across every business on the
+    // device: every change mark, every deleted bill still to be deleted in the cloud and every bill
+    // never pushed, each counted once, with the account the business's profile belongs to (empty
+    // when the business has no profile here). The one count of pending work: whatever would be
+    // lost when the store is wiped or replaced (see SyncService::wipeStore).
+    struct PendingWork {
         QString businessId;
         QString ownerId;
         int count = 0;
     };
-    QList<UnsyncedBills> countUnsyncedBills();
+    QList<PendingWork> countPendingWork();
+    // The sum of countPendingWork.
+    int pendingWorkTotal();
+    // Forgets every deleted bill still noted for the cloud, of every business: only for a wipe
+    // whose loss the user accepted.
+    void forgetAllDeletedBills();
     // Marks every bill of every business on the device as never pushed, and every record changed
     // (an account deletion that stopped after part of the cloud copy was deleted), so the next
     // pushes write them all again.
@@ -414,7 +421,9 @@ public:
     // The logo file name of a business, or nothing when its id is not a plain identifier that
     // can stand in a file name.
     static std::optional<QString> logoFileName(const QString& businessId);
-    // Empties all nine tables in one transaction and then forgets the active business.
+    // Empties all nine tables in one transaction and then forgets the active business. Only the
+    // guard calls it (SyncService::wipeStore), after what is pending went up or its loss was
+    // accepted; the same holds for the replace above (the sync service's restore).
     void clearAllData();
 
 private:

@@ -1,7 +1,8 @@
 // DatabaseHelper: what the cloud push needs of the local store beside the record queries: the
 // unsynced bills with their lines a slice at a time, the records changed since they were last
-// pushed (change marks), the bills deleted on this device since the last push, and the count of
-// bills never pushed per business, which sign-in reads before it lets anything replace the store.
+// pushed (change marks), the bills deleted on this device since the last push, and the one count of
+// all three per business (countPendingWork), which the guard reads before the store is wiped or
+// replaced.
 //
 // Change marks live in "sync_changes", one row per changed record: its table, id and business,
 // and `change`, a number taken from an ever-growing sequence (AUTOINCREMENT, never reused) each
@@ -15,7 +16,8 @@
 // it in the table "sync_deletions" (inside its own transaction, so a rolled-back delete notes
 // nothing); the push deletes those cloud documents and then forgets the bill, and a restore
 // leaves such bills and payments out until then. The table is not one of the business tables of
-// the schema: it is made on first use, and neither the wipe nor the cloud replace empties it.
+// the schema: it is made on first use, and neither the wipe nor the cloud replace empties it; only
+// a wipe whose loss the user accepted forgets it (forgetAllDeletedBills).
 #include <QDebug>
 
 #include "core/utils/app_exception.h"
@@ -367,15 +369,40 @@ int DatabaseHelper::markEveryBillUnsynced()
     return int(rows.size());
 }
 
-QList<DatabaseHelper::UnsyncedBills> DatabaseHelper::countUnsyncedBills()
+QList<DatabaseHelper::PendingWork> DatabaseHelper::countPendingWork()
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral(
-        "SELECT t.business_id AS business_id, b.user_id AS owner_id, COUNT(*) AS bills FROM transactions t "
-        "LEFT JOIN business_profile b ON b.id = t.business_id WHERE t.is_synced = 0 "
-        "GROUP BY t.business_id, b.user_id ORDER BY t.business_id"));
-    QList<UnsyncedBills> out;
-    for (const QVariantMap& row : rows)
-        out << UnsyncedBills{row.value(QStringLiteral("business_id")).toString(), row.value(QStringLiteral("owner_id")).toString(),
-                             row.value(QStringLiteral("bills")).toInt()};
+    SqliteConnection& db = database();
+    ensureChangeTable(db);
+    ensureTable(db);
+    // A deleted bill counts once, with or without the payments noted beside it; a record without a
+    // business (a category of none) counts under the empty id.
+    const QList<QVariantMap> rows = db.query(QStringLiteral(
+        "SELECT w.business_id AS business_id, b.user_id AS owner_id, SUM(w.n) AS pending FROM ("
+        "SELECT COALESCE(business_id, '') AS business_id, COUNT(*) AS n FROM main.sync_changes GROUP BY 1 "
+        "UNION ALL SELECT business_id, COUNT(DISTINCT bill_id) FROM main.sync_deletions GROUP BY 1 "
+        "UNION ALL SELECT business_id, COUNT(*) FROM main.transactions WHERE is_synced = 0 GROUP BY 1"
+        ") w LEFT JOIN main.business_profile b ON b.id = w.business_id "
+        "GROUP BY w.business_id, b.user_id ORDER BY w.business_id"));
+    QList<PendingWork> out;
+    for (const QVariantMap& row : rows) {
+        const int count = row.value(QStringLiteral("pending")).toInt();
+        if (count > 0)
+            out << PendingWork{row.value(QStringLiteral("business_id")).toString(),
+                               row.value(QStringLiteral("owner_id")).toString(), count};
+    }
     return out;
+}
+
+int DatabaseHelper::pendingWorkTotal()
+{
+    int total = 0;
+    for (const PendingWork& work : countPendingWork()) total += work.count;
+    return total;
+}
+
+void DatabaseHelper::forgetAllDeletedBills()
+{
+    SqliteConnection& db = database();
+    ensureTable(db);
+    db.execute(QStringLiteral("DELETE FROM main.sync_deletions"));
 }

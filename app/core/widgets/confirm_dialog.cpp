@@ -5,8 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QPointer>
+
+#include "core/async/guarded.h"
 #include "dialog_text.h"
 #include "dialog_title.h"
+#include "kit_texts.h"
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& message,
                              const QString& confirmText, const QString& cancelText, bool destructive, Focus focus)
@@ -51,4 +55,29 @@ QFuture<bool> ConfirmDialog::ask(QWidget* parent, const QString& title, const QS
     QFuture<bool> answer = dialog->_answer.future();
     dialog->open();
     return answer;
+}
+
+QFuture<bool> ConfirmDialog::askAboutLoss(QWidget* parent, int changes, const QString& languageCode)
+{
+    using KitTexts::Word;
+    const auto text = [languageCode](Word word) { return KitTexts::text(word, languageCode); };
+    SettleOnce<bool> answer;
+    QPointer<QWidget> owner(parent);
+    const QFuture<bool> first = ask(parent, text(Word::UnpushedTitle), text(Word::UnpushedMessage).arg(changes),
+                                    text(Word::DiscardThem), text(Word::TryLater), true, Focus::Cancel);
+    onSettled(
+        first, parent,
+        [answer, owner, changes, text](bool discard) {
+            if (!discard || !owner) {
+                answer.resolve(false);
+                return;
+            }
+            onSettled(
+                ask(owner, text(Word::DiscardConfirmTitle), text(Word::DiscardConfirmMessage).arg(changes),
+                    text(Word::DiscardThem), text(Word::Cancel), true, Focus::Cancel),
+                owner.data(), [answer](bool sure) { answer.resolve(sure); },
+                [answer](const AppError&) { answer.resolve(false); });
+        },
+        [answer](const AppError&) { answer.resolve(false); });
+    return answer.future();
 }

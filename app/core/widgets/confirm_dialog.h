@@ -23,6 +23,11 @@ public:
                              const QString& confirmText, const QString& cancelText, bool destructive = false,
                              Focus focus = Focus::Confirm);
 
+    // Before the device's data is wiped or replaced while `changes` are not in the cloud: says how
+    // many and offers to try again later (false) or to delete them, which a second question with
+    // the focus on cancel confirms (true only when both were confirmed).
+    static QFuture<bool> askAboutLoss(QWidget* parent, int changes, const QString& languageCode);
+
     QPushButton* confirmButton() const { return _confirm; }
     QPushButton* cancelButton() const { return _cancel; }
 

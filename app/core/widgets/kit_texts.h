@@ -1,10 +1,10 @@
 // The side catalogue: the few texts the message catalogue (AppLocalizations) does not hold, in its
 // twelve languages. The kit's words for the controls every screen shares (back, share, print, page
-// orientation, retry, a number that is not one, not whole or below 0), the texts of start-up and sign-in (what the
-// device says before it deletes bills that were never uploaded, why a start-up step failed, the
-// window shown when the local data cannot be opened), the words of dialogs and filter chips that
-// stand beside texts the catalogue translates (so the row or the dialog reads in one language),
-// and what a wait is for. A text with "%1" takes its argument with
+// orientation, retry, a number that is not one, not whole or below 0), the texts of start-up and
+// sign-in (what the device says before it deletes changes that were never uploaded, why a start-up
+// step failed, the window shown when the local data cannot be opened), the words of dialogs and
+// filter chips that stand beside texts the catalogue translates (so the row or the dialog reads in
+// one language), and what a wait is for. A text with "%1" takes its argument with
 // QString::arg; one that ends in ": " is followed by the reason.
 #pragma once
 
@@ -21,12 +21,14 @@ enum class Word {
     InvalidNumber,
     WholeNumber,
     NotNegative,
-    UnsyncedPushFailed, // %1: the number of bills that stayed unsynced
-    OtherAccountBillsTitle,
-    OtherAccountBillsMessage, // %1: the number of bills of other accounts
-    DeleteAndSignIn,
-    ActedAsBillsMessage, // %1: the number of bills of the account acted as that are not uploaded
-    EndAnyway,
+    // Before the device's data is wiped or replaced while changes are not in the cloud.
+    UnpushedTitle,
+    UnpushedMessage, // %1: the number of changes not in the cloud
+    TryLater,
+    DiscardThem,
+    DiscardConfirmTitle,
+    DiscardConfirmMessage, // %1: the number of changes not in the cloud
+    DeletionDiscards,      // %1: the number of changes not in the cloud
     StoreErrorTitle,
     Close,
     Member,

@@ -148,7 +148,10 @@ TEST_F(LoginScreenTest, TheBiometricButtonFollowsTheSwitchAndSignsIn)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
 }
 
-TEST_F(LoginScreenTest, OtherAccountsUnsentBillsAreDeletedOnlyAfterAYes)
+// Another account's changes that were never uploaded (two bills, and the customer and the item they
+// moved, 4 changes) are deleted only after two yeses; "Try again later" and a no to the second
+// question keep them.
+TEST_F(LoginScreenTest, OtherAccountsUnsentChangesAreDeletedOnlyAfterTwoYeses)
 {
     w.signUpOwner("Asha", "asha@shop.in");
     w.signOut();
@@ -163,21 +166,37 @@ TEST_F(LoginScreenTest, OtherAccountsUnsentBillsAreDeletedOnlyAfterAYes)
     w.h.click("submitButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
     auto* dialog = w.h.dialog<ConfirmDialog>();
-    EXPECT_EQ(w.h.find<QLabel>("dialogTitle")->text(), "Bills not uploaded");
+    EXPECT_EQ(w.h.find<QLabel>("dialogTitle")->text(), "Changes not uploaded");
     EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-        "This device holds 2 bills of another account that were never uploaded. Signing in deletes them "
-        "from this device. Continue?");
-    EXPECT_EQ(dialog->confirmButton()->text(), "Delete them and sign in");
+        "4 changes on this device are not in the cloud yet. Going on deletes them from this device for good. "
+        "Try again later, when the cloud can be reached, or delete them.");
+    EXPECT_EQ(dialog->confirmButton()->text(), "Delete them");
+    EXPECT_EQ(dialog->cancelButton()->text(), "Try again later");
     w.h.click("cancelButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return button("submitButton")->isEnabled(); }));
     EXPECT_TRUE(qobject_cast<LoginScreen*>(w.h.top())) << "still here";
     EXPECT_EQ(w.h.db().getUnsyncedTransactions().size(), 2) << "nothing was deleted";
 
-    w.h.click("submitButton");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
-    w.h.click("confirmButton");
+    for (const bool sure : {false, true}) {
+        SCOPED_TRACE(sure ? "second yes" : "second no");
+        w.h.click("submitButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
+        auto* first = w.h.dialog<ConfirmDialog>();
+        w.h.click("confirmButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] {
+            auto* d = w.h.dialog<ConfirmDialog>();
+            return d != nullptr && d != first;
+        }));
+        EXPECT_EQ(w.h.find<QLabel>("dialogTitle")->text(), "Delete for good?");
+        EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
+            "4 changes that are only on this device will be lost and cannot be brought back.");
+        w.h.click(sure ? "confirmButton" : "cancelButton");
+        if (sure) break;
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return button("submitButton")->isEnabled(); }));
+        EXPECT_EQ(w.h.db().getUnsyncedTransactions().size(), 2) << "nothing was deleted";
+    }
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
-    EXPECT_TRUE(w.h.db().countUnsyncedBills().isEmpty());
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
 }
 
 TEST_F(LoginScreenTest, ALanguageChangeRetranslatesTheScreen)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud_world.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
@@ -125,6 +126,44 @@ TEST(StartUp, TheCheckShowsTheRestoreNoteThenTheSetUp)
     EXPECT_EQ(setup->values().name, "") << "no prefill from the check";
     EXPECT_EQ(setup->values().email, "ravi@shop.in") << "the signed-in account's e-mail";
     EXPECT_EQ(w.h.navigator().depth(), 1) << "the set-up replaced the whole stack";
+}
+
+// Signed in with none of the account's businesses on the device, the check would restore over
+// another account's changes that no push can take: it asks first; "Try again later" leads to the
+// sign-in screen with everything kept, two yeses to the restore.
+TEST(StartUp, TheCheckAsksBeforeItRestoresOverAnotherAccountsUnpushedChanges)
+{
+    CloudWorld w;
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.signOut();
+    w.signUpOwner("Asha", "asha@shop.in");
+    w.addLocalBusiness("a1", "Asha Stores");
+    w.addUnsyncedSale("a1", "s1");
+    w.signOut();
+    ASSERT_TRUE(TestEnv::await(w.h.auth().login("ravi@shop.in", "secret-pass")).value("success").toBool());
+    const int pending = w.h.db().pendingWorkTotal();
+    ASSERT_GT(pending, 0);
+
+    w.h.show(new AuthCheck(w.h.scope()));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
+    EXPECT_EQ(w.h.dialog<ConfirmDialog>()->windowTitle(), "Changes not uploaded");
+    w.h.dialog<ConfirmDialog>()->cancelButton()->click();
+    ASSERT_NE(shownInPlace<LoginScreen>(w.h), nullptr);
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), pending) << "nothing was replaced";
+    EXPECT_TRUE(w.h.db().getTransactionById("s1").has_value());
+
+    w.h.navigator().replaceAll(new AuthCheck(w.h.scope()));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
+    auto* first = w.h.dialog<ConfirmDialog>();
+    first->confirmButton()->click();
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* d = w.h.dialog<ConfirmDialog>();
+        return d && d != first;
+    }));
+    w.h.dialog<ConfirmDialog>()->confirmButton()->click();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
+    EXPECT_FALSE(w.h.db().getTransactionById("s1").has_value());
 }
 
 TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)

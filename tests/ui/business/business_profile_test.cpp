@@ -390,3 +390,64 @@ TEST_F(BusinessProfileTest, TheWheelOverAChosenStateOrIndustryScrollsThePageAndT
     EXPECT_EQ(saved.state, QString("Karnataka"));
     EXPECT_EQ(saved.industry, "Grocery & Fruits");
 }
+
+// The wipe pushes first; what the cloud refused is wiped only after the user, told how many changes
+// it is, says so twice more: "Try again later" keeps everything.
+TEST_F(BusinessProfileTest, WipingChangesTheCloudRefusedAsksTwiceMore)
+{
+    w.addUnsyncedSale("b1", "s1");
+    const int pending = w.h.db().pendingWorkTotal();
+    ASSERT_GT(pending, 0);
+    const auto refused = [](const QString& path) { return path.contains("/businesses/"); };
+    w.documents->failCommitIf = refused;
+    w.documents->failSetIf = refused;
+    openProfile();
+    w.h.click("wipeDataTile");
+    w.answer(true);
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.confirmationTitle() == "Changes not uploaded"; }));
+    EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
+        QString("%1 changes on this device are not in the cloud yet. Going on deletes them from this device for good. "
+                "Try again later, when the cloud can be reached, or delete them.").arg(pending));
+    EXPECT_EQ(w.confirmation()->cancelButton()->text(), "Try again later");
+    w.answer(false);
+    EXPECT_EQ(w.h.db().getAllBusinessProfiles().size(), 1);
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), pending) << "nothing was wiped";
+    EXPECT_TRUE(qobject_cast<BusinessProfileScreen*>(w.h.top()));
+
+    w.h.click("wipeDataTile");
+    w.answer(true);
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.confirmationTitle() == "Changes not uploaded"; }));
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.confirmationTitle() == "Delete for good?"; }));
+    EXPECT_TRUE(w.confirmation()->cancelButton()->isDefault()) << "the last step starts on Cancel";
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_TRUE(w.h.db().getAllBusinessProfiles().isEmpty());
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
+}
+
+// Deleting the account takes the cloud copy too: its last question says how many changes only this
+// device holds, and that they are lost.
+TEST_F(BusinessProfileTest, DeletingTheAccountSaysHowManyUnpushedChangesGoWithIt)
+{
+    w.addUnsyncedSale("b1", "s1");
+    const int pending = w.h.db().pendingWorkTotal();
+    // The home screen's push is refused; the account's deletion is not.
+    w.documents->failCommitIf = [](const QString& path) { return path.contains("/businesses/"); };
+    w.documents->failSetIf = w.documents->failCommitIf;
+    openProfile();
+    ASSERT_EQ(w.h.db().pendingWorkTotal(), pending);
+    w.documents->failCommitIf = nullptr;
+    w.documents->failSetIf = nullptr;
+    w.h.click("deleteAccountTile");
+    w.answer(true);
+    ASSERT_EQ(w.confirmationTitle(), "Final Security Check");
+    EXPECT_TRUE(w.h.find<QLabel>("dialogMessage")->text().endsWith(
+        QString("\n%1 changes on this device are not in the cloud yet; they are lost too.").arg(pending)))
+        << w.h.find<QLabel>("dialogMessage")->text().toStdString();
+    w.answer(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<LoginScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
+}

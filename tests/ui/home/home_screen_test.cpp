@@ -713,6 +713,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsAnotherAccountGivesAFreshHomeScreenOfThe
     cloud.actAs(owner, "acting-as-account");
     HomeScreen* before = open();
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // every bill is in the cloud
+    h.db().database().execute("DELETE FROM sync_changes"); // and every record
     showTab("navBar_more");
     bool spinnerShown = false;
     QString said;
@@ -741,6 +742,7 @@ TEST_F(HomeScreenTest, AFailedRestoreClosesTheSpinnerAndSaysWhy)
     cloud.backend->signOut({}); // the own account's session is gone: its restore cannot start
     HomeScreen* screen = open();
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // nothing left to push
+    h.db().database().execute("DELETE FROM sync_changes");
     showTab("navBar_more");
     h.click("impersonationCard");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.snack() == "Failed to restore account: User not logged in"; }));
@@ -890,6 +892,9 @@ TEST_F(HomeScreenTest, EndingTheActingAsPushesTheBillsOfTheAccountActedAsFirst)
     LogCapture log;
     HomeScreen* before = open();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().contains("Background sync completed"); }));
+    // The device's business is the account acted as's, as the restore that began the acting left
+    // it: the guard pushes each business to the account it belongs to.
+    h.db().database().execute("UPDATE business_profile SET user_id = 'acting-as-account'");
     // A sale made since that push: only the end of the acting as can take it up.
     h.db().saveTransaction(ShopFixture::bill("s-late", TransactionType::sale, "cust-asha", 120,
                                              "2026-03-15T10:00:00.000", "SH/2526/9"), {});
@@ -903,8 +908,9 @@ TEST_F(HomeScreenTest, EndingTheActingAsPushesTheBillsOfTheAccountActedAsFirst)
     EXPECT_TRUE(late.exists) << "pushed to the account acted as before the device was wiped";
 }
 
-// When that push fails, nothing is wiped until the user, told how many bills would be lost, says
-// so: declining keeps the device acting as the other account with every bill; confirming ends it.
+// When that push fails, nothing is wiped until the user, told how many changes would be lost, says
+// so twice: declining keeps the device acting as the other account with every bill; confirming
+// both questions ends it.
 TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
 {
     LocalCloud cloud(h); // without the super administrator's rights: the push is refused
@@ -919,10 +925,12 @@ TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
     h.click("impersonationCard");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
     EXPECT_EQ(h.dialog<BusyDialog>(), nullptr);
-    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Bills not uploaded");
+    const int changes = h.db().pendingWorkTotal();
+    EXPECT_GE(changes, bills) << "every bill, and the records they moved";
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Changes not uploaded");
     EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(),
-              QString("%1 bills of the account you are acting as could not be uploaded. Ending now deletes them "
-                      "from this device. End anyway?").arg(bills));
+              QString("%1 changes on this device are not in the cloud yet. Going on deletes them from this device "
+                      "for good. Try again later, when the cloud can be reached, or delete them.").arg(changes));
     h.click("cancelButton");
     h.settle();
     EXPECT_EQ(h.top(), before);
@@ -933,6 +941,13 @@ TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
 
     h.click("impersonationCard");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
+    auto* first = h.dialog<ConfirmDialog>();
+    h.click("confirmButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* d = h.dialog<ConfirmDialog>();
+        return d != nullptr && d != first;
+    }));
+    EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Delete for good?");
     h.click("confirmButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return home() && home() != before; }));
     EXPECT_EQ(h.find<QLabel>("homeTitle")->text(), "Own Shop");

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/widgets/kit_texts.h"
+
 #include "../../unit/history/history_fixture.h"
 #include "../../unit/home/home_fixture.h"
 #include "../../unit/report_screens/report_world.h"
@@ -105,12 +107,22 @@ TEST(OneLanguage, TheLogoutQuestionAndTheActingAsQuestionAreOneLanguage)
         h.click("cancelButton");
         h.settle();
 
-        // The question before bills of the account acted as are lost: its message is the
-        // program's own in every language, and so is its Cancel.
+        // The question before changes not in the cloud are lost: its message is the program's own
+        // in every language, and so are its buttons, and so is the Cancel of the second question.
         emit screen->moreController().confirmLoss(3);
         ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
+        auto* first = h.dialog<ConfirmDialog>();
+        EXPECT_EQ(h.find<QPushButton>("cancelButton")->text(), KitTexts::text(KitTexts::Word::TryLater, QString::fromUtf8(w.language)));
+        EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), KitTexts::text(KitTexts::Word::UnpushedMessage, QString::fromUtf8(w.language)).arg(3));
+        h.click("confirmButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] {
+            auto* d = h.dialog<ConfirmDialog>();
+            return d != nullptr && d != first;
+        }));
         EXPECT_EQ(h.find<QPushButton>("cancelButton")->text(), u(w.cancel));
-        EXPECT_FALSE(h.find<QLabel>("dialogMessage")->text().contains(QLatin1String("bills"))) << "not the English text";
+        EXPECT_FALSE(h.find<QLabel>("dialogMessage")->text().contains(QLatin1String("changes"))) << "not the English text";
+        h.click("cancelButton");
+        h.settle();
     }
 }
 

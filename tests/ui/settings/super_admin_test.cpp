@@ -15,6 +15,7 @@
 #include "cloud_local/local_cloud_services.h"
 #include "core/database/database_helper.h"
 #include "core/settings/installation_settings.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "drawn_text.h"
@@ -24,6 +25,7 @@
 #include "features/settings/screens/super_admin_dashboard_screen.h"
 #include "features/settings/screens/super_admin_dialogs.h"
 #include "platform/platform_services.h"
+#include "record_builder.h"
 #include "screen_harness.h"
 #include "services/auth_service.h"
 
@@ -259,6 +261,44 @@ TEST_F(SuperAdminTest, ActingAsAnAccountReplacesTheLocalDataAndOpensTheHomeScree
     const QList<QVariantMap> profiles = h.db().database().query("SELECT id, name FROM business_profile ORDER BY id");
     ASSERT_EQ(profiles.size(), 1) << "the device's own business is gone";
     EXPECT_EQ(profiles.first().value("name"), "Ravi Stores");
+    EXPECT_EQ(h.db().getActiveBusinessId(), std::optional<QString>("b1"));
+}
+
+// Changes on the device that no push can take (a business of no account here) are asked about
+// before acting as an account wipes them: the wait closes, "Try again later" keeps everything and
+// acts as no one; two yeses go on.
+TEST_F(SuperAdminTest, ActingAsAnAccountAsksBeforeUnpushableChangesGo)
+{
+    ASSERT_FALSE(backend->commit({CloudWrite::remove("users/" + ravi + "/businesses/b2")})); // a business needs a name
+    h.db().insertItem(Records::item("oil", "Oil", 3)); // a change no push took
+    h.db().database().execute("UPDATE business_profile SET user_id = NULL");
+    const int pending = h.db().pendingWorkTotal();
+    ASSERT_GT(pending, 0);
+    auto* screen = open();
+    screen->controller().actAs(ravi);
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* d = h.dialog<ConfirmDialog>();
+        return d && d->windowTitle() == "Changes not uploaded";
+    }));
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text().left(QString::number(pending).size() + 8), QString::number(pending) + " changes");
+    h.dialog<ConfirmDialog>()->cancelButton()->click();
+    h.settle();
+    EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
+    EXPECT_FALSE(screen->controller().isActing());
+    EXPECT_EQ(h.db().pendingWorkTotal(), pending) << "nothing was wiped";
+    EXPECT_EQ(h.top(), screen);
+
+    screen->controller().actAs(ravi);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
+    auto* first = h.dialog<ConfirmDialog>();
+    first->confirmButton()->click();
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        auto* d = h.dialog<ConfirmDialog>();
+        return d && d != first && d->windowTitle() == "Delete for good?";
+    }));
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() && QString(h.top()->metaObject()->className()) == "HomeScreen"; }));
+    EXPECT_EQ(h.auth().getCurrentUserId(), ravi);
     EXPECT_EQ(h.db().getActiveBusinessId(), std::optional<QString>("b1"));
 }
 

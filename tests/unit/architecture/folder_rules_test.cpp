@@ -156,3 +156,25 @@ TEST(FolderRules, NoTestWaitsAFixedTime)
         {"tests/unit/database/crash_safety_test.cpp", "tests/unit/history/return_kill_test.cpp", "tests/unit/architecture/"});
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }
+
+// Nothing the device has not pushed is wiped blind: the store's wipe and replace are called only by
+// the guard (the sync service), and whoever else starts a restore first goes through the guard's
+// wipe in the same file.
+TEST(FolderRules, OnlyTheGuardWipesOrReplacesTheStore)
+{
+    const QRegularExpression primitive(
+        QStringLiteral(R"(\b(clearAllData|replaceWithCloudStage|insertCloudData|forgetAllDeletedBills)\s*\()"));
+    const QList<Finding> outside =
+        scan(QString(), primitive, {QStringLiteral("app/core/database/"), QStringLiteral("app/services/sync_service")});
+    EXPECT_TRUE(outside.isEmpty()) << report(outside);
+
+    const QList<Finding> restores = scan(QString(), QRegularExpression(QStringLiteral(R"(\brestoreDataDown\s*\()")),
+                                         {QStringLiteral("app/services/sync_service")});
+    QList<Finding> unguarded;
+    for (const Finding& f : restores) {
+        QFile file(QStringLiteral(QUILLORA_SOURCE_DIR "/") + f.file);
+        if (!file.open(QIODevice::ReadOnly) || !QString::fromUtf8(file.readAll()).contains(QStringLiteral("wipeStore(")))
+            unguarded << f;
+    }
+    EXPECT_TRUE(unguarded.isEmpty()) << report(unguarded);
+}

@@ -431,7 +431,8 @@ TEST_F(AccountDeletion, ACloudFailureAfterDeletingStopsThereAndMarksTheDeviceFor
                            {});
     ASSERT_EQ(store->markAllAsSynced({{"s1", std::nullopt, store->changeMark()}}).size(), 1);
     documents->failRemove.insert("users/" + owner);
-    const QVariantMap r = await(auth.deleteAccount());
+    // The customer was never pushed: the user was told and accepted its loss.
+    const QVariantMap r = await(auth.deleteAccount(SyncService::Loss::Accepted));
     EXPECT_EQ(r, (QVariantMap{{"success", false},
                      {"error", "[unavailable] The service is currently unavailable. Part of your cloud copy was deleted; "
                                "everything on this device is kept and will be uploaded again with the next sync."}}));

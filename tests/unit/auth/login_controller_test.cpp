@@ -281,7 +281,9 @@ TEST(LoginController, Rule1_OwnUnsyncedBillsArePushedBeforeTheWipe)
     EXPECT_DOUBLE_EQ(bill->value("total_amount").toDouble(), 250);
 }
 
-TEST(LoginController, Rule1_AFailedPushWipesNothingAndSaysHowMany)
+// What the guard could not push is asked about (here the two bills the cloud refused; the customer
+// and the item they moved went up): trying again later wipes nothing and signs out again.
+TEST(LoginController, Rule1_AFailedPushWipesNothingAndAsks)
 {
     CloudWorld w;
     w.signUpOwner("Ravi", "ravi@shop.in");
@@ -295,9 +297,10 @@ TEST(LoginController, Rule1_AFailedPushWipesNothingAndSaysHowMany)
     Login login(w);
     login.signIn("ravi@shop.in");
     ASSERT_TRUE(login.waitEnd());
-    EXPECT_EQ(login.errors,
-        QStringList{"2 bills of this account could not be uploaded, so nothing was deleted. "
-                    "Check the connection and sign in again."});
+    EXPECT_EQ(login.asked, QList<int>{2});
+    login.controller.answerWipeQuestion(false);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.controller.isBusy(); }));
+    EXPECT_TRUE(login.errors.isEmpty()) << "trying again later is not an error";
     EXPECT_TRUE(login.leftFor.isEmpty());
     EXPECT_TRUE(login.notes.isEmpty()) << "no restore was started";
     EXPECT_FALSE(w.account->currentUser().has_value()) << "signed out again, to be retried";
@@ -310,8 +313,43 @@ TEST(LoginController, Rule1_AFailedPushWipesNothingAndSaysHowMany)
     Login again(w);
     again.signIn("ravi@shop.in");
     ASSERT_TRUE(again.waitEnd());
+    EXPECT_TRUE(again.asked.isEmpty());
     EXPECT_EQ(again.leftFor, "HomeScreen") << "a retry once the cloud answers goes through";
     EXPECT_TRUE(w.h.db().getTransactionById("s2").has_value());
+}
+
+// A sign-up replaces the device's data with a new account's: what another account left unpushed
+// is asked about before the account is even made; trying again later makes no account.
+TEST(LoginController, SignUpAsksBeforeAnotherAccountsChangesGoAndMakesNoAccountUntilThen)
+{
+    CloudWorld w;
+    w.signUpOwner("Ravi", "ravi@shop.in");
+    w.addLocalBusiness("b1", "Ravi Stores");
+    w.addUnsyncedSale("b1", "s1");
+    w.signOut();
+    const int pending = w.h.db().pendingWorkTotal();
+    ASSERT_EQ(pending, 3) << "the bill, and the customer and the item it moved";
+    {
+        SCOPED_TRACE("try again later");
+        Login login(w);
+        login.signUp("Asha", "asha@shop.in");
+        ASSERT_TRUE(login.waitEnd());
+        EXPECT_EQ(login.asked, QList<int>{pending});
+        login.controller.answerWipeQuestion(false);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.controller.isBusy(); }));
+        EXPECT_TRUE(login.leftFor.isEmpty());
+        EXPECT_FALSE(w.account->currentUser().has_value()) << "no account was made";
+        EXPECT_EQ(TestEnv::await(w.h.auth().login("asha@shop.in", "secret-pass")).value("success"), false);
+        EXPECT_EQ(w.h.db().pendingWorkTotal(), pending) << "nothing was wiped";
+    }
+    Login login(w);
+    login.signUp("Asha", "asha@shop.in");
+    ASSERT_TRUE(login.waitEnd());
+    login.controller.answerWipeQuestion(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.leftFor.isEmpty(); }));
+    EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
+    EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
+    EXPECT_FALSE(w.h.db().getTransactionById("s1").has_value());
 }
 
 TEST(LoginController, Rule2_OtherAccountsUnsyncedBillsAreWipedOnlyWhenConfirmed)
@@ -330,7 +368,7 @@ TEST(LoginController, Rule2_OtherAccountsUnsyncedBillsAreWipedOnlyWhenConfirmed)
         Login login(w);
         login.signIn("asha@shop.in");
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.asked.isEmpty(); }));
-        EXPECT_EQ(login.asked, QList<int>{3});
+        EXPECT_EQ(login.asked, QList<int>{5}) << "3 bills, and the customer and the item they moved";
         EXPECT_TRUE(login.controller.isBusy()) << "the submission waits for the answer";
         login.controller.answerWipeQuestion(false);
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.controller.isBusy(); }));
@@ -347,7 +385,7 @@ TEST(LoginController, Rule2_OtherAccountsUnsyncedBillsAreWipedOnlyWhenConfirmed)
         login.controller.answerWipeQuestion(true);
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.leftFor.isEmpty(); }));
         EXPECT_EQ(login.leftFor, "BusinessSetupScreen");
-        EXPECT_TRUE(w.h.db().countUnsyncedBills().isEmpty()) << "the other account's bills are gone";
+        EXPECT_EQ(w.h.db().pendingWorkTotal(), 0) << "the other account's changes are gone";
         EXPECT_FALSE(login.controller.isBusy());
     }
 }

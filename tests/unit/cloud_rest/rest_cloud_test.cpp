@@ -521,7 +521,8 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
                           {});
     ASSERT_EQ(store.markAllAsSynced({{"s1", std::nullopt, store.changeMark()}}).size(), 1);
     server.requireRecentLogin = true;
-    EXPECT_EQ(await(auth.deleteAccount()).value("error").toString(),
+    // The customer was never pushed: the user was told and accepted its loss.
+    EXPECT_EQ(await(auth.deleteAccount(SyncService::Loss::Accepted)).value("error").toString(),
               "This action requires recent login. Please logout and login again. Part of your cloud copy was deleted; "
               "everything on this device is kept and will be uploaded again with the next sync.");
     EXPECT_TRUE(store.getActiveBusinessId().has_value()) << "local data stays";

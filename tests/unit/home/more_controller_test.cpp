@@ -157,6 +157,7 @@ TEST_F(MoreControllerTest, EndingTheActingAsAnotherAccountRestoresTheOwnAccountA
     cloud.putBusiness(owner, "own-1", "Own Shop");
     ShopFixture::seed(h.db()); // the other account's data on the device, all of it in the cloud
     h.db().database().execute("UPDATE transactions SET is_synced = 1");
+    h.db().database().execute("DELETE FROM sync_changes");
     cloud.actAs(owner, "other-account");
     QSignalSpy restored(&controller, &MoreController::restored);
 
@@ -184,6 +185,7 @@ TEST_F(MoreControllerTest, AFailedRestoreIsReportedAndTheOverrideStaysCleared)
     cloud.backend->signOut({});
     ShopFixture::seed(h.db());
     h.db().database().execute("UPDATE transactions SET is_synced = 1"); // nothing left to push
+    h.db().database().execute("DELETE FROM sync_changes");
     QSignalSpy failed(&controller, &MoreController::restoreFailed);
     controller.endImpersonation();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return failed.size() == 1; }));

@@ -98,9 +98,36 @@ void AuthCheckController::_setRoute(Route route)
 
 void AuthCheckController::_restore()
 {
-    std::shared_ptr<RestoreTicket> ticket = scope().db().beginRestore();
+    // The store holds none of this account's businesses, but may hold changes of another account
+    // (one acted as when the program ended) that are not in the cloud: the guard first.
+    onSettled(
+        scope().syncService().pushBeforeReplace(), this,
+        [this](int left) {
+            if (left == 0) return _replace(SyncService::Loss::Refused);
+            _askingAboutLoss = true;
+            emit confirmLoss(left);
+        },
+        [this](const AppError& error) { _restoreEnded(error.message()); });
+}
+
+void AuthCheckController::answerLossQuestion(bool discard)
+{
+    if (!_askingAboutLoss) return;
+    _askingAboutLoss = false;
+    if (discard) return _replace(SyncService::Loss::Accepted);
+    // Try again later: nothing is replaced; the sign-in screen leads through the guard again.
+    _signedIn = false;
+    _restoreStarted = false;
+    _setRoute(Route::SignIn);
+}
+
+void AuthCheckController::_replace(SyncService::Loss loss)
+{
+    std::shared_ptr<RestoreTicket> ticket;
     QFuture<void> restore;
     try {
+        SyncService::wipeStore(scope().db(), loss);
+        ticket = scope().db().beginRestore();
         restore = _hooks.restore(ticket);
     } catch (...) {
         return _restoreEnded(AppError::current().message());

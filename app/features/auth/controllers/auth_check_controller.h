@@ -4,7 +4,8 @@
 //
 //   Loading --not signed in-------------------------------------------------> SignIn
 //      |----signed in, businesses on the device----------------------------> Home
-//      |----signed in, none-----> Restoring --restore, reload: businesses--> Home
+//      |----signed in, none-----> Restoring --guard, wipe, restore, reload: businesses--> Home
+//      |                              \------changes not in the cloud: confirmLoss -- try later -> SignIn
 //      |                              \------restore ended without any, ---> BusinessSetup
 //      |                                     failed or outlived its limit
 //      \----the question or the business load failed------------------------> SignIn (error set)
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include "core/screen_controller.h"
+#include "services/sync_service.h"
 
 class RestoreTicket;
 
@@ -57,10 +59,15 @@ public:
 
     // Asks the question; a second call does nothing.
     void start();
+    // The user's answer to confirmLoss: true discards those changes with the rest of the store.
+    void answerLossQuestion(bool discard);
+    bool isAskingAboutLoss() const { return _askingAboutLoss; }
 
 signals:
     // Replace the whole stack with this route (the business set-up).
     void leave(const QString& route, const QVariantMap& arguments);
+    // Changes on the device that are not in the cloud would be replaced: ask first.
+    void confirmLoss(int changes);
 
 private:
     void _answered(bool signedIn);
@@ -68,6 +75,7 @@ private:
     void _evaluate();
     void _setRoute(Route route);
     void _restore();
+    void _replace(SyncService::Loss loss);
     void _restoreEnded(const QString& failure);
 
     Limits _limits;
@@ -76,5 +84,6 @@ private:
     bool _started = false;
     bool _signedIn = false;
     bool _restoreStarted = false;
+    bool _askingAboutLoss = false;
     QString _error;
 };

@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "core/async/time_limit.h"
-#include "core/widgets/kit_texts.h"
+#include "core/database/database_helper.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/biometric_service.h"
@@ -54,9 +54,11 @@ void LoginController::submit()
     _setBusy(true);
     const Submission s{_signUp, _name.trimmed(), _email.trimmed(), _password.trimmed()};
     if (s.signUp && s.name.isEmpty()) return _end(scope().l10n().nameRequired());
+    // A sign-up replaces the device's data with a new account's: the guard runs before the
+    // account is made; a sign-in's runs once the account is known.
+    if (s.signUp) return _guard(s);
 
-    QFuture<QVariantMap> call = s.signUp ? scope().authService().registerAccount(s.name, s.email, s.password)
-                                         : scope().authService().login(s.email, s.password);
+    QFuture<QVariantMap> call = scope().authService().login(s.email, s.password);
     onSettled(
         call, this, [this, s](const QVariantMap& result) { _accountAnswered(s, result); },
         [this](const AppError& error) { _end(error.message()); });
@@ -69,34 +71,27 @@ void LoginController::_accountAnswered(const Submission& s, const QVariantMap& r
     if (s.signUp) return _restoreWorkspace(s);
     // Saved after every password sign-in, whether or not biometric sign-in is on.
     onSettled(
-        scope().authService().saveBiometricCredentials(s.email, s.password), this, [this, s] { _checkUnsynced(s); },
+        scope().authService().saveBiometricCredentials(s.email, s.password), this, [this, s] { _guard(s); },
         [this, s](const AppError& error) {
             qWarning().noquote() << QStringLiteral("Failed to save biometric credentials: ") + error.logText();
-            _checkUnsynced(s);
+            _guard(s);
         });
 }
 
-void LoginController::_checkUnsynced(const Submission& s)
+void LoginController::_guard(const Submission& s)
 {
-    QList<DatabaseHelper::UnsyncedBills> own;
-    int others = 0;
-    const bool counted = run("Count the bills never uploaded", [&] {
-        const QString account = scope().authService().getCurrentUserId().value_or(QString());
-        for (const DatabaseHelper::UnsyncedBills& b : scope().db().countUnsyncedBills()) {
-            if (!account.isEmpty() && b.ownerId == account)
-                own << b;
-            else
-                others += b.count;
-        }
-    });
-    if (!counted) return _abandon(QString()); // run() has shown why; nothing may be wiped blind
-    _ownToPush = own;
-    if (others > 0) {
-        _awaitingAnswer = std::make_unique<Submission>(s);
-        emit confirmWipe(others);
-        return;
-    }
-    _pushOwn(s, own);
+    onSettled(
+        scope().syncService().pushBeforeReplace(), this,
+        [this, s](int left) {
+            if (left == 0) return _go(s, SyncService::Loss::Refused);
+            _awaitingAnswer = std::make_unique<Submission>(s);
+            emit confirmWipe(left);
+        },
+        [this, s](const AppError& error) {
+            report("Count the changes not uploaded", error);
+            if (s.signUp) return _end(); // nothing may be wiped blind
+            _abandon(QString());
+        });
 }
 
 void LoginController::answerWipeQuestion(bool deleteThem)
@@ -104,27 +99,19 @@ void LoginController::answerWipeQuestion(bool deleteThem)
     if (!_awaitingAnswer) return;
     const Submission s = *_awaitingAnswer;
     _awaitingAnswer.reset();
-    if (!deleteThem) return _abandon(QString());
-    _pushOwn(s, _ownToPush);
+    if (deleteThem) return _go(s, SyncService::Loss::Accepted);
+    if (s.signUp) return _end(); // no account was made
+    _abandon(QString());
 }
 
-void LoginController::_pushOwn(const Submission& s, const QList<DatabaseHelper::UnsyncedBills>& own)
+void LoginController::_go(const Submission& s, SyncService::Loss loss)
 {
-    QStringList ids;
-    for (const auto& b : own)
-        ids << b.businessId;
+    _loss = loss;
+    if (!s.signUp) return _restoreWorkspace(s);
     onSettled(
-        scope().syncService().pushBeforeReplace(ids), this,
-        [this, s](int left) {
-            if (left > 0)
-                return _abandon(
-                    KitTexts::text(KitTexts::Word::UnsyncedPushFailed, scope().l10n().languageCode()).arg(left));
-            _restoreWorkspace(s);
-        },
-        [this](const AppError& error) {
-            report("Count the bills never uploaded", error);
-            _abandon(QString()); // nothing may be wiped blind
-        });
+        scope().authService().registerAccount(s.name, s.email, s.password, loss), this,
+        [this, s](const QVariantMap& result) { _accountAnswered(s, result); },
+        [this](const AppError& error) { _end(error.message()); });
 }
 
 void LoginController::_abandon(const QString& message)
@@ -147,7 +134,7 @@ void LoginController::_restoreWorkspace(const Submission& s)
     std::shared_ptr<RestoreTicket> ticket;
     QFuture<void> restore;
     try {
-        scope().db().clearAllData();
+        SyncService::wipeStore(scope().db(), _loss);
         ticket = scope().db().beginRestore();
         restore = _hooks.restore(ticket);
     } catch (...) {

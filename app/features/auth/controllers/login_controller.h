@@ -2,18 +2,16 @@
 // and whether the password shows, and runs the submission:
 //
 //   sign-in:  account call -> save the credentials for biometric sign-in (a failure is only
-//             logged) -> unsynced-bills rule -> wipe -> restore (waits at most kRestore) ->
+//             logged) -> guard -> wipe -> restore (waits at most kRestore) ->
 //             reload the businesses -> leave for the home screen or the business set-up
-//   sign-up:  empty name stops it; account call (the account service wipes the device's data
-//             once the account exists) -> wipe -> restore -> reload -> leave
+//   sign-up:  empty name stops it; guard -> account call (the account service wipes the
+//             device's data once the account exists) -> wipe -> restore -> reload -> leave
 //
-// Unsynced-bills rule (before a sign-in lets anything replace the store):
-//   (1) bills of the signing-in account's businesses that were never pushed are pushed first,
-//       business by business; if any is still unpushed afterwards, the user is told how many,
-//       nothing is wiped and the account is signed out again, so the sign-in can be retried;
-//   (2) bills of other accounts' businesses that were never pushed are counted and the user must
-//       confirm (confirmWipe / answerWipeQuestion) before they are wiped; declining signs out
-//       again and keeps everything.
+// The guard (SyncService::pushBeforeReplace) pushes everything pending on the device that this
+// sign-in may push; when changes are still pending afterwards (the cloud refused them, or they
+// belong to another account), nothing is wiped and the user is asked (confirmWipe with how many):
+// declining (try again later) keeps everything and signs out again (a sign-up makes no account);
+// accepting, which the view asks twice, wipes them with the rest.
 //
 // Any failure after the account call leads on to the home screen when the device still holds a
 // profile, else to the business set-up (with the hint about the local database runtime when the
@@ -32,6 +30,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/screen_controller.h"
+#include "services/sync_service.h"
 
 class RestoreTicket;
 
@@ -74,8 +73,8 @@ public:
 signals:
     // Replace the whole stack with this route.
     void leave(const QString& route, const QVariantMap& arguments);
-    // Bills of other accounts that were never uploaded would be wiped: ask first.
-    void confirmWipe(int bills);
+    // Changes on the device that are not in the cloud would be wiped: ask first.
+    void confirmWipe(int changes);
 
 private:
     struct Submission {
@@ -83,8 +82,8 @@ private:
         QString name, email, password;
     };
     void _accountAnswered(const Submission& s, const QVariantMap& result);
-    void _checkUnsynced(const Submission& s);
-    void _pushOwn(const Submission& s, const QList<DatabaseHelper::UnsyncedBills>& own);
+    void _guard(const Submission& s);
+    void _go(const Submission& s, SyncService::Loss loss);
     void _abandon(const QString& message);
     void _restoreWorkspace(const Submission& s);
     void _routeAfterRestore(const Submission& s);
@@ -97,6 +96,6 @@ private:
     QString _email, _password, _name;
     bool _signUp = false;
     bool _passwordHidden = true;
-    std::unique_ptr<Submission> _awaitingAnswer; // a sign-in waiting for the user's confirmation
-    QList<DatabaseHelper::UnsyncedBills> _ownToPush;
+    std::unique_ptr<Submission> _awaitingAnswer; // a submission waiting for the user's confirmation
+    SyncService::Loss _loss = SyncService::Loss::Refused; // what the user accepted for the wipe
 };

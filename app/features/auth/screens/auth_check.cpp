@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/async/guarded.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
@@ -67,6 +69,12 @@ AuthCheck::AuthCheck(
             Navigator* nav = Navigator::of(this);
             if (nav && nav->screens().contains(this)) nav->replaceAllNamed(route, arguments);
         });
+    connect(&_controller, &AuthCheckController::confirmLoss, this, [this](int changes) {
+        onSettled(
+            ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+            [this](bool discard) { _controller.answerLossQuestion(discard); },
+            [this](const AppError&) { _controller.answerLossQuestion(false); });
+    });
     retranslate();
 }
 

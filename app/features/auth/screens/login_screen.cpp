@@ -219,14 +219,10 @@ void LoginScreen::_mirror()
     _switchMode->setText(signUp ? t.alreadyHaveAccount() : t.needWorkspaceSignUp());
 }
 
-void LoginScreen::_askAboutOtherBills(int bills)
+void LoginScreen::_askAboutOtherBills(int changes)
 {
-    const QString language = l10n().languageCode();
-    using KitTexts::Word;
-    QFuture<bool> answer = ConfirmDialog::ask(this, KitTexts::text(Word::OtherAccountBillsTitle, language),
-        KitTexts::text(Word::OtherAccountBillsMessage, language).arg(bills),
-        KitTexts::text(Word::DeleteAndSignIn, language), KitTexts::text(Word::Cancel, language), true);
     onSettled(
-        answer, this, [this](bool deleteThem) { _controller.answerWipeQuestion(deleteThem); },
+        ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+        [this](bool deleteThem) { _controller.answerWipeQuestion(deleteThem); },
         [this](const AppError&) { _controller.answerWipeQuestion(false); });
 }

@@ -122,18 +122,52 @@ void BusinessProfileController::save(const BusinessProfileValues& values)
 
 void BusinessProfileController::wipeLocalData()
 {
-    if (!isOwner() || _loading) return;
+    if (!isOwner() || _loading || _askingAboutLoss) return;
+    _setLoading(true);
+    // What the device holds and the cloud does not goes up first; what cannot is wiped only once
+    // the user was told how much and accepted it.
+    onSettled(
+        scope().syncService().pushBeforeReplace(), this,
+        [this](int left) {
+            if (left == 0) return _wipe(SyncService::Loss::Refused);
+            _setLoading(false);
+            _askingAboutLoss = true;
+            emit confirmLoss(left);
+        },
+        [this](const AppError& error) {
+            _setLoading(false);
+            report("Wipe local data", error, QStringLiteral("Error: "));
+        });
+}
+
+void BusinessProfileController::answerLossQuestion(bool discard)
+{
+    if (!_askingAboutLoss) return;
+    _askingAboutLoss = false;
+    if (discard) _wipe(SyncService::Loss::Accepted);
+}
+
+void BusinessProfileController::_wipe(SyncService::Loss loss)
+{
     const bool done = run(
         "Wipe local data", [&] {
-            scope().db().clearAllData();
+            SyncService::wipeStore(scope().db(), loss);
             BusinessProvider& provider = scope().businessProvider();
             provider.clear();
             provider.loadBusinesses();
         },
         QStringLiteral("Error: "));
+    _setLoading(false);
     if (!done) return;
     emit notice(scope().l10n().allDataWiped());
     emit wiped();
+}
+
+int BusinessProfileController::pendingChanges()
+{
+    _toldPending = 0;
+    run("Count the changes not uploaded", [&] { _toldPending = scope().db().pendingWorkTotal(); });
+    return _toldPending;
 }
 
 bool BusinessProfileController::mayDeleteAccount()
@@ -147,8 +181,14 @@ void BusinessProfileController::deleteAccount()
 {
     if (!isOwner() || _loading) return;
     _setLoading(true);
+    // The cloud copy goes with the account, so nothing is pushed first; the changes the device
+    // holds are discarded only when the view said how many (pendingChanges) and no more came since.
+    SyncService::Loss loss = SyncService::Loss::Refused;
+    run("Count the changes not uploaded", [&] {
+        if (scope().db().pendingWorkTotal() <= _toldPending) loss = SyncService::Loss::Accepted;
+    });
     onSettled(
-        scope().authService().deleteAccount(), this,
+        scope().authService().deleteAccount(loss), this,
         [this](const QVariantMap& result) {
             if (result.value(QStringLiteral("success")).toBool()) {
                 scope().businessProvider().clear();

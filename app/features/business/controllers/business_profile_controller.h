@@ -19,6 +19,7 @@
 
 #include "business_form_controller.h"
 #include "models/business_profile.h"
+#include "services/sync_service.h"
 
 struct BusinessProfileValues : BusinessContactValues {
     QString accountName, accountNo, ifsc, bankName, upiId, terms, branch;
@@ -49,8 +50,14 @@ public:
     // Checks and saves; the outcome arrives as saved() or failed().
     void save(const BusinessProfileValues& values);
 
-    // Owner only (the view asks twice first).
+    // Owner only (the view asks twice first). The wipe goes through the guard: what the device
+    // holds and the cloud does not is pushed first; what is left is asked about (confirmLoss).
     void wipeLocalData();
+    // The user's answer to confirmLoss: true wipes those changes with the rest.
+    void answerLossQuestion(bool discard);
+    // The changes on the device that are not in the cloud, which deleting the account discards: the
+    // view says how many before it asks, and deleteAccount discards no more than that.
+    int pendingChanges();
     void deleteAccount();
     // Before asking: no account is deleted while acting as another account (failed() says so).
     bool mayDeleteAccount();
@@ -58,11 +65,13 @@ public:
 signals:
     void saved();          // the view closes
     void wiped();          // the view puts the home screen in place of every screen
+    void confirmLoss(int changes); // changes not in the cloud would be wiped: ask first
     void accountDeleted(); // the view puts the sign-in screen in place of every screen
 
 private:
     void _setLoading(bool on);
     void _fail(const QString& message);
+    void _wipe(SyncService::Loss loss);
 
     QString _role = QStringLiteral("team");
     std::optional<QString> _profileId;
@@ -71,4 +80,6 @@ private:
     bool _taxInclusive = false;
     bool _taxModeEditable = true;
     bool _loading = true;
+    bool _askingAboutLoss = false;
+    int _toldPending = 0;
 };

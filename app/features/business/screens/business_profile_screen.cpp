@@ -15,6 +15,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/kit_texts.h"
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/link_tile.h"
@@ -55,6 +56,12 @@ BusinessProfileScreen::BusinessProfileScreen(AppScope& scope, QWidget* parent) :
     connect(&_controller, &BusinessProfileController::saved, this, [this] { finish(); });
     connect(&_controller, &BusinessProfileController::wiped, this,
         [this] { act("Show the home screen", [&] { this->scope().nav().replaceAllNamed(QStringLiteral("HomeScreen")); }); });
+    connect(&_controller, &BusinessProfileController::confirmLoss, this, [this](int changes) {
+        onSettled(
+            ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+            [this](bool discard) { _controller.answerLossQuestion(discard); },
+            [this](const AppError&) { _controller.answerLossQuestion(false); });
+    });
     connect(&_controller, &BusinessProfileController::accountDeleted, this,
         [this] { act("Show the sign-in screen", [&] { this->scope().nav().replaceAllNamed(QStringLiteral("LoginScreen")); }); });
     setDefaultFocus(_name->lineEdit());
@@ -361,8 +368,13 @@ void BusinessProfileScreen::confirmDeleteAccount()
 {
     if (!_controller.mayDeleteAccount()) return;
     const AppLocalizations t = l10n();
+    // The cloud copy goes with the account: what the device holds and the cloud does not is lost
+    // too, and the last question says how much.
+    QString last = t.deleteAccountFinalDesc();
+    if (const int pending = _controller.pendingChanges(); pending > 0)
+        last += QLatin1Char('\n') + KitTexts::text(KitTexts::Word::DeletionDiscards, t.languageCode()).arg(pending);
     _askTwice(t.deleteAccountPermanentlyTitle(), t.deleteAccountPermanentlyDesc(), t.deletePermanently(),
-        t.finalSecurityCheck(), t.deleteAccountFinalDesc(), t.yesDeleteForever(), &BusinessProfileController::deleteAccount);
+        t.finalSecurityCheck(), last, t.yesDeleteForever(), &BusinessProfileController::deleteAccount);
 }
 
 void BusinessProfileScreen::_askTwice(const QString& title1, const QString& text1, const QString& yes1,

@@ -145,16 +145,10 @@ void MoreController::endImpersonation()
     if (_restoring || _askingAboutLoss) return;
     _restoring = true;
     emit restoreStarted();
-    QStringList businesses;
-    try {
-        for (const DatabaseHelper::UnsyncedBills& bills : scope().db().countUnsyncedBills()) businesses << bills.businessId;
-    } catch (...) {
-        return _failRestore(AppError::current());
-    }
     onSettled(
-        scope().syncService().pushBeforeReplace(businesses), this,
+        scope().syncService().pushBeforeReplace(), this,
         [this](int left) {
-            if (left == 0) return _wipeAndRestore();
+            if (left == 0) return _wipeAndRestore(SyncService::Loss::Refused);
             _restoring = false;
             _askingAboutLoss = true;
             emit confirmLoss(left);
@@ -169,15 +163,16 @@ void MoreController::answerLossQuestion(bool endAnyway)
     if (!endAnyway) return;
     _restoring = true;
     emit restoreStarted();
-    _wipeAndRestore();
+    _wipeAndRestore(SyncService::Loss::Accepted);
 }
 
-void MoreController::_wipeAndRestore()
+void MoreController::_wipeAndRestore(SyncService::Loss loss)
 {
-    scope().authService().setImpersonatedUserId(std::nullopt);
     QFuture<void> restore;
     try {
-        scope().db().clearAllData();
+        // The wipe first: one that refuses leaves the acting as it was.
+        SyncService::wipeStore(scope().db(), loss);
+        scope().authService().setImpersonatedUserId(std::nullopt);
         scope().businessProvider().loadBusinesses();
         restore = scope().syncService().restoreDataDown(false);
     } catch (...) {

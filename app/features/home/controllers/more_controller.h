@@ -7,17 +7,19 @@
 // is dropped. The switch stores only the flag; it never touches credentials.
 //
 // Ending the acting as another account:
-//   idle -> pushing: the bills of the account acted as that were never pushed go up to its cloud
-//                    tree, business by business, while the cloud still follows that account
-//   pushing -> asking (confirmLoss with the number of bills still not pushed): nothing is wiped;
-//                    "no" goes back to idle, still acting as that account; "yes" goes on
-//   pushing (all pushed) / asking (yes) -> restoring: override cleared, local store wiped,
+//   idle -> pushing: the guard (SyncService::pushBeforeReplace) pushes everything pending on the
+//                    device, the account acted as's to its cloud tree, while the cloud still follows
+//                    that account
+//   pushing -> asking (confirmLoss with the number of changes still not pushed): nothing is wiped;
+//                    "no" goes back to idle, still acting as that account; "yes" (asked twice by
+//                    the view) goes on
+//   pushing (all pushed) / asking (yes) -> restoring: local store wiped, override cleared,
 //                    business list read, account restored from the cloud without attachments,
 //                    business list and active business read again -> restored (a fresh home
 //                    screen becomes the only screen)
 //                 \-> failed ("Failed to restore account: " and the error); the override stays
 //                     cleared and the store stays as far as the steps got. A failure before the
-//                     wipe (the bills cannot be counted) wipes nothing and keeps the override.
+//                     wipe (the changes cannot be counted) wipes nothing and keeps the override.
 #pragma once
 
 #include <QList>
@@ -25,6 +27,7 @@
 
 #include "core/screen_controller.h"
 #include "destination.h"
+#include "services/sync_service.h"
 
 class MoreController : public ScreenController {
     Q_OBJECT
@@ -87,12 +90,12 @@ signals:
     void restoreStarted();
     void restored();
     void restoreFailed(const QString& message);
-    // Bills of the account acted as could not be pushed: ask before they are wiped.
-    void confirmLoss(int bills);
+    // Changes on the device could not be pushed: ask before they are wiped.
+    void confirmLoss(int changes);
 
 private:
     void _failRestore(const AppError& error);
-    void _wipeAndRestore();
+    void _wipeAndRestore(SyncService::Loss loss);
 
     bool _biometricAvailable = false;
     bool _biometricEnabled = false;

@@ -374,16 +374,12 @@ void HomeScreen::_toggleSalesmanMode()
     });
 }
 
-void HomeScreen::_askAboutLoss(int bills)
+void HomeScreen::_askAboutLoss(int changes)
 {
     if (_busy) _busy->dismiss();
-    const QString language = l10n().languageCode();
-    const QFuture<bool> sure = ConfirmDialog::ask(this, KitTexts::text(KitTexts::Word::OtherAccountBillsTitle, language),
-        KitTexts::text(KitTexts::Word::ActedAsBillsMessage, language).arg(bills),
-        KitTexts::text(KitTexts::Word::EndAnyway, language), KitTexts::text(KitTexts::Word::Cancel, language), true, ConfirmDialog::Focus::Cancel);
     onSettled(
-        sure, this, [this](bool yes) { _more.answerLossQuestion(yes); },
-        [this](const AppError&) { _more.answerLossQuestion(false); });
+        ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+        [this](bool yes) { _more.answerLossQuestion(yes); }, [this](const AppError&) { _more.answerLossQuestion(false); });
 }
 
 void HomeScreen::_askLanguage()

@@ -153,17 +153,51 @@ QFuture<void> SuperAdminController::saveBusiness(const QString& accountId, const
 
 void SuperAdminController::actAs(const QString& accountId)
 {
-    if (_acting) return;
+    if (_acting || _askingAboutLoss) return;
     _acting = true;
     emit actingStarted();
     qInfo().noquote() << QStringLiteral("ADMIN: Starting impersonation for ") + LogText::quoted(accountId, 12);
-    QFuture<void> restore;
     try {
         if (!plainId(accountId)) throw AppException(QStringLiteral("Not an account id"));
+        if (!scope().authService().isSuperAdministrator())
+            throw AppException(QStringLiteral("Only the super administrator may act as another account"));
+    } catch (...) {
+        return _actingFailed(AppError::current());
+    }
+    // What the device holds and the cloud does not goes up first (the super administrator's own
+    // changes to the own account), or the user chooses before anything is wiped.
+    onSettled(
+        scope().syncService().pushBeforeReplace(), this,
+        [this, accountId](int left) {
+            if (left == 0) return _startActing(accountId, SyncService::Loss::Refused);
+            _acting = false;
+            _askingAboutLoss = true;
+            _waitingAccount = accountId;
+            emit confirmLoss(left);
+        },
+        [this](const AppError& error) { _actingFailed(error); });
+}
+
+void SuperAdminController::answerLossQuestion(bool discard)
+{
+    if (!_askingAboutLoss) return;
+    _askingAboutLoss = false;
+    const QString accountId = std::exchange(_waitingAccount, QString());
+    if (!discard) return;
+    _acting = true;
+    emit actingStarted();
+    _startActing(accountId, SyncService::Loss::Accepted);
+}
+
+void SuperAdminController::_startActing(const QString& accountId, SyncService::Loss loss)
+{
+    QFuture<void> restore;
+    try {
+        qInfo() << "ADMIN: Clearing local data...";
+        // The wipe first: one that refuses leaves the device as the super administrator's own.
+        SyncService::wipeStore(scope().db(), loss);
         if (!scope().authService().setImpersonatedUserId(accountId))
             throw AppException(QStringLiteral("Only the super administrator may act as another account"));
-        qInfo() << "ADMIN: Clearing local data...";
-        scope().db().clearAllData();
         qInfo() << "ADMIN: Loading businesses...";
         scope().businessProvider().loadBusinesses();
         qInfo() << "ADMIN: Restoring cloud data (no attachments)...";

@@ -8,7 +8,10 @@
 //   edits:  an account's name and role ("admin" or "team", nothing else), a business's name,
 //           phone, e-mail, address and GSTIN; each an update of the existing cloud document.
 //   acting as an account:
-//       idle --actAs--> acting (override set; local data cleared; businesses loaded;
+//       idle --actAs--> pushing (the guard: what the device holds and the cloud does not goes up)
+//            --changes still pending--> asking (confirmLoss): "no" back to idle, nothing wiped;
+//                                        "yes" (asked twice by the view) goes on
+//            --> acting (local data cleared; override set; businesses loaded;
 //            restore without attachments, at most 60 s) --> done (home replaces the stack)
 //                                                       \-> failed ("Impersonation failed: ...";
 //                                                           the override stays, as the More tab
@@ -21,6 +24,7 @@
 #include <QVariantMap>
 
 #include "core/screen_controller.h"
+#include "services/sync_service.h"
 
 struct AccountEntry {
     QString id;
@@ -52,6 +56,8 @@ public:
 
     void actAs(const QString& accountId);
     bool isActing() const { return _acting; }
+    // The user's answer to confirmLoss: true discards those changes and acts as the account.
+    void answerLossQuestion(bool discard);
     void setRestoreLimitMs(int ms) { _restoreLimitMs = ms; }
 
     static AccountEntry entryOf(const QString& id, const QVariantMap& data);
@@ -61,9 +67,12 @@ signals:
     void actingStarted();
     void actingDone();
     void actingFailed(const QString& message);
+    // Changes on the device that are not in the cloud would be wiped: ask first.
+    void confirmLoss(int changes);
 
 private:
     void _actingFailed(const AppError& error);
+    void _startActing(const QString& accountId, SyncService::Loss loss);
 
     bool _searching = false;
     QString _message;
@@ -71,5 +80,7 @@ private:
     QString _lastFieldText;
     int _searchSerial = 0;
     bool _acting = false;
+    bool _askingAboutLoss = false;
+    QString _waitingAccount;
     int _restoreLimitMs = kRestoreLimitMs;
 };

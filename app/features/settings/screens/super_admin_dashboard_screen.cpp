@@ -21,6 +21,7 @@
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/settings_colors.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/kit_texts.h"
 #include "features/settings/screens/super_admin_dialogs.h"
 
@@ -189,6 +190,13 @@ SuperAdminDashboardScreen::SuperAdminDashboardScreen(AppScope& scope, QWidget* p
     connect(&_controller, &SuperAdminController::actingFailed, this, [this, closeActing](const QString& message) {
         closeActing();
         SnackBar::show(this, message, SnackBar::Kind::Error);
+    });
+    connect(&_controller, &SuperAdminController::confirmLoss, this, [this, closeActing](int changes) {
+        closeActing();
+        onSettled(
+            ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+            [this](bool discard) { _controller.answerLossQuestion(discard); },
+            [this](const AppError&) { _controller.answerLossQuestion(false); });
     });
     setDefaultFocus(_field);
     retranslate();

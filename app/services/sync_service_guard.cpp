@@ -1,0 +1,89 @@
+// SyncService: the guard before the store is wiped or replaced (see sync_service.h): the push of
+// everything pending on the device, the count of what is left, and the one wipe.
+#include <QDebug>
+
+#include "core/async/app_error.h"
+#include "core/async/futures.h"
+#include "core/async/guarded.h"
+#include "core/database/database_helper.h"
+#include "core/utils/app_exception.h"
+#include "services/auth_service.h"
+#include "services/sync_service.h"
+
+QString SyncService::unpushedRefusal(int pending)
+{
+    return QStringLiteral("%1 changes on this device are not in the cloud yet, so nothing was deleted.").arg(pending);
+}
+
+void SyncService::wipeStore(DatabaseHelper& store, Loss loss)
+{
+    const int pending = store.pendingWorkTotal();
+    if (pending > 0) {
+        if (loss == Loss::Refused) throw AppException(unpushedRefusal(pending));
+        qWarning().noquote() << QStringLiteral("Wiping the local store discards %1 changes that were never pushed").arg(pending);
+        store.forgetAllDeletedBills();
+    }
+    store.clearAllData();
+}
+
+QFuture<int> SyncService::pushBeforeReplace()
+{
+    // A business to push, with the account it goes to when that is not the effective one.
+    struct Target {
+        QString businessId;
+        std::optional<QString> account;
+    };
+    QList<Target> targets;
+    std::optional<QString> active;
+    try {
+        active = _db.getActiveBusinessId();
+        const std::optional<QString> current = _auth.getCurrentUserId();
+        const bool superAdmin = _auth.isSuperAdministrator();
+        for (const DatabaseHelper::PendingWork& work : _db.countPendingWork()) {
+            if (work.businessId.isEmpty() || work.ownerId.isEmpty()) continue; // no business here to push it as
+            if (current && !current->isEmpty() && work.ownerId == *current)
+                targets.append({work.businessId, std::nullopt});
+            else if (superAdmin)
+                targets.append({work.businessId, work.ownerId});
+        }
+    } catch (...) {
+        return failedFuture<int>(std::current_exception());
+    }
+    SettleOnce<int> done;
+    // Each step starts the next when its push has ended; only a pending push holds the chain.
+    auto step = std::make_shared<std::function<void(qsizetype)>>();
+    *step = [this, targets, active, done, weak = std::weak_ptr<std::function<void(qsizetype)>>(step)](qsizetype index) {
+        const auto self = weak.lock();
+        if (!self) return;
+        _guardAccount.reset();
+        if (index < targets.size()) {
+            const Target& target = targets.at(index);
+            QFuture<void> push;
+            try {
+                _db.setActiveBusinessId(target.businessId);
+                _guardAccount = target.account;
+                push = syncAllUpImmediate();
+            } catch (...) {
+                qWarning().noquote() << QStringLiteral("Push before replace failed: ") + AppError::current().logText();
+                return (*self)(index + 1);
+            }
+            onSettled(
+                push, this, [self, index] { (*self)(index + 1); },
+                [self, index](const AppError& error) {
+                    qWarning().noquote() << QStringLiteral("Push before replace failed: ") + error.logText();
+                    (*self)(index + 1);
+                });
+            return;
+        }
+        try {
+            if (active) _db.setActiveBusinessId(*active);
+            const int left = _db.pendingWorkTotal();
+            if (left > 0) qDebug().noquote() << QStringLiteral("Push before replace: %1 changes are still not pushed").arg(left);
+            done.resolve(left);
+        } catch (...) {
+            done.reject(std::current_exception());
+        }
+    };
+    (*step)(0);
+    return done.future();
+}
