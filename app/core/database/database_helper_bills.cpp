@@ -17,13 +17,17 @@
 //   (7) a return against a bill keeps the rules of database_helper_returns.cpp on every write:
 //       never more back than was sold, the returned bill settled by it, and given back exactly;
 //   (8) a sale or purchase saved without a due date falls due by its party's credit days
-//       (DueDate); a due date given stays; a bill saved as paid has none.
+//       (DueDate); a due date given stays; a bill saved as paid has none;
+//   (9) the number proposed for a new bill (getNextBillNumber) is above every number of its
+//       series, so it is never one already taken.
 #include <QDebug>
 
 #include <cmath>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/bill_number_util.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/decimal_digits.h"
 #include "core/utils/due_date.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
@@ -285,6 +289,53 @@ std::optional<QString> DatabaseHelper::getLatestBillNumber(const QString& transa
         {transactionType, *businessId});
     if (!number.isValid() || number.isNull()) return std::nullopt;
     return number.toString();
+}
+
+namespace {
+
+// The digit run's number as text without leading zeros ("" for zero), so that two runs compare
+// as numbers by length first, then digit by digit, whatever their widths.
+QString significantDigits(const QString& digits)
+{
+    qsizetype first = 0;
+    while (first < digits.size() && digits[first] == QLatin1Char('0')) ++first;
+    return digits.mid(first);
+}
+
+bool numberBelow(const QString& a, const QString& b)
+{
+    const QString x = significantDigits(a), y = significantDigits(b);
+    return x.size() != y.size() ? x.size() < y.size() : x < y;
+}
+
+} // namespace
+
+QString DatabaseHelper::getNextBillNumber(const QString& transactionType, const QString& prefix, const QString& yearCode)
+{
+    const QString proposed =
+        BillNumberUtil::generateNextBillNumber(getLatestBillNumber(transactionType), prefix, yearCode);
+    const std::optional<QString> businessId = getActiveBusinessId();
+    qsizetype runStart = proposed.size();
+    while (runStart > 0 && DecimalDigits::isAsciiDigit(proposed[runStart - 1])) --runStart;
+    if (!businessId || runStart == proposed.size()) return proposed;
+    const QString stem = proposed.left(runStart);
+    const QString digits = proposed.mid(runStart);
+
+    // The numbers of the series lie between stem + "0" and stem + ":" (the character after "9"),
+    // a range of the bill-number index; of those, the ones with only digits after the stem, the
+    // largest number first.
+    const int tail = int(stem.toUcs4().size()) + 1; // SQLite's substr counts characters
+    const QVariant highest = database().scalar(
+        QStringLiteral("SELECT substr(bill_number, ?) FROM transactions "
+                       "WHERE business_id = ? AND transaction_type = ? AND bill_number >= ? AND bill_number < ? "
+                       "AND substr(bill_number, ?) NOT GLOB '*[^0-9]*' "
+                       "ORDER BY length(ltrim(substr(bill_number, ?), '0')) DESC, ltrim(substr(bill_number, ?), '0') DESC "
+                       "LIMIT 1"),
+        {tail, *businessId, transactionType, stem + QLatin1Char('0'), stem + QLatin1Char(':'), tail, tail, tail});
+    if (!highest.isValid() || highest.isNull()) return proposed;
+    const QString top = highest.toString();
+    if (numberBelow(top, digits)) return proposed;
+    return stem + DecimalDigits::increment(top).rightJustified(digits.size(), QLatin1Char('0'));
 }
 
 bool DatabaseHelper::checkBillNumberExists(const QString& billNumber, const QString& transactionType)

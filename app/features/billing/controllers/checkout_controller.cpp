@@ -172,8 +172,7 @@ bool CheckoutController::setBillDate(const QDate& day)
             // A new sale or sale return numbers in the financial year of its date.
             std::optional<QString> proposal;
             if (!_args.transactionId && (_type == TransactionType::sale || _type == TransactionType::saleReturn))
-                proposal = CheckoutLoading::proposeBillNumber(
-                    _type, _form.profile, scope().db().getLatestBillNumber(toName(_type)), picked);
+                proposal = CheckoutLoading::proposeBillNumber(scope().db(), _type, _form.profile, picked);
             _form.billDate = picked;
             _followDueDate();
             if (proposal) _form.billNumber = *proposal;
