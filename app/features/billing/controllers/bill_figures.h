@@ -3,15 +3,21 @@
 // these figures and the save stores exactly the same ones, so what the user confirmed is what is
 // written.
 //
-//   S = sum over the lines of (rate - discount per unit) x quantity
+//   a line's amount = (rate - discount per unit) x quantity, rounded to the paisa (as printed)
+//   S = sum over the lines of their amounts
 //   D = the bill discount: value x S / 100 for a percentage, the value for flat; kept in [0, S]
+//       and rounded to the paisa
 //   N = S - D;  factor = N / S (1 when S is 0)
-//   B = the sum over the lines of the GST of (line amount x factor) at the line item's rate,
-//       split CGST/SGST or IGST by CalculatorService; all zero when the business has GST off
+//   B = the GST of (line amount x factor) at the line item's rate, split CGST/SGST or IGST by
+//       CalculatorService, summed over the lines at full precision, then each part rounded to
+//       the paisa once and the total the sum of the rounded parts (CalculatorService::roundedBill);
+//       all zero when the business has GST off
 //   T = N + total GST of B for tax-exclusive prices, N for tax-inclusive ones (the GST is in N)
 //
-// Amounts are doubles at full precision; rounding to paise happens only where money is shown or
-// compared with what the user typed (MoneyFormatter's rounding, the one money rounding).
+// So every figure is a whole number of paise and every total is the sum of the figures it is
+// made of: the bill documents print S (less the GST for tax-inclusive prices), D, N, the parts of
+// B and T from what is stored, and they add up on paper as they do here. Rounding is
+// CalculatorService::roundToPaisa, the money formatter's halves-away-from-zero rule.
 #pragma once
 
 #include <QList>
