@@ -302,6 +302,9 @@ QString significantDigits(const QString& digits)
     return digits.mid(first);
 }
 
+// Sequences longer than this are not looked for above the proposal: no shop numbers that far.
+constexpr int kLongestSequence = 24;
+
 bool numberBelow(const QString& a, const QString& b)
 {
     const QString x = significantDigits(a), y = significantDigits(b);
@@ -321,20 +324,23 @@ QString DatabaseHelper::getNextBillNumber(const QString& transactionType, const 
     const QString stem = proposed.left(runStart);
     const QString digits = proposed.mid(runStart);
 
-    // The numbers of the series lie between stem + "0" and stem + ":" (the character after "9"),
-    // a range of the bill-number index; of those, the ones with only digits after the stem, the
-    // largest number first.
-    const int tail = int(stem.toUcs4().size()) + 1; // SQLite's substr counts characters
-    const QVariant highest = database().scalar(
-        QStringLiteral("SELECT substr(bill_number, ?) FROM transactions "
-                       "WHERE business_id = ? AND transaction_type = ? AND bill_number >= ? AND bill_number < ? "
-                       "AND substr(bill_number, ?) NOT GLOB '*[^0-9]*' "
-                       "ORDER BY length(ltrim(substr(bill_number, ?), '0')) DESC, ltrim(substr(bill_number, ?), '0') DESC "
-                       "LIMIT 1"),
-        {tail, *businessId, transactionType, stem + QLatin1Char('0'), stem + QLatin1Char(':'), tail, tail, tail});
-    if (!highest.isValid() || highest.isNull()) return proposed;
-    const QString top = highest.toString();
-    if (numberBelow(top, digits)) return proposed;
+    // The numbers of the series lie between stem + "0" and stem + ":" (the character after "9").
+    // Within one length their text order is their numeric order, so the series index (kind, then
+    // length, then number) gives the largest of each length in one step; the largest of those few
+    // is the largest of the series, leading zeros and all, without reading the series through.
+    const int stemLength = int(stem.toUcs4().size()); // SQLite counts characters
+    const QString inSeries = QStringLiteral(
+        "SELECT substr(bill_number, ?) FROM transactions "
+        "WHERE business_id = ? AND transaction_type = ? AND length(bill_number) = ? AND bill_number >= ? AND bill_number < ? "
+        "AND substr(bill_number, ?) NOT GLOB '*[^0-9]*' ORDER BY bill_number DESC LIMIT 1");
+    QString top;
+    for (int width = 1; width <= kLongestSequence; ++width) {
+        const QVariant largest = database().scalar(inSeries, {stemLength + 1, *businessId, transactionType,
+            stemLength + width, stem + QLatin1Char('0'), stem + QLatin1Char(':'), stemLength + 1});
+        if (largest.isValid() && !largest.isNull() && (top.isEmpty() || numberBelow(top, largest.toString())))
+            top = largest.toString();
+    }
+    if (top.isEmpty() || numberBelow(top, digits)) return proposed;
     return stem + DecimalDigits::increment(top).rightJustified(digits.size(), QLatin1Char('0'));
 }
 
