@@ -19,7 +19,6 @@
 //   (5) the one-step return takes back what remains of the bill, and its audit entry is written
 //       last, in the same transaction: no return is stored without its entry, nor an entry
 //       without its return.
-#include <QLocale>
 
 #include <algorithm>
 
@@ -51,7 +50,7 @@ QHash<QString, double> quantitiesOf(const QList<QVariantMap>& lines)
 
 QString quantityText(double quantity)
 {
-    return QLocale::c().toString(std::max(0.0, quantity), 'g', QLocale::FloatingPointShortest);
+    return MoneyFormatter::quantity(std::max(0.0, quantity));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
 #include "core/utils/due_date.h"
+#include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
 #include "features/billing/bill_delivery.h"
@@ -341,7 +342,7 @@ bool CheckoutController::_returnFits()
             const double left = returnable.value(line.item.id, 0.0);
             if (wanted.value(line.item.id) <= left + 1e-6) continue;
             const QString item = line.item.name;
-            const QString quantity = QLocale::c().toString(left, 'g', QLocale::FloatingPointShortest);
+            const QString quantity = MoneyFormatter::quantity(left);
             const QString bill = _form.referenceBillNumber.value_or(QString());
             throw AppException(AppLocalizationsOwn::english().returnAboveRemaining(item, quantity, bill),
                 [item, quantity, bill](const AppLocalizations& l10n) {
