@@ -113,6 +113,9 @@ TEST_F(CheckoutTaxRoundingTest, EachTaxPartIsRoundedOnceAndEveryTotalIsTheSumOfT
         // 5 % of 937.88 is 46.894: 46.89 off, 890.99 taxable, GST 44.5495.
         {"a bill discount", "Ravi Traders", false, {ghee}, "5", "937.88", "46.89", "890.99", "22.27", "22.27", "0.00",
          "44.54", "935.53"},
+        // 10 % of 937.88 is 93.788: 93.79 off (still the 10 % that needs no PIN), GST 42.2045.
+        {"a bill discount of ten percent", "Ravi Traders", false, {ghee}, "10", "937.88", "93.79", "844.09", "21.10",
+         "21.10", "0.00", "42.20", "886.29"},
         // 937.88 holds 937.88 - 937.88 / 1.05 = 44.6609... of GST: 22.33 each.
         {"prices with tax", "Ravi Traders", true, {ghee}, "", "893.22", "0.00", "893.22", "22.33", "22.33", "0.00",
          "44.66", "937.88"},

@@ -51,6 +51,7 @@ BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& 
     BillFigures f;
     f.itemsTotal = itemsTotalOf(cart);
     const double asked = discountType == DiscountType::percentage ? discountValue * f.itemsTotal / 100 : discountValue;
+    if (discountType == DiscountType::percentage) f.discountPercent = discountValue;
     f.discount = CalculatorService::roundToPaisa(std::clamp(asked, 0.0, std::max(0.0, f.itemsTotal)));
     f.net = CalculatorService::roundToPaisa(std::max(0.0, f.itemsTotal - f.discount));
     f.factor = f.itemsTotal > 0 ? f.net / f.itemsTotal : 1.0;
@@ -65,6 +66,7 @@ BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& 
 bool BillFigures::needsApproval() const
 {
     if (itemsTotal <= 0) return false;
+    if (discountPercent) return *discountPercent > 10;
     return BillMoney::paise(discount) * 10 > BillMoney::paise(itemsTotal);
 }
 

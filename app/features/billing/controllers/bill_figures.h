@@ -53,14 +53,17 @@ struct BillFigures {
     double exchangeRate = 1;
     double foreignTotal = 0; // T in the bill's currency (T itself when the rate is not above 0)
     bool gstShown = true;
+    std::optional<double> discountPercent; // the percentage typed, for a percentage discount
 
     static double itemsTotalOf(const QList<CartItem>& cart);
     static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor = 1.0);
     static BillFigures compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
         double discountValue, double exchangeRate = 1.0);
 
-    // A bill discount above 10 % of the items total needs the admin's approval. Compared on the
-    // amounts rounded to paise, so exactly 10 % never needs it whatever the binary fractions say.
+    // A bill discount above 10 % of the items total needs the admin's approval: a percentage
+    // discount by the percentage typed (10 % never needs it, though its amount is rounded up to
+    // the paisa), a flat one on the amounts rounded to paise, so exactly 10 % never needs it
+    // whatever the binary fractions say.
     bool needsApproval() const;
 };
 
