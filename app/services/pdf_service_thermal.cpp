@@ -81,10 +81,11 @@ PdfBlock entry(const PdfBillLine& line)
 {
     PdfBlock::BoxStyle box;
     box.padding = PdfBlock::Edges{0, 1, 0, 1};
+    const QString figures =
+        QStringLiteral(" ") + MoneyFormatter::quantity(line.quantity) + QStringLiteral(" x ") + money(line.netRate);
     const PdfBlock detail = PdfBlock::table(
         {ColumnWidth::share(1), ColumnWidth::share(1)},
-        {{PdfBlock::text(QStringLiteral(" ") + MoneyFormatter::quantity(line.quantity) + QStringLiteral(" x ") + money(line.netRate),
-                         kQuantity),
+        {{PdfBlock::text(figures, kQuantity),
           PdfBlock::text(money(line.quantity * line.netRate), kText, Align::Right)}},
         {});
     return PdfBlock::box(PdfBlock::column({PdfBlock::text(line.name, kText), detail}), box);

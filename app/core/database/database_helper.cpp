@@ -209,7 +209,8 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         // the checkout asks whether a bill number is taken before every save
         {"idx_transactions_bill_number", "transactions", {"business_id", "transaction_type", "bill_number"}},
         // the number proposed for a new bill: the largest of each length in its series, one seek each
-        {"idx_transactions_bill_series", "transactions", {"business_id", "transaction_type", "length(bill_number)", "bill_number"}},
+        {"idx_transactions_bill_series", "transactions",
+            {"business_id", "transaction_type", "length(bill_number)", "bill_number"}},
         // the dashboard: today's payments, and the latest expenses and payments received
         {"idx_payments_business_type", "payments", {"business_id", "payment_type", "date", "amount"}},
         {"idx_expenses_business_date", "expenses", {"business_id", "date"}},

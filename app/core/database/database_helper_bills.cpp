@@ -313,7 +313,8 @@ bool numberBelow(const QString& a, const QString& b)
 
 } // namespace
 
-QString DatabaseHelper::getNextBillNumber(const QString& transactionType, const QString& prefix, const QString& yearCode)
+QString DatabaseHelper::getNextBillNumber(
+    const QString& transactionType, const QString& prefix, const QString& yearCode)
 {
     const QString proposed =
         BillNumberUtil::generateNextBillNumber(getLatestBillNumber(transactionType), prefix, yearCode);
@@ -331,8 +332,9 @@ QString DatabaseHelper::getNextBillNumber(const QString& transactionType, const 
     const int stemLength = int(stem.toUcs4().size()); // SQLite counts characters
     const QString inSeries = QStringLiteral(
         "SELECT substr(bill_number, ?) FROM transactions "
-        "WHERE business_id = ? AND transaction_type = ? AND length(bill_number) = ? AND bill_number >= ? AND bill_number < ? "
-        "AND substr(bill_number, ?) NOT GLOB '*[^0-9]*' ORDER BY bill_number DESC LIMIT 1");
+        "WHERE business_id = ? AND transaction_type = ? AND length(bill_number) = ? "
+        "AND bill_number >= ? AND bill_number < ? AND substr(bill_number, ?) NOT GLOB '*[^0-9]*' "
+        "ORDER BY bill_number DESC LIMIT 1");
     QString top;
     for (int width = 1; width <= kLongestSequence; ++width) {
         const QVariant largest = database().scalar(inSeries, {stemLength + 1, *businessId, transactionType,

@@ -88,7 +88,8 @@ void SelectTransactionScreen::_openCheckout(const CheckoutArgs& args)
                 if (result.toBool()) _controller.load();
             },
             [](const AppError& error) {
-                if (!error.isCancellation()) qWarning().noquote() << QStringLiteral("Return checkout: ") + error.logText();
+                if (!error.isCancellation())
+                    qWarning().noquote() << QStringLiteral("Return checkout: ") + error.logText();
             });
     });
 }
