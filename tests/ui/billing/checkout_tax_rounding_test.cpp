@@ -1,7 +1,7 @@
 // Bills whose tax falls on half paise, made in the checkout and printed from the success dialog:
 // each of CGST, SGST and IGST is rounded to the paisa once, halves away from zero, and every total
-// is the sum of the rounded parts, so the payment dialog, the stored bill, the A4 bill and the
-// thermal receipt read the same figures, and every printed figure adds up.
+// is the sum of the rounded parts, so the payment dialog, the stored bill, the A4 bill, the thermal
+// receipt and the GST summary read the same figures, and every printed figure adds up.
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
@@ -206,4 +206,21 @@ TEST_F(CheckoutTaxRoundingTest, EachTaxPartIsRoundedOnceAndEveryTotalIsTheSumOfT
         ASSERT_TRUE(TestEnv::waitUntil([&] { return closed.isFinished(); }));
         ++saved;
     }
+
+    // The GST summary adds up the same stored parts: its figures are the sums of those printed.
+    qint64 taxable = 0, cgst = 0, sgst = 0, igst = 0, tax = 0;
+    for (const Case& c : cases) {
+        taxable += paise(QString(c.taxable));
+        cgst += paise(QString(c.cgst));
+        sgst += paise(QString(c.sgst));
+        igst += paise(QString(c.igst));
+        tax += paise(QString(c.tax));
+    }
+    const QVariantMap sales = h.db().getGstSummary().value(QStringLiteral("sales")).toMap();
+    EXPECT_EQ(paise(sales.value(QStringLiteral("taxable_value")).toDouble()), taxable);
+    EXPECT_EQ(paise(sales.value(QStringLiteral("cgst")).toDouble()), cgst);
+    EXPECT_EQ(paise(sales.value(QStringLiteral("sgst")).toDouble()), sgst);
+    EXPECT_EQ(paise(sales.value(QStringLiteral("igst")).toDouble()), igst);
+    EXPECT_EQ(paise(sales.value(QStringLiteral("total_tax")).toDouble()), tax);
+    EXPECT_EQ(cgst + sgst + igst, tax);
 }
