@@ -1,8 +1,8 @@
 // The return bill picker driven through its controls: its title and routes, the 20 newest bills of
-// its side with their cards, the search on bill number and party name, the message when nothing
-// matches, a failed read with its retry, and both ways into the checkout: a return against the
-// chosen bill (which brings that bill's party and lines) and a return without one, after which the
-// picker shows again as it was.
+// its side that can still be returned with their cards, the search on bill number and party name,
+// the message when nothing matches, a failed read with its retry, and both ways into the checkout:
+// a return against the chosen bill (which brings that bill's party and lines) and a return without
+// one, after which the picker shows again as it was, or read again once a return was saved.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
