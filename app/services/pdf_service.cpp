@@ -454,7 +454,7 @@ QList<QList<PdfBlock>> PdfService::_itemRows(const QList<PdfBillLine>& lines)
             _tableDataCell(QString::number(i + 1), kBody, false, true),
             _tableDataCell(orDash(l.hsnCode), kBody, false, true),
             _tableDataCell(l.name.toUpper(), kBody),
-            _tableDataCell(money(l.quantity), kBody, true),
+            _tableDataCell(MoneyFormatter::quantity(l.quantity), kBody, true),
             _tableDataCell(l.unit.toUpper(), kBody, false, true),
             _tableDataCell(money(l.netRate), kBody, true),
             _tableDataCell(money(l.quantity * l.netRate), kBodyBold, true),

@@ -41,17 +41,6 @@ QString money(double amount)
     return MoneyFormatter::format(amount, 2);
 }
 
-// Whole quantities print without decimals; a fractional one prints as itself (up to three
-// decimals, trailing zeros dropped), so 1.5 reads "1.5" rather than a rounded "2".
-QString quantityText(double quantity)
-{
-    const QString thousandths = MoneyFormatter::format(quantity, 3);
-    if (thousandths.endsWith(QStringLiteral(".000"))) return MoneyFormatter::format(quantity, 0);
-    QString text = thousandths;
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    return text;
-}
-
 PdfBlock labelValue(const QString& label, const QString& value, const PdfTextStyle& style)
 {
     return PdfBlock::spread(PdfBlock::text(label, style), PdfBlock::text(value, style, Align::Right));
@@ -92,10 +81,11 @@ PdfBlock entry(const PdfBillLine& line)
 {
     PdfBlock::BoxStyle box;
     box.padding = PdfBlock::Edges{0, 1, 0, 1};
+    const QString figures =
+        QStringLiteral(" ") + MoneyFormatter::quantity(line.quantity) + QStringLiteral(" x ") + money(line.netRate);
     const PdfBlock detail = PdfBlock::table(
         {ColumnWidth::share(1), ColumnWidth::share(1)},
-        {{PdfBlock::text(QStringLiteral(" ") + quantityText(line.quantity) + QStringLiteral(" x ") + money(line.netRate),
-                         kQuantity),
+        {{PdfBlock::text(figures, kQuantity),
           PdfBlock::text(money(line.quantity * line.netRate), kText, Align::Right)}},
         {});
     return PdfBlock::box(PdfBlock::column({PdfBlock::text(line.name, kText), detail}), box);

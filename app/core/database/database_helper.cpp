@@ -208,6 +208,9 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         {"idx_transactions_business_type", "transactions", {"business_id", "transaction_type", "date", "total_amount"}},
         // the checkout asks whether a bill number is taken before every save
         {"idx_transactions_bill_number", "transactions", {"business_id", "transaction_type", "bill_number"}},
+        // the number proposed for a new bill: the largest of each length in its series, one seek each
+        {"idx_transactions_bill_series", "transactions",
+            {"business_id", "transaction_type", "length(bill_number)", "bill_number"}},
         // the dashboard: today's payments, and the latest expenses and payments received
         {"idx_payments_business_type", "payments", {"business_id", "payment_type", "date", "amount"}},
         {"idx_expenses_business_date", "expenses", {"business_id", "date"}},
@@ -234,7 +237,12 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
     for (const Index& index : indexes) {
         const QStringList have = _fileColumns.value(QLatin1String(index.table));
         bool complete = true;
-        for (const QString& column : index.columns) complete = complete && have.contains(column);
+        for (const QString& column : index.columns) {
+            // An expression names its column between brackets ("length(bill_number)").
+            const qsizetype open = column.indexOf(QLatin1Char('('));
+            const QString named = open < 0 ? column : column.mid(open + 1).chopped(1);
+            complete = complete && have.contains(named);
+        }
         if (index.positive) complete = complete && have.contains(QLatin1String(index.positive));
         if (index.zero) complete = complete && have.contains(QLatin1String(index.zero));
         if (!complete) continue;

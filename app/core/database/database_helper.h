@@ -123,6 +123,13 @@ public:
     // with a return standing against it is refused (billHasReturn): the return is deleted first.
     void deleteTransaction(const QString& id, const std::optional<QString>& auditDescription = std::nullopt);
     std::optional<QString> getLatestBillNumber(const QString& transactionType);
+    // The number to propose for a new bill of the kind: the latest bill's number continued
+    // (BillNumberUtil), or the first of the prefix and year, raised above every number of its
+    // series. A series is the bills of one kind whose numbers share the text before the trailing
+    // digits and have only digits after it; the next number is above every number of its series
+    // whatever their dates, so a bill backdated behind later ones never makes the proposal one
+    // already taken. The width of the digits is kept ("CN/012" is followed by "CN/013").
+    QString getNextBillNumber(const QString& transactionType, const QString& prefix, const QString& yearCode);
     // A return against a bill (database_helper_returns.cpp) is any return bill whose header names
     // the bill in returned_bill_id, saved by saveTransaction or editTransaction (the checkout) or by
     // saveReturn; every such write refuses lines above what the bill still has to return
@@ -346,6 +353,10 @@ public:
     // The 20 latest bills whose kind starts with the given text ("sale", "purchase"), with the
     // party's "name"; or, for "expense_income", the 20 latest expenses and payments received.
     QList<QVariantMap> getRecentTransactions(const QString& kind);
+    // The 20 latest bills of exactly the kind ("sale" or "purchase"), with the party's "name", that
+    // a return can still be made against: no return bill, and no bill whose every item has come
+    // back by the returns that name it. A bill no return names is offered whatever its lines.
+    QList<QVariantMap> getReturnableBills(const QString& kind);
 
     // --- Reports (database_helper_reports.cpp; active business, read only) --------------------
     // Without an active business every list is empty and every sum 0. A NULL number in a stored

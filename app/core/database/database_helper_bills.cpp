@@ -21,19 +21,22 @@
 //   (9) an edit that moves a bill to another party moves the payments recorded with it to that
 //       party in the same transaction, so the old party's ledger keeps nothing of the bill and the
 //       new one owes what the bill has pending; a bill that a payment recorded apart from it has
-//       settled in part keeps its party (billSettledApart).
+//       settled in part keeps its party (billSettledApart);
+//  (10) the number proposed for a new bill (getNextBillNumber) is above every number of its
+//       series, so it is never one already taken.
 #include <QDebug>
 
 #include <cmath>
 
 #include "core/utils/app_exception.h"
+#include "core/utils/bill_number_util.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/decimal_digits.h"
 #include "core/utils/due_date.h"
 #include "core/utils/log_text.h"
 #include "core/utils/money_formatter.h"
 #include "generated/app_localizations_own.h"
 #include "database_helper.h"
-#include "generated/app_localizations_own.h"
 #include "row_check.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
@@ -331,6 +334,61 @@ std::optional<QString> DatabaseHelper::getLatestBillNumber(const QString& transa
         {transactionType, *businessId});
     if (!number.isValid() || number.isNull()) return std::nullopt;
     return number.toString();
+}
+
+namespace {
+
+// The digit run's number as text without leading zeros ("" for zero), so that two runs compare
+// as numbers by length first, then digit by digit, whatever their widths.
+QString significantDigits(const QString& digits)
+{
+    qsizetype first = 0;
+    while (first < digits.size() && digits[first] == QLatin1Char('0')) ++first;
+    return digits.mid(first);
+}
+
+// Sequences longer than this are not looked for above the proposal: no shop numbers that far.
+constexpr int kLongestSequence = 24;
+
+bool numberBelow(const QString& a, const QString& b)
+{
+    const QString x = significantDigits(a), y = significantDigits(b);
+    return x.size() != y.size() ? x.size() < y.size() : x < y;
+}
+
+} // namespace
+
+QString DatabaseHelper::getNextBillNumber(
+    const QString& transactionType, const QString& prefix, const QString& yearCode)
+{
+    const QString proposed =
+        BillNumberUtil::generateNextBillNumber(getLatestBillNumber(transactionType), prefix, yearCode);
+    const std::optional<QString> businessId = getActiveBusinessId();
+    qsizetype runStart = proposed.size();
+    while (runStart > 0 && DecimalDigits::isAsciiDigit(proposed[runStart - 1])) --runStart;
+    if (!businessId || runStart == proposed.size()) return proposed;
+    const QString stem = proposed.left(runStart);
+    const QString digits = proposed.mid(runStart);
+
+    // The numbers of the series lie between stem + "0" and stem + ":" (the character after "9").
+    // Within one length their text order is their numeric order, so the series index (kind, then
+    // length, then number) gives the largest of each length in one step; the largest of those few
+    // is the largest of the series, leading zeros and all, without reading the series through.
+    const int stemLength = int(stem.toUcs4().size()); // SQLite counts characters
+    const QString inSeries = QStringLiteral(
+        "SELECT substr(bill_number, ?) FROM transactions "
+        "WHERE business_id = ? AND transaction_type = ? AND length(bill_number) = ? "
+        "AND bill_number >= ? AND bill_number < ? AND substr(bill_number, ?) NOT GLOB '*[^0-9]*' "
+        "ORDER BY bill_number DESC LIMIT 1");
+    QString top;
+    for (int width = 1; width <= kLongestSequence; ++width) {
+        const QVariant largest = database().scalar(inSeries, {stemLength + 1, *businessId, transactionType,
+            stemLength + width, stem + QLatin1Char('0'), stem + QLatin1Char(':'), stemLength + 1});
+        if (largest.isValid() && !largest.isNull() && (top.isEmpty() || numberBelow(top, largest.toString())))
+            top = largest.toString();
+    }
+    if (top.isEmpty() || numberBelow(top, digits)) return proposed;
+    return stem + DecimalDigits::increment(top).rightJustified(digits.size(), QLatin1Char('0'));
 }
 
 bool DatabaseHelper::checkBillNumberExists(const QString& billNumber, const QString& transactionType)

@@ -66,6 +66,28 @@ QVariantMap DatabaseHelper::getMonthlySummary()
                        prefixRange(today().toString(QStringLiteral("yyyy-MM-"))));
 }
 
+QList<QVariantMap> DatabaseHelper::getReturnableBills(const QString& kind)
+{
+    // Walks the bills newest first and stops at the twentieth that qualifies; a bill's lines and
+    // the returns that name it are read through their indexes. Less than a millionth of an item
+    // left is nothing left: the residue of summing fractional quantities.
+    return database().query(
+        QStringLiteral(
+            "SELECT t.*, p.name FROM transactions t "
+            "LEFT JOIN parties p ON t.party_id = p.id AND t.business_id = p.business_id "
+            "WHERE t.business_id = ? AND t.transaction_type = ? AND ("
+            " NOT EXISTS (SELECT 1 FROM transactions r"
+            "   WHERE r.returned_bill_id = t.id AND r.business_id = t.business_id)"
+            " OR EXISTS (SELECT 1 FROM (SELECT ti.item_id, SUM(ti.quantity) AS sold FROM transaction_items ti"
+            "   WHERE ti.transaction_id = t.id AND ti.business_id = t.business_id GROUP BY ti.item_id) s"
+            "  WHERE s.sold - IFNULL((SELECT SUM(ri.quantity) FROM transactions r"
+            "   JOIN transaction_items ri ON ri.transaction_id = r.id AND ri.business_id = r.business_id"
+            "   WHERE r.returned_bill_id = t.id AND r.business_id = t.business_id AND ri.item_id = s.item_id), 0)"
+            "  > 1e-6)"
+            ") ORDER BY t.date DESC LIMIT 20"),
+        {_activeIdOrNull(), kind});
+}
+
 QList<QVariantMap> DatabaseHelper::getRecentTransactions(const QString& kind)
 {
     const QVariant businessId = _activeIdOrNull();

@@ -58,7 +58,7 @@ QHash<QString, double> quantitiesOf(const QList<QVariantMap>& lines)
 
 QString quantityText(double quantity)
 {
-    return QLocale::c().toString(std::max(0.0, quantity), 'g', QLocale::FloatingPointShortest);
+    return MoneyFormatter::quantity(std::max(0.0, quantity));
 }
 
 // What one line of a bill charged (or of a return credits), with the bill's discount and tax.

@@ -3,6 +3,8 @@
 
 #include "core/utils/money_formatter.h"
 
+#include <cmath>
+
 GSTBreakdown CalculatorService::calculateGST(const std::optional<QString>& businessState,
                                              bool isTaxInclusive,
                                              const std::optional<QString>& partyState,
@@ -16,6 +18,23 @@ GSTBreakdown CalculatorService::calculateGST(const std::optional<QString>& busin
         || businessState->trimmed().compare(partyState->trimmed(), Qt::CaseInsensitive) == 0;
     if (sameState) return {tax / 2, tax / 2, 0, tax};
     return {0, 0, tax, tax};
+}
+
+double CalculatorService::roundToPaisa(double amount)
+{
+    if (!std::isfinite(amount)) return amount;
+    return MoneyFormatter::format(amount, 2).toDouble();
+}
+
+GSTBreakdown CalculatorService::roundedBill(const GSTBreakdown& lineSums)
+{
+    GSTBreakdown b;
+    b.cgst = roundToPaisa(lineSums.cgst);
+    b.sgst = roundToPaisa(lineSums.sgst);
+    b.igst = roundToPaisa(lineSums.igst);
+    // The sum of whole paise, rounded again only to shed what binary fractions add to it.
+    b.totalTax = roundToPaisa(b.cgst + b.sgst + b.igst);
+    return b;
 }
 
 QString CalculatorService::formatWithCurrency(const QString& currencyCode, double amount)

@@ -20,6 +20,17 @@ public:
                                      bool isTaxInclusive, const std::optional<QString>& partyState,
                                      double gstRatePercent, double amount);
 
+    // The amount rounded to the paisa, halves away from zero on its decimal value: the money
+    // formatter's rounding, so a figure rounded here prints as itself. Non-finite amounts stay.
+    static double roundToPaisa(double amount);
+
+    // A bill's GST from the full-precision sums of its lines' breakdowns: each of CGST, SGST and
+    // IGST rounded to the paisa once, by roundToPaisa, and the total tax the sum of the rounded
+    // parts. Every stored and printed tax total is this sum, so a bill whose tax falls on half
+    // paise (two halves of 23.446875 each rounded up to 23.45) never prints parts that disagree
+    // with their total (46.90, not the 46.89 that rounding 46.89375 whole would give).
+    static GSTBreakdown roundedBill(const GSTBreakdown& lineSums);
+
     // "Rs" for INR, "$" for USD, the code itself otherwise; one space; the amount through the
     // money formatter ("Rs 250.50", "Rs -5.00", "EUR 7.25").
     static QString formatWithCurrency(const QString& currencyCode, double amount);

@@ -5,6 +5,9 @@
 // SGST are each half of the total and IGST is 0 (supply within one state), or IGST is the total
 // and the other two are 0. Sums of line breakdowns, and the all-zero breakdown used when GST is
 // switched off, keep it per line only.
+//
+// Invariant (2), for a bill's breakdown (CalculatorService::roundedBill): each part is a whole
+// number of paise and totalTax is their sum.
 #pragma once
 
 struct GSTBreakdown {

@@ -49,3 +49,12 @@ QString MoneyFormatter::shortest(double value)
     if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
     return text;
 }
+
+QString MoneyFormatter::quantity(double value)
+{
+    QString text = format(value, 3);
+    if (!text.contains(QLatin1Char('.'))) return text;
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}

@@ -25,4 +25,10 @@ public:
     // place and no sign on zero: 2 gives "2.0", 2.5 "2.5", 499 "499.0". Quantities and rates as
     // typed, where rounding would hide what was entered. Non-finite values as format() gives them.
     static QString shortest(double value);
+
+    // A quantity as the shop holds it: rounded to three decimals (halves away from zero, as
+    // format()), trailing zeros and a bare point dropped: 9.099999999999998 gives "9.1", 25.5
+    // "25.5", 12 "12", 0.1235 "0.124". Every quantity shown (stock, cart, bills, reports) goes
+    // through here, so a stored fraction is never rounded to a figure the shop does not have.
+    static QString quantity(double value);
 };

@@ -156,3 +156,47 @@ TEST_F(CheckoutDueDatesTest, ADueDatePastTheYear9999RefusesTheBill)
     EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT id FROM transactions")).isEmpty());
     EXPECT_TRUE(h.db().database().query(QStringLiteral("SELECT id FROM payments")).isEmpty());
 }
+
+// A stored bill opened for an edit keeps the kind of due date it had: one that the party's terms
+// gave follows a new bill date and a new party, one that differs from them was picked by hand and
+// stays through both (and is what the edit stores).
+TEST_F(CheckoutDueDatesTest, AnEditKeepsADueDatePickedByHandAndFollowsAComputedOne)
+{
+    const QDateTime first(QDate(2026, 3, 1), QTime(10, 0));
+    TransactionRecord computed = Records::bill("b-computed", "ravi", "SH/2526/7", first, 1000, 1000);
+    TransactionRecord byHand = Records::bill("b-hand", "ravi", "SH/2526/8", first, 1000, 1000);
+    byHand.dueDate = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    for (const TransactionRecord& b : {computed, byHand})
+        h.db().saveTransaction(b.toMap(), {Records::line(b.id + "-l", b.id, "goods", 1, 1000)});
+
+    struct Case {
+        const char* id;
+        const char* loaded;
+        const char* afterDate;
+        const char* afterParty;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"b-computed", "31 Mar 2026", "04 Apr 2026", "15 Mar 2026", "2026-03-15"},
+             Case{"b-hand", "20 Mar 2026", "20 Mar 2026", "20 Mar 2026", "2026-03-20"}}) {
+        SCOPED_TRACE(c.id);
+        CheckoutArgs edit;
+        edit.transactionId = QLatin1String(c.id);
+        ASSERT_NE(ScreenSteps::openCheckout(h, edit, &closed), nullptr);
+        EXPECT_EQ(shownDue(), QStringLiteral("Due Date: ") + c.loaded);
+        pick("billDateButton", QDate(2026, 3, 5));
+        EXPECT_EQ(shownDue(), QStringLiteral("Due Date: ") + c.afterDate);
+        choose(QStringLiteral("Mumbai Mart"));
+        EXPECT_EQ(shownDue(), QStringLiteral("Due Date: ") + c.afterParty);
+        h.click(QStringLiteral("confirmBillButton"));
+        ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << h.snack().toStdString();
+        h.click(QStringLiteral("confirmPaymentButton"));
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
+        h.click(QStringLiteral("doneButton"));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return closed.isFinished(); }));
+        EXPECT_EQ(h.db().database()
+                      .scalar(QStringLiteral("SELECT due_date FROM transactions WHERE id = ?"), {QLatin1String(c.id)})
+                      .toString()
+                      .left(10),
+            c.stored);
+    }
+}

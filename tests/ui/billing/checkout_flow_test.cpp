@@ -446,6 +446,9 @@ TEST_F(CheckoutFlowTest, ACreditPurchaseFallsDueByItsSuppliersCreditDaysUntilThe
     ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr);
     h.click(QStringLiteral("doneButton"));
     EXPECT_EQ(due("KM-77"), "2026-04-14");
+    // A stored due date that the supplier's terms give was computed, not picked: it follows a new
+    // supplier. (One that the terms no longer give counts as picked by hand and stays.)
+    h.db().database().execute(QStringLiteral("UPDATE parties SET credit_days = 30 WHERE id = 'kaveri'"));
     open(edit);
     choose(QStringLiteral("Nandi Agro"));
     h.click(QStringLiteral("confirmBillButton"));

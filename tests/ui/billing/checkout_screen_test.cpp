@@ -350,7 +350,7 @@ TEST_F(CheckoutScreenTest, SearchAddToCartAndTheCartsControls)
     EXPECT_EQ(text("totalAmountLabel"), "₹2338.20");
     auto* cart = h.find<QListView>("cartList");
     const QVariantMap row = cart->model()->index(0, 0).data(RowListModel::RowRole).toMap();
-    EXPECT_EQ(row.value("title"), "Jeans (32) x 2.0");
+    EXPECT_EQ(row.value("title"), "Jeans (32) x 2");
     EXPECT_EQ(row.value("subtitle"), "Rate: ₹1299.00 | Disc: ₹129.90");
     EXPECT_EQ(row.value("amount"), "₹2338.20");
 
@@ -361,7 +361,7 @@ TEST_F(CheckoutScreenTest, SearchAddToCartAndTheCartsControls)
     clickCart(0, CartDelegate::Part::quantity);
     ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);
     EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Set Quantity for Jeans (32)");
-    EXPECT_EQ(h.find<QLineEdit>("quantityFieldInput")->text(), "2.0");
+    EXPECT_EQ(h.find<QLineEdit>("quantityFieldInput")->text(), "2");
     h.type("quantityField", "-1");
     EXPECT_FALSE(h.find<QPushButton>("updateButton")->isEnabled());
     h.type("quantityField", "4.5");

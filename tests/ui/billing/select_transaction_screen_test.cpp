@@ -1,8 +1,8 @@
 // The return bill picker driven through its controls: its title and routes, the 20 newest bills of
-// its side with their cards, the search on bill number and party name, the message when nothing
-// matches, a failed read with its retry, and both ways into the checkout: a return against the
-// chosen bill (which brings that bill's party and lines) and a return without one, after which the
-// picker shows again as it was.
+// its side that can still be returned with their cards, the search on bill number and party name,
+// the message when nothing matches, a failed read with its retry, and both ways into the checkout:
+// a return against the chosen bill (which brings that bill's party and lines) and a return without
+// one, after which the picker shows again as it was, or read again once a return was saved.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -17,7 +17,9 @@
 #include "core/widgets/route_registry.h"
 #include "core/widgets/row_card_delegate.h"
 #include "core/widgets/state_view.h"
+#include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/payment_dialog.h"
 #include "features/billing/screens/select_transaction_screen.h"
 #include "record_builder.h"
 #include "row_clicks.h"
@@ -110,10 +112,10 @@ TEST_F(SelectTransactionScreenTest, TheTwentyNewestBillsOfTheSideWithTheirReturn
     const QStringList shown = titles(s);
     ASSERT_EQ(shown.size(), 20);
     EXPECT_EQ(shown.first(), "Bill #S/25 - Asha Stores");
-    EXPECT_EQ(shown.at(1), "Bill #CN/1 - Asha Stores") << "the sale return is listed and can be picked";
-    EXPECT_EQ(shown.at(2), "Bill #S/24 - Asha Stores");
-    EXPECT_EQ(shown.last(), "Bill #S/7 - Asha Stores");
-    EXPECT_FALSE(shown.contains("Bill #S/6 - Asha Stores")) << "older than the twenty newest";
+    EXPECT_EQ(shown.at(1), "Bill #S/24 - Asha Stores") << "a sale return is no bill to return against";
+    EXPECT_FALSE(shown.contains("Bill #CN/1 - Asha Stores"));
+    EXPECT_EQ(shown.last(), "Bill #S/6 - Asha Stores");
+    EXPECT_FALSE(shown.contains("Bill #S/5 - Asha Stores")) << "older than the twenty newest";
     EXPECT_FALSE(shown.contains("Bill #P/1 - Mill Supplies")) << "the other side";
 
     const RowCard card = s->controller().card(s->controller().billAt(0));
@@ -198,6 +200,67 @@ TEST_F(SelectTransactionScreenTest, APickedBillStartsAReturnWithItsPartyAndLines
     h.settle();
     EXPECT_EQ(h.top(), s);
     EXPECT_EQ(titles(s), (QStringList{"Bill #S/2 - Asha Stores", "Bill #S/1 - Asha Stores"}));
+}
+
+// The picker offers only bills that can still be returned: no credit or debit note, no bill whose
+// goods have all come back (through the checkout or the one-step return from history); DONE after a
+// return lands on the picker read again.
+TEST_F(SelectTransactionScreenTest, OnlyBillsWithGoodsLeftToReturnAreOfferedAndDoneReadsThemAgain)
+{
+    for (const bool purchase : {false, true}) {
+        SCOPED_TRACE(purchase ? "purchases" : "sales");
+        const QString party = purchase ? "mill" : "asha";
+        const QString tag = purchase ? "P" : "S";
+        const TransactionType kind = purchase ? TransactionType::purchase : TransactionType::sale;
+        const TransactionType back = purchase ? TransactionType::purchaseReturn : TransactionType::saleReturn;
+        const QString whose = purchase ? " - Mill Supplies" : " - Asha Stores";
+        const auto title = [&](const QString& number) { return "Bill #" + number + whose; };
+        addBill(tag + "1", party, tag + "/1", 1, 998, kind, {Records::line(tag + "l1", tag + "1", "shirt", 2, 499)});
+        addBill(tag + "2", party, tag + "/2", 2, 499, kind, {Records::line(tag + "l2", tag + "2", "shirt", 1, 499)});
+        addBill(tag + "3", party, tag + "/3", 3, 1299, kind, {Records::line(tag + "l3", tag + "3", "jeans", 1, 1299)});
+        // S/3 fully returned already, by a note that names it.
+        QVariantMap note = Records::bill(tag + "n3", party, tag + "N/3", kStart.addDays(4), 1299, 0, back).toMap();
+        note.insert("returned_bill_id", tag + "3");
+        h.db().saveTransaction(note, {Records::line(tag + "ln3", tag + "n3", "jeans", 1, 1299)});
+        // A note without a bill.
+        addBill(tag + "n0", party, tag + "N/0", 5, 499, back, {Records::line(tag + "ln0", tag + "n0", "shirt", 1, 499)});
+
+        SelectTransactionScreen* s = open(purchase);
+        ASSERT_EQ(titles(s), (QStringList{title(tag + "/2"), title(tag + "/1")}));
+
+        // All of S/2 back through the checkout: DONE shows the picker without it.
+        RowClicks::clickRow(s->list(), 0);
+        ASSERT_NE(checkoutLoaded(), nullptr);
+        h.type("billNumberField", tag + "N/2");
+        h.click("confirmBillButton");
+        ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << h.snack().toStdString();
+        h.click("confirmPaymentButton");
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
+        h.click("doneButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() == s; }));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
+        h.settle();
+        EXPECT_EQ(titles(s), QStringList{title(tag + "/1")});
+
+        // One of the two of S/1 back: it is still offered, with what is left.
+        RowClicks::clickRow(s->list(), 0);
+        CheckoutScreen* checkout = checkoutLoaded();
+        ASSERT_NE(checkout, nullptr);
+        ASSERT_EQ(checkout->controller().cart().size(), 1);
+        checkout->controller().decrementLine(0);
+        ASSERT_EQ(checkout->controller().cart().at(0).quantity, 1);
+        h.type("billNumberField", tag + "N/1");
+        h.click("confirmBillButton");
+        ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << h.snack().toStdString();
+        h.click("confirmPaymentButton");
+        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
+        h.click("doneButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() == s; }));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
+        h.settle();
+        EXPECT_EQ(titles(s), QStringList{title(tag + "/1")});
+        EXPECT_EQ(s->controller().returnAgainst(s->controller().billAt(0)).transactionId, tag + "1");
+    }
 }
 
 TEST_F(SelectTransactionScreenTest, SkipTaggingStartsAReturnWithoutABill)

@@ -176,7 +176,7 @@ TEST_F(AddItemScreenTest, WithGstOffTheTaxFieldsHideAndAnEditKeepsRateAndHsn)
     EXPECT_FALSE(shown("hsnCodeField"));
     EXPECT_EQ(text("itemNameField"), "Mustard Oil");
     EXPECT_EQ(text("sellingRateField"), "180.0");
-    EXPECT_EQ(text("openingStockField"), "12.0");
+    EXPECT_EQ(text("openingStockField"), "12");
     EXPECT_EQ(h.find<QComboBox>("unitFieldInput")->currentText(), "KGS (KILOGRAMS)") << "kg opens as KGS";
     EXPECT_EQ(h.find<QComboBox>("categoryFieldInput")->currentText(), "Oil");
 

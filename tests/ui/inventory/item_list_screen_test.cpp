@@ -3,6 +3,7 @@
 // edited items (the list and the pane beside it following every save), the movements beside the list or on
 // a page of their own, a failed read, plain text and a change of language.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -11,13 +12,16 @@
 #include "core/database/database_helper.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/form_field.h"
 #include "core/widgets/list_detail_layout.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/state_view.h"
+#include "features/inventory/controllers/item_ledger_controller.h"
 #include "features/inventory/screens/add_item_screen.h"
 #include "features/inventory/screens/item_ledger_screen.h"
 #include "features/inventory/screens/item_list_screen.h"
+#include "features/inventory/widgets/item_ledger_view.h"
 #include "drawn_text.h"
 #include "row_clicks.h"
 #include "screen_harness.h"
@@ -218,7 +222,7 @@ TEST_F(ItemListScreenTest, ThePaneBesideTheListShowsWhatWasJustSaved)
     // A bill saved by another screen moves the stock the pane shows, and lists the movement.
     h.db().saveTransaction(bill("s3", TransactionType::sale, "cust", 132, "2026-03-03T10:00:00.000"),
         {Records::line("l3", "s3", "sugar", 3, 44)});
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("itemLedgerStock")->text() == "35.00 KGS"; }))
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.find<QLabel>("itemLedgerStock")->text() == "35 KGS"; }))
         << h.find<QLabel>("itemLedgerStock")->text().toStdString();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return pane->controller().movements()->rowCount() == 2; }));
     EXPECT_EQ(s->detailView(), pane) << "the same item keeps its pane";
@@ -315,4 +319,35 @@ TEST(ItemListFigures, RatesAndStockAreNeverCut)
             EXPECT_TRUE(drawnLinesContaining(list->viewport(), category).isEmpty()) << "the long category is elided";
         }
     }
+}
+
+// Quantities read as the shop holds them, to three decimals at most and without trailing zeros: a
+// half kilo in the list, a stock left with a binary residue in the item form, and the stock and
+// movements in the pane beside the list.
+TEST_F(ItemListScreenTest, QuantitiesShowAsStoredToThreeDecimals)
+{
+    h.db().insertItem(item("rice", "Rice", "Grocery", QStringLiteral("grocery"), 25.5, "KGS", 60));
+    h.db().insertItem(item("dal", "Dal", "Grocery", QStringLiteral("grocery"), 9.099999999999998, "KGS", 90));
+    h.db().saveTransaction(bill("s3", TransactionType::sale, "cust", 15, "2026-03-03T10:00:00.000"),
+        {Records::line("l3", "s3", "rice", 0.125, 120)});
+    ItemListScreen* s = open();
+    const QStringList shown = names(s);
+    const auto trailingOf = [&](const QString& name) {
+        return s->controller().card(s->controller().shownItems()->rowAt(shown.indexOf(name)), h.scope().l10n()).trailing;
+    };
+    EXPECT_EQ(trailingOf("Rice"), "25.375 KGS");
+    EXPECT_EQ(trailingOf("Dal"), "9.1 KGS");
+    EXPECT_EQ(trailingOf("Sugar"), "38 KGS");
+
+    RowClicks::clickRow(s->list(), shown.indexOf("Rice"));
+    ItemLedgerView* pane = s->detailView();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !pane->controller().isLoading(); }));
+    EXPECT_EQ(h.find<QLabel>("itemLedgerStock")->text(), "25.375 KGS");
+    ASSERT_EQ(pane->controller().movements()->rowCount(), 1);
+    EXPECT_EQ(ItemLedgerController::card(pane->controller().movements()->rowAt(0), "KGS").trailing, "- 0.125 KGS");
+
+    ASSERT_TRUE(RowClicks::clickAction(s->list(), shown.indexOf("Dal")));
+    ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr);
+    EXPECT_EQ(h.find<FormField>("openingStockField")->findChild<QLineEdit*>()->text(), "9.1");
 }

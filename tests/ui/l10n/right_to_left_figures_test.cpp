@@ -75,7 +75,7 @@ TEST(RightToLeftFigures, AmountsQuantitiesAndDatesReadAsInEnglishOnUrduPages)
         {"stock summary",
          [](ScreenHarness& h) { return new StockSummaryScreen(h.scope()); },
          loaded<StockSummaryScreen>(),
-         {"-17.00 NOS", "20.00 NOS", "42.50 KGS"}},
+         {"-17 NOS", "20 NOS", "42.5 KGS"}},
         {"audit log",
          [](ScreenHarness& h) {
              h.db().saveAuditLog({{"id", "a1"}, {"action_type", "delete"}, {"target_type", "transaction"},

@@ -19,6 +19,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
+#include "core/widgets/row_list_model.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/state_view.h"
 #include "core/database/store_reader.h"
@@ -130,6 +131,51 @@ TEST_F(PartyListScreenTest, TheLedgerBesideTheListFollowsTheChosenParty)
     h.click("suppliersTab");
     EXPECT_EQ(s->ledgerView(), nullptr);
     EXPECT_TRUE(shown("selectPartyHint"));
+}
+
+// An edit of the party shown beside the list moves the ledger with it: its opening row and
+// balance follow the opening balance saved in the party dialog, as the list's figure does.
+TEST_F(PartyListScreenTest, TheLedgerBesideTheListFollowsAnEditOfItsParty)
+{
+    PartyListScreen* s = open();
+    RowClicks::clickRow(s->list(), 0); // Asha: 500 opening + 300 sold
+    PartyLedgerView* ledger = s->ledgerView();
+    ASSERT_NE(ledger, nullptr);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !ledger->controller().isLoading(); }));
+    h.settle();
+    ASSERT_EQ(text("partyLedgerBalance"), "800 To Receive");
+
+    struct Case {
+        const char* opening;
+        bool toPay;
+        const char* balance;
+        const char* listFigure;
+        int openingRows;
+    };
+    for (const Case& c : {Case{"180", false, "480 To Receive", "₹480", 1}, Case{"500", true, "200 To Pay", "₹200", 1},
+             Case{"0", false, "300 To Receive", "₹300", 0}, Case{"1000", false, "1300 To Receive", "₹1300", 1}}) {
+        SCOPED_TRACE(c.opening);
+        ASSERT_NE(s->editRow(0), nullptr);
+        h.find<QComboBox>("stateFieldInput")->setCurrentText("Kerala"); // a party saved without one must now name it
+        h.type("openingBalanceField", c.opening);
+        h.click(c.toPay ? "toPayChoice" : "toReceiveChoice");
+        h.click("savePartyButton");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog() == nullptr; })) << fieldError("stateField").toStdString();
+        ready(s);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !s->ledgerView()->controller().isLoading(); }));
+        h.settle();
+        EXPECT_EQ(s->controller().card(s->controller().shownParties()->rowAt(0), h.scope().l10n()).trailing, c.listFigure);
+        EXPECT_EQ(text("partyLedgerBalance"), c.balance);
+        const RowListModel* entries = s->ledgerView()->controller().allEntries();
+        int openingRows = 0;
+        for (int i = 0; i < entries->rowCount(); ++i)
+            if (entries->rowAt(i).value("ledger_type") == "opening_balance") {
+                ++openingRows;
+                EXPECT_EQ(entries->rowAt(i).value("amount").toDouble(), QString(c.opening).toDouble());
+            }
+        EXPECT_EQ(openingRows, c.openingRows);
+        EXPECT_EQ(entries->rowCount(), 1 + c.openingRows) << "the sale, behind the opening row";
+    }
 }
 
 TEST_F(PartyListScreenTest, TheResyncButtonStoresTheLedgerBalanceAndSaysSo)

@@ -93,10 +93,10 @@ TEST_F(ReportScreensTest, StockSummaryTableSearchClearAndTheItemLedgerOfARow)
     EXPECT_EQ(table->headerData(2, Qt::Horizontal).toString(), "Opening Stock");
     QStringList rice;
     for (int c = 0; c < 6; ++c) rice << table->index(0, c).data().toString();
-    EXPECT_EQ(rice, QStringList({"Basmati Rice", "Grains", "0.00 kg", "20.00 kg", "15.00 kg", "5.00 kg"}));
+    EXPECT_EQ(rice, QStringList({"Basmati Rice", "Grains", "0 kg", "20 kg", "15 kg", "5 kg"}));
     const QColor green = ReportPalette::color(ReportPalette::Hue::Green, false);
     EXPECT_EQ(table->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), green) << "inward above 0";
-    EXPECT_FALSE(table->index(1, 3).data(Qt::ForegroundRole).isValid()) << "0.00 inward in the text colour";
+    EXPECT_FALSE(table->index(1, 3).data(Qt::ForegroundRole).isValid()) << "0 inward in the text colour";
     EXPECT_TRUE(table->index(0, 5).data(Qt::FontRole).value<QFont>().bold());
 
     auto* clear = h.find<QToolButton>("stockSearchFieldClear");
@@ -119,7 +119,7 @@ TEST_F(ReportScreensTest, StockSummaryTableSearchClearAndTheItemLedgerOfARow)
     ASSERT_NE(ledger, nullptr);
     ReportWorld::until([&] { return ledger->controller().selected() && !ledger->controller().isLoading(); });
     EXPECT_EQ(h.find<QComboBox>("itemSelector")->currentText(), "Basmati Rice");
-    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 5.0 kg");
+    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 5 kg");
     EXPECT_EQ(text("hsnLabel"), "HSN: 1006");
     EXPECT_EQ(ledger->list()->model()->rowCount(), 2);
     EXPECT_TRUE(screen->table()->selectionModel()->selectedIndexes().isEmpty()) << "the row is not left marked";
@@ -161,7 +161,7 @@ TEST_F(ReportScreensTest, StockSummaryOnAPhoneShowsEveryFigureWithoutASidewaysSc
                 EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
             }
         // Every quantity, the closing stock above all, is drawn whole and inside the window.
-        for (const char* figure : {"0.00 kg", "20.00 kg", "15.00 kg", "5.00 kg", "1234567.50 bundles", "Closing Stock"}) {
+        for (const char* figure : {"0 kg", "20 kg", "15 kg", "5 kg", "1234567.5 bundles", "Closing Stock"}) {
             const QList<DrawnLine> lines = drawnLinesContaining(screen, figure);
             ASSERT_FALSE(lines.isEmpty()) << figure;
             for (const DrawnLine& line : lines) {
@@ -207,7 +207,7 @@ TEST_F(ReportScreensTest, ItemLedgerFromTheHubWaitsForAChoiceAndShowsAFailedRead
     items->setCurrentIndex(1);
     emit items->activated(1);
     ReportWorld::until([&] { return screen->controller().selected().has_value() && !screen->controller().isLoading(); });
-    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 5.0 pcs");
+    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 5 pcs");
     EXPECT_FALSE(h.find<QLabel>("hsnLabel")->isVisible()) << "no HSN code, no HSN text";
     EXPECT_EQ(state(screen)->state(), StateView::State::Empty);
 
@@ -242,7 +242,7 @@ TEST_F(ReportScreensTest, ItemLedgerFillsItsDropDownOncePerReadOfTheItems)
     h.setLanguage("hi");
     h.setLanguage("en");
     EXPECT_EQ(items->currentText(), "Atta");
-    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 3.0 pcs");
+    EXPECT_EQ(text("currentStockLabel"), "Current Stock: 3 pcs");
     EXPECT_EQ(filled.count(), 1);
 }
 

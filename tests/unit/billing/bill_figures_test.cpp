@@ -109,6 +109,10 @@ TEST(BillFigures, ApprovalAboveTenPercentOnPaise)
         // 0.1 + 0.2 is a hair above 0.3 and its 10 % a hair above 0.03: still exactly 10 % in paise.
         {{line(1, 0.1, 0), line(1, 0.2, 0)}, DiscountType::flat, 0.03, false},
         {{line(3, 33.11, 0)}, DiscountType::percentage, 10, false},
+        // 10 % of 937.88 is 93.788, 93.79 to the paisa: still the 10 % typed.
+        {{line(1, 937.88, 0)}, DiscountType::percentage, 10, false},
+        {{line(1, 937.88, 0)}, DiscountType::percentage, 10.01, true},
+        {{line(1, 937.88, 0)}, DiscountType::flat, 93.79, true},
         {{line(1, 99.33, 0)}, DiscountType::flat, 9.933, false},
         {{line(1, 99.33, 0)}, DiscountType::flat, 9.94, true},
         {{}, DiscountType::flat, 50, false},

@@ -169,7 +169,7 @@ TEST_F(CheckoutSave, ThePaymentDialogsFiguresAreTheStoredOnes)
     const Case cases[] = {
         {"other state: IGST", [] {}, "mh", DiscountType::flat, "0", 1180, 180, 0, 180, 0},
         {"tax-inclusive prices", [&] { changeProfile([](BusinessProfile& p) { p.isTaxInclusive = true; }); }, "ravi",
-            DiscountType::flat, "0", 1000, 1000 - 1000 / 1.18, (1000 - 1000 / 1.18) / 2, 0, 0},
+            DiscountType::flat, "0", 1000, 152.54, 76.27, 0, 0}, // 1000 - 1000 / 1.18 = 152.542...: 76.271 each
         {"GST off", [&] { changeProfile([](BusinessProfile& p) { p.isGstEnabled = false; }); }, "ravi",
             DiscountType::flat, "0", 1000, 0, 0, 0, 0},
         {"percentage discount", [] {}, "ravi", DiscountType::percentage, "10", 1062, 162, 81, 0, 100},

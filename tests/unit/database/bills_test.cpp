@@ -287,6 +287,38 @@ TEST_F(BillNumberTest, LatestIsByDateThenIdAndEachKindCountsAlone)
     EXPECT_FALSE(db->checkBillNumberExists("b/a", "sale")) << "case counts";
 }
 
+// The next number of a series is above every number of that series the business holds, whatever
+// their dates: the latest bill's number continued, raised above the highest of its series (same
+// kind, same text before the trailing digits, only digits after it), zero padding kept.
+TEST_F(BillNumberTest, TheNextNumberIsAboveEveryNumberOfItsSeries)
+{
+    const auto numbered = [&](const QString& id, TransactionType type, const QString& number, const QString& date) {
+        QVariantMap b = bill(id, type, "cust", 1, date);
+        b.insert("bill_number", number);
+        db->saveTransaction(b, {});
+    };
+    EXPECT_EQ(db->getNextBillNumber("sale", "SH", "2526"), "SH/2526/1") << "the first of its kind";
+    numbered("a", TransactionType::sale, "SH/2526/1", "2026-03-10T09:00:00.000");
+    numbered("b", TransactionType::sale, "SH/2526/2", "2026-03-10T10:00:00.000");
+    EXPECT_EQ(db->getNextBillNumber("sale", "SH", "2526"), "SH/2526/3");
+    numbered("c", TransactionType::sale, "SH/2526/3", "2026-03-01T09:00:00.000"); // backdated
+    EXPECT_EQ(db->getNextBillNumber("sale", "SH", "2526"), "SH/2526/4") << "the latest by date is /2";
+    numbered("d", TransactionType::sale, "SH/2526/10", "2026-02-01T09:00:00.000");
+    numbered("e", TransactionType::sale, "SH/2526/9", "2026-02-02T09:00:00.000");
+    EXPECT_EQ(db->getNextBillNumber("sale", "SH", "2526"), "SH/2526/11") << "10 is above 9, whatever the text order";
+    // Numbers outside the series do not count: another kind, another stem, letters after the digits.
+    numbered("f", TransactionType::saleReturn, "SH/2526/50", "2026-01-01T09:00:00.000");
+    numbered("g", TransactionType::sale, "SH/2526/A60", "2026-01-01T09:00:00.000");
+    numbered("h", TransactionType::sale, "SH/2526/70B", "2026-01-01T09:00:00.000");
+    numbered("i", TransactionType::sale, "SH/25260/80", "2026-01-01T09:00:00.000");
+    EXPECT_EQ(db->getNextBillNumber("sale", "SH", "2526"), "SH/2526/11");
+
+    // A padded series keeps its width.
+    numbered("p1", TransactionType::saleReturn, "CN/007", "2026-03-12T09:00:00.000");
+    numbered("p2", TransactionType::saleReturn, "CN/012", "2026-03-01T09:00:00.000");
+    EXPECT_EQ(db->getNextBillNumber("saleReturn", "CN", "2526"), "CN/013");
+}
+
 TEST_F(BillNumberTest, ABillChangedDuringAPushIsNotMarkedSynced)
 {
     db->saveTransaction(bill("s1", TransactionType::sale, "cust", 100), {line("l", "s1", "soap", 1, 100)});

@@ -223,7 +223,7 @@ TEST_F(AddItemControllerTest, AnEditedItemOpensWithItsValues)
     EXPECT_EQ(v.name, "Mustard Oil");
     EXPECT_EQ(v.sellingRate, "120.0");
     EXPECT_EQ(v.openingStock, "2.5");
-    EXPECT_EQ(v.minStock, "10.0");
+    EXPECT_EQ(v.minStock, "10");
     EXPECT_EQ(v.taxRate, "12.0");
     EXPECT_EQ(v.hsnCode, "");
     EXPECT_EQ(v.barcode, "");

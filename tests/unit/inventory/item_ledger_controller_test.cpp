@@ -66,13 +66,13 @@ TEST_F(ItemLedgerControllerTest, EachKindOfBillMovesTheStockItsWayOldestFirst)
         const char* rate;
     };
     const QList<Row> expected = {
-        {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3.0 NOS", Tone::Negative, AppIcons::Name::CartOut,
+        {"Sale Bill (N1)", "05 Mar 2025, 02:30 PM", "Party: Asha", "- 3 NOS", Tone::Negative, AppIcons::Name::CartOut,
             "₹32.50"},
-        {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10.0 NOS", Tone::Positive,
+        {"Purchase Bill (N2)", "06 Mar 2025, 12:10 AM", "Party: Bharat Wholesale", "+ 10 NOS", Tone::Positive,
             AppIcons::Name::CartIn, "₹25.00"},
-        {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2.0 NOS", Tone::Negative,
+        {"Purchase Return (N3)", "07 Mar 2025, 06:05 PM", "Party: Bharat Wholesale", "- 2 NOS", Tone::Negative,
             AppIcons::Name::CartOut, "₹25.00"},
-        {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1.0 NOS", Tone::Positive,
+        {"Sale Return (N4)", "08 Mar 2025, 09:00 AM", "Party: Asha", "+ 1 NOS", Tone::Positive,
             AppIcons::Name::CartIn, "₹30.00"},
     };
     const QList<RowCard> shown = cards(c);
@@ -95,8 +95,9 @@ TEST_F(ItemLedgerControllerTest, TheHeaderShowsTheRecordsStockGreenOnlyAboveZero
         QString unit, text;
         Tone tone;
     };
-    for (const Case& k : {Case{12.5, "KGS", "12.50 KGS", Tone::Positive}, Case{0, "NOS", "0.00 NOS", Tone::Negative},
-             Case{-3, "NOS", "-3.00 NOS", Tone::Negative}, Case{0.004, "KGS", "0.00 KGS", Tone::Positive}}) {
+    for (const Case& k : {Case{12.5, "KGS", "12.5 KGS", Tone::Positive}, Case{0, "NOS", "0 NOS", Tone::Negative},
+             Case{-3, "NOS", "-3 NOS", Tone::Negative}, Case{0.004, "KGS", "0.004 KGS", Tone::Positive},
+             Case{0.0004, "KGS", "0 KGS", Tone::Positive}}) {
         Item i = soap();
         i.currentStock = k.stock;
         i.unit = k.unit;
@@ -122,13 +123,13 @@ TEST_F(ItemLedgerControllerTest, TheSameItemKeepsItsRowsAnotherItemIsReadAnew)
     c.setItem(renamed);
     EXPECT_EQ(c.loads(), 1) << "a record of the same item is not read again";
     EXPECT_EQ(c.item().name, "Soap Bar");
-    EXPECT_EQ(c.stockText(), "99.00 NOS");
+    EXPECT_EQ(c.stockText(), "99 NOS");
 
     c.setItem(Item::fromMap(item("salt", "Salt", "Grocery", std::nullopt, 0, "KGS", 20)));
     EXPECT_EQ(c.loads(), 2);
     loaded(c);
     ASSERT_EQ(c.movements()->rowCount(), 1);
-    EXPECT_EQ(cards(c)[0].trailing, "- 5.0 KGS");
+    EXPECT_EQ(cards(c)[0].trailing, "- 5 KGS");
 }
 
 TEST_F(ItemLedgerControllerTest, DeletedBillsAndHandSetStockAreNoMovements)

@@ -124,7 +124,7 @@ TEST_F(ItemListControllerTest, OnlyAnAdminEdits)
     }
 }
 
-TEST_F(ItemListControllerTest, ACardShowsBadgeCategoryRateAndWholeStock)
+TEST_F(ItemListControllerTest, ACardShowsBadgeCategoryRateAndStockAsStored)
 {
     started();
     struct Case {
@@ -134,9 +134,9 @@ TEST_F(ItemListControllerTest, ACardShowsBadgeCategoryRateAndWholeStock)
     const QList<Case> cases = {
         {item("a", "sugar", "Grocery", std::nullopt, 12, "KGS", 120), "S", "Category: Grocery | Selling Rate: ₹120.00",
             "12 KGS"},
-        {item("b", "Oil", "Oil", std::nullopt, 2.6, "NOS", 99.5), "O", "Category: Oil | Selling Rate: ₹99.50", "3 NOS"},
+        {item("b", "Oil", "Oil", std::nullopt, 2.6, "NOS", 99.5), "O", "Category: Oil | Selling Rate: ₹99.50", "2.6 NOS"},
         {item("c", "Ghee", "Dairy", std::nullopt, -4, "NOS", 0), "G", "Category: Dairy | Selling Rate: ₹0.00", "-4 NOS"},
-        {item("d", "", "Misc", std::nullopt, 0.4, "NOS", 1e-7), "", "Category: Misc | Selling Rate: ₹0.00", "0 NOS"},
+        {item("d", "", "Misc", std::nullopt, 0.4, "NOS", 1e-7), "", "Category: Misc | Selling Rate: ₹0.00", "0.4 NOS"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.row.value("name").toString().toStdString());

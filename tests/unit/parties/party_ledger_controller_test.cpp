@@ -183,13 +183,20 @@ TEST_F(PartyLedgerControllerTest, TheSamePartyKeepsItsEntriesAnotherIsReadAnew)
     renamed.whatsappNumber = QStringLiteral("922");
     renamed.openingBalance = 5000;
     c->setParty(renamed);
-    EXPECT_EQ(c->loads(), 1);
     EXPECT_EQ(c->party().name, "Amar & Co");
     EXPECT_EQ(c->phoneText(), "Phone: 922");
-    EXPECT_DOUBLE_EQ(c->balance(), 100) << "the opening balance is read only when loading";
+    EXPECT_DOUBLE_EQ(c->balance(), 5000) << "the balance follows the new opening balance at once";
+    EXPECT_EQ(c->loads(), 2) << "and the entries are laid out again behind the new opening row";
+    loaded(*c);
+    ASSERT_EQ(c->allEntries()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(c->allEntries()->rowAt(0).value("amount").toDouble(), 5000);
+    EXPECT_DOUBLE_EQ(c->balance(), 5000);
+    renamed.name = "Amar Traders";
+    c->setParty(renamed);
+    EXPECT_EQ(c->loads(), 2) << "a new name alone reads nothing";
 
     c->setParty(partyRecord("b"));
-    EXPECT_EQ(c->loads(), 2);
+    EXPECT_EQ(c->loads(), 3);
     loaded(*c);
     EXPECT_DOUBLE_EQ(c->balance(), 300);
     EXPECT_EQ(c->allEntries()->rowCount(), 1);

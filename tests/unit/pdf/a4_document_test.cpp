@@ -38,7 +38,7 @@ TEST(A4Document, SaleWithinTheStatePrintsEveryFieldOnOneA4Page)
              "ANAND STORES", "4 Station Lane, Nashik", "GSTIN: 27ABCDE1234F1Z5", "State Code: 27",
              "Cases: 0 | Pkgs: 0", "GWT: 0.0 | NWT: 0.0", "Transporter: - | Veh: -",
              // qty 2, rate 100, discount 5 a unit; then qty 1 at 810
-             "1 1006 BASMATI RICE 5KG 2.00 BAG 95.00 190.00", "2 1512 SUNFLOWER OIL 1.00 LTR 810.00 810.00",
+             "1 1006 BASMATI RICE 5KG 2 BAG 95.00 190.00", "2 1512 SUNFLOWER OIL 1 LTR 810.00 810.00",
              "Gross Total 1050.00", "Discount (-) 50.00", "Taxable Amount 1000.00", "Total Tax 180.00",
              "Round Off 0.00", "NET AMOUNT Rs. 1180.00", "Amount in Words:",
              "RUPEES ONE THOUSAND ONE HUNDRED AND EIGHTY ONLY /- ONLY",
@@ -130,9 +130,9 @@ TEST(A4Document, LineAmountsUseTheDiscountPerUnitAndTheExchangeRate)
     f.lines = {BillFixture::line("i1", 2, 100, 5), BillFixture::line("i2", 1.5, 40), // no discount key
                BillFixture::line("i3", 3, 10, 0)};
     const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
-    EXPECT_TRUE(text.contains("1 1006 BASMATI RICE 5KG 2.00 BAG 47.50 95.00")) << qPrintable(text);
-    EXPECT_TRUE(text.contains("2 1512 SUNFLOWER OIL 1.50 LTR 20.00 30.00")) << qPrintable(text);
-    EXPECT_TRUE(text.contains("3 - TEA DUST 3.00 PCS 5.00 15.00")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("1 1006 BASMATI RICE 5KG 2 BAG 47.50 95.00")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("2 1512 SUNFLOWER OIL 1.5 LTR 20.00 30.00")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("3 - TEA DUST 3 PCS 5.00 15.00")) << qPrintable(text);
 }
 
 TEST(A4Document, MissingProfileItemsAndDespatchDataPrintTheirPlaceholders)
@@ -145,7 +145,7 @@ TEST(A4Document, MissingProfileItemsAndDespatchDataPrintTheirPlaceholders)
     const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
     for (const char* expected :
          {"BUSINESS NAME", "LOGO", "GSTIN: -", "For BUSINESS NAME", "Bank: - | A/c No: - | IFSC: -",
-          "1. Goods once sold will not be taken back.", "1 - UNKNOWN 1.00 PCS 10.00 10.00", "Type of Supply: B2B",
+          "1. Goods once sold will not be taken back.", "1 - UNKNOWN 1 PCS 10.00 10.00", "Type of Supply: B2B",
           "Cases: 0 | Pkgs: 0", "GWT: 0.0 | NWT: 0.0", "Transporter: - | Veh: -", "Carrier: -", "L.R. No: -"}) {
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << qPrintable(text);
     }
@@ -251,7 +251,7 @@ TEST(A4Document, LongBillContinuesItsItemTableOnFurtherPages)
         EXPECT_EQ(page.contains("NET AMOUNT Rs. 1200.00"), last) << "page " << p + 1;
         EXPECT_EQ(page.contains("Authorised Signatory"), last) << "page " << p + 1;
         EXPECT_EQ(page.contains("This is a Computer Generated Document"), last) << "page " << p + 1;
-        static const QRegularExpression row(R"(^\s*(\d+) (?:1006|1512|-) .*? 1\.00 (?:BAG|LTR|PCS) 10\.00 10\.00)");
+        static const QRegularExpression row(R"(^\s*(\d+) (?:1006|1512|-) .*? 1 (?:BAG|LTR|PCS) 10\.00 10\.00)");
         for (const QString& line : page.split('\n')) {
             const auto m = row.match(line);
             if (!m.hasMatch()) continue;

@@ -157,7 +157,7 @@ TEST_F(HubTest, AgeingBucketsCountAndShareWithoutDividingByZero)
     const QVariantMap never = c.items(AgingController::Bucket::Dormant).value(0);
     EXPECT_EQ(AgingController::itemName(never), "Umbrella");
     EXPECT_EQ(AgingController::daysDormant(never), "Never");
-    EXPECT_EQ(AgingController::stockNumber(never), "4.0");
+    EXPECT_EQ(AgingController::stockNumber(never), "4");
     EXPECT_EQ(AgingController::daysDormant(c.items(AgingController::Bucket::Slow).value(0)), "40");
     EXPECT_EQ(AgingController::itemName({{"name", ""}}), "Unknown Item");
 }

@@ -89,12 +89,12 @@ TEST_F(ReportControllersTest, StockSummaryOpeningInwardOutwardAndClosing)
     const QVariantMap rice = rowNamed(c.rows(), "item_name", "Basmati Rice");
     const QStringList riceCells = {StockSummaryController::cellText(rice, Col::Opening), StockSummaryController::cellText(rice, Col::Inward),
                                    StockSummaryController::cellText(rice, Col::Outward), StockSummaryController::cellText(rice, Col::Closing)};
-    EXPECT_EQ(riceCells, QStringList({"0.00 kg", "23.00 kg", "16.00 kg", "7.00 kg"}));
+    EXPECT_EQ(riceCells, QStringList({"0 kg", "23 kg", "16 kg", "7 kg"}));
     const QVariantMap oil = rowNamed(c.rows(), "item_name", "Oil");
-    EXPECT_EQ(StockSummaryController::cellText(oil, Col::Closing), "-3.00 pcs");
-    EXPECT_EQ(StockSummaryController::cellText(oil, Col::Opening), "2.00 pcs");
+    EXPECT_EQ(StockSummaryController::cellText(oil, Col::Closing), "-3 pcs");
+    EXPECT_EQ(StockSummaryController::cellText(oil, Col::Opening), "2 pcs");
     const QVariantMap silk = rowNamed(c.rows(), "item_name", "Silk Saree");
-    EXPECT_EQ(StockSummaryController::cellText(silk, Col::Opening), "5.00 pcs") << "never billed: opening = closing";
+    EXPECT_EQ(StockSummaryController::cellText(silk, Col::Opening), "5 pcs") << "never billed: opening = closing";
     EXPECT_EQ(StockSummaryController::quantity(silk, Col::Inward), 0);
     EXPECT_EQ(StockSummaryController::itemIdOf(silk), "silk");
     EXPECT_EQ(StockSummaryController::itemIdOf({{"item_id", "x"}}), "x");
@@ -178,8 +178,8 @@ TEST_F(ReportControllersTest, ItemLedgerOpensOnTheItemAskedForNewestFirstWithDir
     QStringList lines;
     for (const QVariantMap& r : c.rows())
         lines << ItemLedgerReportController::title(r) + " " + ItemLedgerReportController::quantityText(r);
-    EXPECT_EQ(lines, QStringList({"Bill #PR-1 (PURCHASERETURN) -1.0", "Bill #SR-1 (SALERETURN) +2.5", "Bill #S-1 (SALE) -5.0",
-                                  "Bill #P-1 (PURCHASE) +20.0"}));
+    EXPECT_EQ(lines, QStringList({"Bill #PR-1 (PURCHASERETURN) -1", "Bill #SR-1 (SALERETURN) +2.5", "Bill #S-1 (SALE) -5",
+                                  "Bill #P-1 (PURCHASE) +20"}));
     EXPECT_EQ(ItemLedgerReportController::date(c.rows().last()), "2026-03-01T09:00:00.000");
 
     // Salt has no lines and no HSN code.

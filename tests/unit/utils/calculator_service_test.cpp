@@ -1,6 +1,8 @@
 // GST split between CGST/SGST and IGST, and amounts with a currency symbol.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/services/calculator_service.h"
 
 TEST(CalculatorService, GstSplitBySameDifferentAndUnknownStates)
@@ -66,4 +68,32 @@ TEST(CalculatorService, FormatWithCurrency)
     for (const Case& c : cases)
         EXPECT_EQ(CalculatorService::formatWithCurrency(c.code, c.amount), c.expected)
             << c.code << " " << c.amount;
+}
+
+// A bill's tax: each part rounded to the paisa once, halves away from zero on the decimal value,
+// and the total the sum of the rounded parts (not the whole tax rounded on its own).
+TEST(CalculatorService, ABillsTaxPartsAreRoundedOnceAndTotalledAfter)
+{
+    struct Case {
+        GSTBreakdown sums;
+        GSTBreakdown rounded;
+    };
+    const Case cases[] = {
+        {{23.446875, 23.446875, 0, 46.89375}, {23.45, 23.45, 0, 46.90}}, // 0.75 x 1250.50 at 5 %
+        {{30.961875, 30.961875, 0, 61.92375}, {30.96, 30.96, 0, 61.92}},
+        {{0, 0, 46.89375, 46.89375}, {0, 0, 46.89, 46.89}},
+        {{0.005, 0.005, 0, 0.01}, {0.01, 0.01, 0, 0.02}},
+        {{1.005, 1.005, 0, 2.01}, {1.01, 1.01, 0, 2.02}}, // the double lies a hair below the half
+        {{-0.005, -0.005, 0, -0.01}, {-0.01, -0.01, 0, -0.02}},
+    };
+    for (const Case& c : cases) {
+        const GSTBreakdown b = CalculatorService::roundedBill(c.sums);
+        EXPECT_DOUBLE_EQ(b.cgst, c.rounded.cgst) << c.sums.cgst;
+        EXPECT_DOUBLE_EQ(b.sgst, c.rounded.sgst) << c.sums.sgst;
+        EXPECT_DOUBLE_EQ(b.igst, c.rounded.igst) << c.sums.igst;
+        EXPECT_DOUBLE_EQ(b.totalTax, c.rounded.totalTax) << c.sums.totalTax;
+    }
+    EXPECT_DOUBLE_EQ(CalculatorService::roundToPaisa(937.875), 937.88);
+    EXPECT_DOUBLE_EQ(CalculatorService::roundToPaisa(2.675), 2.68);
+    EXPECT_TRUE(std::isnan(CalculatorService::roundToPaisa(std::nan(""))));
 }

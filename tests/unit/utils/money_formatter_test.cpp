@@ -70,3 +70,18 @@ TEST(MoneyFormatter, ShortestReadsBackAsTheSameValueWithADecimalPlace)
     for (const Case& c : cases) EXPECT_EQ(MoneyFormatter::shortest(c.value), c.expected) << c.value;
     EXPECT_EQ(MoneyFormatter::shortest(std::numeric_limits<double>::quiet_NaN()), "NaN");
 }
+
+TEST(MoneyFormatter, QuantitiesShowUpToThreeDecimalsTrimmed)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {9.099999999999998, "9.1"}, {25.5, "25.5"}, {12, "12"},      {0, "0"},        {-0.0, "0"},
+        {0.125, "0.125"},           {0.1235, "0.124"}, {2.0004, "2"}, {-1.25, "-1.25"}, {-0.0001, "0"},
+        {100.10, "100.1"},          {0.1 + 0.2, "0.3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoneyFormatter::quantity(c.value), c.expected) << c.value;
+    EXPECT_EQ(MoneyFormatter::quantity(std::numeric_limits<double>::quiet_NaN()), "NaN");
+}

@@ -26,8 +26,8 @@ double BillFigures::itemsTotalOf(const QList<CartItem>& cart)
 {
     double total = 0.0;
     for (const CartItem& line : cart)
-        total += line.amount();
-    return total;
+        total += CalculatorService::roundToPaisa(line.amount());
+    return CalculatorService::roundToPaisa(total);
 }
 
 GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor)
@@ -36,13 +36,13 @@ GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext&
     if (!tax.gstEnabled) return sum;
     for (const CartItem& line : cart) {
         const GSTBreakdown g = CalculatorService::calculateGST(
-            tax.businessState, tax.taxInclusive, tax.partyState, line.item.taxRatePercent, line.amount() * factor);
+            tax.businessState, tax.taxInclusive, tax.partyState, line.item.taxRatePercent,
+            CalculatorService::roundToPaisa(line.amount()) * factor);
         sum.cgst += g.cgst;
         sum.sgst += g.sgst;
         sum.igst += g.igst;
-        sum.totalTax += g.totalTax;
     }
-    return sum;
+    return CalculatorService::roundedBill(sum);
 }
 
 BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
@@ -51,12 +51,13 @@ BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& 
     BillFigures f;
     f.itemsTotal = itemsTotalOf(cart);
     const double asked = discountType == DiscountType::percentage ? discountValue * f.itemsTotal / 100 : discountValue;
-    f.discount = std::clamp(asked, 0.0, std::max(0.0, f.itemsTotal));
-    f.net = std::max(0.0, f.itemsTotal - f.discount);
+    if (discountType == DiscountType::percentage) f.discountPercent = discountValue;
+    f.discount = CalculatorService::roundToPaisa(std::clamp(asked, 0.0, std::max(0.0, f.itemsTotal)));
+    f.net = CalculatorService::roundToPaisa(std::max(0.0, f.itemsTotal - f.discount));
     f.factor = f.itemsTotal > 0 ? f.net / f.itemsTotal : 1.0;
     f.gst = billGst(cart, tax, f.factor);
     f.gstShown = tax.gstEnabled;
-    f.total = tax.taxInclusive ? f.net : f.net + f.gst.totalTax;
+    f.total = tax.taxInclusive ? f.net : CalculatorService::roundToPaisa(f.net + f.gst.totalTax);
     f.exchangeRate = exchangeRate;
     f.foreignTotal = exchangeRate > 0 ? f.total / exchangeRate : f.total;
     return f;
@@ -65,6 +66,7 @@ BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& 
 bool BillFigures::needsApproval() const
 {
     if (itemsTotal <= 0) return false;
+    if (discountPercent) return *discountPercent > 10;
     return BillMoney::paise(discount) * 10 > BillMoney::paise(itemsTotal);
 }
 

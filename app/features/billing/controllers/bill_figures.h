@@ -3,15 +3,21 @@
 // these figures and the save stores exactly the same ones, so what the user confirmed is what is
 // written.
 //
-//   S = sum over the lines of (rate - discount per unit) x quantity
+//   a line's amount = (rate - discount per unit) x quantity, rounded to the paisa (as printed)
+//   S = sum over the lines of their amounts
 //   D = the bill discount: value x S / 100 for a percentage, the value for flat; kept in [0, S]
+//       and rounded to the paisa
 //   N = S - D;  factor = N / S (1 when S is 0)
-//   B = the sum over the lines of the GST of (line amount x factor) at the line item's rate,
-//       split CGST/SGST or IGST by CalculatorService; all zero when the business has GST off
+//   B = the GST of (line amount x factor) at the line item's rate, split CGST/SGST or IGST by
+//       CalculatorService, summed over the lines at full precision, then each part rounded to
+//       the paisa once and the total the sum of the rounded parts (CalculatorService::roundedBill);
+//       all zero when the business has GST off
 //   T = N + total GST of B for tax-exclusive prices, N for tax-inclusive ones (the GST is in N)
 //
-// Amounts are doubles at full precision; rounding to paise happens only where money is shown or
-// compared with what the user typed (MoneyFormatter's rounding, the one money rounding).
+// So every figure is a whole number of paise and every total is the sum of the figures it is
+// made of: the bill documents print S (less the GST for tax-inclusive prices), D, N, the parts of
+// B and T from what is stored, and they add up on paper as they do here. Rounding is
+// CalculatorService::roundToPaisa, the money formatter's halves-away-from-zero rule.
 #pragma once
 
 #include <QList>
@@ -47,14 +53,17 @@ struct BillFigures {
     double exchangeRate = 1;
     double foreignTotal = 0; // T in the bill's currency (T itself when the rate is not above 0)
     bool gstShown = true;
+    std::optional<double> discountPercent; // the percentage typed, for a percentage discount
 
     static double itemsTotalOf(const QList<CartItem>& cart);
     static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor = 1.0);
     static BillFigures compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
         double discountValue, double exchangeRate = 1.0);
 
-    // A bill discount above 10 % of the items total needs the admin's approval. Compared on the
-    // amounts rounded to paise, so exactly 10 % never needs it whatever the binary fractions say.
+    // A bill discount above 10 % of the items total needs the admin's approval: a percentage
+    // discount by the percentage typed (10 % never needs it, though its amount is rounded up to
+    // the paisa), a flat one on the amounts rounded to paise, so exactly 10 % never needs it
+    // whatever the binary fractions say.
     bool needsApproval() const;
 };
 

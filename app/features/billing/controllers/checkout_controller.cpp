@@ -13,6 +13,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/due_date.h"
+#include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
 #include "features/billing/bill_delivery.h"
@@ -173,8 +174,7 @@ bool CheckoutController::setBillDate(const QDate& day)
             // A new sale or sale return numbers in the financial year of its date.
             std::optional<QString> proposal;
             if (!_args.transactionId && (_type == TransactionType::sale || _type == TransactionType::saleReturn))
-                proposal = CheckoutLoading::proposeBillNumber(
-                    _type, _form.profile, scope().db().getLatestBillNumber(toName(_type)), picked);
+                proposal = CheckoutLoading::proposeBillNumber(scope().db(), _type, _form.profile, picked);
             _form.billDate = picked;
             _followDueDate();
             if (proposal) _form.billNumber = *proposal;
@@ -382,7 +382,7 @@ bool CheckoutController::_returnFits()
             const double left = returnable.value(line.item.id, 0.0);
             if (wanted.value(line.item.id) <= left + 1e-6) continue;
             const QString item = line.item.name;
-            const QString quantity = QLocale::c().toString(left, 'g', QLocale::FloatingPointShortest);
+            const QString quantity = MoneyFormatter::quantity(left);
             const QString bill = _form.referenceBillNumber.value_or(QString());
             throw AppException(AppLocalizationsOwn::english().returnAboveRemaining(item, quantity, bill),
                 [item, quantity, bill](const AppLocalizations& l10n) {

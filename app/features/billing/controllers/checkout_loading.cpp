@@ -10,6 +10,7 @@
 #include "core/database/store_reader.h"
 #include "core/screen_controller.h"
 #include "core/utils/bill_number_util.h"
+#include "core/utils/due_date.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/row_list_model.h"
 #include "models/transaction_record.h"
@@ -111,8 +112,9 @@ void CheckoutLoading::_start(bool whole)
     const CheckoutArgs args = _args;
     const TransactionType type = _type;
     const std::optional<QString> categoryId = _choice.currentCategoryId();
-    const QFuture<CheckoutSnapshot> read
-        = _host.scope().storeReader().read<CheckoutSnapshot>([args, type, categoryId, whole](DatabaseHelper& r) {
+    const QDateTime billDate = _form.billDate;
+    const QFuture<CheckoutSnapshot> read = _host.scope().storeReader().read<CheckoutSnapshot>(
+        [args, type, categoryId, whole, billDate](DatabaseHelper& r) {
               CheckoutSnapshot s;
               readLists(r, sideOf(type), s);
               if (const std::optional<QVariantMap> profile = r.getBusinessProfile())
@@ -131,7 +133,8 @@ void CheckoutLoading::_start(bool whole)
                       if (args.isReturnAgainstBill()) s.returnable = r.returnableQuantities(*args.transactionId);
                   }
               } else {
-                  s.latestBillNumber = r.getLatestBillNumber(toName(type));
+                  if (type == TransactionType::sale || type == TransactionType::saleReturn)
+                      s.proposedBillNumber = proposeBillNumber(r, type, s.profile, billDate);
                   if (!s.sideParties.isEmpty()) s.firstPartyOverdue = r.hasOverdueBills(s.sideParties.first().id);
               }
               return s;
@@ -200,20 +203,20 @@ void CheckoutLoading::_applyParties(const CheckoutSnapshot& s)
     _form.partyToSelect.reset();
 }
 
-QString CheckoutLoading::proposeBillNumber(TransactionType type, const std::optional<BusinessProfile>& profile,
-    const std::optional<QString>& latest, const QDateTime& billDate)
+QString CheckoutLoading::proposeBillNumber(DatabaseHelper& store, TransactionType type,
+    const std::optional<BusinessProfile>& profile, const QDateTime& billDate)
 {
     const QString prefix = type == TransactionType::saleReturn
         ? QStringLiteral("CN")
         : BillNumberUtil::getFirmPrefix(profile ? std::optional<QString>(profile->name) : std::nullopt);
-    return BillNumberUtil::generateNextBillNumber(latest, prefix, BillNumberUtil::getAccountingYear(billDate));
+    return store.getNextBillNumber(toName(type), prefix, BillNumberUtil::getAccountingYear(billDate));
 }
 
 void CheckoutLoading::_openNewBill(const CheckoutSnapshot& s)
 {
     if (!_form.parties.isEmpty()) _choose(_form.parties.first(), s.firstPartyOverdue);
     if (_type == TransactionType::sale || _type == TransactionType::saleReturn)
-        _form.billNumber = proposeBillNumber(_type, _form.profile, s.latestBillNumber, _form.billDate);
+        _form.billNumber = s.proposedBillNumber.value_or(QString());
     else
         _form.billNumber.clear(); // the supplier's own number is typed in
 }
@@ -251,6 +254,12 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
         f.selectedParty.reset();
     else
         f.selectedParty = *party;
+    // A stored due date other than the one the party's terms give was picked by hand: it stays
+    // when the bill date or the party changes. One the terms gave goes on following them.
+    if (!_args.isReturn()) {
+        const std::optional<QDateTime> byTerms = party ? DueDate::of(stored.date, party->creditDays) : std::nullopt;
+        f.dueDateByHand = stored.dueDate && (!byTerms || byTerms->date() != stored.dueDate->date());
+    }
     f.hasOverdueBills = false;
 
     const AppLocalizations texts = _host.scope().l10n();

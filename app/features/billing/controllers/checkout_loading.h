@@ -26,6 +26,7 @@
 #include "models/party.h"
 
 class CheckoutItemChoice;
+class DatabaseHelper;
 class ScreenController;
 struct CheckoutForm;
 
@@ -47,10 +48,11 @@ public:
     bool isRefreshing() const { return _pending != 0; }
     bool storedBillMissing() const { return _storedBillMissing; }
 
-    // The number a new sale or sale return proposes: the next after the newest of its kind, in
-    // the financial year of its date, with the firm's prefix ("CN" for a sale return).
-    static QString proposeBillNumber(TransactionType type, const std::optional<BusinessProfile>& profile,
-        const std::optional<QString>& latest, const QDateTime& billDate);
+    // The number a new sale or sale return proposes: the store's next number of its kind (above
+    // every number of its series), the first in the financial year of its date with the firm's
+    // prefix ("CN" for a sale return).
+    static QString proposeBillNumber(DatabaseHelper& store, TransactionType type,
+        const std::optional<BusinessProfile>& profile, const QDateTime& billDate);
 
 private:
     void _start(bool whole);

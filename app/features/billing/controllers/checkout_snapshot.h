@@ -32,8 +32,9 @@ struct CheckoutSnapshot {
     QList<Category> categories; // below the browse position
     QList<Item> browseItems;
     QList<QVariantMap> browseItemRows;
-    // A new bill: the newest number of its kind and whether its first party has overdue bills.
-    std::optional<QString> latestBillNumber;
+    // A new bill: the number proposed (sales and sale returns) and whether its first party has
+    // overdue bills.
+    std::optional<QString> proposedBillNumber;
     std::optional<bool> firstPartyOverdue;
     // A stored bill: its row (none when it no longer exists), lines and linked payments.
     std::optional<QVariantMap> bill;

@@ -19,7 +19,7 @@ void SelectTransactionController::load()
     const QString kind = _isPurchase ? QStringLiteral("purchase") : QStringLiteral("sale");
     _read.start(this, "Load the bills to return against",
         scope().storeReader().read<QList<QVariantMap>>(
-            [kind](DatabaseHelper& db) { return db.getRecentTransactions(kind); }),
+            [kind](DatabaseHelper& db) { return db.getReturnableBills(kind); }),
         [this](const QList<QVariantMap>& rows) {
             _all.setRows(rows);
             _proxy.refilter();

@@ -1,11 +1,12 @@
 // The rules of the return bill picker, the first step of a return: the 20 newest bills of one side
-// (sales with their returns, or purchases with theirs) of the active business, narrowed by a search
-// on the bill number or the party's name, and where each choice leads: a return against the chosen
-// bill, or ("Skip Tagging") a return without one.
+// (sales, or purchases) of the active business that can still be returned (no credit or debit
+// note, no bill whose goods have all come back: DatabaseHelper::getReturnableBills), narrowed by a
+// search on the bill number or the party's name, and where each choice leads: a return against the
+// chosen bill, or ("Skip Tagging") a return without one.
 //
-// The bills are read once, on the store reader, when the picker opens; searching filters what was
-// read and never reads again, so a return saved meanwhile shows only when the picker is opened
-// anew. A failed read ends the loading state with "Error: " and the reason, and can be retried.
+// The bills are read on the store reader when the picker opens, and again when a return started
+// here is saved (the screen's load() after DONE); searching filters what was read and never reads
+// again. A failed read ends the loading state with "Error: " and the reason, and can be retried.
 #pragma once
 
 #include <QString>

@@ -723,10 +723,10 @@ void CheckoutScreen::_mirrorCart()
         QString subtitle = QStringLiteral("Rate: ") + rupees(line.rate);
         if (line.discount > 0) subtitle += QStringLiteral(" | Disc: ") + rupees(line.discount);
         rows.append({
-            {QStringLiteral("title"), line.item.name + QStringLiteral(" x ") + MoneyFormatter::shortest(line.quantity)},
+            {QStringLiteral("title"), line.item.name + QStringLiteral(" x ") + MoneyFormatter::quantity(line.quantity)},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("amount"), rupees(line.amount())},
-            {QStringLiteral("quantity"), MoneyFormatter::shortest(line.quantity)},
+            {QStringLiteral("quantity"), MoneyFormatter::quantity(line.quantity)},
         });
     }
     _cartModel->setRows(rows);

@@ -22,7 +22,7 @@ QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new DialogTitle(texts.setQuantityFor(entry.item.name), this, DialogTitle::Wraps));
     _quantity = new NumberField(QStringLiteral("quantityField"), texts.quantityWithUnit(entry.item.unit), this);
-    _quantity->setText(MoneyFormatter::shortest(entry.quantity));
+    _quantity->setText(MoneyFormatter::quantity(entry.quantity));
     _quantity->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
     _quantity->setAllowEmpty(false);
     _quantity->setValidator([this] {

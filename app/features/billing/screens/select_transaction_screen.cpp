@@ -1,9 +1,11 @@
 #include "select_transaction_screen.h"
 
+#include <QDebug>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/async/guarded.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/kit_texts.h"
@@ -78,7 +80,16 @@ void SelectTransactionScreen::_mirror()
 void SelectTransactionScreen::_openCheckout(const CheckoutArgs& args)
 {
     act("Open the checkout for a return", [&] {
-        // Not awaited: the picker stays as it is underneath and reads nothing again.
-        scope().nav().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap());
+        // A return saved (the checkout closes with true after DONE) changes what can still be
+        // returned: the picker reads its bills again. Left without saving, it stays as it was.
+        onSettled(
+            scope().nav().pushNamed(QLatin1String(CheckoutArgs::kRoute), args.toMap()), this,
+            [this](const QVariant& result) {
+                if (result.toBool()) _controller.load();
+            },
+            [](const AppError& error) {
+                if (!error.isCancellation())
+                    qWarning().noquote() << QStringLiteral("Return checkout: ") + error.logText();
+            });
     });
 }

@@ -5,6 +5,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/utils/display_text.h"
+#include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
 #include "providers/business_provider.h"
@@ -78,8 +79,8 @@ ItemFormValues AddItemController::initialValues() const
     v.name = item.name;
     v.barcode = item.barcode.value_or(QString());
     v.sellingRate = DisplayText::shortestDecimal(item.defaultRate);
-    v.openingStock = DisplayText::shortestDecimal(item.currentStock);
-    v.minStock = DisplayText::shortestDecimal(item.minStock);
+    v.openingStock = MoneyFormatter::quantity(item.currentStock);
+    v.minStock = MoneyFormatter::quantity(item.minStock);
     v.taxRate = DisplayText::shortestDecimal(item.taxRatePercent);
     v.hsnCode = item.hsnCode.value_or(QString());
     v.unit = unitCodeFor(item.unit);

@@ -36,7 +36,7 @@ void ItemLedgerController::setItem(const Item& item)
 
 QString ItemLedgerController::stockText() const
 {
-    return MoneyFormatter::format(_item.currentStock, 2) + QLatin1Char(' ') + _item.unit;
+    return MoneyFormatter::quantity(_item.currentStock) + QLatin1Char(' ') + _item.unit;
 }
 
 bool ItemLedgerController::isOutgoing(const QString& type)
@@ -70,7 +70,7 @@ RowCard ItemLedgerController::card(const QVariantMap& row, const QString& unit)
     c.subtitle << DisplayText::storedDateTime(row.value(QStringLiteral("date")))
                << QStringLiteral("Party: ") + row.value(QStringLiteral("party_name")).toString();
     c.trailing = QString(out ? QLatin1Char('-') : QLatin1Char('+')) + QLatin1Char(' ')
-        + DisplayText::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()) + QLatin1Char(' ') + unit;
+        + MoneyFormatter::quantity(row.value(QStringLiteral("quantity")).toDouble()) + QLatin1Char(' ') + unit;
     c.trailingTone = out ? Tone::Negative : Tone::Positive;
     c.caption
         = DisplayText::rupees(row.value(QStringLiteral("rate_applied")).toDouble());

@@ -136,7 +136,7 @@ RowCard ItemListController::card(const QVariantMap& row, const AppLocalizations&
     c.subtitle << l10n.category() + QStringLiteral(": ") + row.value(QStringLiteral("category")).toString()
             + QStringLiteral(" | ") + l10n.sellingRate() + QStringLiteral(": ")
             + DisplayText::rupees(row.value(QStringLiteral("default_rate")).toDouble());
-    c.trailing = MoneyFormatter::format(row.value(QStringLiteral("current_stock")).toDouble(), 0) + QLatin1Char(' ')
+    c.trailing = MoneyFormatter::quantity(row.value(QStringLiteral("current_stock")).toDouble()) + QLatin1Char(' ')
         + row.value(QStringLiteral("unit")).toString();
     c.caption = l10n.inStock();
     c.action = canEdit();

@@ -104,8 +104,16 @@ void PartyLedgerController::load()
 void PartyLedgerController::setParty(const Party& party)
 {
     const bool other = party.id != _party.id;
+    const double openingBefore = _party.openingBalance;
     _party = party;
     if (!other) {
+        // An edit of the party may move its opening balance: the balance follows at once, and the
+        // entries are laid out again behind the new opening row on the reader (a read under way
+        // lays them out for the record held when it arrives).
+        if (party.openingBalance != openingBefore) {
+            _balance += party.openingBalance - openingBefore;
+            if (_loads > 0 && !isLoading()) load();
+        }
         emit changed();
         return;
     }

@@ -10,9 +10,10 @@
 // balance within half a paisa of zero counts as zero. The store computes the same balance in SQL
 // for the party list.
 //
-// A record of the same party (same id) replaces the header's name and number and keeps entries
-// and balance; a party with another id is read anew. A failed read leaves the loading state with
-// "Error: " and the reason.
+// A record of the same party (same id) replaces the header's name and number and keeps the
+// entries; one with another opening balance moves the balance by the difference at once and has
+// the entries laid out again behind the new opening row. A party with another id is read anew. A
+// failed read leaves the loading state with "Error: " and the reason.
 //
 // A busy party (the walk-in customer) has tens of thousands of entries and its ledger is read
 // again after every save, so the reader does all per-entry work: it lays the entries out behind

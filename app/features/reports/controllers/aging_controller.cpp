@@ -68,7 +68,7 @@ QString AgingController::itemName(const QVariantMap& item)
 
 QString AgingController::stockNumber(const QVariantMap& item)
 {
-    return ReportText::shortestDecimal(ReportText::number(item.value(QStringLiteral("current_stock"))));
+    return MoneyFormatter::quantity(ReportText::number(item.value(QStringLiteral("current_stock"))));
 }
 
 QString AgingController::unit(const QVariantMap& item)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/utils/money_formatter.h"
 #include "core/widgets/row_list_model.h"
 #include "report_text.h"
 
@@ -84,7 +85,7 @@ int ItemLedgerReportController::selectedIndex() const
 QString ItemLedgerReportController::currentStockText() const
 {
     if (!_selected) return {};
-    return QStringLiteral("Current Stock: ") + ReportText::shortestDecimal(_selected->currentStock) + QLatin1Char(' ') +
+    return QStringLiteral("Current Stock: ") + MoneyFormatter::quantity(_selected->currentStock) + QLatin1Char(' ') +
            _selected->unit;
 }
 
@@ -114,5 +115,5 @@ QString ItemLedgerReportController::date(const QVariantMap& row)
 QString ItemLedgerReportController::quantityText(const QVariantMap& row)
 {
     return (isStockOut(row) ? QStringLiteral("-") : QStringLiteral("+")) +
-           ReportText::shortestDecimal(ReportText::number(row.value(QStringLiteral("quantity"))));
+           MoneyFormatter::quantity(ReportText::number(row.value(QStringLiteral("quantity"))));
 }

@@ -37,5 +37,5 @@ QString SalesReportController::topItemName(const QVariantMap& row)
 
 QString SalesReportController::topItemQuantity(const QVariantMap& row)
 {
-    return MoneyFormatter::format(ReportText::number(row.value(QStringLiteral("total_qty"))), 0);
+    return MoneyFormatter::quantity(ReportText::number(row.value(QStringLiteral("total_qty"))));
 }

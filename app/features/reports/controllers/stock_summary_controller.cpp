@@ -105,7 +105,8 @@ QString StockSummaryController::cellText(const QVariantMap& row, int column)
     case Category:
         return row.value(QStringLiteral("category")).toString();
     default:
-        return MoneyFormatter::format(quantity(row, column), 2) + QLatin1Char(' ') + row.value(QStringLiteral("unit")).toString();
+        return MoneyFormatter::quantity(quantity(row, column)) + QLatin1Char(' ')
+            + row.value(QStringLiteral("unit")).toString();
     }
 }
 

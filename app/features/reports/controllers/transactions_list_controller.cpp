@@ -325,9 +325,9 @@ QString TransactionsListController::_saveReturn(const HistoryRow& row, bool asSa
     const std::optional<QVariantMap> bill = store.getTransactionById(row.id);
     if (!bill) throw AppException(QStringLiteral("Transaction not found"));
     const QDateTime at = now();
-    const QString number = asSale ? BillNumberUtil::generateNextBillNumber(store.getLatestBillNumber(kSaleReturn), QStringLiteral("CN"),
-                                                                          BillNumberUtil::getAccountingYear(at))
-                                  : debitNoteNumber;
+    const QString number = asSale
+        ? store.getNextBillNumber(kSaleReturn, QStringLiteral("CN"), BillNumberUtil::getAccountingYear(at))
+        : debitNoteNumber;
     // The returned bill's tax goes with it, so the credit or debit note and the GST summary
     // take the same tax back that the bill charged.
     const QVariantMap header{
