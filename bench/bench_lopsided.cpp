@@ -13,6 +13,7 @@
 //   - the parties tab opened again while the rows of the one before are freed (before: freed on
 //     Qt's pool, which Qt's painting waits on; now: on a pool of their own).
 // The same heartbeat on an idle loop is the limit of the measure, reported beside them.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
 #include <QElapsedTimer>
@@ -292,7 +293,11 @@ void BM_ItemsTabChipsFarAlong(benchmark::State& state)
         wall.start();
         while (row->chipsMade() < 1000 && row->chipsMade() < row->chipCount()) {
             const int before = row->chipsMade();
-            QTimer::singleShot(0, [row] { row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum()); });
+            // The arrow at the row's end, as the user presses it.
+            QTimer::singleShot(0, [row] {
+                row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+                if (auto* after = row->findChild<QAbstractButton*>(QStringLiteral("chipsAfter"))) after->click();
+            });
             worst = std::max(worst, longestStallMs([&] { return row->chipsMade() > before; }, 20));
             ++moves;
         }

@@ -200,6 +200,8 @@ void ChipRow::_step(int direction)
     // The bar counts from the start of the row, which is its right end in a right-to-left layout.
     const int sign = isRightToLeft() ? -1 : 1;
     bar->setValue(bar->value() + direction * sign * step);
+    // At the end of the chips made so far the bar does not move: the next ones are made instead.
+    if (direction > 0) _fillNear();
 }
 
 void ChipRow::_mirrorEnds()
@@ -240,6 +242,7 @@ bool ChipRow::eventFilter(QObject* watched, QEvent* event)
         const int along = delta.x() != 0 ? delta.x() : delta.y();
         const int before = bar->value();
         bar->setValue(before - along / 2);
+        if (along < 0) _fillNear();
         return bar->value() != before || delta.x() != 0;
     }
     if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();

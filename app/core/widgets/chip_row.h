@@ -34,7 +34,7 @@ public:
     // The chips given to setChips, and how many of them have been made so far.
     int chipCount() const { return _count; }
     int chipsMade() const { return _made; }
-    static constexpr int kBatch = 24;
+    static constexpr int kBatch = 12; // about a desktop window's width of chips
 
     // Whether chips lie beyond the left and the right end of the row as drawn.
     bool moreLeft() const;

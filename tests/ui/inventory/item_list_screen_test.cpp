@@ -342,13 +342,13 @@ TEST_F(ItemListScreenTest, ThousandsOfCategoriesAreMadeIntoChipsOnlyAsTheRowCome
     // as far as the last category.
     const int first = made();
     int presses = 0;
-    while (made() == first && presses < 100) {
+    while (made() < first + 3 * ChipRow::kBatch && presses < 300) {
         QWidget* after = h.find<QWidget>("chipsAfter");
         ASSERT_TRUE(after && after->isVisible()) << "no way on after " << made() << " chips";
         h.click("chipsAfter");
         ++presses;
     }
-    EXPECT_GT(made(), first) << "the arrow brought no more chips in";
+    EXPECT_GE(made(), first + 3 * ChipRow::kBatch) << "the arrow stopped bringing chips in";
     auto* row = h.find<ChipRow>("categoryChips");
     ASSERT_NE(row, nullptr);
     int moves = 0;
