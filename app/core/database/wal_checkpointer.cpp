@@ -35,7 +35,7 @@ void WalCheckpointer::uninstall()
 int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* name, int pages)
 {
     auto* checkpointer = static_cast<WalCheckpointer*>(self);
-    if (pages >= kInlinePages * checkpointer->_pages) {
+    if (pages >= 8 * checkpointer->_pages) {
         // The thread has not got the log to empty: copy it here, before the next write.
         const int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
@@ -85,24 +85,7 @@ void WalCheckpointer::checkpoint()
     }
     // Passive: copies what no reader still needs and takes no lock that a writer or a reader
     // waits for. Busy only means another checkpoint was under way; what it left is copied next time.
-    // Saves made back to back log new pages while a copy runs, and the log starts again from its
-    // beginning only once every page in it has been copied: the copy goes on over what was logged
-    // meanwhile, each pass shorter than the one before, until the log is copied whole (or a reader
-    // holds the rest, or the saves log faster than it copies).
-    int lastLeft = -1;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        int logged = 0, copied = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-            qWarning().noquote() << QStringLiteral("Checkpoint of the store failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(_db)));
-            return;
-        }
-        const int left = logged - copied;
-        if (rc == SQLITE_BUSY || left <= 0 || (lastLeft >= 0 && left >= lastLeft)) return;
-        lastLeft = left;
-        {
-            std::lock_guard lock(_mutex);
-            if (_stopping) return;
-        }
-    }
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        qWarning().noquote() << QStringLiteral("Checkpoint of the store failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(_db)));
 }

@@ -10,12 +10,9 @@
 // again from its beginning, so the log stays near `pages` pages while saves leave a moment between
 // them. Two things keep it from growing on: a long read that holds an older snapshot (nothing
 // after it can be copied until it ends), and an unbroken run of writes (an import), where each
-// copy ends with newer pages already logged, so the log never empties: a copy therefore goes on
-// over the pages logged while it ran, pass after pass, as long as each pass leaves fewer behind
-// (saves made back to back then leave the log copied whole between two of them). Should the log
-// still reach 32 times `pages` (an import writing without pause), the writing connection copies it
-// itself at the end of that commit, as SQLite would have, and the next write starts it again: at
-// eight times, back-to-back saves of a busy shop met that copy inside a save. A crash at any moment loses nothing: the
+// copy ends with newer pages already logged, so the log never empties. Should the log reach
+// eight times `pages`, the writing connection copies it itself at the end of that commit, as
+// SQLite would have, and the next write starts it again. A crash at any moment loses nothing: the
 // log and the file are synced as in SQLite's own checkpoint.
 //
 // The thread and its connection are made at the first checkpoint asked for.
@@ -42,8 +39,6 @@ public:
     void uninstall();
 
 private:
-    static constexpr int kInlinePages = 32; // times `pages`: the writer copies the log itself
-    static constexpr int kPasses = 16; // of one copy, at most
     static int onCommit(void* self, sqlite3* db, const char* name, int pages);
     void wake();
     void run();
