@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
@@ -111,9 +112,12 @@ BENCHMARK(BM_UpgradeVersion12Store)->Unit(benchmark::kMillisecond)->Iterations(5
 
 static void BM_SaveTransaction20Lines(benchmark::State& state)
 {
-    OpenStore store(ScaleStore::workingCopy(bigStore(), "save"));
+    const QString path = ScaleStore::workingCopy(bigStore(), "save");
+    OpenStore store(path);
     QList<double> ms, cpu;
     int n = 0;
+    // The largest the write-ahead log grew to over the back-to-back saves, in pages of 4 KiB.
+    qint64 largestLog = 0;
     for (auto _ : state) {
         const Bill bill = makeBill(++n);
         QElapsedTimer timer;
@@ -124,8 +128,10 @@ static void BM_SaveTransaction20Lines(benchmark::State& state)
         cpu << (cpuSeconds() - cpuBefore) * 1e3;
         ms << elapsed;
         state.SetIterationTime(elapsed / 1e3);
+        largestLog = std::max(largestLog, QFileInfo(path + QStringLiteral("-wal")).size());
     }
     reportPercentiles(state, ms, cpu);
+    state.counters["log_pages_max"] = double(largestLog / 4096);
 }
 BENCHMARK(BM_SaveTransaction20Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 

@@ -53,12 +53,13 @@ public:
 };
 
 // `tag` names the working copy; the reports hub (which reads nothing at open) is the first screen.
+// Another shape (the lopsided store) may be given instead of the reports store.
 struct ReportsRunning {
-    explicit ReportsRunning(const QString& tag)
+    explicit ReportsRunning(const QString& tag, const ScaleShape& shape = reportStoreShape())
     {
         {
             // Opened once so that the copy already holds the indexes made at open.
-            DatabaseHelper(ScaleStore::ensure(reportStoreShape())).database();
+            DatabaseHelper(ScaleStore::ensure(shape)).database();
         }
         prefs.setValue(DatabaseHelper::kActiveBusinessPreference, QString::fromLatin1(ScaleStore::kBusinessId));
         prefs.setValue(QStringLiteral("isDarkMode"), false);
@@ -69,7 +70,7 @@ struct ReportsRunning {
         window.resize(1280, 720);
         new QVBoxLayout(&window);
         window.layout()->setContentsMargins(0, 0, 0, 0);
-        app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock, ScaleStore::workingCopy(reportStoreShape(), tag));
+        app = std::make_unique<MyApp>(&window, platform, settings, prefs, clock, ScaleStore::workingCopy(shape, tag));
         app->scope().db().database();
         app->scope().nav().replaceAllNamed(QStringLiteral("ReportsHubScreen"));
         window.show();

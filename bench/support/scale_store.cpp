@@ -61,6 +61,8 @@ QString fileName(const ScaleShape& s)
     // Shapes without the later options keep the names (and contents) they always had.
     if (s.secondBusinessPercent > 0) name += QStringLiteral("-%1s").arg(s.secondBusinessPercent);
     if (s.reportDetail) name += QStringLiteral("-r");
+    if (s.walkInEvery > 0) name += QStringLiteral("-w%1").arg(s.walkInEvery);
+    if (s.categories > 0) name += QStringLiteral("-%1c").arg(s.categories);
     return name + QStringLiteral(".db");
 }
 
@@ -172,15 +174,35 @@ void fillBusiness(sqlite3* db, const ScaleShape& shape, const BusinessRows& b, s
     }
     {
         Inserter parties(db, "parties", {"id", "business_id", "party_type", "name", "outstanding_balance", "opening_balance"});
-        for (int i = 0; i < b.parties; ++i)
-            parties.row({party(i), b.id, i % 4 == 0 ? "supplier" : "customer",
-                         QStringLiteral("Party %1").arg(b.firstParty + i, 5, 10, QChar('0')), 0.0, 0.0});
-        Inserter items(db, "items", {"id", "business_id", "name", "default_rate", "current_stock", "tax_rate_percent", "min_stock"});
-        for (int i = 0; i < b.items; ++i)
-            items.row({item(i), b.id, QStringLiteral("Item %1").arg(b.firstItem + i, 5, 10, QChar('0')), rate(rng), 1000.0, 18.0, 5.0});
+        for (int i = 0; i < b.parties; ++i) {
+            const bool walkIn = shape.walkInEvery > 0 && i == 0;
+            parties.row({party(i), b.id, walkIn ? "customer" : i % 4 == 0 ? "supplier" : "customer",
+                         walkIn ? QStringLiteral("Walk-in Customer") : QStringLiteral("Party %1").arg(b.firstParty + i, 5, 10, QChar('0')),
+                         0.0, 0.0});
+        }
+        Inserter categories(db, "categories", {"id", "business_id", "name"});
+        const auto categoryName = [](int c) { return QStringLiteral("Category %1").arg(c + 1, 5, 10, QChar('0')); };
+        for (int c = 0; c < shape.categories; ++c)
+            categories.row({ScaleStore::categoryId(c) + (b.firstItem > 0 ? QStringLiteral("-2") : QString()), b.id, categoryName(c)});
+        Inserter items(db, "items", {"id", "business_id", "name", "default_rate", "current_stock", "tax_rate_percent", "min_stock",
+                                     "category", "category_id"});
+        for (int i = 0; i < b.items; ++i) {
+            QVariant category = QStringLiteral("Uncategorized"), categoryId;
+            if (shape.categories > 0) {
+                category = categoryName(i % shape.categories);
+                categoryId = ScaleStore::categoryId(i % shape.categories) + (b.firstItem > 0 ? QStringLiteral("-2") : QString());
+            }
+            items.row({item(i), b.id, QStringLiteral("Item %1").arg(b.firstItem + i, 5, 10, QChar('0')), rate(rng), 1000.0, 18.0, 5.0,
+                       category, categoryId});
+        }
     }
     QStringList billIds;
     billIds.reserve(b.bills);
+    struct WalkInBill {
+        QString id, date;
+        double total;
+    };
+    QList<WalkInBill> walkInBills;
     {
         static const char* kinds[] = {"sale", "sale", "sale", "sale", "sale", "sale", "sale",
                                       "purchase", "purchase", "saleReturn", "purchaseReturn"};
@@ -200,7 +222,10 @@ void fillBusiness(sqlite3* db, const ScaleShape& shape, const BusinessRows& b, s
             }
             const bool open = n % 5 == 0;
             const QString kind = kinds[anyKind(rng)];
-            const QString partyId = party(anyParty(rng));
+            QString partyId = party(anyParty(rng));
+            // The walk-in customer's bills are sales settled on the spot.
+            const bool walkIn = shape.walkInEvery > 0 && n % shape.walkInEvery == 0;
+            if (walkIn) partyId = party(0);
             const QString billNumber = QStringLiteral("BT/2526/%1").arg(n + 1);
             const QString billDate = date();
             // Tax, as a bill of 18% GST holds it; one bill in five is inter-state (IGST).
@@ -216,9 +241,16 @@ void fillBusiness(sqlite3* db, const ScaleShape& shape, const BusinessRows& b, s
             } else {
                 tax = cgst = sgst = igst = 0.0;
             }
-            bills.row({id, b.id, kind, partyId, billNumber, billDate, total, open ? "pending" : "paid", open ? total : 0.0, 1,
-                       tax, cgst, sgst, igst, due});
+            bills.row({id, b.id, walkIn ? QStringLiteral("sale") : kind, partyId, billNumber, billDate, total,
+                       open && !walkIn ? "pending" : "paid", open && !walkIn ? total : 0.0, 1, tax, cgst, sgst, igst, due});
+            if (walkIn) walkInBills.append({id, billDate, total});
         }
+    }
+    {
+        Inserter payments(db, "payments", {"id", "business_id", "party_id", "transaction_id", "amount", "payment_type",
+                                           "payment_mode", "date"});
+        for (const WalkInBill& bill : std::as_const(walkInBills))
+            payments.row({ScaleStore::uuid(detail(), detail()), b.id, party(0), bill.id, bill.total, "in", "Cash", bill.date});
     }
     {
         static const char* modes[] = {"Cash", "Cash", "UPI", "Card", "Bank Transfer"};
@@ -299,6 +331,11 @@ QString ScaleStore::partyId(int i)
 QString ScaleStore::itemId(int i)
 {
     return uuid(0x17e3ull << 48, quint64(i));
+}
+
+QString ScaleStore::categoryId(int i)
+{
+    return uuid(0xca7eull << 48, quint64(i));
 }
 
 QString ScaleStore::uuid(quint64 a, quint64 b)

@@ -25,6 +25,12 @@ struct ScaleShape {
     // Also fill what the reports read: the tax split of bills, due dates of open bills, payment
     // modes (some none), expense categories (some direct, some none) and cashbook income rows.
     bool reportDetail = false;
+    // A lopsided shop: the walk-in customer (the first party, "Walk-in Customer") holds one bill
+    // in `walkInEvery` (0: none), each with a payment of its total; the bills of the others are
+    // spread evenly as before.
+    int walkInEvery = 0;
+    // Top-level categories (named "Category 00001" on), the items spread over them (0: none).
+    int categories = 0;
 };
 
 class ScaleStore {
@@ -48,5 +54,6 @@ public:
     // Ids of the generated rows, as the generator makes them.
     static QString partyId(int i);
     static QString itemId(int i);
+    static QString categoryId(int i);
     static QString uuid(quint64 a, quint64 b);
 };

@@ -109,8 +109,10 @@ const GalleryRegistration picker({
         AddItemScreen* form = formOf(h);
         if (!form) return false;
         if (form->pickerSheets().isEmpty()) form->openCategoryPicker();
-        if (form->pickerSheets().size() == 1) form->pickerSheets().first()->tapRow(0); // Grocery
-        return form->pickerSheets().size() == 2;
+        // Each level is read on the store reader before it lists anything.
+        if (form->pickerSheets().size() == 1 && form->pickerSheets().first()->isLoaded())
+            form->pickerSheets().first()->tapRow(0); // Grocery
+        return form->pickerSheets().size() == 2 && form->pickerSheets().last()->isLoaded();
     },
 });
 
@@ -137,7 +139,7 @@ const GalleryRegistration pickerTop({
         AddItemScreen* form = formOf(h);
         if (!form) return false;
         if (form->pickerSheets().isEmpty()) form->openCategoryPicker();
-        return form->pickerSheets().size() == 1;
+        return form->pickerSheets().size() == 1 && form->pickerSheets().first()->isLoaded();
     },
 });
 

@@ -1,7 +1,7 @@
 // Holds every thread of a pool (by default the one documents are built on, DocumentHandOver::pool())
 // until released, so a test can see what the screen shows while a build waits for a worker, and
-// that nothing of the build has happened on the event loop meanwhile; or, on the global pool, that
-// old rows given up wait there to be freed. Released at the latest when it goes out of scope; the
+// that nothing of the build has happened on the event loop meanwhile; or, on the pool old rows are
+// freed on (row_release_detail::pool()), that old rows given up wait there to be freed. Released at the latest when it goes out of scope; the
 // pool is back to its own threads once each held task has returned.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/row_list_model.h"
 #include "core/widgets/snack_bar.h"
 #include "my_app.h"
 #include "providers/language_provider.h"
@@ -184,7 +185,7 @@ bool ScreenHarness::atRest() const
 {
     const StoreReader* reader = _app ? _app->scope().reader : nullptr;
     return (!reader || reader->readsUnanswered() == 0) && QThreadPool::globalInstance()->activeThreadCount() == 0
-        && DocumentHandOver::pool().activeThreadCount() == 0;
+        && DocumentHandOver::pool().activeThreadCount() == 0 && row_release_detail::pool().activeThreadCount() == 0;
 }
 
 void ScreenHarness::settle()
@@ -204,7 +205,8 @@ void ScreenHarness::settle()
     EXPECT_TRUE(rested) << "the application did not come to rest within " << TestEnv::kPatienceMs / 1000 << " s: "
                         << (reader ? reader->readsUnanswered() : 0) << " reads of the store unanswered, "
                         << QThreadPool::globalInstance()->activeThreadCount() << " background tasks and "
-                        << DocumentHandOver::pool().activeThreadCount() << " document builds running";
+                        << DocumentHandOver::pool().activeThreadCount() << " document builds and "
+                        << row_release_detail::pool().activeThreadCount() << " releases of old rows running";
 }
 
 QImage ScreenHarness::grab(bool settleFirst)

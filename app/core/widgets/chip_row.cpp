@@ -113,11 +113,40 @@ void ChipRow::addChip(QWidget* chip)
 
 void ChipRow::clearChips()
 {
+    _make = nullptr;
+    _count = _made = 0;
     while (_chips->count() > 1) {
         QLayoutItem* item = _chips->takeAt(0);
         delete item->widget();
         delete item;
     }
+}
+
+void ChipRow::setChips(int count, std::function<QWidget*(int)> make)
+{
+    clearChips();
+    _make = std::move(make);
+    _count = count;
+    horizontalScrollBar()->setValue(isRightToLeft() ? horizontalScrollBar()->maximum() : 0);
+    _fillNear();
+}
+
+void ChipRow::_fillNear()
+{
+    if (!_make || _made >= _count) return;
+    // How far the chips made reach beyond the part shown, along the row.
+    const QScrollBar* bar = horizontalScrollBar();
+    const int shownEnd = (isRightToLeft() ? bar->maximum() - bar->value() : bar->value()) + viewport()->width();
+    const int madeEnd = _lastMade ? _lastMade->mapTo(widget(), QPoint(_lastMade->width(), 0)).x() : 0;
+    const bool focusAtEnd = _lastMade && _lastMade->hasFocus();
+    if (_made > 0 && !focusAtEnd && madeEnd - shownEnd > viewport()->width()) return;
+    const int upTo = std::min(_count, _made + kBatch);
+    for (; _made < upTo; ++_made) {
+        QWidget* chip = _make(_made);
+        addChip(chip);
+        _lastMade = chip;
+    }
+    _mirrorEnds();
 }
 
 QSize ChipRow::sizeHint() const
@@ -132,11 +161,13 @@ QSize ChipRow::minimumSizeHint() const
 
 bool ChipRow::moreLeft() const
 {
-    return widget()->x() < 0;
+    return widget()->x() < 0 || (_made < _count && isRightToLeft());
 }
 
 bool ChipRow::moreRight() const
 {
+    // Chips not made yet lie beyond the end of the row (its left end in a right-to-left layout).
+    if (_made < _count && !isRightToLeft()) return true;
     return widget()->geometry().right() > viewport()->width() - 1;
 }
 
@@ -169,6 +200,8 @@ void ChipRow::_step(int direction)
     // The bar counts from the start of the row, which is its right end in a right-to-left layout.
     const int sign = isRightToLeft() ? -1 : 1;
     bar->setValue(bar->value() + direction * sign * step);
+    // At the end of the chips made so far the bar does not move: the next ones are made instead.
+    if (direction > 0) _fillNear();
 }
 
 void ChipRow::_mirrorEnds()
@@ -188,12 +221,14 @@ void ChipRow::resizeEvent(QResizeEvent* event)
     QScrollArea::resizeEvent(event);
     _mirrorEnds();
     reveal(_chosen);
+    _fillNear();
 }
 
 void ChipRow::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
     _mirrorEnds();
+    _fillNear();
 }
 
 bool ChipRow::eventFilter(QObject* watched, QEvent* event)
@@ -207,14 +242,22 @@ bool ChipRow::eventFilter(QObject* watched, QEvent* event)
         const int along = delta.x() != 0 ? delta.x() : delta.y();
         const int before = bar->value();
         bar->setValue(before - along / 2);
+        if (along < 0) _fillNear();
         return bar->value() != before || delta.x() != 0;
     }
     if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    if (event->type() == QEvent::FocusIn && watched != viewport() && watched != widget())
+    if (event->type() == QEvent::FocusIn && watched != viewport() && watched != widget()) {
         reveal(static_cast<QWidget*>(watched));
+        // Tab from the last chip made goes on to the next batch.
+        if (watched == _lastMade) _fillNear();
+    }
     const bool handled = QScrollArea::eventFilter(watched, event); // the scroll bar's range follows the row
     const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (watched == widget() && (moved || event->type() == QEvent::LayoutRequest)) _mirrorEnds();
+    if (watched == widget() && (moved || event->type() == QEvent::LayoutRequest)) {
+        _mirrorEnds();
+        // The row laid out its last batch: it may still end within reach of the view.
+        if (event->type() == QEvent::Resize) _fillNear();
+    }
     // The chosen chip moved along the row, or the row grew or shrank around it: shown whole again.
     // (Scrolling moves the row, never a chip within it.)
     if (moved && _chosen && (watched == _chosen || (watched == widget() && event->type() == QEvent::Resize)))

@@ -1,5 +1,17 @@
 #include "row_list_model.h"
 
+QThreadPool& row_release_detail::pool()
+{
+    static QThreadPool* const releases = [] {
+        // Lives as long as the program: a list may be let go of as the application goes.
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("row-releases"));
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *releases;
+}
+
 RowListModel::RowListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 RowListModel::~RowListModel()
@@ -98,6 +110,13 @@ void RowFilterProxy::replaceRowPredicate(std::function<bool(int sourceRow)> pred
 {
     _rowPredicate = std::move(predicate);
     _predicate = nullptr;
+}
+
+void RowFilterProxy::refilterAtOnce()
+{
+    // The proxy drops its mapping on its own reset and filters every row again when next asked.
+    beginResetModel();
+    endResetModel();
 }
 
 QVariantMap RowFilterProxy::rowAt(int proxyRow) const

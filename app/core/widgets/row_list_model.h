@@ -39,6 +39,11 @@ void freeGradually(Rows& rows)
     rows = Rows();
 }
 
+// The threads sets are freed on, apart from Qt's own pool: Qt's painting waits on that pool, and
+// a release a stretch at a time keeps a thread busy for a while (the parties tab, opened while
+// the rows of the list before were freed on Qt's pool, stalled on it for tens of milliseconds).
+QThreadPool& pool();
+
 } // namespace row_release_detail
 
 // Lets go of a list's old rows (or of a QHash made beside them). Freeing ten thousand rows takes
@@ -46,14 +51,15 @@ void freeGradually(Rows& rows)
 // thread frees a large set made by the same reader (they wait on the allocator's lock): a set of
 // more than a page of rows that no one else shares any more is freed on a pool thread, a stretch
 // at a time, so that the lock is never held for a whole set (freed at once, the party list's rows
-// held the UI thread's own small frees for up to 17 ms after a save).
+// held the UI thread's own small frees for up to 17 ms after a save). The pool is one of its own,
+// so Qt's pool stays free for Qt.
 // Only a set given up (an rvalue) is taken.
 template <typename Rows>
     requires(!std::is_lvalue_reference_v<Rows>)
 void releaseRows(Rows&& rows)
 {
     if (rows.size() > 100 && rows.isDetached())
-        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { row_release_detail::freeGradually(old); });
+        row_release_detail::pool().start([old = std::move(rows)]() mutable { row_release_detail::freeGradually(old); });
 }
 
 class RowListModel : public QAbstractListModel {
@@ -109,6 +115,10 @@ public:
     void replaceRowPredicate(std::function<bool(int sourceRow)> predicate);
     // Re-runs the predicate (after the state it reads, such as a search text, has changed).
     void refilter() { invalidateFilter(); }
+    // The same as one reset of the rows shown: for a change that takes out or brings back rows
+    // scattered over a long list, which refilter() does a stretch at a time (tens of thousands of
+    // removals, each moving what follows it).
+    void refilterAtOnce();
     QVariantMap rowAt(int proxyRow) const;
 
     void setSourceModel(QAbstractItemModel* source) override;

@@ -7,9 +7,10 @@
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QToolButton>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "barcode_images.h"
 #include "pointer_input.h"
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
@@ -88,9 +90,9 @@ protected:
     QStringList rows(CategoryPickerSheet* sheet)
     {
         QStringList names;
-        auto* list = sheet->findChild<QListWidget*>("categoryPickerList");
-        for (int i = 0; list && i < list->count(); ++i)
-            names << list->item(i)->text();
+        auto* list = sheet->findChild<QListView*>("categoryPickerList");
+        for (int i = 0; list && i < list->model()->rowCount(); ++i)
+            names << list->model()->index(i, 0).data().toString();
         return names;
     }
 
@@ -264,6 +266,7 @@ TEST_F(AddItemScreenTest, ThePickerWalksDownTheTreeAndAChoiceClosesEverySheet)
 
     // A level itself.
     form->openCategoryPicker();
+    h.settle(); // the level is read on the store reader
     topSheet(form)->tapRow(0);
     h.settle();
     QTest::mouseClick(topSheet(form)->findChild<QPushButton*>("selectLevelButton"), Qt::LeftButton);
@@ -308,6 +311,7 @@ TEST_F(AddItemScreenTest, CategoriesAreMadeOnTheWayAndNotChosen)
     const QString dairy = h.db().queryAllCategories().first().value("id").toString();
     h.db().insertCategory(category("paneer", "Paneer", dairy));
     form->openCategoryPicker();
+    h.settle(); // the level is read on the store reader
     topSheet(form)->tapRow(0);
     h.settle();
     CategoryPickerSheet* level = topSheet(form);
@@ -427,6 +431,7 @@ TEST_F(AddItemScreenTest, TheSheetsGoWithTheForm)
     seedTree();
     AddItemScreen* form = open();
     form->openCategoryPicker();
+    h.settle(); // the level is read on the store reader
     topSheet(form)->tapRow(0);
     h.settle();
     QPointer<CategoryPickerSheet> first = form->pickerSheets().first();
@@ -591,4 +596,47 @@ TEST_F(AddItemScreenTest, ANegativeRateOrTaxRateIsRefusedOnSaveOfANewItemAndOfAn
         h.db().database().execute("DELETE FROM items WHERE id <> 'oil-1'");
         h.db().insertItem(stored.toMap());
     }
+}
+
+// A shop that imported its catalogue has thousands of top-level categories: the form's path of
+// its category, each level of the picker and the path of a choice are read on the store reader,
+// never on the UI thread. The reader is held busy while the event loop runs everything queued on
+// it: nothing of the read may have happened by then; once the reader is let go, it comes.
+TEST_F(AddItemScreenTest, EveryReadOfCategoriesIsMadeOnTheStoreReader)
+{
+    seedTree();
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 2000) "
+        "INSERT INTO categories (id, business_id, name) SELECT printf('bulk%04d', n), 'biz-1', printf('Bulk %04d', n) FROM k");
+    const auto held = [&](const std::function<void()>& act, const std::function<bool()>& done) {
+        QSemaphore gate;
+        h.scope().storeReader().read<int>([&gate](DatabaseHelper&) {
+            gate.acquire();
+            return 0;
+        });
+        act();
+        EXPECT_TRUE(TestEnv::runQueued());
+        const bool early = done();
+        gate.release();
+        EXPECT_FALSE(early) << "read on the UI thread";
+        EXPECT_TRUE(TestEnv::waitUntil(done));
+    };
+
+    AddItemScreen* form = nullptr;
+    held([&] { h.navigator().pushNamed(QStringLiteral("/add_item"), {{"initialCategoryId", "mustard"}}); },
+         [&] {
+             form = qobject_cast<AddItemScreen*>(h.top());
+             return form && !form->controller().isLoading();
+         });
+    ASSERT_NE(form, nullptr);
+    h.settle();
+    EXPECT_EQ(h.find<QComboBox>("categoryFieldInput")->currentText(), "Grocery > Oil > Mustard Oil");
+
+    held([&] { form->openCategoryPicker(); }, [&] { return topSheet(form) && topSheet(form)->rowCount() == 2002; });
+    EXPECT_EQ(rows(topSheet(form)).last(), "Stationery");
+
+    held([&] { topSheet(form)->tapRow(2001); }, [&] { return form->controller().selectedCategoryId() == "stationery"; });
+    h.settle();
+    EXPECT_TRUE(form->pickerSheets().isEmpty());
+    EXPECT_EQ(h.find<QComboBox>("categoryFieldInput")->currentText(), "Stationery");
 }

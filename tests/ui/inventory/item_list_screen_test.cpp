@@ -5,12 +5,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "core/database/database_helper.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/chip_row.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/list_detail_layout.h"
@@ -350,4 +353,66 @@ TEST_F(ItemListScreenTest, QuantitiesShowAsStoredToThreeDecimals)
     ASSERT_TRUE(RowClicks::clickAction(s->list(), shown.indexOf("Dal")));
     ASSERT_NE(qobject_cast<AddItemScreen*>(h.top()), nullptr);
     EXPECT_EQ(h.find<FormField>("openingStockField")->findChild<QLineEdit*>()->text(), "9.1");
+}
+
+// A shop that imported its catalogue has thousands of top-level categories: the tab opens without
+// building a chip for each (the UI thread made and laid out five thousand styled buttons for half
+// a minute), and every category is still reached by moving along the row, with the arrow or by Tab.
+TEST_F(ItemListScreenTest, ThousandsOfCategoriesAreMadeIntoChipsOnlyAsTheRowComesNearThem)
+{
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 1200) "
+        "INSERT INTO categories (id, business_id, name) SELECT printf('bulk%04d', n), 'biz-1', printf('Bulk %04d', n) FROM k");
+    open();
+    const auto made = [&] {
+        int n = 0;
+        for (QToolButton* chip : h.find<QWidget>("categoryChips")->findChildren<QToolButton*>())
+            if (chip->objectName().startsWith("categoryChip_")) ++n;
+        return n;
+    };
+    EXPECT_NE(h.find<QToolButton>("categoryChip_bulk0001"), nullptr);
+    EXPECT_LE(made(), 100) << "chips were made for categories far beyond the row's end";
+
+    // The arrow brings the next chips in, a batch at a time; moving along the row brings them in
+    // as far as the last category.
+    const int first = made();
+    int presses = 0;
+    while (made() < first + 3 * ChipRow::kBatch && presses < 300) {
+        QWidget* after = h.find<QWidget>("chipsAfter");
+        ASSERT_TRUE(after && after->isVisible()) << "no way on after " << made() << " chips";
+        h.click("chipsAfter");
+        ++presses;
+    }
+    EXPECT_GE(made(), first + 3 * ChipRow::kBatch) << "the arrow stopped bringing chips in";
+    auto* row = h.find<ChipRow>("categoryChips");
+    ASSERT_NE(row, nullptr);
+    int moves = 0;
+    while (!h.find<QToolButton>("categoryChip_grocery") && moves < 1000) {
+        row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+        h.settle();
+        ++moves;
+    }
+    ASSERT_NE(h.find<QToolButton>("categoryChip_grocery"), nullptr) << "the last category was never reached";
+    EXPECT_NE(h.find<QToolButton>("categoryChip_bulk1200"), nullptr);
+    EXPECT_EQ(made(), 1201);
+}
+
+// Tab from the last chip made goes on to chips made for it.
+TEST_F(ItemListScreenTest, TabFromTheLastChipMadeReachesTheNextCategory)
+{
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 500) "
+        "INSERT INTO categories (id, business_id, name) SELECT printf('bulk%04d', n), 'biz-1', printf('Bulk %04d', n) FROM k");
+    open();
+    QToolButton* chip = h.find<QToolButton>("categoryChip_bulk0001");
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus();
+    for (int n = 1; n < 200; ++n) {
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_NE(before, nullptr);
+        QTest::keyClick(before, Qt::Key_Tab);
+        h.settle();
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "categoryChip_bulk0200");
 }

@@ -1,6 +1,8 @@
 // The rows of a list: a large set of old rows, given up when new rows come or when the list's
 // screen closes, is freed on a pool thread, not in the turn of the UI thread that gave it up.
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,29 @@ TEST(RowListModel, ASetLetGoIsFreedWhole)
         ASSERT_FALSE(witness.isDetached());
         releaseRows(std::move(names));
     });
+}
+
+// Qt's own pool serves the painting of the window (and other work of Qt's): a release of old rows
+// runs on threads of its own, so a busy release never holds what Qt waits for, and a Qt pool that
+// is busy never holds a release back.
+TEST(RowListModel, ARowReleaseLeavesQtsPoolFree)
+{
+    QThreadPool& qtPool = *QThreadPool::globalInstance();
+    const int threads = qtPool.maxThreadCount();
+    qtPool.setMaxThreadCount(1);
+    std::atomic<QThread*> freedOn{nullptr};
+    QSemaphore freed;
+    // Qt's only thread waits for the release; a release queued behind it would never run.
+    qtPool.start([&] { freed.tryAcquire(1, TestEnv::kPatienceMs); });
+    {
+        QList<QVariantMap> rows(999, QVariantMap{{QStringLiteral("name"), QStringLiteral("Soap")}});
+        rows.append({{QStringLiteral("witness"), QVariant::fromValue(std::make_shared<FreedOn>(freedOn))}});
+        releaseRows(std::move(rows));
+    }
+    const bool released = TestEnv::waitUntil([&] { return freedOn.load() != nullptr; });
+    freed.release();
+    qtPool.waitForDone();
+    qtPool.setMaxThreadCount(threads);
+    EXPECT_TRUE(released) << "the rows were freed while Qt's pool was busy";
+    EXPECT_NE(freedOn.load(), QThread::currentThread());
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "features/reports/controllers/history_list_model.h"
+#include "core/widgets/row_list_model.h"
 #include "held_workers.h"
 #include "test_env.h"
 
@@ -60,7 +61,7 @@ TEST(HistoryListModel, TheRowsReadSoFarAreFreedOffTheUiThreadWhenGivenUp)
         const QString witness = model->rowAt(model->rowCount() - 1).id;
         ASSERT_FALSE(witness.isDetached());
         {
-            HeldWorkers workers(*QThreadPool::globalInstance()); // a row queued there cannot be freed yet
+            HeldWorkers workers(row_release_detail::pool()); // a row queued there cannot be freed yet
             c.giveUp(model);
             EXPECT_EQ(!witness.isDetached(), c.offTheUiThread);
         }

@@ -35,6 +35,7 @@ protected:
     {
         auto c = std::make_unique<AddItemController>(h.scope(), std::move(item), initialName, initialId);
         c->loadCategories();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !c->isLoading(); }));
         return c;
     }
     static ItemFormValues values(const QString& name, const QString& rate, const QString& hsn)
@@ -251,10 +252,10 @@ TEST_F(AddItemControllerTest, CategoryPaths)
 {
     seedTree();
     auto c = form();
-    EXPECT_EQ(c->getCategoryPath(QStringLiteral("mustard")), "Grocery > Oil > Mustard Oil");
-    EXPECT_EQ(c->getCategoryPath(QStringLiteral("grocery")), "Grocery");
-    EXPECT_EQ(c->getCategoryPath(QStringLiteral("gone")), "Uncategorized");
-    EXPECT_EQ(c->getCategoryPath(std::nullopt), "Uncategorized");
+    EXPECT_EQ(AddItemController::getCategoryPath(h.db(), QStringLiteral("mustard")), "Grocery > Oil > Mustard Oil");
+    EXPECT_EQ(AddItemController::getCategoryPath(h.db(), QStringLiteral("grocery")), "Grocery");
+    EXPECT_EQ(AddItemController::getCategoryPath(h.db(), QStringLiteral("gone")), "Uncategorized");
+    EXPECT_EQ(AddItemController::getCategoryPath(h.db(), std::nullopt), "Uncategorized");
 
     // A chain of 12 shows its 10 lowest levels; a loop ends after 10 names.
     QList<Category> chain;
@@ -308,13 +309,14 @@ TEST_F(AddItemControllerTest, TheCategoryTheFormOpensWith)
         AddItemController c(h.scope(), k.item, k.name, k.id);
         EXPECT_TRUE(c.isLoading());
         c.loadCategories();
-        EXPECT_FALSE(c.isLoading());
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !c.isLoading(); }));
         EXPECT_EQ(c.categoryPathText(), k.path);
         EXPECT_EQ(c.selectedCategoryId(), k.selected);
     }
     // A deep choice stores the last name and its own id.
     auto c = form();
     c->selectCategory(QStringLiteral("mustard"));
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return c->selectedCategoryId() == QStringLiteral("mustard"); }));
     EXPECT_EQ(c->categoryPathText(), "Grocery > Oil > Mustard Oil");
     const Item built = c->build(values("Kachi Ghani", "", ""), "biz-1");
     EXPECT_EQ(built.category, "Mustard Oil");
@@ -334,13 +336,13 @@ TEST_F(AddItemControllerTest, QuickCategoriesAreWrittenUnderTheLevelAndNotSelect
     EXPECT_EQ(made->iconCode, std::nullopt);
     EXPECT_EQ(QUuid::fromString(made->id).version(), QUuid::Random);
     QStringList under;
-    for (const Category& k : c->categoriesUnder(QStringLiteral("oil")))
+    for (const Category& k : AddItemController::categoriesUnder(h.db(), QStringLiteral("oil")).categories)
         under << k.name;
     EXPECT_EQ(under, QStringList({"Mustard Oil", "Sesame Oil"}));
     EXPECT_EQ(c->selectedCategoryId(), std::nullopt);
     const std::optional<Category> top = c->quickCreateCategory(std::nullopt, "Dairy");
     ASSERT_TRUE(top);
-    EXPECT_EQ(c->categoriesUnder(std::nullopt).size(), 3);
+    EXPECT_EQ(AddItemController::categoriesUnder(h.db(), std::nullopt).categories.size(), 3);
 }
 
 TEST_F(AddItemControllerTest, AFailedWriteIsReportedAndLeavesTheLoadingState)

@@ -7,6 +7,7 @@
 
 #include "features/parties/controllers/cashbook_controller.h"
 #include "features/parties/controllers/cashbook_entry_controller.h"
+#include "core/widgets/row_list_model.h"
 #include "held_workers.h"
 #include "party_fixture.h"
 
@@ -196,7 +197,7 @@ TEST_F(CashbookTest, TheOldPartiesAreFreedOffTheUiThreadOnReload)
     const QString witness = c.parties().list.last().name;
     ASSERT_FALSE(witness.isDetached());
     {
-        HeldWorkers workers(*QThreadPool::globalInstance()); // a set queued there cannot be freed yet
+        HeldWorkers workers(row_release_detail::pool()); // a set queued there cannot be freed yet
         h.db().insertPayment(payment("p1", "sup", 75, "out", "2026-03-01T10:00:00.000"));
         ASSERT_TRUE(TestEnv::waitUntil([&] { return c.entryCount() == 1; }));
         EXPECT_EQ(c.card(c.entries()->rowAt(0), h.scope().l10n()).title, "Supplier One");

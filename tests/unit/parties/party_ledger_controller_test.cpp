@@ -1,9 +1,13 @@
 // A party's ledger on a real store: the opening row, the rows of bills and payments with their
 // titles, signs and colours, the running balance and its direction, the search, a record of the
 // same or another party, a search or a record given while a read runs, and a failed read.
+#include <QSemaphore>
+#include <QTimer>
+
 #include <random>
 
 #include "core/database/store_changes.h"
+#include "core/database/store_reader.h"
 #include "features/parties/controllers/party_ledger_controller.h"
 #include "party_fixture.h"
 
@@ -32,6 +36,12 @@ protected:
         c->load();
         loaded(*c);
         return c;
+    }
+    // A search is matched off the UI thread: the rows shown follow once the match has come.
+    static void searched(PartyLedgerController& c, const QString& text)
+    {
+        c.setSearch(text);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !c.isSearching() && !c.isLoading(); }));
     }
     std::vector<std::unique_ptr<PartyLedgerController>> owned;
 };
@@ -164,7 +174,7 @@ TEST_F(PartyLedgerControllerTest, SearchFiltersTheRowsButNotTheBalance)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.search.toStdString());
-        c->setSearch(k.search);
+        searched(*c, k.search);
         EXPECT_EQ(titles(), k.titles);
         EXPECT_DOUBLE_EQ(c->balance(), balance);
     }
@@ -277,7 +287,68 @@ TEST_F(PartyLedgerControllerTest, ASearchOrAnOpeningBalanceGivenWhileAReadRunsAp
         EXPECT_EQ(shownNow().join(" | ").toStdString(), expected);
         EXPECT_EQ(atReset.join(" | ").toStdString(), expected);
         EXPECT_DOUBLE_EQ(c->balance(), k.balance);
-        c->setSearch("");
+        searched(*c, "");
         EXPECT_EQ(c->shownEntries()->rowCount(), 4 + (k.openingHeld != 0 ? 1 : 0));
+    }
+}
+
+// The walk-in customer's ledger holds bills and payments interleaved by the tens of thousands: a
+// search typed there is matched off the UI thread, and the list shown is then replaced in one go,
+// never taken apart a stretch of rows at a time. The reads of the store are held until a timer has
+// run on the UI thread: the search must not have been matched before it.
+TEST_F(PartyLedgerControllerTest, ASearchIsMatchedOffTheUiThreadAndShownInOneGo)
+{
+    h.db().insertParty(party("walkin", "Walk-in", PartyType::customer, 0));
+    {
+        StoreChanges::Quiet quiet(&h.db().changes());
+        for (int i = 0; i < 150; ++i) {
+            const QString date = QStringLiteral("2026-01-01T10:%1:00.000").arg(i % 60, 2, 10, QChar('0'));
+            h.db().saveTransaction(bill(QStringLiteral("s%1").arg(i), TransactionType::sale, "walkin", 100, date,
+                                        QStringLiteral("QU/%1").arg(i)), {});
+            h.db().insertPayment(payment(QStringLiteral("y%1").arg(i), "walkin", 100, "in", date));
+        }
+    }
+    PartyLedgerController* c = open("walkin");
+    ASSERT_EQ(c->shownEntries()->rowCount(), 300);
+
+    struct Case {
+        QString search;
+        int shown;
+    };
+    // "qu/1": QU/1, QU/10-19, QU/100-149; "pay": every payment; then every entry again.
+    const QList<Case> cases = {{"qu/1", 61}, {"PAY", 150}, {"zzz", 0}, {"", 300}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.search.toStdString());
+        QSemaphore gate;
+        h.scope().storeReader().read<int>([&gate](DatabaseHelper&) {
+            gate.acquire();
+            return 0;
+        });
+        bool ticked = false;
+        QTimer::singleShot(0, [&] {
+            ticked = true;
+            gate.release();
+        });
+        int removals = 0, replacements = 0;
+        bool tickedFirst = true;
+        QObject watcher;
+        RowFilterProxy* proxy = c->shownEntries();
+        QObject::connect(proxy, &QAbstractItemModel::rowsRemoved, &watcher, [&] { ++removals; });
+        QObject::connect(proxy, &QAbstractItemModel::rowsInserted, &watcher, [&] { ++removals; });
+        const auto replaced = [&] {
+            ++replacements;
+            tickedFirst = tickedFirst && ticked;
+        };
+        QObject::connect(proxy, &QAbstractItemModel::modelReset, &watcher, replaced);
+        QObject::connect(proxy, &QAbstractItemModel::layoutChanged, &watcher, replaced);
+        c->setSearch(k.search);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return ticked && proxy->rowCount() == k.shown; }))
+            << proxy->rowCount() << " shown";
+        if (!ticked) gate.release();
+        EXPECT_TRUE(tickedFirst) << "the search was matched on the UI thread";
+        EXPECT_EQ(removals, 0) << "the rows shown were taken apart a stretch at a time";
+        EXPECT_EQ(replacements, 1);
+        EXPECT_TRUE(TestEnv::runQueued());
+        EXPECT_EQ(proxy->rowCount(), k.shown);
     }
 }

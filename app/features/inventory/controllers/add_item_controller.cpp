@@ -1,9 +1,12 @@
 #include "add_item_controller.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
+#include "core/async/guarded.h"
 #include "core/database/database_helper.h"
+#include "core/database/store_reader.h"
 #include "core/utils/display_text.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
@@ -102,33 +105,54 @@ void AddItemController::_setLoading(bool loading)
 
 void AddItemController::loadCategories()
 {
-    run(
-        "Load categories",
-        [&] {
-            if (_initialCategoryId) {
-                _pathText = getCategoryPath(_initialCategoryId);
-                _selectedId = _initialCategoryId;
-            } else if (_editing && _editing->categoryId) {
-                _pathText = getCategoryPath(_editing->categoryId);
-            } else if (_initialCategoryName) {
-                for (const QVariantMap& row : scope().db().queryAllCategories()) {
+    struct Resolved {
+        QString path = kUncategorized;
+        std::optional<QString> selectedId;
+        bool found = false; // a path or a choice was resolved
+    };
+    const std::optional<QString> initialId = _initialCategoryId;
+    const std::optional<QString> editedId = _editing ? _editing->categoryId : std::nullopt;
+    const std::optional<QString> initialName = _initialCategoryName;
+    const int asked = ++_pathsAsked;
+    onSettled(
+        scope().storeReader().read<Resolved>([initialId, editedId, initialName](DatabaseHelper& db) {
+            Resolved r;
+            if (initialId) {
+                r = {getCategoryPath(db, initialId), initialId, true};
+            } else if (editedId) {
+                r.path = getCategoryPath(db, editedId);
+                r.found = true;
+            } else if (initialName) {
+                for (const QVariantMap& row : db.queryAllCategories()) {
                     const Category category = Category::fromMap(row);
-                    if (category.name != *_initialCategoryName) continue;
-                    _pathText = getCategoryPath(category.id);
-                    _selectedId = category.id;
+                    if (category.name != *initialName) continue;
+                    r = {getCategoryPath(db, category.id), category.id, true};
                     break;
                 }
             }
+            return r;
+        }),
+        this,
+        [this, asked](const Resolved& r) {
+            // A choice made in the picker while this read ran wins over the preselection.
+            if (asked == _pathsAsked && r.found) {
+                _pathText = r.path;
+                if (r.selectedId) _selectedId = r.selectedId;
+            }
+            _loading = false;
+            emit changed();
         },
-        QStringLiteral("Error: "));
-    _loading = false;
-    emit changed();
+        [this](const AppError& error) {
+            report("Load categories", error, QStringLiteral("Error: "));
+            _loading = false;
+            emit changed();
+        });
 }
 
-QString AddItemController::getCategoryPath(const std::optional<QString>& id) const
+QString AddItemController::getCategoryPath(DatabaseHelper& db, const std::optional<QString>& id)
 {
     QList<Category> all;
-    for (const QVariantMap& row : scope().db().queryAllCategories())
+    for (const QVariantMap& row : db.queryAllCategories())
         all.append(Category::fromMap(row));
     return categoryPath(all, id);
 }
@@ -149,19 +173,39 @@ QString AddItemController::categoryPath(const QList<Category>& all, const std::o
     return names.isEmpty() ? kUncategorized : names.join(kPathSeparator);
 }
 
-QList<Category> AddItemController::categoriesUnder(const std::optional<QString>& parentId)
+AddItemController::Level AddItemController::categoriesUnder(DatabaseHelper& db, const std::optional<QString>& parentId)
 {
-    QList<Category> level;
-    for (const QVariantMap& row : scope().db().queryCategoriesByParent(parentId))
-        level.append(Category::fromMap(row));
+    Level level;
+    for (const QVariantMap& row : db.queryCategoriesByParent(parentId))
+        level.categories.append(Category::fromMap(row));
+    QSet<QString> parents;
+    for (const QVariantMap& row : db.queryAllCategories()) {
+        const QVariant parent = row.value(QStringLiteral("parent_id"));
+        if (!parent.isNull()) parents.insert(parent.toString());
+    }
+    level.hasChildren.reserve(level.categories.size());
+    for (const Category& category : std::as_const(level.categories))
+        level.hasChildren.append(parents.contains(category.id));
     return level;
+}
+
+QFuture<AddItemController::Level> AddItemController::readLevel(const std::optional<QString>& parentId)
+{
+    return scope().storeReader().read<Level>([parentId](DatabaseHelper& db) { return categoriesUnder(db, parentId); });
 }
 
 void AddItemController::selectCategory(const QString& id)
 {
-    _pathText = getCategoryPath(id);
-    _selectedId = id;
-    emit changed();
+    const int asked = ++_pathsAsked;
+    onSettled(
+        scope().storeReader().read<QString>([id](DatabaseHelper& db) { return getCategoryPath(db, id); }), this,
+        [this, asked, id](const QString& path) {
+            if (asked != _pathsAsked) return;
+            _pathText = path;
+            _selectedId = id;
+            emit changed();
+        },
+        [this](const AppError& error) { report("Choose category", error, QStringLiteral("Error: ")); });
 }
 
 std::optional<Category> AddItemController::quickCreateCategory(const std::optional<QString>& parentId, const QString& name)

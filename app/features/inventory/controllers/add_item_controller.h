@@ -14,14 +14,20 @@
 //
 // Failures: a failed category read leaves "Uncategorized" and reports the error; a failed write
 // reports "Error: " with the reason, leaves the loading state and keeps what was typed.
+//
+// Every read of categories runs on the store reader (a shop that imported its catalogue has
+// thousands): the path of the preselected or chosen category, and each level of the picker.
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 #include "core/screen_controller.h"
+
+class DatabaseHelper;
 #include "models/category.h"
 #include "models/item.h"
 
@@ -76,19 +82,26 @@ public:
     // Set from construction until the category is resolved, and again while saving.
     bool isLoading() const { return _loading; }
     // Resolves the preselected category: the initial id, else the edited item's category id, else
-    // the first category named exactly as the initial name; clears the loading flag.
+    // the first category named exactly as the initial name; clears the loading flag once read.
     void loadCategories();
     const QString& categoryPathText() const { return _pathText; }
     const std::optional<QString>& selectedCategoryId() const { return _selectedId; }
 
     // "Grocery > Oil > Mustard Oil" for the category and its parents, read from the store.
-    QString getCategoryPath(const std::optional<QString>& id) const;
+    static QString getCategoryPath(DatabaseHelper& db, const std::optional<QString>& id);
     // The same over given categories: root first, at most the 10 lowest names (a loop in the
     // parent links ends there too); "Uncategorized" when the id names none of them.
     static QString categoryPath(const QList<Category>& all, const std::optional<QString>& id);
-    // One level of the tree (the top level for none), in name order.
-    QList<Category> categoriesUnder(const std::optional<QString>& parentId);
-    // The category (or a level) chosen in the picker becomes the item's.
+    // One level of the tree (the top level for none), in name order, and whether each of its
+    // categories has sub-categories.
+    struct Level {
+        QList<Category> categories;
+        QList<bool> hasChildren; // one per category
+    };
+    static Level categoriesUnder(DatabaseHelper& db, const std::optional<QString>& parentId);
+    // The same, read on the store reader.
+    QFuture<Level> readLevel(const std::optional<QString>& parentId);
+    // The category (or a level) chosen in the picker becomes the item's once its path is read.
     void selectCategory(const QString& id);
     // Writes a new category under the parent and starts the cloud push; a blank name writes
     // nothing. The new category is not selected for the item.
@@ -111,6 +124,7 @@ signals:
 
 private:
     void _setLoading(bool loading);
+    int _pathsAsked = 0; // the newest path read wins
 
     std::optional<Item> _editing;
     std::optional<QString> _initialCategoryName, _initialCategoryId;

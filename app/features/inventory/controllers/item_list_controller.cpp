@@ -1,5 +1,8 @@
 #include "item_list_controller.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/database/store_reader.h"
 #include "core/rows_by_id.h"
 #include "core/utils/display_text.h"
@@ -13,6 +16,7 @@ struct ItemLevel {
     QList<QVariantMap> items;
     QList<bool> shown; // one per item with a category open: whether it is the open category's
     QList<Category> subCategories;
+    bool sameSubCategories = false; // as those held when the read was asked, in id and name
     RowsById::Found<Item> selected;
 };
 
@@ -42,7 +46,8 @@ void ItemListController::load()
     const std::optional<QString> selectedId = _selected ? std::optional<QString>(_selected->id) : std::nullopt;
     // Which items the open level shows is decided here, with the rows, on the store reader (the
     // newest load wins, so the level handed over is the one read).
-    QFuture<ItemLevel> read = scope().storeReader().read<ItemLevel>([parent, openName, selectedId](DatabaseHelper& db) {
+    const QList<Category> before = _subCategories;
+    QFuture<ItemLevel> read = scope().storeReader().read<ItemLevel>([parent, openName, selectedId, before](DatabaseHelper& db) {
         ItemLevel level;
         const QList<QVariantMap> rows = db.queryAllItems();
         level.items.reserve(rows.size());
@@ -54,6 +59,8 @@ void ItemListController::load()
         }
         for (const QVariantMap& row : db.queryCategoriesByParent(parent))
             level.subCategories.append(Category::fromMap(row));
+        level.sameSubCategories = std::equal(level.subCategories.begin(), level.subCategories.end(), before.begin(),
+            before.end(), [](const Category& a, const Category& b) { return a.id == b.id && a.name == b.name; });
         level.selected = RowsById::lookFor<Item>(level.items, selectedId);
         return level;
     });
@@ -61,7 +68,10 @@ void ItemListController::load()
         // The open level's filter first, then the rows: the reset filters them once.
         _applyFilter(level.shown);
         _all.setRows(level.items);
-        _subCategories = level.subCategories;
+        if (!level.sameSubCategories) {
+            releaseRows(std::exchange(_subCategories, level.subCategories));
+            ++_subCategoriesVersion;
+        }
         if (_selected) {
             // The pane beside the list shows the item as stored now; a deleted item leaves it.
             _selected = RowsById::follow(level.selected, level.items, *_selected);

@@ -47,6 +47,9 @@ public:
     const std::optional<QString>& openCategoryId() const { return _openId; }
     const QString& openCategoryName() const { return _openName; }
     const QList<Category>& subCategories() const { return _subCategories; }
+    // Moves whenever the sub-categories read differ from those before (in id or name): a view
+    // builds its chips again only then, without walking thousands of categories to find out.
+    int subCategoriesVersion() const { return _subCategoriesVersion; }
     const QString& role() const { return _role; }
     bool canEdit() const { return _role == QLatin1String("admin"); }
     // Nothing until the count is known, and after a failed count.
@@ -69,6 +72,7 @@ private:
     RowListModel _all;
     RowFilterProxy _proxy;
     QList<Category> _subCategories;
+    int _subCategoriesVersion = 0;
     std::optional<QString> _openId;
     QString _openName = QStringLiteral("All Categories");
     std::optional<Item> _selected;

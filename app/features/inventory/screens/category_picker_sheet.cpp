@@ -1,13 +1,45 @@
 #include "category_picker_sheet.h"
 
+#include <QAbstractListModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/async/guarded.h"
 #include "core/widgets/themed_icon.h"
 #include "features/inventory/controllers/add_item_controller.h"
+
+// The categories of a level, as the list asks for them.
+class CategoryLevelModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setLevel(QList<Category> level)
+    {
+        beginResetModel();
+        _level = std::move(level);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_level.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= _level.size()) return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return _level.at(index.row()).name;
+        case Qt::UserRole:
+            return _level.at(index.row()).id;
+        case Qt::SizeHintRole:
+            return QSize(0, 44);
+        default:
+            return {};
+        }
+    }
+
+private:
+    QList<Category> _level;
+};
 
 CategoryPickerSheet::CategoryPickerSheet(QWidget* anywhere, AddItemController& controller,
     const std::optional<QString>& parentId, const QString& parentName)
@@ -35,13 +67,16 @@ CategoryPickerSheet::CategoryPickerSheet(QWidget* anywhere, AddItemController& c
     });
     body()->addWidget(_selectLevel);
 
-    _list = new QListWidget(this);
+    _model = new CategoryLevelModel(this);
+    _list = new QListView(this);
     _list->setObjectName(QStringLiteral("categoryPickerList"));
     _list->setFrameShape(QFrame::NoFrame);
-    _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _list->setUniformItemSizes(true);
-    connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { tapRow(_list->row(item)); });
-    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { tapRow(_list->row(item)); });
+    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _list->setModel(_model);
+    connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { tapRow(index.row()); });
+    connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
     body()->addWidget(_list, 1);
 
     _empty = new QWidget(this);
@@ -53,37 +88,42 @@ CategoryPickerSheet::CategoryPickerSheet(QWidget* anywhere, AddItemController& c
     emptyColumn->addWidget(_createSub, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
     body()->addWidget(_empty, 1);
+    _empty->hide(); // until the level has been read
     reload();
 }
 
 void CategoryPickerSheet::reload()
 {
-    _controller.run("Read categories", [&] { _level = _controller.categoriesUnder(_parentId); }, QStringLiteral("Error: "));
-    _list->clear();
-    for (const Category& category : _level) {
-        auto* row = new QListWidgetItem(category.name, _list);
-        row->setData(Qt::UserRole, category.id);
-        row->setSizeHint(QSize(0, 44));
-    }
-    _list->setVisible(!_level.isEmpty());
-    _empty->setVisible(_level.isEmpty());
+    const int read = ++_reads;
+    onSettled(
+        _controller.readLevel(_parentId), this,
+        [this, read](const AddItemController::Level& level) {
+            if (read != _reads) return;
+            _loaded = true;
+            _level = level.categories;
+            _hasChildren = level.hasChildren;
+            _model->setLevel(level.categories);
+            _list->setVisible(!_level.isEmpty());
+            _empty->setVisible(_level.isEmpty());
+        },
+        [this, read](const AppError& error) {
+            if (read != _reads) return;
+            _loaded = true;
+            _controller.report("Read categories", error, QStringLiteral("Error: "));
+        });
 }
 
 int CategoryPickerSheet::rowCount() const
 {
-    return _list->count();
+    return _model->rowCount();
 }
 
 void CategoryPickerSheet::tapRow(int row)
 {
     if (row < 0 || row >= _level.size()) return;
     const Category category = _level.at(row);
-    QList<Category> children;
-    if (!_controller.run("Read categories", [&] { children = _controller.categoriesUnder(category.id); },
-            QStringLiteral("Error: ")))
-        return;
-    if (children.isEmpty())
-        emit chosen(category.id);
-    else
+    if (row < _hasChildren.size() && _hasChildren.at(row))
         emit descend(category);
+    else
+        emit chosen(category.id);
 }

@@ -7,6 +7,10 @@
 // category with children was tapped (descend()), or a category should be made under this level
 // (createRequested()). The item form opens further levels on top and closes them all at once when
 // something is chosen.
+//
+// The level is read on the store reader, with whether each category has sub-categories, and
+// shown by a list over it: a top level of thousands of categories costs the UI thread no row of
+// its own. Until it has come the sheet lists nothing.
 #pragma once
 
 #include <optional>
@@ -15,8 +19,9 @@
 #include "models/category.h"
 
 class AddItemController;
-class QListWidget;
+class QListView;
 class QPushButton;
+class CategoryLevelModel;
 
 class CategoryPickerSheet : public BottomSheet {
     Q_OBJECT
@@ -28,8 +33,10 @@ public:
         const QString& parentName);
 
     const std::optional<QString>& parentId() const { return _parentId; }
-    // Reads the level again.
+    // Reads the level again (on the store reader).
     void reload();
+    // The level has been read (the first read, or the last asked).
+    bool isLoaded() const { return _loaded; }
     // Taps the category of that row, as a click does.
     void tapRow(int row);
     int rowCount() const;
@@ -44,7 +51,11 @@ private:
     std::optional<QString> _parentId;
     QString _parentName;
     QList<Category> _level;
-    QListWidget* _list = nullptr;
+    QList<bool> _hasChildren; // one per category of _level
+    int _reads = 0; // the newest read wins
+    bool _loaded = false;
+    CategoryLevelModel* _model = nullptr;
+    QListView* _list = nullptr;
     QPushButton* _selectLevel = nullptr;
     QPushButton* _createSub = nullptr;
     QWidget* _empty = nullptr;

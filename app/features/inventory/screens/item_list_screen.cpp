@@ -179,14 +179,14 @@ void ItemListScreen::_mirror()
 
 void ItemListScreen::_mirrorChips()
 {
-    QStringList ids;
-    for (const Category& c : _controller.subCategories())
-        ids << c.id;
-    _chipArea->setVisible(!ids.isEmpty());
-    if (ids == _chipIds) return;
-    _chipIds = ids;
-    _chipArea->clearChips();
-    for (const Category& category : _controller.subCategories()) {
+    _chipArea->setVisible(!_controller.subCategories().isEmpty());
+    if (_controller.subCategoriesVersion() == _chipsVersion) return;
+    _chipsVersion = _controller.subCategoriesVersion();
+    // A shop that imported its catalogue has thousands of categories: the row makes the chips it
+    // comes near, a batch at a time.
+    const QList<Category> categories = _controller.subCategories();
+    _chipArea->setChips(int(categories.size()), [this, categories](int i) {
+        const Category& category = categories.at(i);
         auto* chip = new QToolButton;
         chip->setObjectName(QStringLiteral("categoryChip_") + category.id);
         chip->setText(category.name);
@@ -195,8 +195,8 @@ void ItemListScreen::_mirrorChips()
         chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 16px;"
                                            " padding: 6px 12px; }"));
         connect(chip, &QToolButton::clicked, &_controller, [this, category] { _controller.openCategory(category); });
-        _chipArea->addChip(chip);
-    }
+        return chip;
+    });
 }
 
 ItemLedgerView* ItemListScreen::detailView() const

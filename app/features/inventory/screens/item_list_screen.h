@@ -59,7 +59,7 @@ private:
     QLabel* _heading = nullptr;
     QPushButton* _clear = nullptr;
     ChipRow* _chipArea = nullptr;
-    QStringList _chipIds;
+    int _chipsVersion = -1; // the controller's sub-categories the chips were made for
     CardListView* _list = nullptr;
     EmptyNotice* _noItems = nullptr;
     RowCardDelegate* _delegate = nullptr;

@@ -49,16 +49,35 @@ double PartyLedgerController::runningBalance(double openingBalance, const QList<
     return openingBalance + balance;
 }
 
-PartyLedgerController::Read PartyLedgerController::readLedger(DatabaseHelper& db, const QString& partyId, double opening)
+PartyLedgerController::~PartyLedgerController()
+{
+    // A read or a search still queued holds the index too, and lets go of it on the reader.
+    if (_index.use_count() == 1) releaseRows(std::move(_index->keys));
+}
+
+PartyLedgerController::Read PartyLedgerController::readLedger(DatabaseHelper& db, const QString& partyId, double opening,
+                                                              const QString& searchLower, Index& index)
 {
     Read read;
     read.entries = db.getPartyLedger(partyId);
     read.change = runningBalance(0, read.entries);
-    read.keys.reserve(read.entries.size());
+    QList<SearchKeys> keys;
+    keys.reserve(read.entries.size());
     for (const QVariantMap& row : std::as_const(read.entries))
-        read.keys.append(searchKeys(row));
+        keys.append(searchKeys(row));
+    read.match = {++index.generation, searchLower, matchRows(keys, searchLower)};
+    index.keys = std::move(keys);
     layOut(read, opening);
     return read;
+}
+
+QBitArray PartyLedgerController::matchRows(const QList<SearchKeys>& keys, const QString& searchLower)
+{
+    if (searchLower.isEmpty()) return {};
+    QBitArray rows(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (matches(keys.at(i), searchLower)) rows.setBit(i);
+    return rows;
 }
 
 void PartyLedgerController::layOut(Read& read, double opening)
@@ -67,15 +86,12 @@ void PartyLedgerController::layOut(Read& read, double opening)
     const bool has = opening != 0;
     if (had && !has) {
         read.entries.removeFirst();
-        read.keys.removeFirst();
     } else if (has) {
         const QVariantMap row = openingRow(opening);
-        if (had) {
-            read.entries.first() = row; // its keys are those of any opening row
-        } else {
+        if (had)
+            read.entries.first() = row;
+        else
             read.entries.prepend(row);
-            read.keys.prepend(searchKeys(row));
-        }
     }
     read.opening = opening;
 }
@@ -85,8 +101,12 @@ void PartyLedgerController::load()
     ++_loads;
     const QString id = _party.id;
     const double opening = _party.openingBalance;
+    const QString searchLower = _searchLower;
+    std::shared_ptr<Index> index = _index;
     _read.start(this, "Load party ledger",
-        scope().storeReader().read<Read>([id, opening](DatabaseHelper& db) { return readLedger(db, id, opening); }),
+        scope().storeReader().read<Read>([id, opening, searchLower, index](DatabaseHelper& db) {
+            return readLedger(db, id, opening, searchLower, *index);
+        }),
         [this](const Read& read) {
             // The opening balance is that of the record held when the entries arrive. The reader
             // laid them out for the one held when it was asked; only a record of the party with
@@ -95,10 +115,40 @@ void PartyLedgerController::load()
             Read held = read;
             if (held.opening != opening) layOut(held, opening);
             _balance = opening + held.change;
-            // The keys first, then the rows: the reset filters them once, on the new keys.
-            releaseRows(std::exchange(_keys, held.keys));
-            _entries.setRows(std::move(held.entries));
+            _held.reset();
+            // A search typed while the read ran is matched after it, over its entries: they wait for it.
+            if (held.match.searchLower != _searchLower) {
+                _held = std::move(held);
+                return;
+            }
+            _show(std::move(held.entries), held.opening != 0, held.match);
         });
+}
+
+void PartyLedgerController::_matched(const Match& match)
+{
+    if (match.searchLower != _searchLower) return;
+    if (_held && _held->match.generation == match.generation) {
+        Read held = std::move(*_held);
+        _held.reset();
+        _show(std::move(held.entries), held.opening != 0, match);
+        emit changed();
+    } else if (match.generation == _shownGeneration) {
+        _show(std::nullopt, _shownOpening, match);
+    }
+}
+
+void PartyLedgerController::_show(std::optional<QList<QVariantMap>> entries, bool opening, const Match& match)
+{
+    // The predicate reads these: set before the rows or the reset that filters by them.
+    _shownGeneration = match.generation;
+    _shownOpening = opening;
+    _openingMatches = matches(searchKeys(openingRow(1)), match.searchLower);
+    _shownMatch = match;
+    if (entries)
+        _entries.setRows(std::move(*entries));
+    else
+        _proxy.refilterAtOnce();
 }
 
 void PartyLedgerController::setParty(const Party& party)
@@ -117,8 +167,9 @@ void PartyLedgerController::setParty(const Party& party)
         emit changed();
         return;
     }
+    _held.reset();
+    _shownGeneration = -1;
     _entries.setRows({});
-    releaseRows(std::exchange(_keys, {}));
     _balance = 0;
     load();
 }
@@ -128,8 +179,13 @@ void PartyLedgerController::setSearch(const QString& text)
     if (text == _search) return;
     _search = text;
     _searchLower = text.toLower();
-    _proxy.refilter();
-    emit changed();
+    const QString searchLower = _searchLower;
+    std::shared_ptr<Index> index = _index;
+    _searching.start(this, "Search party ledger",
+        scope().storeReader().read<Match>([searchLower, index](DatabaseHelper&) {
+            return Match{index->generation, searchLower, matchRows(index->keys, searchLower)};
+        }),
+        [this](const Match& match) { _matched(match); });
 }
 
 bool PartyLedgerController::isToPay() const
@@ -164,7 +220,10 @@ bool PartyLedgerController::matches(const SearchKeys& keys, const QString& searc
 
 bool PartyLedgerController::_shows(int entry) const
 {
-    return entry >= 0 && entry < _keys.size() && matches(_keys.at(entry), _searchLower);
+    if (_shownOpening && entry == 0) return _openingMatches;
+    if (_shownMatch.searchLower.isEmpty()) return true;
+    const int row = entry - (_shownOpening ? 1 : 0);
+    return row >= 0 && row < _shownMatch.rows.size() && _shownMatch.rows.testBit(row);
 }
 
 RowCard PartyLedgerController::card(const QVariantMap& entry)

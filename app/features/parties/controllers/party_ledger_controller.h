@@ -19,9 +19,20 @@
 // again after every save, so the reader does all per-entry work: it lays the entries out behind
 // the opening row, sums what they move the balance by and lowers what the search looks at. The
 // hand-over only adds the opening balance held then, and the search is lowered once.
+//
+// A search is matched on the store reader too, over the keys it made of the entries it read last
+// (reads run in the order asked, so a search typed after a read is matched over that read's
+// entries), and the list shown is replaced in one go by the match: filtered on the UI thread, the
+// walk-in customer's interleaved payments went out of the list a stretch at a time, for over a
+// second per keystroke. Entries read while the search changed are held back (isLoading) until the
+// match of the search typed since comes, so a view never shows them filtered by an older search.
 #pragma once
 
+#include <QBitArray>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 #include "core/read_state.h"
 #include "core/row_card.h"
@@ -33,13 +44,16 @@ class PartyLedgerController : public ScreenController {
     Q_OBJECT
 public:
     PartyLedgerController(AppScope& scope, const Party& party, QObject* parent = nullptr);
+    ~PartyLedgerController() override; // the keys of a long ledger are freed off the UI thread
 
     void load();
     void setParty(const Party& party);
     void setSearch(const QString& text);
 
     const Party& party() const { return _party; }
-    bool isLoading() const { return _read.isLoading(); }
+    bool isLoading() const { return _read.isLoading() || _held.has_value(); }
+    // A search typed has not been matched yet; the entries shown are those of the search before.
+    bool isSearching() const { return _searching.isLoading(); }
     const QString& error() const { return _read.error(); }
     const QString& search() const { return _search; }
     double balance() const { return _balance; }
@@ -67,24 +81,47 @@ public:
     static RowCard card(const QVariantMap& entry);
 
 private:
+    // What the reader keeps of the entries it read last, for the searches typed after: used on the
+    // reader's thread only.
+    struct Index {
+        int generation = 0; // counts the reads
+        QList<SearchKeys> keys; // one per store row, in the order read
+    };
+    // Which store rows of one read a search matches.
+    struct Match {
+        int generation = 0; // of the read matched over
+        QString searchLower;
+        QBitArray rows; // empty for an empty search (every row)
+    };
     // The entries as the reader hands them over, laid out for one opening balance.
     struct Read {
         double opening = 0; // the opening balance the entries are laid out for
         QList<QVariantMap> entries; // its opening row (when it is not 0), then the store's rows
-        QList<SearchKeys> keys; // one per entry, in the same order
         double change = 0; // what the store's rows move the balance by
+        Match match; // of the search asked with the read
     };
-    static Read readLedger(DatabaseHelper& db, const QString& partyId, double opening);
+    static Read readLedger(DatabaseHelper& db, const QString& partyId, double opening, const QString& searchLower,
+                           Index& index);
     static void layOut(Read& read, double opening);
+    static QBitArray matchRows(const QList<SearchKeys>& keys, const QString& searchLower);
+    void _matched(const Match& match);
+    void _show(std::optional<QList<QVariantMap>> entries, bool opening, const Match& match);
     bool _shows(int entry) const;
 
     Party _party;
     RowListModel _entries;
-    QList<SearchKeys> _keys; // beside _entries' rows
     RowFilterProxy _proxy;
     QString _search;
     QString _searchLower;
     double _balance = 0;
     ReadState _read;
+    ReadState _searching{false};
+    std::shared_ptr<Index> _index = std::make_shared<Index>();
+    std::optional<Read> _held; // read while the search changed; shown when its match comes
+    // What the rows shown are filtered by.
+    int _shownGeneration = -1; // the read they came from (-1: none)
+    bool _shownOpening = false; // the first is the opening row
+    bool _openingMatches = true;
+    Match _shownMatch;
     int _loads = 0;
 };
