@@ -215,8 +215,9 @@ TEST_F(SelectTransactionScreenTest, OnlyBillsWithGoodsLeftToReturnAreOfferedAndD
         const TransactionType back = purchase ? TransactionType::purchaseReturn : TransactionType::saleReturn;
         const QString whose = purchase ? " - Mill Supplies" : " - Asha Stores";
         const auto title = [&](const QString& number) { return "Bill #" + number + whose; };
-        addBill(tag + "1", party, tag + "/1", 1, 998, kind, {Records::line(tag + "l1", tag + "1", "shirt", 2, 499)});
-        addBill(tag + "2", party, tag + "/2", 2, 499, kind, {Records::line(tag + "l2", tag + "2", "shirt", 1, 499)});
+        // The shirt bears 5 % GST, which the bills charged on top, as the returns credit it back.
+        addBill(tag + "1", party, tag + "/1", 1, 1047.9, kind, {Records::line(tag + "l1", tag + "1", "shirt", 2, 499)});
+        addBill(tag + "2", party, tag + "/2", 2, 523.95, kind, {Records::line(tag + "l2", tag + "2", "shirt", 1, 499)});
         addBill(tag + "3", party, tag + "/3", 3, 1299, kind, {Records::line(tag + "l3", tag + "3", "jeans", 1, 1299)});
         // S/3 fully returned already, by a note that names it.
         QVariantMap note = Records::bill(tag + "n3", party, tag + "N/3", kStart.addDays(4), 1299, 0, back).toMap();

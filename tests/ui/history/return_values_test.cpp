@@ -52,20 +52,22 @@ struct Case {
 };
 
 // 10 x 100 = 1000. Line discount 10: items 900. Bill discount 10 %: of what the items come to.
-// Exclusive: total = net + 5 % of it; inclusive: total = net, of which net - net / 1.05 is GST.
-// Returning 4 of 10 credits 4/10 of the bill's total and GST; the other 6, the remaining 6/10.
+// Exclusive: total = net + 5 % of it; inclusive: total = net, of which net - net / 1.05 is GST,
+// each half (CGST, SGST) rounded to the paisa on its own: 900 holds 21.43 + 21.43, 810 holds
+// 19.29 + 19.29, 360 holds 8.57 + 8.57 and 324 holds 7.71 + 7.71.
+// Returning 4 of 10 credits 4/10 of the bill's total and GST; the other 6, what the bill charged
+// less what the first return took back.
 const Case kCases[] = {
     {"SaleBillDiscountExclusive", false, 0, 10, false, Road::CheckoutOfFour, 945, 45, 378, 18},
     {"SaleLineDiscountExclusive", false, 10, 0, false, Road::CheckoutOfFour, 945, 45, 378, 18},
     {"SaleBothExclusive", false, 10, 10, false, Road::CheckoutOfFour, 850.5, 40.5, 340.2, 16.2},
-    {"SaleBillDiscountInclusive", false, 0, 10, true, Road::CheckoutOfFour, 900, 900 - 900 / 1.05, 360, 360 - 360 / 1.05},
+    {"SaleBillDiscountInclusive", false, 0, 10, true, Road::CheckoutOfFour, 900, 42.86, 360, 17.14},
     {"PurchaseBillDiscountExclusive", true, 0, 10, false, Road::CheckoutOfFour, 945, 45, 378, 18},
-    {"PurchaseBothInclusive", true, 10, 10, true, Road::CheckoutOfFour, 810, 810 - 810 / 1.05, 324, 324 - 324 / 1.05},
+    {"PurchaseBothInclusive", true, 10, 10, true, Road::CheckoutOfFour, 810, 38.58, 324, 15.42},
     {"SaleAddedAgainAtTodaysRate", false, 0, 10, false, Road::AddedAgain, 945, 45, 378, 18},
     {"PurchaseAddedAgainAtTodaysRate", true, 10, 0, false, Road::AddedAgain, 945, 45, 378, 18},
     {"SaleRestInOneStep", false, 0, 10, false, Road::RestInOneStep, 945, 45, 567, 27},
-    {"PurchaseRestInOneStepBothInclusive", true, 10, 10, true, Road::RestInOneStep, 810, 810 - 810 / 1.05, 486,
-     (810 - 810 / 1.05) - (324 - 324 / 1.05)},
+    {"PurchaseRestInOneStepBothInclusive", true, 10, 10, true, Road::RestInOneStep, 810, 38.58, 486, 38.58 - 15.42},
 };
 
 void PrintTo(const Case& c, std::ostream* os)

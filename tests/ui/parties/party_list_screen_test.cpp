@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
@@ -450,8 +451,12 @@ TEST_F(PartyListScreenTest, CreditDaysAreWholeAndNotNegativeOrTheSaveIsRefused)
         }
         h.type("creditDaysField", edit ? "1,000" : "0");
         if (!edit) {
-            // A prefilled 0, as a new party opens with: the first key replaces it.
+            // A prefilled 0, as a new party opens with: the first key replaces it. Leaving the typed
+            // party asks first.
             h.click("cancelButton");
+            ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
+            h.dialog<ConfirmDialog>()->confirmButton()->click();
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return dialog() == nullptr; }));
             h.click("newPartyButton");
             h.type("partyNameField", "Gita Agencies");
             h.find<QComboBox>("stateFieldInput")->setCurrentText("Goa");
