@@ -279,6 +279,7 @@ QVariantMap DatabaseHelper::_columnsOnly(const QString& table, const QVariantMap
             qWarning().noquote() << QStringLiteral("Dropped key %1: not a column of %2").arg(LogText::quoted(it.key()), table);
     }
     RowCheck::check(table, out);
+    RowCheck::checkSigns(table, out);
     return out;
 }
 

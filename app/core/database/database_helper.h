@@ -182,7 +182,8 @@ public:
         QVariantMap bill;         // the purchase's row map for saveTransaction
         QList<QVariantMap> lines; // its lines' row maps
     };
-    // Remembers (or replaces) the bill for the active business.
+    // Remembers (or replaces) the bill for the active business; a bill that the booking would
+    // refuse (as saveTransaction checks it) is refused here, before the server is asked.
     void rememberInward(const RememberedInward& inward);
     void markInwardAccepted(const QString& inwardId);
     void forgetInward(const QString& inwardId);
@@ -528,7 +529,8 @@ private:
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped
-    // with a log line), and their values must pass RowCheck; values are bound.
+    // with a log line), and their values must pass RowCheck, its signs included (the cloud replace
+    // writes through TableWriter, which asks no signs); values are bound.
     QVariantMap _columnsOnly(const QString& table, const QVariantMap& row) const;
     // Checks a bill's header, lines and payment as the save will write them, before anything is.
     static void _checkBill(const QVariantMap& header, const QList<QVariantMap>& lines,

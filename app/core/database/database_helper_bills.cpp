@@ -107,6 +107,13 @@ void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantM
     RowCheck::check(QStringLiteral("transactions"), header);
     for (const QVariantMap& line : lines) RowCheck::check(QStringLiteral("transaction_items"), line);
     if (payment) RowCheck::check(QStringLiteral("payments"), *payment);
+    // A purchase's rate becomes its item's last purchase rate, which is never below 0.
+    if (kind.toString() != kPurchase) return;
+    for (const QVariantMap& line : lines) {
+        const QVariantMap becomes{{QStringLiteral("last_purchase_rate"), line.value(QStringLiteral("rate_applied"))}};
+        if (!RowCheck::signProblem(QStringLiteral("items"), becomes).isEmpty())
+            throw AppException(QStringLiteral("rate_applied of a purchase is below 0"));
+    }
 }
 
 void DatabaseHelper::_applyDueDate(SqliteConnection& db, const QString& businessId, QVariantMap& bill)

@@ -55,6 +55,8 @@ DatabaseHelper::RememberedInward fromRow(const QVariantMap& row)
 void DatabaseHelper::rememberInward(const RememberedInward& inward)
 {
     const QString businessId = _ensureActiveBusinessId();
+    // A bill the booking would refuse is not remembered, so the server is never asked to accept it.
+    _checkBill(inward.bill, inward.lines, std::nullopt);
     SqliteConnection& db = database();
     ensureTable(db);
     QJsonArray lines;

@@ -71,7 +71,34 @@ QString textProblem(const QString& column, const QVariant& value)
     return {};
 }
 
+// The columns of a record written here that are never below 0.
+const QHash<QString, QStringList>& notNegative()
+{
+    static const QHash<QString, QStringList> columns = {
+        {QStringLiteral("items"),
+         {QStringLiteral("default_rate"), QStringLiteral("tax_rate_percent"), QStringLiteral("min_stock"),
+          QStringLiteral("last_purchase_rate")}},
+        {QStringLiteral("parties"), {QStringLiteral("credit_days")}},
+    };
+    return columns;
+}
+
 } // namespace
+
+QString RowCheck::signProblem(const QString& table, const QVariantMap& row)
+{
+    for (const QString& column : notNegative().value(table)) {
+        const QVariant value = row.value(column);
+        if (!isIntegerType(value.typeId()) && !isRealType(value.typeId())) continue;
+        if (value.toDouble() < 0) return column + QStringLiteral(" is below 0");
+    }
+    return {};
+}
+
+void RowCheck::checkSigns(const QString& table, const QVariantMap& row)
+{
+    if (const QString why = signProblem(table, row); !why.isEmpty()) throw AppException(why);
+}
 
 QString RowCheck::problem(const QString& table, const QString& column, const QVariant& value)
 {

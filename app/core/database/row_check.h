@@ -12,6 +12,12 @@
 // A null or missing value is left to the table's own NOT NULL rules and defaults. Keys that are
 // not columns of the table are not looked at (the writers drop them). The error names the
 // column: "total_amount is not a finite number".
+//
+// checkSigns() holds the rows this device writes as records to one more rule: an item's rate, tax
+// rate, minimum stock and last purchase rate, and a party's credit days, are never below 0 (every
+// later bill would carry them). A stock and an opening balance may be: a stock is what it is, and
+// a balance below 0 is what the shop owes. The cloud replace does not ask it of the documents it
+// restores, which earlier versions may have written so and which must still restore.
 #pragma once
 
 #include <QString>
@@ -25,6 +31,12 @@ public:
 
     // Why the value cannot stand in the column; empty when it can (or the column is unknown).
     static QString problem(const QString& table, const QString& column, const QVariant& value);
+
+    // Throws AppException for the first value of the row below 0 that its column may not hold
+    // ("default_rate is below 0"); signProblem() answers the same without throwing, empty when
+    // the row keeps the rule. Values that are no number are left to check().
+    static void checkSigns(const QString& table, const QVariantMap& row);
+    static QString signProblem(const QString& table, const QVariantMap& row);
 
     // The check of one column, looked up once by a writer of many rows; problem() answers as
     // RowCheck::problem does for that column.

@@ -2,7 +2,8 @@
 // its screen on a real store: items and parties from two sheets with empty cells, numbers as text
 // and as numbers and a Devanagari shared string; rows without a name; a second import doubling
 // the records; a broken file, an over-limit file and a file failing on row 3, each leaving the
-// store exactly as it was; the cards disabled while an import runs.
+// store exactly as it was; sale prices below 0 stopping the import, naming their rows; the cards
+// disabled while an import runs.
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -366,7 +367,10 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
         QList<QList<QVariant>> parties{{"Name", "Phone", "Type", "Balance", "GSTIN", "Address", "Check"}};
         for (int i = 0; i < int(std::size(kNumberTexts)); ++i) {
             const QString text = QString::fromUtf8(kNumberTexts[i].text);
-            items << QList<QVariant>{QStringLiteral("Item %1").arg(i), "Grocery", text, text, "kg", QVariant(), formula};
+            // A sale price below 0 stops the import (its own test): such a text is read as the stock.
+            const bool negative = kNumberTexts[i].value.value_or(0) < 0;
+            items << QList<QVariant>{QStringLiteral("Item %1").arg(i), "Grocery", text, negative ? QVariant(10) : QVariant(text),
+                                     "kg", QVariant(), formula};
             parties << QList<QVariant>{QStringLiteral("Party %1").arg(i), QVariant(), "Customer", text, QVariant(), QVariant(), formula};
         }
         // Category and unit as empty text (a text formula without its result, or an empty string).
@@ -395,7 +399,7 @@ TEST_F(DataImportTest, AmountsAsShopsWriteThemAndFormulasWithoutResultsFromEvery
             const double stored = kNumberTexts[i].value.value_or(0); // no number: 0
             const QVariantMap item = storedItems.value(QStringLiteral("Item %1").arg(i));
             EXPECT_DOUBLE_EQ(item.value("current_stock").toDouble(), stored);
-            EXPECT_DOUBLE_EQ(item.value("default_rate").toDouble(), stored);
+            EXPECT_DOUBLE_EQ(item.value("default_rate").toDouble(), stored < 0 ? 10 : stored);
             EXPECT_EQ(item.value("category"), "Grocery");
             const QVariantMap party = storedParties.value(QStringLiteral("Party %1").arg(i));
             EXPECT_DOUBLE_EQ(party.value("opening_balance").toDouble(), stored);
@@ -453,6 +457,40 @@ TEST_F(DataImportTest, TheStatusSaysWhichRowsWereSkippedAndWhichWereReadWithoutA
     EXPECT_EQ(partyNamed("Mehta & Sons").value("gstin"), "27AAACR4837R1ZP");
     EXPECT_TRUE(partyNamed("Typo Traders").value("gstin").isNull()) << "a GSTIN that fails its check is left out";
     EXPECT_DOUBLE_EQ(partyNamed("Typo Traders").value("opening_balance").toDouble(), 100);
+}
+
+// A sale price below 0, written as a number or as shops write one, would go on every later bill:
+// the import stops, names every such row and writes nothing. A stock below 0 is a stock as it
+// stands, and a party's balance below 0 is what the shop owes: both are taken.
+TEST_F(DataImportTest, RowsWithASalePriceBelowZeroStopTheImportNamingThem)
+{
+    open();
+    const QList<Sheet> items{
+        {"Stock", {{"Name", "Category", "Current Stock", "Sale Price", "Unit"},
+                   {"Tea", "Grocery", 4, 10, "kg"},
+                   {"Refund", "Grocery", 1, "(250)", "pcs"},
+                   {"Sugar", "Grocery", 2, -450, "kg"},
+                   {"Owed", "Grocery", "-5", "30", "kg"},
+                   {"Rice", "Grocery", 6, "-₹ 60", "bag"}}},
+    };
+    EXPECT_EQ(importThrough("importItemsCard", file("negative.xlsx", items)),
+              "Error importing items: 3 rows with a value below 0 where 0 or more is needed: Stock, row 3; "
+              "Stock, row 4; Stock, row 6. Nothing was imported.");
+    EXPECT_EQ(count("items"), 0) << "all or nothing";
+
+    const QList<Sheet> fixed{
+        {"Stock", {{"Name", "Category", "Current Stock", "Sale Price", "Unit"},
+                   {"Tea", "Grocery", 4, 10, "kg"},
+                   {"Owed", "Grocery", "-5", "30", "kg"},
+                   {"Free", "Grocery", -2, 0, "kg"}}},
+    };
+    EXPECT_EQ(importThrough("importItemsCard", file("fixed.xlsx", fixed)), "Successfully imported 3 items!");
+    EXPECT_DOUBLE_EQ(itemNamed("Owed").value("current_stock").toDouble(), -5);
+    EXPECT_DOUBLE_EQ(itemNamed("Free").value("current_stock").toDouble(), -2);
+
+    const QList<Sheet> parties{{"P", {{"Name", "Phone", "Type", "Balance"}, {"Mehta", "", "supplier", "(1,200)"}}}};
+    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)), "Successfully imported 1 parties!");
+    EXPECT_DOUBLE_EQ(partyNamed("Mehta").value("opening_balance").toDouble(), -1200);
 }
 
 TEST_F(DataImportTest, ASheetOfHeadersOnlyImportsNothing)

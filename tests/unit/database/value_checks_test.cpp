@@ -1,7 +1,8 @@
 // What the store refuses to write, on new and upgraded files: numbers that are not finite or whose
 // effect on a balance or stock would not be, values of the wrong kind for their column, dates the
-// date codec cannot read. Each refusal names the field and leaves every table as it was; the
-// cloud replace fails whole and names the record. Also: what the store does take reads back as it
+// date codec cannot read, an item's rates or minimum stock or a party's credit days below 0 (which
+// the cloud replace still restores as they came). Each refusal names the field and leaves every
+// table as it was; the cloud replace fails whole and names the record. Also: what the store does take reads back as it
 // was given, logos are the only files a restore writes, and logged keys are cut short.
 #include <QCryptographicHash>
 #include <QFile>
@@ -169,6 +170,86 @@ TEST_P(ValueChecksTest, WhatIsTakenReadsBackAsItWasGiven)
     EXPECT_DOUBLE_EQ(storedBalance("cust"), -70);
 }
 
+// A rate, a tax rate, a minimum stock or a last purchase rate below 0, or credit days that are not
+// whole or below 0, are refused on every write of an item or a party made here: a new record, a
+// record written again, an import, a purchase whose rate would become the item's last purchase
+// rate. A stock or an opening balance below 0 is taken.
+TEST_P(ValueChecksTest, ItemsAndPartiesWrittenHereKeepTheirSigns)
+{
+    const QVariantMap item{{"id", "i9"}, {"name", "Nine"}, {"current_stock", 1.0}, {"default_rate", 10.0}};
+    const QVariantMap party{{"id", "p9"}, {"name", "Nine"}, {"party_type", "customer"}, {"opening_balance", 0.0}};
+    const QVariantMap soap = db->database().queryFirst("SELECT * FROM items WHERE id = 'soap'").value();
+    const QVariantMap cust = db->database().queryFirst("SELECT * FROM parties WHERE id = 'cust'").value();
+    const struct {
+        const char* column;
+        QVariant value;
+        QString error;
+    } items[] = {
+        {"default_rate", -450.0, "default_rate is below 0"},
+        {"default_rate", -0.001, "default_rate is below 0"},
+        {"tax_rate_percent", -5, "tax_rate_percent is below 0"},
+        {"min_stock", -1.0, "min_stock is below 0"},
+        {"last_purchase_rate", -10.0, "last_purchase_rate is below 0"},
+    }, parties[] = {
+        {"credit_days", -3, "credit_days is below 0"},
+        {"credit_days", -3.0, "credit_days is below 0"},
+        {"credit_days", 7.5, "credit_days is not a whole number"},
+    };
+    for (const auto& c : items) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value.toString().toStdString());
+        const auto before = everything();
+        EXPECT_EQ(errorOf([&] { db->insertItem(withValue(item, c.column, c.value)); }), c.error) << "a new item";
+        EXPECT_EQ(errorOf([&] { db->insertItem(withValue(soap, c.column, c.value)); }), c.error) << "an item written again";
+        EXPECT_EQ(errorOf([&] { db->importItems({item, withValue(withValue(item, "id", "i10"), c.column, c.value)},
+                                                {"Stock, row 2", "Stock, row 3"}); }),
+                  "Stock, row 3: " + c.error) << "an import";
+        EXPECT_EQ(everything(), before) << "nothing written";
+    }
+    for (const auto& c : parties) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value.toString().toStdString());
+        const auto before = everything();
+        EXPECT_EQ(errorOf([&] { db->insertParty(withValue(party, c.column, c.value)); }), c.error) << "a new party";
+        EXPECT_EQ(errorOf([&] { db->insertParty(withValue(cust, c.column, c.value)); }), c.error) << "a party written again";
+        EXPECT_EQ(errorOf([&] { db->importParties({withValue(party, c.column, c.value)}, {"Parties, row 2"}); }),
+                  "Parties, row 2: " + c.error) << "an import";
+        EXPECT_EQ(everything(), before) << "nothing written";
+    }
+
+    // A purchase's rate becomes its item's last purchase rate: one below 0 is refused before
+    // anything is written, and a supplier bill holding one is not remembered for the server.
+    {
+        const auto before = everything();
+        const QVariantMap purchase = bill("p1", TransactionType::purchase, "supp", -50);
+        EXPECT_EQ(errorOf([&] { db->saveTransaction(purchase, {line("lp", "p1", "soap", 1, -50)}); }),
+                  "rate_applied of a purchase is below 0");
+        DatabaseHelper::RememberedInward inward;
+        inward.inwardId = "in-1";
+        inward.bill = purchase;
+        inward.lines = {line("lp", "p1", "soap", 1, -50)};
+        EXPECT_EQ(errorOf([&] { db->rememberInward(inward); }), "rate_applied of a purchase is below 0");
+        EXPECT_TRUE(db->rememberedInwards().isEmpty());
+        EXPECT_EQ(everything(), before) << "nothing written";
+        // A free line is taken.
+        db->saveTransaction(withValue(purchase, "total_amount", 0.0), {line("lp", "p1", "soap", 1, 0)});
+        EXPECT_DOUBLE_EQ(db->database().scalar("SELECT last_purchase_rate FROM items WHERE id = 'soap'").toDouble(), 0);
+    }
+
+    // Taken: stock and opening balance below 0, and 0 itself, on every path.
+    db->insertItem(withValue(withValue(withValue(item, "current_stock", -4.5), "min_stock", 0.0), "tax_rate_percent", 0.0));
+    db->insertItem(withValue(withValue(soap, "current_stock", -2.0), "default_rate", 0.0));
+    db->importItems({withValue(withValue(item, "id", "i10"), "current_stock", -1.0)}, {"Stock, row 2"});
+    db->insertParty(withValue(withValue(party, "opening_balance", -700.0), "credit_days", 0));
+    db->insertParty(withValue(withValue(cust, "opening_balance", -250.0), "credit_days", 30));
+    db->importParties({withValue(withValue(party, "id", "p10"), "opening_balance", -1.0)}, {"Parties, row 2"});
+    EXPECT_DOUBLE_EQ(stock("i9"), -4.5);
+    EXPECT_DOUBLE_EQ(stock("soap"), -2);
+    EXPECT_DOUBLE_EQ(stock("i10"), -1);
+    EXPECT_DOUBLE_EQ(storedBalance("p9"), -700);
+    EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+    EXPECT_DOUBLE_EQ(db->database().scalar("SELECT opening_balance FROM parties WHERE id = 'cust'").toDouble(), -250);
+    EXPECT_DOUBLE_EQ(storedBalance("p10"), -1);
+}
+
 TEST_P(ValueChecksTest, ATotalDamagedBeforeTheseChecksDoesNotBlockTheBusiness)
 {
     // A file written by an earlier version: a balance and a stock that are not numbers any more.
@@ -238,6 +319,16 @@ TEST_F(CloudValueChecksTest, ARestoreMeetingAnUnstorableValueFailsWholeNamingThe
     }
     ASSERT_TRUE(db->insertCloudData(good()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 1);
+
+    // The signs an item or a party written here keeps are not asked of the cloud's documents:
+    // an older one restores as it was kept.
+    DatabaseHelper::CloudData old = good();
+    old.items[0]["default_rate"] = -450.0;
+    old.items[0]["min_stock"] = -1.0;
+    old.parties[0]["credit_days"] = -3;
+    ASSERT_TRUE(db->insertCloudData(old));
+    EXPECT_DOUBLE_EQ(db->database().scalar("SELECT default_rate FROM items WHERE id = 'ia'").toDouble(), -450);
+    EXPECT_EQ(db->database().scalar("SELECT credit_days FROM parties WHERE id = 'pa'").toInt(), -3);
 }
 
 // --- Logos, and what the log is told ------------------------------------------------------------

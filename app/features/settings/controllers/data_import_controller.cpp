@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/database/database_helper.h"
+#include "core/database/row_check.h"
 #include "core/utils/gstin_validator.h"
 #include "core/utils/number_parser.h"
 #include "models/party.h"
@@ -72,9 +73,9 @@ private:
 };
 
 // Every data row of every sheet that has a name in its first column; the others that hold
-// anything are skipped and named.
+// anything are skipped and named. A record the store would refuse for a value below 0 is named too.
 template <typename Make>
-DataImportController::Plan planOf(const QList<WorkbookSheet>& sheets, Make make)
+DataImportController::Plan planOf(const QList<WorkbookSheet>& sheets, const QString& table, Make make)
 {
     DataImportController::Plan plan;
     for (const WorkbookSheet& sheet : sheets) {
@@ -90,25 +91,28 @@ DataImportController::Plan planOf(const QList<WorkbookSheet>& sheets, Make make)
             plan.rows << make(cells, *name);
             plan.labels << label;
             if (cells.incomplete()) plan.incomplete << label;
+            if (!RowCheck::signProblem(table, plan.rows.last()).isEmpty()) plan.belowZero << label;
         }
     }
     return plan;
 }
 
-// " <n> rows skipped, without a name: <the first five>. <n> rows read with ...: <the first five>."
-// for what an import left out or read as missing; empty when it read every row whole.
+// " <n> rows <what>: <the first five> and <m> more."; empty for no rows.
+QString rows(const QStringList& labels, const char* what)
+{
+    if (labels.isEmpty()) return QString();
+    constexpr int kNamed = 5;
+    QString text = QStringLiteral(" %1 %2 %3: ")
+                       .arg(labels.size())
+                       .arg(labels.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"), QLatin1String(what));
+    text += QStringList(labels.mid(0, kNamed)).join(QStringLiteral("; "));
+    if (labels.size() > kNamed) text += QStringLiteral(" and %1 more").arg(labels.size() - kNamed);
+    return text + QLatin1Char('.');
+}
+
+// What an import left out or read as missing; empty when it read every row whole.
 QString leftOut(const DataImportController::Plan& plan)
 {
-    const auto rows = [](const QStringList& labels, const char* what) {
-        if (labels.isEmpty()) return QString();
-        constexpr int kNamed = 5;
-        QString text = QStringLiteral(" %1 %2 %3: ")
-                           .arg(labels.size())
-                           .arg(labels.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"), QLatin1String(what));
-        text += QStringList(labels.mid(0, kNamed)).join(QStringLiteral("; "));
-        if (labels.size() > kNamed) text += QStringLiteral(" and %1 more").arg(labels.size() - kNamed);
-        return text + QLatin1Char('.');
-    };
     return rows(plan.skipped, "skipped, without a name")
         + rows(plan.incomplete, "read with a missing or unreadable value, stored as empty or 0");
 }
@@ -131,7 +135,7 @@ QString DataImportController::newUuid()
 DataImportController::Plan DataImportController::itemsOf(const QList<WorkbookSheet>& sheets, const QString& businessId,
                                                          const NewId& newId)
 {
-    return planOf(sheets, [&](RowCells& row, const QString& name) {
+    return planOf(sheets, QStringLiteral("items"), [&](RowCells& row, const QString& name) {
         return QVariantMap{
             {QStringLiteral("id"), newId()},
             {QStringLiteral("business_id"), businessId},
@@ -153,7 +157,7 @@ DataImportController::Plan DataImportController::itemsOf(const QList<WorkbookShe
 DataImportController::Plan DataImportController::partiesOf(const QList<WorkbookSheet>& sheets, const QString& businessId,
                                                            const NewId& newId)
 {
-    return planOf(sheets, [&](RowCells& row, const QString& name) {
+    return planOf(sheets, QStringLiteral("parties"), [&](RowCells& row, const QString& name) {
         Party party;
         party.id = newId();
         party.businessId = businessId;
@@ -216,6 +220,10 @@ void DataImportController::importFile(Kind kind, const QString& path)
         [this, kind](const Reading& r) {
             const QString failure = QStringLiteral("Error importing %1: ").arg(noun(kind));
             if (!r.error.isEmpty()) return _finish(kind, failure + r.error);
+            // As the store would refuse them, but naming every such row and not only the first.
+            if (!r.plan.belowZero.isEmpty())
+                return _finish(kind, failure + rows(r.plan.belowZero, "with a value below 0 where 0 or more is needed").mid(1)
+                                         + QStringLiteral(" Nothing was imported."));
             try {
                 if (kind == Kind::Items)
                     scope().db().importItems(r.plan.rows, r.plan.labels);

@@ -9,8 +9,10 @@
 // Rows without a name are skipped; a cell of empty text counts as a missing one; amounts are read
 // by the reader every number field uses (NumberParser::parse) and those that cannot be read are 0; a GSTIN
 // that fails GstinValidator is left out. None of this is silent: the status names the rows skipped
-// and the rows read with a value missing or unreadable. Every record gets a new id, so importing
-// a file twice makes every record twice.
+// and the rows read with a value missing or unreadable. A row holding a value the store refuses
+// below 0 (a sale price) stops the import, which names every such row and writes nothing: the
+// value is the user's to mend, not the import's to change. Every record gets a new id, so
+// importing a file twice makes every record twice.
 #pragma once
 
 #include <QList>
@@ -31,12 +33,14 @@ public:
     // The records an import writes, each with the label that names its row ("Stock, row 3"), and
     // the labels of the rows it left out for want of a name and of the rows it read with a value
     // missing or unreadable (a formula without its result, an amount that is no number, a GSTIN
-    // that fails its check), which the status names.
+    // that fails its check), which the status names; and the labels of the rows with a value below
+    // 0 that the store refuses (RowCheck::signProblem), for which the import stops.
     struct Plan {
         QList<QVariantMap> rows;
         QStringList labels;
         QStringList skipped;
         QStringList incomplete;
+        QStringList belowZero;
     };
     // The status also says what was left out: how many rows of each kind, the first five by name.
     bool leftSomethingOut() const { return _leftOut; }
