@@ -410,19 +410,16 @@ void RestCloudClient::get(const QString& path, CloudDocuments::DocumentCallback 
 
 void RestCloudClient::write(const CloudWrite& w, CloudDocuments::DoneCallback done)
 {
-    if (w.kind == CloudWrite::Kind::Delete) {
-        authed("DELETE", documentUrl(w.path), {}, {}, CloudError::Domain::Documents,
-               [done](CloudError e, int, QByteArray) { done(e); });
-        return;
-    }
     encodeThen(
-        [w] {
+        [w, database = documentName({})] {
             Encoded out;
+            if (w.kind == CloudWrite::Kind::Delete) return out; // no body, but sent in its turn
             if (const QString why = rest_values::unsendable(w.data); !why.isEmpty()) {
                 out.error = CloudError::documents(QStringLiteral("invalid-argument"), why);
                 return out;
             }
             if (rest_values::containsServerTimestamp(w.data)) { // transforms exist only in commits
+                out = commitBody({w}, database);
                 out.viaCommit = true;
                 return out;
             }
@@ -436,10 +433,13 @@ void RestCloudClient::write(const CloudWrite& w, CloudDocuments::DoneCallback do
             out.body = QJsonDocument(QJsonObject{{QStringLiteral("fields"), rest_values::toFields(w.data)}}).toJson(QJsonDocument::Compact);
             return out;
         },
-        [this, w, done](Encoded encoded) {
+        [this, path = w.path, remove = w.kind == CloudWrite::Kind::Delete, done](Encoded encoded) {
             if (encoded.error) return done(encoded.error);
-            if (encoded.viaCommit) return commit({w}, done);
-            QUrl url = documentUrl(w.path);
+            if (remove)
+                return authed("DELETE", documentUrl(path), {}, {}, CloudError::Domain::Documents,
+                              [done](CloudError e, int, QByteArray) { done(e); });
+            if (encoded.viaCommit) return sendCommit(encoded.body, done);
+            QUrl url = documentUrl(path);
             url.setQuery(encoded.query, QUrl::StrictMode);
             authed("PATCH", url, encoded.body, "application/json", CloudError::Domain::Documents,
                    [done](CloudError e, int, QByteArray) { done(e); });
@@ -602,22 +602,29 @@ void RestCloudClient::commit(const QList<CloudWrite>& writes, CloudDocuments::Do
                                        QStringLiteral("A commit takes at most %1 writes.").arg(CloudDocuments::kMaxWritesPerCommit)));
         });
     }
-    encodeThen(
-        [writes, database = documentName({})] {
-            Encoded out;
-            QJsonArray list;
-            for (const CloudWrite& w : writes) {
-                list.append(restWrite(w, database, &out.error));
-                if (out.error) return out;
-            }
-            out.body = QJsonDocument(QJsonObject{{QStringLiteral("writes"), list}}).toJson(QJsonDocument::Compact);
-            return out;
-        },
-        [this, done](Encoded encoded) {
-            if (encoded.error) return done(encoded.error);
-            authed("POST", documentUrl({}, QStringLiteral(":commit")), encoded.body, "application/json", CloudError::Domain::Documents,
-                   [done](CloudError e, int, QByteArray) { done(e); });
-        });
+    encodeThen([writes, database = documentName({})] { return commitBody(writes, database); },
+               [this, done](Encoded encoded) {
+                   if (encoded.error) return done(encoded.error);
+                   sendCommit(encoded.body, done);
+               });
+}
+
+RestCloudClient::Encoded RestCloudClient::commitBody(const QList<CloudWrite>& writes, const QString& database)
+{
+    Encoded out;
+    QJsonArray list;
+    for (const CloudWrite& w : writes) {
+        list.append(restWrite(w, database, &out.error));
+        if (out.error) return out;
+    }
+    out.body = QJsonDocument(QJsonObject{{QStringLiteral("writes"), list}}).toJson(QJsonDocument::Compact);
+    return out;
+}
+
+void RestCloudClient::sendCommit(const QByteArray& body, CloudDocuments::DoneCallback done)
+{
+    authed("POST", documentUrl({}, QStringLiteral(":commit")), body, "application/json", CloudError::Domain::Documents,
+           [done](CloudError e, int, QByteArray) { done(e); });
 }
 
 // ---- files ---------------------------------------------------------------------------------

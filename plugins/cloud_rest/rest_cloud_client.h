@@ -118,8 +118,10 @@ private:
         CloudError error;
         QByteArray body;
         QString query;          // of a single write: its field mask and precondition
-        bool viaCommit = false; // a single write that holds a server time goes as a commit
+        bool viaCommit = false; // a single write that holds a server time goes as a commit (this body)
     };
+    static Encoded commitBody(const QList<CloudWrite>& writes, const QString& database);
+    void sendCommit(const QByteArray& body, CloudDocuments::DoneCallback done);
     // Runs encode on the encoder's thread, then (on this client's thread, while it lives) send.
     void encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send);
 

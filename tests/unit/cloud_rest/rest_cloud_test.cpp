@@ -403,6 +403,12 @@ TEST_F(RestCloud, DocumentsAreTurnedIntoJsonOffTheUiThread)
          }, base + "2"},
         {"single write", [&] { return write(CloudWrite::set(base + "9", {{"note", QVariant::fromValue(TurnedIntoText{9})}})); },
          base + "9"},
+        {"single write with a server time",
+         [&] {
+             return write(CloudWrite::merge(base + "8", {{"note", QVariant::fromValue(TurnedIntoText{8})},
+                                                        {"updated_at", CloudDocuments::serverTimestamp()}}));
+         },
+         base + "8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
