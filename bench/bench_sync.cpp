@@ -9,6 +9,9 @@
 // one cash sale of 5 lines and the push it starts (documents written, push time, the longest stall
 // of the event loop, peak resident memory), and ten such saves a second apart (the same, plus the
 // time from the first save until the last push ended and the most commits under way at once).
+// The live push runs on the embedded cloud (rest:0) and the same on the hosted cloud's REST backend
+// (rest:1) against its loopback fake, which answers from a thread of its own so that its work is
+// not counted as the program's.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,6 +25,9 @@
 #include <memory>
 
 #include "cloud_local/local_cloud_services.h"
+#include "cloud_rest/rest_cloud_services.h"
+#include "fake_cloud_server.h"
+#include "fake_secure_store.h"
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "test_env.h"
@@ -37,6 +43,7 @@
 #include "services/sync_service.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -72,6 +79,10 @@ public:
     qint64 documents = 0;
     int inFlight = 0;
     int mostInFlight = 0;
+    // The longest the UI thread spent in one commit call of the backend, and in what the push did
+    // with one answer (its next read asked for, its marks written).
+    double longestCallMs = 0;
+    double longestAnswerMs = 0;
 
     void get(const QString& p, DocumentCallback done) override { _inner->get(p, std::move(done)); }
     void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
@@ -89,19 +100,50 @@ public:
     {
         documents += writes.size();
         mostInFlight = std::max(mostInFlight, ++inFlight);
+        QElapsedTimer call;
+        call.start();
         _inner->commit(writes, [this, done = std::move(done)](CloudError e) {
             --inFlight;
+            QElapsedTimer answer;
+            answer.start();
             done(e);
+            longestAnswerMs = std::max(longestAnswerMs, double(answer.nsecsElapsed()) / 1e6);
         });
+        longestCallMs = std::max(longestCallMs, double(call.nsecsElapsed()) / 1e6);
     }
 
 private:
     CloudDocuments* _inner;
 };
 
-// A signed-in owner on a fresh embedded cloud, and a store holding the generated business: every
-// bill unsynced (a first push), or, with cloudCurrent, every bill and record taken as already in
-// the cloud (a shop whose pushes have kept up).
+// The loopback fake of the hosted cloud, made, answering and deleted on a thread of its own.
+class LoopbackCloud {
+public:
+    LoopbackCloud()
+    {
+        _thread.start();
+        _home.moveToThread(&_thread);
+        QMetaObject::invokeMethod(&_home, [this] { _server = std::make_unique<FakeCloudServer>(); }, Qt::BlockingQueuedConnection);
+    }
+    ~LoopbackCloud()
+    {
+        QMetaObject::invokeMethod(&_home, [this] { _server.reset(); }, Qt::BlockingQueuedConnection);
+        _thread.quit();
+        _thread.wait();
+    }
+    CloudOptions options() const { return _server->options(); }
+
+private:
+    QThread _thread;
+    QObject _home;
+    std::unique_ptr<FakeCloudServer> _server;
+};
+
+enum class Backend { Embedded, Rest };
+
+// A signed-in owner on a fresh embedded cloud (or on the loopback fake of the hosted one), and a
+// store holding the generated business: every bill unsynced (a first push), or, with cloudCurrent,
+// every bill and record taken as already in the cloud (a shop whose pushes have kept up).
 struct Device {
     QTemporaryDir dir;
     std::unique_ptr<FilePreferences> prefs;
@@ -111,6 +153,13 @@ struct Device {
     std::unique_ptr<LocalCloudDocuments> localDocuments;
     std::unique_ptr<CountingDocuments> documents;
     std::unique_ptr<LocalCloudFiles> files;
+    std::unique_ptr<LoopbackCloud> loopback;
+    FakeSecureStore secureStore;
+    std::shared_ptr<RestCloudClient> restClient;
+    std::unique_ptr<RestCloudApp> restApp;
+    std::unique_ptr<RestCloudAccount> restAccount;
+    std::unique_ptr<RestCloudDocuments> restDocuments;
+    std::unique_ptr<RestCloudFiles> restFiles;
     PlatformServices platform;
     InstallationSettings settings;
     AuthService auth{platform, settings};
@@ -119,9 +168,21 @@ struct Device {
     std::unique_ptr<SyncService> sync;
     qint64 rows = 0;
 
-    explicit Device(const ScaleShape& scale = shape(), bool cloudCurrent = false)
+    explicit Device(const ScaleShape& scale = shape(), bool cloudCurrent = false, Backend kind = Backend::Embedded)
     {
         prefs = std::make_unique<FilePreferences>(dir.filePath(QStringLiteral("preferences.ini")));
+        if (kind == Backend::Rest) {
+            useRest();
+        } else {
+            useEmbedded();
+        }
+        prefs->setValue(AuthService::kUserRoleKey, QStringLiteral("admin"));
+        platform.preferences = prefs.get();
+        finishSetUp(scale, cloudCurrent);
+    }
+
+    void useEmbedded()
+    {
         LocalCloudConfig config;
         config.folder = dir.filePath(QStringLiteral("cloud"));
         config.pbkdf2Iterations = 1000;
@@ -136,12 +197,39 @@ struct Device {
         s.cloudAccount = account.get();
         s.cloudDocuments = documents.get();
         s.cloudFiles = files.get();
-        s.preferences = prefs.get();
         backend->initializeApp({}, CloudOptions{});
         CloudUser user;
         if (backend->signUp(QStringLiteral("owner@shop.in"), QStringLiteral("secret-pass"), {}, &user)) std::abort();
-        prefs->setValue(AuthService::kUserRoleKey, QStringLiteral("admin"));
+    }
 
+    void useRest()
+    {
+        loopback = std::make_unique<LoopbackCloud>();
+        restClient = std::make_shared<RestCloudClient>(&secureStore);
+        restApp = std::make_unique<RestCloudApp>(restClient);
+        restAccount = std::make_unique<RestCloudAccount>(restClient);
+        restDocuments = std::make_unique<RestCloudDocuments>(restClient);
+        documents = std::make_unique<CountingDocuments>(restDocuments.get());
+        restFiles = std::make_unique<RestCloudFiles>(restClient);
+        PlatformServices& s = platform;
+        s.cloudApp = restApp.get();
+        s.cloudAccount = restAccount.get();
+        s.cloudDocuments = documents.get();
+        s.cloudFiles = restFiles.get();
+        s.secureStore = &secureStore;
+        std::optional<CloudError> started;
+        restApp->initialize(loopback->options(), [&](CloudError e) { started = e; });
+        while (!started) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (*started) std::abort();
+        std::optional<CloudError> signedUp;
+        restAccount->signUp(QStringLiteral("owner@shop.in"), QStringLiteral("secret-pass"),
+                            [&](CloudError e, std::optional<CloudUser>) { signedUp = e; });
+        while (!signedUp) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (*signedUp) std::abort();
+    }
+
+    void finishSetUp(const ScaleShape& scale, bool cloudCurrent)
+    {
         db = std::make_unique<DatabaseHelper>(ScaleStore::workingCopy(scale, scale.name), prefs.get());
         db->setAccountContext(&auth.accountContext());
         db->setActiveBusinessId(QString::fromLatin1(ScaleStore::kBusinessId));
@@ -322,6 +410,20 @@ ScaleShape liveShape(int bills)
     return s;
 }
 
+// The second argument of the live push's benchmarks: 0 the embedded cloud, 1 the REST backend.
+Backend backendOf(const benchmark::State& state)
+{
+    return state.range(1) == 1 ? Backend::Rest : Backend::Embedded;
+}
+
+// Shops of 2k, 20k and 200k bills, on either backend.
+void liveArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"bills", "rest"});
+    for (const int backend : {0, 1})
+        for (const int bills : {2000, 20000, 200000}) b->Args({bills, backend});
+}
+
 // Starts the push as a screen does after a save; the time the call itself holds the loop is a
 // stall like any other.
 QFuture<void> startPush(Device& device, double& worstStallMs)
@@ -338,7 +440,7 @@ QFuture<void> startPush(Device& device, double& worstStallMs)
 void BM_LivePushAfterOneSave(benchmark::State& state)
 {
     const ScaleShape scale = liveShape(int(state.range(0)));
-    Device device(scale, true);
+    Device device(scale, true, backendOf(state));
     double worstStall = 0, peak = 0, pushMs = 0;
     qint64 documents = 0;
     int n = 0;
@@ -363,7 +465,7 @@ void BM_LivePushAfterOneSave(benchmark::State& state)
     state.counters["max_stall_ms"] = worstStall;
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_LivePushAfterOneSave)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_LivePushAfterOneSave)->Apply(liveArgs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // Ten cash sales a second apart, each starting its push: the documents all of them wrote, the
 // time from the first save until the last push ended, the longest stall of the event loop, the
@@ -371,7 +473,7 @@ BENCHMARK(BM_LivePushAfterOneSave)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(ben
 void BM_LivePushTenSavesASecondApart(benchmark::State& state)
 {
     const ScaleShape scale = liveShape(int(state.range(0)));
-    Device device(scale, true);
+    Device device(scale, true, backendOf(state));
     for (auto _ : state) {
         const qint64 before = device.documents->documents;
         device.documents->mostInFlight = 0;
@@ -383,8 +485,14 @@ void BM_LivePushTenSavesASecondApart(benchmark::State& state)
         QTimer saves;
         saves.setTimerType(Qt::PreciseTimer);
         int saved = 0;
+        double longestSave = 0;
+        device.documents->longestCallMs = 0;
+        device.documents->longestAnswerMs = 0;
         const auto saveOne = [&] {
+            QElapsedTimer save;
+            save.start();
             device.saveCashSale(scale, 1000 + saved++);
+            longestSave = std::max(longestSave, double(save.nsecsElapsed()) / 1e6);
             pushes << startPush(device, worstStall);
             if (saved == 10) saves.stop();
         };
@@ -404,11 +512,43 @@ void BM_LivePushTenSavesASecondApart(benchmark::State& state)
         state.counters["until_current_s"] = seconds;
         state.counters["max_stall_ms"] = worstStall;
         state.counters["most_commits_at_once"] = device.documents->mostInFlight;
+        state.counters["save_ms_max"] = longestSave;
+        state.counters["commit_call_ms_max"] = device.documents->longestCallMs;
+        state.counters["answer_ms_max"] = device.documents->longestAnswerMs;
         state.counters["peak_MB"] = ProcessMemory::peakMb();
     }
     state.counters["bills"] = scale.bills;
 }
-BENCHMARK(BM_LivePushTenSavesASecondApart)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_LivePushTenSavesASecondApart)->Apply(liveArgs)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// The push of every bill of a shop whose cloud copy is not current (its first push, or a push to
+// another account), on either backend: the longest stall of the event loop while it runs, and
+// the longest the UI thread spent in one commit call of the backend and on one answer.
+void BM_FirstPushStall(benchmark::State& state)
+{
+    const ScaleShape scale = liveShape(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto device = std::make_unique<Device>(scale, false, backendOf(state));
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        double worstStall = 0;
+        QFuture<void> push = startPush(*device, worstStall);
+        worstStall = std::max(worstStall, longestStallMs([&] { return push.isFinished(); }, 0));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        push.waitForFinished();
+        state.counters["docs_written"] = double(device->documents->documents);
+        state.counters["max_stall_ms"] = worstStall;
+        state.counters["commit_call_ms_max"] = device->documents->longestCallMs;
+        state.counters["answer_ms_max"] = device->documents->longestAnswerMs;
+        state.PauseTiming();
+        device.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bills"] = scale.bills;
+}
+BENCHMARK(BM_FirstPushStall)->ArgNames({"bills", "rest"})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

@@ -6,9 +6,11 @@
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
+#include "core/async/guarded.h"
 #include "rest_values.h"
 
 namespace {
@@ -105,9 +107,21 @@ void later(QObject* context, Fn fn)
 
 } // namespace
 
-RestCloudClient::RestCloudClient(SecureStore* secureStore, QObject* parent) : QObject(parent), _secureStore(secureStore) {}
+RestCloudClient::RestCloudClient(SecureStore* secureStore, QObject* parent) : QObject(parent), _secureStore(secureStore)
+{
+    _encoder.setMaxThreadCount(1);
+}
 
 RestCloudClient::~RestCloudClient() = default;
+
+void RestCloudClient::encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send)
+{
+    onSettled(QtConcurrent::run(&_encoder, std::move(encode)), this, send, [send](const AppError& error) {
+        Encoded failed;
+        failed.error = CloudError::documents(QStringLiteral("internal"), error.logText());
+        send(failed);
+    });
+}
 
 // ---- transport -----------------------------------------------------------------------------
 
@@ -396,24 +410,40 @@ void RestCloudClient::get(const QString& path, CloudDocuments::DocumentCallback 
 
 void RestCloudClient::write(const CloudWrite& w, CloudDocuments::DoneCallback done)
 {
-    if (w.kind == CloudWrite::Kind::Delete) {
-        authed("DELETE", documentUrl(w.path), {}, {}, CloudError::Domain::Documents,
-               [done](CloudError e, int, QByteArray) { done(e); });
-        return;
-    }
-    if (const QString why = rest_values::unsendable(w.data); !why.isEmpty())
-        return later(this, [done, why] { done(CloudError::documents(QStringLiteral("invalid-argument"), why)); });
-    if (rest_values::containsServerTimestamp(w.data)) return commit({w}, std::move(done)); // transforms exist only in commits
-    QUrlQuery query;
-    if (w.kind != CloudWrite::Kind::Set) {
-        for (const QString& key : w.data.keys())
-            query.addQueryItem(QStringLiteral("updateMask.fieldPaths"), QString::fromLatin1(enc(rest_values::quotedFieldPath({key}))));
-    }
-    if (w.kind == CloudWrite::Kind::Update) query.addQueryItem(QStringLiteral("currentDocument.exists"), QStringLiteral("true"));
-    QUrl url = documentUrl(w.path);
-    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("fields"), rest_values::toFields(w.data)}}).toJson(QJsonDocument::Compact);
-    authed("PATCH", url, body, "application/json", CloudError::Domain::Documents, [done](CloudError e, int, QByteArray) { done(e); });
+    encodeThen(
+        [w, database = documentName({})] {
+            Encoded out;
+            if (w.kind == CloudWrite::Kind::Delete) return out; // no body, but sent in its turn
+            if (const QString why = rest_values::unsendable(w.data); !why.isEmpty()) {
+                out.error = CloudError::documents(QStringLiteral("invalid-argument"), why);
+                return out;
+            }
+            if (rest_values::containsServerTimestamp(w.data)) { // transforms exist only in commits
+                out = commitBody({w}, database);
+                out.viaCommit = true;
+                return out;
+            }
+            QUrlQuery query;
+            if (w.kind != CloudWrite::Kind::Set) {
+                for (const QString& key : w.data.keys())
+                    query.addQueryItem(QStringLiteral("updateMask.fieldPaths"), QString::fromLatin1(enc(rest_values::quotedFieldPath({key}))));
+            }
+            if (w.kind == CloudWrite::Kind::Update) query.addQueryItem(QStringLiteral("currentDocument.exists"), QStringLiteral("true"));
+            out.query = query.query(QUrl::FullyEncoded);
+            out.body = QJsonDocument(QJsonObject{{QStringLiteral("fields"), rest_values::toFields(w.data)}}).toJson(QJsonDocument::Compact);
+            return out;
+        },
+        [this, path = w.path, remove = w.kind == CloudWrite::Kind::Delete, done](Encoded encoded) {
+            if (encoded.error) return done(encoded.error);
+            if (remove)
+                return authed("DELETE", documentUrl(path), {}, {}, CloudError::Domain::Documents,
+                              [done](CloudError e, int, QByteArray) { done(e); });
+            if (encoded.viaCommit) return sendCommit(encoded.body, done);
+            QUrl url = documentUrl(path);
+            url.setQuery(encoded.query, QUrl::StrictMode);
+            authed("PATCH", url, encoded.body, "application/json", CloudError::Domain::Documents,
+                   [done](CloudError e, int, QByteArray) { done(e); });
+        });
 }
 
 void RestCloudClient::list(const QString& collectionPath, CloudDocuments::ListCallback done)
@@ -533,9 +563,10 @@ void RestCloudClient::pollWatch(int watchId)
     });
 }
 
-QJsonObject RestCloudClient::restWrite(const CloudWrite& w, CloudError* error) const
+QJsonObject RestCloudClient::restWrite(const CloudWrite& w, const QString& database, CloudError* error)
 {
-    if (w.kind == CloudWrite::Kind::Delete) return {{QStringLiteral("delete"), documentName(w.path)}};
+    const QString name = w.path.isEmpty() ? database : database + QLatin1Char('/') + w.path;
+    if (w.kind == CloudWrite::Kind::Delete) return {{QStringLiteral("delete"), name}};
     if (const QString why = rest_values::unsendable(w.data); !why.isEmpty()) {
         *error = CloudError::documents(QStringLiteral("invalid-argument"), why);
         return {};
@@ -547,7 +578,7 @@ QJsonObject RestCloudClient::restWrite(const CloudWrite& w, CloudError* error) c
         return {};
     }
     QJsonObject out{{QStringLiteral("update"),
-                     QJsonObject{{QStringLiteral("name"), documentName(w.path)}, {QStringLiteral("fields"), rest_values::toFields(data)}}}};
+                     QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("fields"), rest_values::toFields(data)}}}};
     if (w.kind != CloudWrite::Kind::Set) {
         QJsonArray mask;
         for (const QString& key : data.keys()) mask.append(rest_values::quotedFieldPath({key}));
@@ -571,13 +602,27 @@ void RestCloudClient::commit(const QList<CloudWrite>& writes, CloudDocuments::Do
                                        QStringLiteral("A commit takes at most %1 writes.").arg(CloudDocuments::kMaxWritesPerCommit)));
         });
     }
+    encodeThen([writes, database = documentName({})] { return commitBody(writes, database); },
+               [this, done](Encoded encoded) {
+                   if (encoded.error) return done(encoded.error);
+                   sendCommit(encoded.body, done);
+               });
+}
+
+RestCloudClient::Encoded RestCloudClient::commitBody(const QList<CloudWrite>& writes, const QString& database)
+{
+    Encoded out;
     QJsonArray list;
     for (const CloudWrite& w : writes) {
-        CloudError e;
-        list.append(restWrite(w, &e));
-        if (e) return later(this, [done, e] { done(e); });
+        list.append(restWrite(w, database, &out.error));
+        if (out.error) return out;
     }
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("writes"), list}}).toJson(QJsonDocument::Compact);
+    out.body = QJsonDocument(QJsonObject{{QStringLiteral("writes"), list}}).toJson(QJsonDocument::Compact);
+    return out;
+}
+
+void RestCloudClient::sendCommit(const QByteArray& body, CloudDocuments::DoneCallback done)
+{
     authed("POST", documentUrl({}, QStringLiteral(":commit")), body, "application/json", CloudError::Domain::Documents,
            [done](CloudError e, int, QByteArray) { done(e); });
 }

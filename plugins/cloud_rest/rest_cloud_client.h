@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -110,10 +111,26 @@ private:
     QUrl documentUrl(const QString& path, const QString& suffix = {}) const;
     QString documentName(const QString& path) const;
     QUrl filesUrl(const QString& objectPath = {}) const;
-    QJsonObject restWrite(const CloudWrite& write, CloudError* error) const;
+    // A write in the form of a commit; database is the documents' root (documentName of none).
+    static QJsonObject restWrite(const CloudWrite& write, const QString& database, CloudError* error);
+    // A request body made from the documents, or why they cannot be sent.
+    struct Encoded {
+        CloudError error;
+        QByteArray body;
+        QString query;          // of a single write: its field mask and precondition
+        bool viaCommit = false; // a single write that holds a server time goes as a commit (this body)
+    };
+    static Encoded commitBody(const QList<CloudWrite>& writes, const QString& database);
+    void sendCommit(const QByteArray& body, CloudDocuments::DoneCallback done);
+    // Runs encode on the encoder's thread, then (on this client's thread, while it lives) send.
+    void encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send);
 
     SecureStore* _secureStore;
     QNetworkAccessManager _network;
+    // Turning the documents of a write into JSON is work per record and per field (a push's
+    // commit holds hundreds of bills with their lines), so it runs here, not on the UI thread;
+    // one thread, so that the requests go out in the order they were asked for.
+    QThreadPool _encoder;
     QHash<QString, App> _apps;
     QHash<int, Watch> _watches;
     int _nextWatchId = 1;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,59 @@ TEST_F(RestCloud, ABatchIsAppliedWholeOrNotAtAll)
     const int before = server.requests.size();
     EXPECT_EQ(wait([&](auto done) { client->commit(tooMany, done); }).code, "invalid-argument");
     EXPECT_EQ(server.requests.size(), before) << "refused before it is sent";
+}
+
+// A push's commit carries up to five hundred bills, each with its lines; turning them into the
+// request's JSON took half a second of the UI thread on a busy machine. A value of a type the
+// service has no form for goes as its text, and the conversion records the thread it ran on:
+// the documents of a commit or of a single write must be turned into JSON off the UI thread,
+// and the cloud must still get exactly that text.
+struct TurnedIntoText {
+    int n = 0;
+};
+
+TEST_F(RestCloud, DocumentsAreTurnedIntoJsonOffTheUiThread)
+{
+    static QAtomicPointer<QThread> convertedOn;
+    static bool registered = QMetaType::registerConverter<TurnedIntoText, QString>([](const TurnedIntoText& t) {
+        convertedOn.storeRelaxed(QThread::currentThread());
+        return QStringLiteral("as text %1").arg(t.n);
+    });
+    ASSERT_TRUE(registered);
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString base = "users/" + client->currentUser({})->uid + "/businesses/b1/transactions/";
+
+    struct Case {
+        const char* what;
+        std::function<CloudError()> send;
+        QString path;
+    };
+    const QList<Case> cases = {
+        {"commit", [&] {
+             QList<CloudWrite> writes;
+             for (int i = 0; i < 3; ++i)
+                 writes << CloudWrite::merge(base + QString::number(i), {{"note", QVariant::fromValue(TurnedIntoText{i})},
+                                                                         {"updated_at", CloudDocuments::serverTimestamp()}});
+             return wait([&](auto done) { client->commit(writes, done); });
+         }, base + "2"},
+        {"single write", [&] { return write(CloudWrite::set(base + "9", {{"note", QVariant::fromValue(TurnedIntoText{9})}})); },
+         base + "9"},
+        {"single write with a server time",
+         [&] {
+             return write(CloudWrite::merge(base + "8", {{"note", QVariant::fromValue(TurnedIntoText{8})},
+                                                        {"updated_at", CloudDocuments::serverTimestamp()}}));
+         },
+         base + "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        convertedOn.storeRelaxed(nullptr);
+        const CloudError e = c.send();
+        ASSERT_FALSE(e) << e.toString().toStdString();
+        ASSERT_NE(convertedOn.loadRelaxed(), nullptr);
+        EXPECT_NE(convertedOn.loadRelaxed(), QThread::currentThread()) << "the documents were turned into JSON on the UI thread";
+        EXPECT_EQ(get(c.path).data.value("note").toString(), "as text " + c.path.section('/', -1));
+    }
 }
 
 TEST_F(RestCloud, NobodySignedInGetsNoDocuments)
