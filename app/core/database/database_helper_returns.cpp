@@ -25,10 +25,12 @@
 //       bill's total, each within a paisa or two of rounding per return. What a line charged or
 //       credits is valued by lineValues, from the stored lines and totals alone, so a return
 //       priced at today's rate, without the bill's discount or with tax the bill did not charge
-//       is refused whatever screen made it.
+//       is refused whatever screen made it. billedTax gives the checkout each item's tax by the
+//       same shares, so a return worked at those rates stays within this bound.
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/utils/app_exception.h"
 #include "generated/app_localizations_own.h"
@@ -296,6 +298,18 @@ std::optional<BilledTax> DatabaseHelper::billedTax(const QString& billId)
     billed.charged = shared > kHalfPaisa;
     billed.interState = bill->value(QStringLiteral("igst")).toDouble() > kHalfPaisa;
     if (!billed.charged) return billed;
+    // Rates today that give the bill's tax, to the rounding of its parts, are the rates it was made
+    // at: taken as they are, the return's tax rounds as the bill's did.
+    double atToday = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double amount = s.amounts.at(i);
+        const double rate = std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString()));
+        atToday += billed.inclusive ? amount - amount / (1 + rate / 100) : amount * rate / 100;
+    }
+    if (std::abs(atToday - shared) <= kRoundingPerReturn) {
+        for (auto it = taxRates.cbegin(); it != taxRates.cend(); ++it) billed.ratePercent.insert(it.key(), std::max(0.0, it.value()));
+        return billed;
+    }
     for (auto it = taxRates.cbegin(); it != taxRates.cend(); ++it) {
         // The item's share of the tax per rupee of its lines' amounts.
         const double part = s.taxed > 0 ? shared * std::max(0.0, it.value()) / s.taxed : s.plain > 0 ? shared / s.plain : 0.0;
