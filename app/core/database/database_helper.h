@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "account_context.h"
+#include "billed_tax.h"
 #include "core/utils/app_exception.h"
 #include "cloud_restore_stage.h"
 #include "due_reminder.h"
@@ -161,6 +162,9 @@ public:
     }
     // Item id -> what of it the bill's returns have not taken back yet (never below 0).
     QHash<QString, double> returnableQuantities(const QString& billId);
+    // The tax the bill charged, for a return against it to take back at the same rates and basis
+    // (billed_tax.h); none when there is no such bill.
+    std::optional<BilledTax> billedTax(const QString& billId);
     static QString alreadyReturnedMessage(const QString& billNumber);
     bool checkBillNumberExists(const QString& billNumber, const QString& transactionType);
     bool isLastTransaction(const QString& id, const QString& transactionType);

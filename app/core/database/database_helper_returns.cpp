@@ -25,10 +25,12 @@
 //       bill's total, each within a paisa or two of rounding per return. What a line charged or
 //       credits is valued by lineValues, from the stored lines and totals alone, so a return
 //       priced at today's rate, without the bill's discount or with tax the bill did not charge
-//       is refused whatever screen made it.
+//       is refused whatever screen made it. billedTax gives the checkout each item's tax by the
+//       same shares, so a return worked at those rates stays within this bound.
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/utils/app_exception.h"
 #include "generated/app_localizations_own.h"
@@ -42,6 +44,8 @@ namespace {
 
 // Less than this of an item is nothing left: the residue of summing fractional quantities.
 constexpr double kQuantityResidue = 1e-6;
+// Less than half a paisa of money is none.
+constexpr double kHalfPaisa = 0.005;
 
 bool isNone(const QVariant& value)
 {
@@ -68,44 +72,63 @@ struct LineValue {
     double value = 0;
 };
 
-// Each line's amount after its own discount and its share of the bill's discount, plus its share of
-// what the total adds to the lines (the GST of tax-exclusive prices; nothing when prices include
-// it), shared by the tax each line bears (by amount when none is taxed). The values add up to the
-// bill's total, however its tax was worked out or rounded; taxRates gives each item's rate.
-QList<LineValue> lineValues(const QVariantMap& header, const QList<QVariantMap>& lines,
-                            const QHash<QString, double>& taxRates)
+// How a bill's lines share what its total adds to them. Each line's amount is what it comes to after
+// its own discount and its share of the bill's discount; what the total adds to those (the GST of
+// tax-exclusive prices; nothing when prices include it) falls on the lines by the tax each bears
+// (by amount when none is taxed). taxRates gives each item's rate.
+struct BillShares {
+    QList<double> amounts; // one per line
+    double added = 0;
+    double taxed = 0; // the sum of rate x amount
+    double plain = 0; // the sum of the amounts
+
+    // The fraction of an amount shared over the lines that falls on `amount` of an item at `rate`.
+    double share(double rate, double amount, qsizetype lines) const
+    {
+        return taxed > 0 ? std::max(0.0, rate) * amount / taxed : plain > 0 ? amount / plain : 1.0 / double(lines);
+    }
+};
+
+BillShares sharesOf(const QVariantMap& header, const QList<QVariantMap>& lines, const QHash<QString, double>& taxRates)
 {
-    QList<LineValue> out;
-    if (lines.isEmpty()) return out;
-    QList<double> amounts;
-    amounts.reserve(lines.size());
+    BillShares s;
+    s.amounts.reserve(lines.size());
     double items = 0;
     for (const QVariantMap& line : lines) {
         const double amount = (line.value(QStringLiteral("rate_applied")).toDouble() -
                                line.value(QStringLiteral("discount_amount")).toDouble()) *
                               line.value(QStringLiteral("quantity")).toDouble();
-        amounts << amount;
+        s.amounts << amount;
         items += amount;
     }
     const double discount =
         std::clamp(header.value(QStringLiteral("discount_amount")).toDouble(), 0.0, std::max(0.0, items));
     const double net = items - discount;
     const double factor = items > 0 ? net / items : 1.0;
-    const double added = header.value(QStringLiteral("total_amount")).toDouble() - net;
-    double taxed = 0, plain = 0;
+    s.added = header.value(QStringLiteral("total_amount")).toDouble() - net;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double amount = amounts.at(i) * factor;
-        taxed += std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString())) * amount;
-        plain += amount;
+        double& amount = s.amounts[i];
+        amount *= factor;
+        s.taxed += std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString())) * amount;
+        s.plain += amount;
     }
+    return s;
+}
+
+// Each line's amount plus its share of what the total adds to the lines: the values add up to the
+// bill's total, however its tax was worked out or rounded.
+QList<LineValue> lineValues(const QVariantMap& header, const QList<QVariantMap>& lines,
+                            const QHash<QString, double>& taxRates)
+{
+    QList<LineValue> out;
+    if (lines.isEmpty()) return out;
+    const BillShares s = sharesOf(header, lines, taxRates);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QVariantMap& line = lines.at(i);
         const QString itemId = line.value(QStringLiteral("item_id")).toString();
-        const double amount = amounts.at(i) * factor;
-        const double share = taxed > 0 ? std::max(0.0, taxRates.value(itemId)) * amount / taxed
-                           : plain > 0 ? amount / plain
-                                       : 1.0 / double(lines.size());
-        out.append({itemId, line.value(QStringLiteral("quantity")).toDouble(), amount + added * share});
+        const double amount = s.amounts.at(i);
+        out.append({itemId, line.value(QStringLiteral("quantity")).toDouble(),
+                    amount + s.added * s.share(taxRates.value(itemId), amount, lines.size())});
     }
     return out;
 }
@@ -242,6 +265,59 @@ QHash<QString, double> DatabaseHelper::returnableQuantities(const QString& billI
     const std::optional<QString> businessId = getActiveBusinessId();
     if (!businessId) return {};
     return _returnable(database(), *businessId, billId, QString());
+}
+
+std::optional<BilledTax> DatabaseHelper::billedTax(const QString& billId)
+{
+    const std::optional<QString> businessId = getActiveBusinessId();
+    if (!businessId) return std::nullopt;
+    SqliteConnection& db = database();
+    const std::optional<QVariantMap> bill = db.queryFirst(
+        QStringLiteral("SELECT total_amount, discount_amount, tax_amount, igst FROM transactions WHERE id = ? AND business_id = ?"),
+        {billId, *businessId});
+    if (!bill) return std::nullopt;
+    const QList<QVariantMap> lines = db.query(
+        QStringLiteral("SELECT item_id, quantity, rate_applied, discount_amount FROM transaction_items "
+                       "WHERE transaction_id = ? AND business_id = ? ORDER BY rowid"),
+        {billId, *businessId});
+    // The items' rates weigh their shares as they do in the bound on returns (_creditAbove).
+    QHash<QString, double> taxRates;
+    for (const QVariantMap& line : lines) {
+        const QString itemId = line.value(QStringLiteral("item_id")).toString();
+        if (!taxRates.contains(itemId))
+            taxRates.insert(itemId, db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
+                                              {itemId, *businessId})
+                                        .toDouble());
+    }
+    const BillShares s = sharesOf(*bill, lines, taxRates);
+    BilledTax billed;
+    // Tax put on top of the prices is what the total adds to the lines; tax the prices contained
+    // adds nothing, and the bill's tax amount says how much of them it was.
+    billed.inclusive = s.added <= kHalfPaisa;
+    const double shared = billed.inclusive ? std::max(0.0, bill->value(QStringLiteral("tax_amount")).toDouble()) : s.added;
+    billed.charged = shared > kHalfPaisa;
+    billed.interState = bill->value(QStringLiteral("igst")).toDouble() > kHalfPaisa;
+    if (!billed.charged) return billed;
+    // Rates today that give the bill's tax, to the rounding of its parts, are the rates it was made
+    // at: taken as they are, the return's tax rounds as the bill's did.
+    double atToday = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double amount = s.amounts.at(i);
+        const double rate = std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString()));
+        atToday += billed.inclusive ? amount - amount / (1 + rate / 100) : amount * rate / 100;
+    }
+    if (std::abs(atToday - shared) <= kRoundingPerReturn) {
+        for (auto it = taxRates.cbegin(); it != taxRates.cend(); ++it) billed.ratePercent.insert(it.key(), std::max(0.0, it.value()));
+        return billed;
+    }
+    for (auto it = taxRates.cbegin(); it != taxRates.cend(); ++it) {
+        // The item's share of the tax per rupee of its lines' amounts.
+        const double part = s.taxed > 0 ? shared * std::max(0.0, it.value()) / s.taxed : s.plain > 0 ? shared / s.plain : 0.0;
+        // On top of the amount at part x 100 %; contained in it at the rate that leaves part of it tax.
+        const double rate = billed.inclusive ? (part < 1 ? 100 * part / (1 - part) : 0.0) : 100 * part;
+        billed.ratePercent.insert(it.key(), rate);
+    }
+    return billed;
 }
 
 double DatabaseHelper::_settleReturnedBill(SqliteConnection& db, const QString& businessId, const QString& returnId,

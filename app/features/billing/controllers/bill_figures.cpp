@@ -10,7 +10,8 @@ constexpr double kHalfPaisa = 0.005;
 constexpr double kFuzz = 1e-9; // what binary fractions leave of a difference that is decimally exact
 } // namespace
 
-TaxContext TaxContext::of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party)
+TaxContext TaxContext::of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party,
+    const std::optional<BilledTax>& billed)
 {
     TaxContext tax;
     if (profile) {
@@ -19,6 +20,11 @@ TaxContext TaxContext::of(const std::optional<BusinessProfile>& profile, const s
         tax.taxInclusive = profile->isTaxInclusive;
     }
     if (party) tax.partyState = party->state;
+    if (billed) {
+        tax.gstEnabled = billed->charged;
+        tax.taxInclusive = billed->inclusive;
+        tax.billed = billed;
+    }
     return tax;
 }
 
@@ -35,9 +41,21 @@ GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext&
     GSTBreakdown sum;
     if (!tax.gstEnabled) return sum;
     for (const CartItem& line : cart) {
+        const double amount = CalculatorService::roundToPaisa(line.amount()) * factor;
+        if (tax.billed) {
+            // No states given: the breakdown is CGST + SGST, all IGST when the bill's was.
+            const GSTBreakdown g = CalculatorService::calculateGST(
+                std::nullopt, tax.taxInclusive, std::nullopt, tax.billed->ratePercent.value(line.item.id, 0.0), amount);
+            if (tax.billed->interState)
+                sum.igst += g.totalTax;
+            else {
+                sum.cgst += g.cgst;
+                sum.sgst += g.sgst;
+            }
+            continue;
+        }
         const GSTBreakdown g = CalculatorService::calculateGST(
-            tax.businessState, tax.taxInclusive, tax.partyState, line.item.taxRatePercent,
-            CalculatorService::roundToPaisa(line.amount()) * factor);
+            tax.businessState, tax.taxInclusive, tax.partyState, line.item.taxRatePercent, amount);
         sum.cgst += g.cgst;
         sum.sgst += g.sgst;
         sum.igst += g.igst;

@@ -8,8 +8,8 @@
 //   D = the bill discount: value x S / 100 for a percentage, the value for flat; kept in [0, S]
 //       and rounded to the paisa
 //   N = S - D;  factor = N / S (1 when S is 0)
-//   B = the GST of (line amount x factor) at the line item's rate, split CGST/SGST or IGST by
-//       CalculatorService, summed over the lines at full precision, then each part rounded to
+//   B = the GST of (line amount x factor) at the line item's rate (for a return against a bill, at
+//       the rate and on the basis that bill charged), split CGST/SGST or IGST by CalculatorService, summed over the lines at full precision, then each part rounded to
 //       the paisa once and the total the sum of the rounded parts (CalculatorService::roundedBill);
 //       all zero when the business has GST off
 //   T = N + total GST of B for tax-exclusive prices, N for tax-inclusive ones (the GST is in N)
@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "cart_item.h"
+#include "core/database/billed_tax.h"
 #include "core/services/gst_breakdown.h"
 #include "models/business_profile.h"
 #include "models/discount_type.h"
@@ -33,14 +34,18 @@
 #include "models/payment_status.h"
 
 // What a bill's tax depends on besides its lines. No business profile counts as GST on, prices
-// tax-exclusive and no business state.
+// tax-exclusive and no business state. A return against a bill takes the tax as that bill charged
+// it (`billed`): whether it charged any, its basis, its split and each item's rate, whatever the
+// business's settings, the states and the items' rates are today.
 struct TaxContext {
     std::optional<QString> businessState;
     std::optional<QString> partyState;
     bool gstEnabled = true;
     bool taxInclusive = false;
+    std::optional<BilledTax> billed;
 
-    static TaxContext of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party);
+    static TaxContext of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party,
+        const std::optional<BilledTax>& billed = std::nullopt);
 };
 
 struct BillFigures {

@@ -268,7 +268,8 @@ double CheckoutController::exchangeRate() const
 
 BillFigures CheckoutController::figures(const PaymentDraft& draft) const
 {
-    return BillFigures::compute(_form.cart, TaxContext::of(_form.profile, _form.selectedParty), draft.discountType,
+    return BillFigures::compute(_form.cart, TaxContext::of(_form.profile, _form.selectedParty, _form.billedTax),
+        draft.discountType,
         draft.discountValue(), exchangeRate());
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "cart_item.h"
+#include "core/database/billed_tax.h"
 #include "despatch_details.h"
 #include "models/business_profile.h"
 #include "models/discount_type.h"
@@ -35,6 +36,7 @@ struct CheckoutForm {
     bool hasOverdueBills = false;
     QString billNumber;
     std::optional<QString> referenceBillNumber; // a return against a bill: that bill's number
+    std::optional<BilledTax> billedTax; // a return against a bill: the tax that bill charged
     QDateTime billDate;
     std::optional<QDateTime> dueDate;
     bool dueDateByHand = false; // picked by the user: it stays when the party or the bill date changes

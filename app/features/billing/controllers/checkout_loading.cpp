@@ -130,7 +130,10 @@ void CheckoutLoading::_start(bool whole)
                       s.lines = r.getTransactionItems(*args.transactionId);
                       placeLines(s);
                       s.paymentsSum = r.getTransactionPaymentsSum(*args.transactionId);
-                      if (args.isReturnAgainstBill()) s.returnable = r.returnableQuantities(*args.transactionId);
+                      if (args.isReturnAgainstBill()) {
+                          s.returnable = r.returnableQuantities(*args.transactionId);
+                          s.billedTax = r.billedTax(*args.transactionId);
+                      }
                   }
               } else {
                   if (type == TransactionType::sale || type == TransactionType::saleReturn)
@@ -233,6 +236,7 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
     const TransactionRecord stored = TransactionRecord::fromMap(row);
     if (_args.isReturn()) {
         f.referenceBillNumber = stored.billNumber;
+        if (_args.isReturnAgainstBill()) f.billedTax = s.billedTax;
         f.alreadyPaid = s.paymentsSum; // what the returned bill had received
     } else {
         f.billDate = stored.date;

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "core/database/billed_tax.h"
 #include "models/business_profile.h"
 #include "models/category.h"
 #include "models/item.h"
@@ -43,6 +44,8 @@ struct CheckoutSnapshot {
     double paymentsSum = 0;
     // A return against a bill: what of each item of the bill its returns have not taken back yet.
     QHash<QString, double> returnable;
+    // A return against a bill: the tax that bill charged, which the return takes back as charged.
+    std::optional<BilledTax> billedTax;
 
     template <typename T> static QList<T> records(const QList<QVariantMap>& rows)
     {
