@@ -1,17 +1,25 @@
 // Steps the screen tests take the way the shop owner does, shared so that each is written once:
 // opening the checkout or the history by route over a root screen (as the dashboard does) and
-// waiting until it has read what it shows, and choosing a party in the checkout's drop-down.
+// waiting until it has read what it shows, choosing a party in the checkout's drop-down, filling
+// the cart and confirming the bill.
 #pragma once
 
 #include <QComboBox>
 #include <QFuture>
+#include <QListView>
+#include <QTest>
 #include <QVariant>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "core/widgets/navigator.h"
+#include "features/billing/screens/add_to_cart_dialog.h"
+#include "features/billing/screens/bill_saved_dialog.h"
 #include "features/billing/screens/checkout_screen.h"
+#include "features/billing/screens/payment_dialog.h"
+#include "features/billing/screens/quantity_dialog.h"
+#include "features/billing/widgets/cart_delegate.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "screen_harness.h"
 
@@ -76,6 +84,46 @@ inline TransactionsListScreen* openHistory(ScreenHarness& h, const QVariantMap& 
     EXPECT_NE(screen, nullptr);
     if (screen) settleHistory(h, screen);
     return screen;
+}
+
+// The first item the checkout's search finds for `search` put in the cart, `quantity` of it, by
+// its add-to-cart dialog.
+inline void addFound(ScreenHarness& h, const QString& search, const QString& quantity)
+{
+    h.type(QStringLiteral("itemSearchField"), search);
+    auto* list = h.find<QListView>(QStringLiteral("searchResultsList"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    h.settle();
+    ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
+    h.type(QStringLiteral("quantityField"), quantity);
+    h.click(QStringLiteral("addToCartButton"));
+}
+
+// The quantity of the cart's line `row` set through the dialog its quantity opens.
+inline void setCartQuantity(ScreenHarness& h, int row, const QString& quantity)
+{
+    auto* view = h.find<QListView>(QStringLiteral("cartList"));
+    const QRect part = CartDelegate::partRect(view->visualRect(view->model()->index(row, 0)), CartDelegate::Part::quantity,
+                                              view->layoutDirection());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, part.center());
+    h.settle();
+    ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);
+    h.type(QStringLiteral("quantityField"), quantity);
+    h.click(QStringLiteral("updateButton"));
+}
+
+// The bill confirmed under `number` with its payment as the dialog proposes; true when the
+// success dialog came and DONE closed the checkout (`closed`, its result, finished). On false the
+// snack bar or the refusal says why.
+inline bool confirmBill(ScreenHarness& h, const QString& number, const QFuture<QVariant>& closed)
+{
+    h.type(QStringLiteral("billNumberField"), number);
+    h.click(QStringLiteral("confirmBillButton"));
+    if (!h.dialog<PaymentDialog>()) return false;
+    h.click(QStringLiteral("confirmPaymentButton"));
+    if (!h.dialog<BillSavedDialog>()) return false;
+    h.click(QStringLiteral("doneButton"));
+    return TestEnv::waitUntil([&] { return closed.isFinished(); });
 }
 
 } // namespace ScreenSteps

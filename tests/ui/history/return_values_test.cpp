@@ -120,42 +120,16 @@ protected:
         auto* view = h.find<QListView>("cartList");
         return CartDelegate::partRect(view->visualRect(view->model()->index(0, 0)), part, view->layoutDirection());
     }
-    void setFirstLineQuantity(const QString& quantity)
-    {
-        QTest::mouseClick(h.find<QListView>("cartList")->viewport(), Qt::LeftButton, {},
-                          partOfFirstLine(CartDelegate::Part::quantity).center());
-        h.settle();
-        ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);
-        h.type("quantityField", quantity);
-        h.click("updateButton");
-    }
+    void setFirstLineQuantity(const QString& quantity) { ScreenSteps::setCartQuantity(h, 0, quantity); }
     void removeFirstLine()
     {
         QTest::mouseClick(h.find<QListView>("cartList")->viewport(), Qt::LeftButton, {},
                           partOfFirstLine(CartDelegate::Part::remove).center());
         h.settle();
     }
-    void addRice(const QString& quantity)
-    {
-        h.type("itemSearchField", "ric");
-        auto* list = h.find<QListView>("searchResultsList");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-        h.settle();
-        ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
-        h.type("quantityField", quantity);
-        h.click("addToCartButton");
-    }
+    void addRice(const QString& quantity) { ScreenSteps::addFound(h, "ric", quantity); }
     // Confirms the return and its payment; the snack bar or refusal when it was not saved.
-    bool confirm(const QString& number)
-    {
-        h.type("billNumberField", number);
-        h.click("confirmBillButton");
-        if (!h.dialog<PaymentDialog>()) return false;
-        h.click("confirmPaymentButton");
-        if (!h.dialog<BillSavedDialog>()) return false;
-        h.click("doneButton");
-        return TestEnv::waitUntil([&] { return closed.isFinished(); });
-    }
+    bool confirm(const QString& number) { return ScreenSteps::confirmBill(h, number, closed); }
     // "Process Return" on the bill in history, confirmed (with a debit note number for a purchase).
     QString oneStepReturn()
     {

@@ -138,37 +138,10 @@ protected:
         args.transactionType = TransactionType::saleReturn;
         return ScreenSteps::openCheckout(h, args, &closed);
     }
-    void setCartQuantity(const QString& quantity)
-    {
-        auto* view = h.find<QListView>("cartList");
-        const QRect rect = CartDelegate::partRect(view->visualRect(view->model()->index(0, 0)), CartDelegate::Part::quantity, view->layoutDirection());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-        h.settle();
-        ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);
-        h.type("quantityField", quantity);
-        h.click("updateButton");
-    }
-    void addSoap(const QString& quantity)
-    {
-        h.type("itemSearchField", "soa");
-        auto* list = h.find<QListView>("searchResultsList");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-        h.settle();
-        ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
-        h.type("quantityField", quantity);
-        h.click("addToCartButton");
-    }
+    void setCartQuantity(const QString& quantity) { ScreenSteps::setCartQuantity(h, 0, quantity); }
+    void addSoap(const QString& quantity) { ScreenSteps::addFound(h, "soa", quantity); }
     // Confirms the bill and its payment; true when the success dialog came and DONE closed it.
-    bool confirm(const QString& number)
-    {
-        h.type("billNumberField", number);
-        h.click("confirmBillButton");
-        if (!h.dialog<PaymentDialog>()) return false;
-        h.click("confirmPaymentButton");
-        if (!h.dialog<BillSavedDialog>()) return false;
-        h.click("doneButton");
-        return TestEnv::waitUntil([&] { return closed.isFinished(); });
-    }
+    bool confirm(const QString& number) { return ScreenSteps::confirmBill(h, number, closed); }
     // Returns `quantity` of soap through the checkout: the cart offers what is left, set to the
     // quantity (or soap added when nothing is offered). The snack bar when it is refused.
     QString checkoutReturnOf(int quantity, const QString& number)

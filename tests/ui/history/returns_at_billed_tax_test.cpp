@@ -127,27 +127,8 @@ protected:
         args.transactionType = GetParam().purchase ? TransactionType::purchaseReturn : TransactionType::saleReturn;
         return ScreenSteps::openCheckout(h, args, &closed);
     }
-    void setLineQuantity(int row, const QString& quantity)
-    {
-        auto* view = h.find<QListView>("cartList");
-        const QRect part = CartDelegate::partRect(view->visualRect(view->model()->index(row, 0)),
-                                                  CartDelegate::Part::quantity, view->layoutDirection());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, part.center());
-        h.settle();
-        ASSERT_NE(h.dialog<QuantityDialog>(), nullptr);
-        h.type("quantityField", quantity);
-        h.click("updateButton");
-    }
-    bool confirm(const QString& number)
-    {
-        h.type("billNumberField", number);
-        h.click("confirmBillButton");
-        if (!h.dialog<PaymentDialog>()) return false;
-        h.click("confirmPaymentButton");
-        if (!h.dialog<BillSavedDialog>()) return false;
-        h.click("doneButton");
-        return TestEnv::waitUntil([&] { return closed.isFinished(); });
-    }
+    void setLineQuantity(int row, const QString& quantity) { ScreenSteps::setCartQuantity(h, row, quantity); }
+    bool confirm(const QString& number) { return ScreenSteps::confirmBill(h, number, closed); }
 
     ScreenHarness h{HarnessOptions{ScreenHarness::kTablet}};
     QFuture<QVariant> closed;
