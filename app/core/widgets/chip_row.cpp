@@ -137,7 +137,8 @@ void ChipRow::clearChips()
 {
     _make = nullptr;
     _count = _made = 0;
-    for (const Placed& placed : std::as_const(_placed)) delete placed.chip.data();
+    for (const Placed& placed : std::as_const(_placed))
+        delete placed.chip.data();
     _placed.clear();
     _indexOf.clear();
     _changedFrom = -1;
@@ -199,7 +200,11 @@ void ChipRow::_placeChanged()
     int from = _changedFrom;
     _changedFrom = -1;
     // Only a chip whose size did change moves the chips after it.
-    while (from < _placed.size() && (!_placed.at(from).chip || _chipSize(_placed.at(from).chip) == _placed.at(from).size))
+    const auto unchanged = [this](int i) {
+        const Placed& placed = _placed.at(i);
+        return !placed.chip || _chipSize(placed.chip) == placed.size;
+    };
+    while (from < _placed.size() && unchanged(from))
         ++from;
     if (from >= _placed.size()) return;
     // A chip as tall as the row's line that grew shorter may leave the line shorter.

@@ -116,7 +116,8 @@ TEST(KitChipRow, AStepFarAlongAsksNothingOfTheChipsMadeLongBefore)
         for (int i = before - 2 * ChipRow::kBatch; i < row->chipsMade(); ++i) {
             const QWidget* chip = row->findChild<QWidget*>(QStringLiteral("chip%1").arg(i));
             ASSERT_NE(chip, nullptr);
-            recentShown = recentShown || row->viewport()->rect().intersects(QRect(chip->mapTo(row->viewport(), QPoint(0, 0)), chip->size()));
+            recentShown = recentShown
+                || row->viewport()->rect().intersects(QRect(chip->mapTo(row->viewport(), QPoint(0, 0)), chip->size()));
         }
         EXPECT_TRUE(recentShown) << "the chips made are not where the row was moved to";
     }

@@ -367,7 +367,8 @@ TEST_F(PartyLedgerControllerTest, OpenedTheRowsShownAreMadeOnTheReaderAndHandedO
         for (int i = 0; i < 150; ++i) {
             const QString date = QStringLiteral("2026-01-01T10:%1:00.000").arg(i % 60, 2, 10, QChar('0'));
             h.db().saveTransaction(bill(QStringLiteral("s%1").arg(i), TransactionType::sale, "walkin", 100, date,
-                                        QStringLiteral("QU/%1").arg(i)), {});
+                                       QStringLiteral("QU/%1").arg(i)),
+                {});
             h.db().insertPayment(payment(QStringLiteral("y%1").arg(i), "walkin", 100, "in", date));
         }
     }

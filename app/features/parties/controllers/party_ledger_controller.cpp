@@ -82,7 +82,8 @@ bool PartyLedgerController::openingShown(double opening, const QString& searchLo
     return opening != 0 && matches(searchKeys(openingRow(opening)), searchLower);
 }
 
-PartyLedgerController::Match PartyLedgerController::match(const Index& index, double opening, const QString& searchLower)
+PartyLedgerController::Match PartyLedgerController::match(
+    const Index& index, double opening, const QString& searchLower)
 {
     Match m{index.generation, searchLower, opening, {}};
     if (searchLower.isEmpty()) {
@@ -158,7 +159,8 @@ void PartyLedgerController::_show(std::optional<Read> read, Match match)
         if (match.searchLower.isEmpty() && read)
             match.shown = read->entries;
         else
-            layOut(match.shown, openingShown(match.opening, match.searchLower), openingShown(opening, match.searchLower), opening);
+            layOut(match.shown, openingShown(match.opening, match.searchLower),
+                openingShown(opening, match.searchLower), opening);
         match.opening = opening;
     }
     _shownGeneration = match.generation;
@@ -199,9 +201,8 @@ void PartyLedgerController::setSearch(const QString& text)
     const double opening = _party.openingBalance;
     std::shared_ptr<Index> index = _index;
     _searching.start(this, "Search party ledger",
-        scope().storeReader().read<Match>([searchLower, opening, index](DatabaseHelper&) {
-            return match(*index, opening, searchLower);
-        }),
+        scope().storeReader().read<Match>(
+            [searchLower, opening, index](DatabaseHelper&) { return match(*index, opening, searchLower); }),
         [this](const Match& match) { _matched(match); });
 }
 
