@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
@@ -61,11 +60,19 @@ private:
 
 } // namespace
 
+namespace {
+
+// As wide as a widget can be: the strip never needs to grow, whatever the number of chips.
+constexpr int kStripWidth = QWIDGETSIZE_MAX;
+
+} // namespace
+
 ChipRow::ChipRow(const QString& objectName, QWidget* parent) : QScrollArea(parent)
 {
     setObjectName(objectName);
     setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
+    // The row is sized by the chips placed on it, not by a layout.
+    setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -78,11 +85,11 @@ ChipRow::ChipRow(const QString& objectName, QWidget* parent) : QScrollArea(paren
     auto* row = new QWidget(this);
     row->setObjectName(objectName + QStringLiteral("Row"));
     row->setAutoFillBackground(false);
-    _chips = new QHBoxLayout(row);
-    _chips->setContentsMargins(12, 4, 12, 4);
-    _chips->setSpacing(8);
-    _chips->addStretch(1);
+    _strip = new QWidget(row);
+    _strip->setObjectName(objectName + QStringLiteral("Strip"));
+    _strip->installEventFilter(this);
     setWidget(row); // the scroll area watches the row's size and moves: so does eventFilter below
+    _sizeRow();
 
     _left = new EndHint(QStringLiteral("chipsBefore"), true, this);
     _right = new EndHint(QStringLiteral("chipsAfter"), false, this);
@@ -91,11 +98,26 @@ ChipRow::ChipRow(const QString& objectName, QWidget* parent) : QScrollArea(paren
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ChipRow::_mirrorEnds);
 }
 
+void ChipRow::setChipMargins(const QMargins& margins)
+{
+    _margins = margins;
+    _place(0);
+}
+
+void ChipRow::setChipSpacing(int spacing)
+{
+    _spacing = spacing;
+    _place(0);
+}
+
 void ChipRow::addChip(QWidget* chip)
 {
-    chip->setParent(widget());
+    chip->setParent(_strip);
     chip->installEventFilter(this);
-    _chips->insertWidget(_chips->count() - 1, chip);
+    _indexOf.insert(chip, int(_placed.size()));
+    _placed.append({chip, 0, {}});
+    _place(int(_placed.size()) - 1);
+    chip->show();
     // The chosen chip is always shown whole: when it is chosen, and whenever the row is laid out
     // anew (a chip grows bold, the window narrows).
     if (auto* button = qobject_cast<QAbstractButton*>(chip)) {
@@ -115,11 +137,13 @@ void ChipRow::clearChips()
 {
     _make = nullptr;
     _count = _made = 0;
-    while (_chips->count() > 1) {
-        QLayoutItem* item = _chips->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    for (const Placed& placed : std::as_const(_placed))
+        delete placed.chip.data();
+    _placed.clear();
+    _indexOf.clear();
+    _changedFrom = -1;
+    _chipHeight = 0;
+    _sizeRow();
 }
 
 void ChipRow::setChips(int count, std::function<QWidget*(int)> make)
@@ -131,32 +155,108 @@ void ChipRow::setChips(int count, std::function<QWidget*(int)> make)
     _fillNear();
 }
 
+QSize ChipRow::_chipSize(const QWidget* chip)
+{
+    return chip->sizeHint().expandedTo(chip->minimumSize()).boundedTo(chip->maximumSize()).expandedTo(QSize(0, 0));
+}
+
+void ChipRow::_place(int from)
+{
+    if (from < 0 || from >= _placed.size()) return _sizeRow();
+    int start = from == 0 ? 0 : _placed.at(from - 1).start + _placed.at(from - 1).size.width() + _spacing;
+    // From the first chip, the row's line is measured anew (a chip may have grown shorter).
+    int tallest = from == 0 ? 0 : _chipHeight;
+    for (int i = from; i < _placed.size(); ++i) {
+        Placed& placed = _placed[i];
+        placed.start = start;
+        if (placed.chip) {
+            placed.size = _chipSize(placed.chip);
+            tallest = std::max(tallest, placed.size.height());
+        }
+        start += placed.size.width() + _spacing;
+    }
+    if (tallest != _chipHeight) {
+        // A taller chip: every chip is centred on the row's new line.
+        _chipHeight = tallest;
+        from = 0;
+    }
+    const bool rtl = isRightToLeft();
+    for (int i = from; i < _placed.size(); ++i) {
+        const Placed& placed = _placed.at(i);
+        if (!placed.chip) continue;
+        const int y = _margins.top() + (_chipHeight - placed.size.height()) / 2;
+        // The strip's start is its right end in a right-to-left layout.
+        const int along = _margins.left() + placed.start;
+        const int x = rtl ? kStripWidth - along - placed.size.width() : along;
+        placed.chip->setGeometry(x, y, placed.size.width(), placed.size.height());
+    }
+    if (_changedFrom >= from) _changedFrom = -1;
+    _sizeRow();
+}
+
+void ChipRow::_placeChanged()
+{
+    if (_changedFrom < 0) return;
+    int from = _changedFrom;
+    _changedFrom = -1;
+    // Only a chip whose size did change moves the chips after it.
+    const auto unchanged = [this](int i) {
+        const Placed& placed = _placed.at(i);
+        return !placed.chip || _chipSize(placed.chip) == placed.size;
+    };
+    while (from < _placed.size() && unchanged(from))
+        ++from;
+    if (from >= _placed.size()) return;
+    // A chip as tall as the row's line that grew shorter may leave the line shorter.
+    const bool shorter = _chipSize(_placed.at(from).chip).height() < _placed.at(from).size.height()
+        && _placed.at(from).size.height() == _chipHeight;
+    _place(shorter ? 0 : from);
+}
+
+void ChipRow::_sizeRow()
+{
+    const Placed* last = _placed.isEmpty() ? nullptr : &_placed.last();
+    const int along = last ? last->start + last->size.width() : 0;
+    const int width = std::max(viewport()->width(), _margins.left() + along + _margins.right());
+    const int line = _margins.top() + _chipHeight + _margins.bottom();
+    const int height = std::max(viewport()->height(), line);
+    _strip->setGeometry(isRightToLeft() ? width - kStripWidth : 0, (height - line) / 2, kStripWidth, line);
+    widget()->resize(width, height);
+    if (line != _line) {
+        _line = line;
+        updateGeometry();
+    }
+}
+
 void ChipRow::_fillNear()
 {
-    if (!_make || _made >= _count) return;
-    // How far the chips made reach beyond the part shown, along the row.
-    const QScrollBar* bar = horizontalScrollBar();
-    const int shownEnd = (isRightToLeft() ? bar->maximum() - bar->value() : bar->value()) + viewport()->width();
-    const int madeEnd = _lastMade ? _lastMade->mapTo(widget(), QPoint(_lastMade->width(), 0)).x() : 0;
+    // Placing a chip resizes the row, which comes back here: the batch under way is made first.
+    if (!_make || _made >= _count || _filling) return;
+    // How far along the row the part shown and the chips made reach, from the row's start.
+    const int view = viewport()->width();
+    const int shownEnd = horizontalScrollBar()->value() + view;
+    const int madeEnd = _placed.isEmpty() ? 0 : _margins.left() + _placed.last().start + _placed.last().size.width();
     const bool focusAtEnd = _lastMade && _lastMade->hasFocus();
-    if (_made > 0 && !focusAtEnd && madeEnd - shownEnd > viewport()->width()) return;
+    if (_made > 0 && !focusAtEnd && madeEnd - shownEnd > view) return;
     const int upTo = std::min(_count, _made + kBatch);
+    _filling = true;
     for (; _made < upTo; ++_made) {
         QWidget* chip = _make(_made);
         addChip(chip);
         _lastMade = chip;
     }
+    _filling = false;
     _mirrorEnds();
 }
 
 QSize ChipRow::sizeHint() const
 {
-    return {QScrollArea::sizeHint().width(), widget()->sizeHint().height()};
+    return {QScrollArea::sizeHint().width(), _line};
 }
 
 QSize ChipRow::minimumSizeHint() const
 {
-    return {0, widget()->sizeHint().height()};
+    return {0, _line};
 }
 
 bool ChipRow::moreLeft() const
@@ -216,9 +316,23 @@ void ChipRow::_mirrorEnds()
     _right->raise();
 }
 
+void ChipRow::changeEvent(QEvent* event)
+{
+    QScrollArea::changeEvent(event);
+    // The chips are placed from the other end.
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        _place(0);
+        // The row keeps its size: the scroll area is told to place it from the other end too.
+        QEvent request(QEvent::LayoutRequest);
+        QScrollArea::event(&request);
+        _mirrorEnds();
+    }
+}
+
 void ChipRow::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    _sizeRow();
     _mirrorEnds();
     reveal(_chosen);
     _fillNear();
@@ -245,7 +359,13 @@ bool ChipRow::eventFilter(QObject* watched, QEvent* event)
         if (along < 0) _fillNear();
         return bar->value() != before || delta.x() != 0;
     }
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    // A chip's font or style changed (it was chosen and grew bold, the theme changed): its size is
+    // looked at again, with those of the chips after it, once the change is done.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        const auto at = _indexOf.constFind(static_cast<const QWidget*>(watched));
+        if (at != _indexOf.cend() && (_changedFrom < 0 || *at < _changedFrom)) _changedFrom = *at;
+    }
+    if (watched == _strip && event->type() == QEvent::LayoutRequest) _placeChanged();
     if (event->type() == QEvent::FocusIn && watched != viewport() && watched != widget()) {
         reveal(static_cast<QWidget*>(watched));
         // Tab from the last chip made goes on to the next batch.
@@ -253,7 +373,7 @@ bool ChipRow::eventFilter(QObject* watched, QEvent* event)
     }
     const bool handled = QScrollArea::eventFilter(watched, event); // the scroll bar's range follows the row
     const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (watched == widget() && (moved || event->type() == QEvent::LayoutRequest)) {
+    if (watched == widget() && moved) {
         _mirrorEnds();
         // The row laid out its last batch: it may still end within reach of the view.
         if (event->type() == QEvent::Resize) _fillNear();

@@ -64,7 +64,7 @@ bool shownWhole(QScrollArea* row, QWidget* chip)
 
 QList<QAbstractButton*> chipsOf(QScrollArea* row)
 {
-    return row->widget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    return row->widget()->findChildren<QAbstractButton*>();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A party's ledger on a real store: the opening row, the rows of bills and payments with their
 // titles, signs and colours, the running balance and its direction, the search, a record of the
 // same or another party, a search or a record given while a read runs, and a failed read.
+#include <QAbstractProxyModel>
 #include <QSemaphore>
 #include <QTimer>
 
@@ -332,7 +333,7 @@ TEST_F(PartyLedgerControllerTest, ASearchIsMatchedOffTheUiThreadAndShownInOneGo)
         int removals = 0, replacements = 0;
         bool tickedFirst = true;
         QObject watcher;
-        RowFilterProxy* proxy = c->shownEntries();
+        QAbstractItemModel* proxy = c->shownEntries();
         QObject::connect(proxy, &QAbstractItemModel::rowsRemoved, &watcher, [&] { ++removals; });
         QObject::connect(proxy, &QAbstractItemModel::rowsInserted, &watcher, [&] { ++removals; });
         const auto replaced = [&] {
@@ -350,5 +351,71 @@ TEST_F(PartyLedgerControllerTest, ASearchIsMatchedOffTheUiThreadAndShownInOneGo)
         EXPECT_EQ(replacements, 1);
         EXPECT_TRUE(TestEnv::runQueued());
         EXPECT_EQ(proxy->rowCount(), k.shown);
+    }
+}
+
+// Opened, the walk-in customer's ledger of tens of thousands of entries is handed to the view as
+// the very rows to show, made on the store reader with the read (the opening row, and only the
+// entries a search typed before matches): a list filtered from all the entries on the UI thread
+// walked every entry there whenever the view first asked for its rows. The read is held until a
+// timer has run on the UI thread, and the rows shown arrive in one reset after it.
+TEST_F(PartyLedgerControllerTest, OpenedTheRowsShownAreMadeOnTheReaderAndHandedOverInOneGo)
+{
+    h.db().insertParty(party("walkin", "Walk-in", PartyType::customer, 250));
+    {
+        StoreChanges::Quiet quiet(&h.db().changes());
+        for (int i = 0; i < 150; ++i) {
+            const QString date = QStringLiteral("2026-01-01T10:%1:00.000").arg(i % 60, 2, 10, QChar('0'));
+            h.db().saveTransaction(bill(QStringLiteral("s%1").arg(i), TransactionType::sale, "walkin", 100, date,
+                                       QStringLiteral("QU/%1").arg(i)),
+                {});
+            h.db().insertPayment(payment(QStringLiteral("y%1").arg(i), "walkin", 100, "in", date));
+        }
+    }
+    struct Case {
+        QString search;
+        int shown;
+    };
+    // The opening row, then every entry; "qu/1": QU/1, QU/10-19, QU/100-149; "opening": its row alone.
+    const QList<Case> cases = {{"", 301}, {"qu/1", 61}, {"OPENING", 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.search.toStdString());
+        auto* c = new PartyLedgerController(h.scope(), partyRecord("walkin"));
+        owned.emplace_back(c);
+        QAbstractItemModel* model = c->shownEntries();
+        EXPECT_EQ(qobject_cast<QAbstractProxyModel*>(model), nullptr)
+            << "the rows shown are filtered from the ledger's entries on the UI thread";
+        c->setSearch(k.search);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !c->isSearching(); }));
+        QSemaphore gate;
+        h.scope().storeReader().read<int>([&gate](DatabaseHelper&) {
+            gate.acquire();
+            return 0;
+        });
+        bool ticked = false;
+        QTimer::singleShot(0, [&] {
+            ticked = true;
+            gate.release();
+        });
+        int resets = 0, pieces = 0, atReset = -1;
+        bool tickedFirst = true;
+        QObject watcher;
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &watcher, [&] { ++pieces; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &watcher, [&] { ++pieces; });
+        QObject::connect(model, &QAbstractItemModel::modelReset, &watcher, [&] {
+            ++resets;
+            atReset = model->rowCount();
+            tickedFirst = tickedFirst && ticked;
+        });
+        c->load();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return ticked && !c->isLoading(); }));
+        if (!ticked) gate.release();
+        EXPECT_TRUE(tickedFirst) << "the ledger was read on the UI thread";
+        EXPECT_EQ(resets, 1);
+        EXPECT_EQ(pieces, 0);
+        EXPECT_EQ(atReset, k.shown);
+        EXPECT_EQ(model->rowCount(), k.shown);
+        EXPECT_EQ(c->allEntries()->rowCount(), 301);
+        EXPECT_DOUBLE_EQ(c->balance(), 250);
     }
 }

@@ -81,8 +81,8 @@ QWidget* VCardGenerator::_buildTemplateStrip(QWidget* parent)
 {
     auto* strip = _strip = new ChipRow(QStringLiteral("templateStrip"), parent);
     strip->widget()->setObjectName(QStringLiteral("templateRow"));
-    strip->chips()->setContentsMargins(2, 0, 2, 0);
-    strip->chips()->setSpacing(10);
+    strip->setChipMargins(QMargins(2, 0, 2, 0));
+    strip->setChipSpacing(10);
     _tiles = new QButtonGroup(this);
     _tiles->setExclusive(true);
     const QString style = tileStyle();

@@ -19,8 +19,6 @@ PartyLedgerController::PartyLedgerController(AppScope& scope, const Party& party
     reloadOnStoreChanges({QLatin1String("transactions"), QLatin1String("payments")}, [this] {
         if (_loads > 0) load();
     });
-    _proxy.setSourceModel(&_entries);
-    _proxy.setRowPredicate([this](int entry) { return _shows(entry); });
 }
 
 QVariantMap PartyLedgerController::openingRow(double openingBalance)
@@ -52,7 +50,10 @@ double PartyLedgerController::runningBalance(double openingBalance, const QList<
 PartyLedgerController::~PartyLedgerController()
 {
     // A read or a search still queued holds the index too, and lets go of it on the reader.
-    if (_index.use_count() == 1) releaseRows(std::move(_index->keys));
+    if (_index.use_count() == 1) {
+        releaseRows(std::move(_index->keys));
+        releaseRows(std::move(_index->rows));
+    }
 }
 
 PartyLedgerController::Read PartyLedgerController::readLedger(DatabaseHelper& db, const QString& partyId, double opening,
@@ -65,35 +66,47 @@ PartyLedgerController::Read PartyLedgerController::readLedger(DatabaseHelper& db
     keys.reserve(read.entries.size());
     for (const QVariantMap& row : std::as_const(read.entries))
         keys.append(searchKeys(row));
-    read.match = {++index.generation, searchLower, matchRows(keys, searchLower)};
+    ++index.generation;
     index.keys = std::move(keys);
-    layOut(read, opening);
+    index.rows = read.entries;
+    layOut(read.entries, false, opening != 0, opening);
+    read.opening = opening;
+    // Every entry shown: the list read is the list shown, shared.
+    read.match = searchLower.isEmpty() ? Match{index.generation, searchLower, opening, read.entries}
+                                       : match(index, opening, searchLower);
     return read;
 }
 
-QBitArray PartyLedgerController::matchRows(const QList<SearchKeys>& keys, const QString& searchLower)
+bool PartyLedgerController::openingShown(double opening, const QString& searchLower)
 {
-    if (searchLower.isEmpty()) return {};
-    QBitArray rows(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        if (matches(keys.at(i), searchLower)) rows.setBit(i);
-    return rows;
+    return opening != 0 && matches(searchKeys(openingRow(opening)), searchLower);
 }
 
-void PartyLedgerController::layOut(Read& read, double opening)
+PartyLedgerController::Match PartyLedgerController::match(
+    const Index& index, double opening, const QString& searchLower)
 {
-    const bool had = read.opening != 0;
-    const bool has = opening != 0;
+    Match m{index.generation, searchLower, opening, {}};
+    if (searchLower.isEmpty()) {
+        m.shown = index.rows;
+    } else {
+        for (qsizetype i = 0; i < index.keys.size(); ++i)
+            if (matches(index.keys.at(i), searchLower)) m.shown.append(index.rows.at(i));
+    }
+    layOut(m.shown, false, openingShown(opening, searchLower), opening);
+    return m;
+}
+
+void PartyLedgerController::layOut(QList<QVariantMap>& rows, bool had, bool has, double opening)
+{
     if (had && !has) {
-        read.entries.removeFirst();
+        rows.removeFirst();
     } else if (has) {
         const QVariantMap row = openingRow(opening);
         if (had)
-            read.entries.first() = row;
+            rows.first() = row;
         else
-            read.entries.prepend(row);
+            rows.prepend(row);
     }
-    read.opening = opening;
 }
 
 void PartyLedgerController::load()
@@ -108,47 +121,51 @@ void PartyLedgerController::load()
             return readLedger(db, id, opening, searchLower, *index);
         }),
         [this](const Read& read) {
-            // The opening balance is that of the record held when the entries arrive. The reader
-            // laid them out for the one held when it was asked; only a record of the party with
-            // another opening, given while it read, has them laid out again here.
-            const double opening = _party.openingBalance;
-            Read held = read;
-            if (held.opening != opening) layOut(held, opening);
-            _balance = opening + held.change;
+            _balance = _party.openingBalance + read.change;
             _held.reset();
             // A search typed while the read ran is matched after it, over its entries: they wait for it.
-            if (held.match.searchLower != _searchLower) {
-                _held = std::move(held);
+            if (read.match.searchLower != _searchLower) {
+                _held = read;
                 return;
             }
-            _show(std::move(held.entries), held.opening != 0, held.match);
+            _show(read, read.match);
         });
 }
 
-void PartyLedgerController::_matched(const Match& match)
+void PartyLedgerController::_matched(Match match)
 {
     if (match.searchLower != _searchLower) return;
     if (_held && _held->match.generation == match.generation) {
-        Read held = std::move(*_held);
+        std::optional<Read> held = std::move(_held);
         _held.reset();
-        _show(std::move(held.entries), held.opening != 0, match);
+        _show(std::move(held), std::move(match));
         emit changed();
     } else if (match.generation == _shownGeneration) {
-        _show(std::nullopt, _shownOpening, match);
+        _show(std::nullopt, std::move(match));
     }
 }
 
-void PartyLedgerController::_show(std::optional<QList<QVariantMap>> entries, bool opening, const Match& match)
+void PartyLedgerController::_show(std::optional<Read> read, Match match)
 {
-    // The predicate reads these: set before the rows or the reset that filters by them.
+    // The opening balance is that of the record held when the rows arrive. The reader laid them out
+    // for the one held when it was asked; only a record of the party with another opening, given
+    // while it read, has them laid out again here (the rows shown are read again after it).
+    const double opening = _party.openingBalance;
+    if (read && read->opening != opening) {
+        layOut(read->entries, read->opening != 0, opening != 0, opening);
+        read->opening = opening;
+    }
+    if (match.opening != opening) {
+        if (match.searchLower.isEmpty() && read)
+            match.shown = read->entries;
+        else
+            layOut(match.shown, openingShown(match.opening, match.searchLower),
+                openingShown(opening, match.searchLower), opening);
+        match.opening = opening;
+    }
     _shownGeneration = match.generation;
-    _shownOpening = opening;
-    _openingMatches = matches(searchKeys(openingRow(1)), match.searchLower);
-    _shownMatch = match;
-    if (entries)
-        _entries.setRows(std::move(*entries));
-    else
-        _proxy.refilterAtOnce();
+    if (read) _entries.setRows(std::move(read->entries));
+    _shown.setRows(std::move(match.shown));
 }
 
 void PartyLedgerController::setParty(const Party& party)
@@ -170,6 +187,7 @@ void PartyLedgerController::setParty(const Party& party)
     _held.reset();
     _shownGeneration = -1;
     _entries.setRows({});
+    _shown.setRows({});
     _balance = 0;
     load();
 }
@@ -180,11 +198,11 @@ void PartyLedgerController::setSearch(const QString& text)
     _search = text;
     _searchLower = text.toLower();
     const QString searchLower = _searchLower;
+    const double opening = _party.openingBalance;
     std::shared_ptr<Index> index = _index;
     _searching.start(this, "Search party ledger",
-        scope().storeReader().read<Match>([searchLower, index](DatabaseHelper&) {
-            return Match{index->generation, searchLower, matchRows(index->keys, searchLower)};
-        }),
+        scope().storeReader().read<Match>(
+            [searchLower, opening, index](DatabaseHelper&) { return match(*index, opening, searchLower); }),
         [this](const Match& match) { _matched(match); });
 }
 
@@ -216,14 +234,6 @@ bool PartyLedgerController::matches(const SearchKeys& keys, const QString& searc
 {
     if (searchLower.isEmpty()) return true;
     return keys.billNumber.contains(searchLower) || keys.kind.contains(searchLower);
-}
-
-bool PartyLedgerController::_shows(int entry) const
-{
-    if (_shownOpening && entry == 0) return _openingMatches;
-    if (_shownMatch.searchLower.isEmpty()) return true;
-    const int row = entry - (_shownOpening ? 1 : 0);
-    return row >= 0 && row < _shownMatch.rows.size() && _shownMatch.rows.testBit(row);
 }
 
 RowCard PartyLedgerController::card(const QVariantMap& entry)

@@ -22,13 +22,15 @@
 //
 // A search is matched on the store reader too, over the keys it made of the entries it read last
 // (reads run in the order asked, so a search typed after a read is matched over that read's
-// entries), and the list shown is replaced in one go by the match: filtered on the UI thread, the
-// walk-in customer's interleaved payments went out of the list a stretch at a time, for over a
-// second per keystroke. Entries read while the search changed are held back (isLoading) until the
-// match of the search typed since comes, so a view never shows them filtered by an older search.
+// entries). The reader makes the rows to show, read or matched (the opening row when the search
+// takes it, then the entries it takes), and the list shown is replaced by them in one go: the UI
+// thread walks no entry. Filtered there, the walk-in customer's interleaved payments went out of
+// the list a stretch at a time, for over a second per keystroke, and even a filter run at once
+// walked its hundred thousand entries whenever the view first asked for its rows. Entries read
+// while the search changed are held back (isLoading) until the match of the search typed since
+// comes, so a view never shows them filtered by an older search.
 #pragma once
 
-#include <QBitArray>
 #include <QString>
 
 #include <memory>
@@ -65,7 +67,7 @@ public:
     int loads() const { return _loads; }
 
     RowListModel* allEntries() { return &_entries; }
-    RowFilterProxy* shownEntries() { return &_proxy; }
+    RowListModel* shownEntries() { return &_shown; }
 
     // What the search looks at in an entry: its bill number and its kind (the bill's type, or
     // the ledger's kind for a payment or the opening row), both lowered.
@@ -85,13 +87,15 @@ private:
     // reader's thread only.
     struct Index {
         int generation = 0; // counts the reads
-        QList<SearchKeys> keys; // one per store row, in the order read
+        QList<QVariantMap> rows; // the store's rows, in the order read
+        QList<SearchKeys> keys; // one per store row
     };
-    // Which store rows of one read a search matches.
+    // The rows a search shows of one read, laid out for one opening balance.
     struct Match {
         int generation = 0; // of the read matched over
         QString searchLower;
-        QBitArray rows; // empty for an empty search (every row)
+        double opening = 0;
+        QList<QVariantMap> shown;
     };
     // The entries as the reader hands them over, laid out for one opening balance.
     struct Read {
@@ -102,15 +106,17 @@ private:
     };
     static Read readLedger(DatabaseHelper& db, const QString& partyId, double opening, const QString& searchLower,
                            Index& index);
-    static void layOut(Read& read, double opening);
-    static QBitArray matchRows(const QList<SearchKeys>& keys, const QString& searchLower);
-    void _matched(const Match& match);
-    void _show(std::optional<QList<QVariantMap>> entries, bool opening, const Match& match);
-    bool _shows(int entry) const;
+    static Match match(const Index& index, double opening, const QString& searchLower);
+    // Puts the opening row first, replaces it or takes it out: `had` and `has` say whether the
+    // list holds one now and should.
+    static void layOut(QList<QVariantMap>& rows, bool had, bool has, double opening);
+    static bool openingShown(double opening, const QString& searchLower);
+    void _matched(Match match);
+    void _show(std::optional<Read> read, Match match);
 
     Party _party;
     RowListModel _entries;
-    RowFilterProxy _proxy;
+    RowListModel _shown;
     QString _search;
     QString _searchLower;
     double _balance = 0;
@@ -118,10 +124,6 @@ private:
     ReadState _searching{false};
     std::shared_ptr<Index> _index = std::make_shared<Index>();
     std::optional<Read> _held; // read while the search changed; shown when its match comes
-    // What the rows shown are filtered by.
-    int _shownGeneration = -1; // the read they came from (-1: none)
-    bool _shownOpening = false; // the first is the opening row
-    bool _openingMatches = true;
-    Match _shownMatch;
+    int _shownGeneration = -1; // the read the rows shown came from (-1: none)
     int _loads = 0;
 };

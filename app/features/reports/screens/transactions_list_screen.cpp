@@ -160,7 +160,7 @@ QWidget* TransactionsListScreen::_buildChips()
 {
     _chipScroller = new ChipRow(QStringLiteral("chipScroller"), this);
     _chipScroller->widget()->setObjectName(QStringLiteral("chipRow"));
-    _chipScroller->chips()->setContentsMargins(12, 8, 12, 8);
+    _chipScroller->setChipMargins(QMargins(12, 8, 12, 8));
     _chips = new QButtonGroup(this);
     _chips->setExclusive(true);
     for (const QString& value : TransactionsListController::filterValues()) {
