@@ -1,6 +1,7 @@
 #include "rest_cloud_client.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeDatabase>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 
-#include "core/async/guarded.h"
 #include "rest_values.h"
 
 namespace {
@@ -116,11 +116,29 @@ RestCloudClient::~RestCloudClient() = default;
 
 void RestCloudClient::encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send)
 {
-    onSettled(QtConcurrent::run(&_encoder, std::move(encode)), this, send, [send](const AppError& error) {
-        Encoded failed;
-        failed.error = CloudError::documents(QStringLiteral("internal"), error.logText());
-        send(failed);
+    // Nothing thrown leaves the encoder's thread: a failure becomes the request's error. (The
+    // plug-ins are linked into the host, beside the application library, so they use Qt's own
+    // watcher rather than the application's async kit.)
+    auto safe = [encode = std::move(encode)]() -> Encoded {
+        const auto failed = [](const QString& why) {
+            Encoded out;
+            out.error = CloudError::documents(QStringLiteral("internal"), why);
+            return out;
+        };
+        try {
+            return encode();
+        } catch (const std::exception& e) {
+            return failed(QString::fromUtf8(e.what()));
+        } catch (...) {
+            return failed(QStringLiteral("The documents could not be encoded"));
+        }
+    };
+    auto* watcher = new QFutureWatcher<Encoded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, send = std::move(send)] {
+        watcher->deleteLater();
+        send(watcher->result());
     });
+    watcher->setFuture(QtConcurrent::run(&_encoder, std::move(safe)));
 }
 
 // ---- transport -----------------------------------------------------------------------------
