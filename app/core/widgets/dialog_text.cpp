@@ -14,13 +14,14 @@ constexpr int kBarGap = 8;
 // Watches a dialog's scrolling column. Its width follows the visible part of the area: a column
 // wider than that (a drop-down sized to its longest entry, say) would run past the far edge, and
 // the area has no horizontal bar. Layout margins do not turn with the page, so the gap is put on
-// the bar's side again whenever the direction changes.
+// the bar's side again whenever the direction changes. It asks nothing of the area itself: the
+// area's children still send events while the area is being torn down, when it is no longer one.
 class ColumnKeeper : public QObject {
 public:
     ColumnKeeper(QScrollArea* scroll, QWidget* body, QVBoxLayout* column)
-        : QObject(scroll), _scroll(scroll), _body(body), _column(column)
+        : QObject(scroll), _viewport(scroll->viewport()), _body(body), _column(column)
     {
-        scroll->viewport()->installEventFilter(this);
+        _viewport->installEventFilter(this);
         body->installEventFilter(this);
         _placeGap();
     }
@@ -28,9 +29,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == _scroll->viewport() && event->type() == QEvent::Resize)
-            _body->setMaximumWidth(_scroll->viewport()->width());
-        else if (watched == _body && event->type() == QEvent::LayoutDirectionChange)
+        if (event->type() == QEvent::Resize && watched == _viewport)
+            _body->setMaximumWidth(_viewport->width());
+        else if (event->type() == QEvent::LayoutDirectionChange && watched == _body)
             _placeGap();
         return false;
     }
@@ -44,7 +45,7 @@ private:
             _column->setContentsMargins(0, 0, kBarGap, 0);
     }
 
-    QScrollArea* _scroll;
+    QWidget* _viewport;
     QWidget* _body;
     QVBoxLayout* _column;
 };
