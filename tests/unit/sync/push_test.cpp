@@ -447,6 +447,36 @@ TEST_F(PushMarks, ARecordSavedBetweenTwoSlicesKeepsItsMark)
     EXPECT_EQ(db->countChangeMarks("items"), 0);
 }
 
+// A push cut short between two slices (the program ends) loses nothing: the bills not marked yet
+// go up again with the next push, and only they.
+TEST_F(PushMarks, APushCutShortBetweenTwoSlicesSendsTheRestAgain)
+{
+    const QFuture<void> cut = sync->syncAllUpImmediate();
+    int left = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] {
+        const int bills = unsyncedBills();
+        if (left == 0 && bills > 0 && bills < kCount) {
+            left = bills;
+            sync.reset(); // the program ends here, as far as the push is concerned
+        }
+    });
+    everyTurn.start();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return left > 0 || cut.isFinished(); }));
+    everyTurn.stop();
+    ASSERT_GT(left, 0);
+    sync = std::make_unique<SyncService>(*db, *reader, platform, auth, limits());
+    documents->written.clear();
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    int billsWritten = 0;
+    for (const QString& path : documents->writtenPaths()) billsWritten += path.contains("/transactions/bulk-") ? 1 : 0;
+    EXPECT_EQ(billsWritten, left);
+    EXPECT_EQ(unsyncedBills(), 0);
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")).size(), kCount + 2);
+    EXPECT_EQ(db->pendingWorkTotal(), 0);
+}
+
 // (4) A bill deleted on the device: the next push deletes its document and those of the payments
 // recorded with it, and then forgets it.
 TEST_F(Push, DeletedBillIsDeletedFromTheCloudWithItsPayments)
