@@ -21,6 +21,14 @@
 
 // --- Push state --------------------------------------------------------------------------------
 
+// A mark the cloud confirmed that is still to be written: a bill to mark synced (no table), or a
+// record's change mark to clear.
+struct SyncService::Confirmed {
+    QString markTable;
+    DatabaseHelper::SyncedBill bill;
+    DatabaseHelper::PushedRow record;
+};
+
 struct SyncService::Push {
     QString account;    // effective account when the push started
     QString businessId; // active business when the push started
@@ -31,11 +39,10 @@ struct SyncService::Push {
     int written = 0;
     int failed = 0;
     // Bills whose documents are written and that are still to be marked synced, and records whose
-    // marks are still to be cleared: written some slices at a time and when a step ends, so the
-    // store syncs to disk once for many.
-    QList<DatabaseHelper::SyncedBill> unmarked;
-    QHash<QString, QList<DatabaseHelper::PushedRow>> uncleared; // table -> records
-    qsizetype unclearedCount = 0;
+    // marks are still to be cleared, in the order the cloud confirmed them: gathered over some
+    // commits and written a slice per turn of the event loop from `confirmedFrom` on.
+    QList<Confirmed> confirmed;
+    qsizetype confirmedFrom = 0;
 };
 
 // One document write of a step, with what to do once it is written.
@@ -361,9 +368,10 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
 void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, QVariant after, Done done)
 {
     const auto end = [this, push, step, done](std::exception_ptr error) {
-        _flushSyncedMarks(*push);
-        _logStep(*push, step.collection);
-        done(error);
+        _flushSyncedMarks(push, [this, push, step, done, error] {
+            _logStep(*push, step.collection);
+            done(error);
+        });
     };
     if (!_stillCurrent(*push)) return end(nullptr);
     const QString table = step.table;
@@ -450,9 +458,10 @@ void SyncService::_writeBills(std::shared_ptr<Push> push, QVariant after, Done d
     // The unsynced bills go a slice at a time (one commit each), read just before they are
     // written, so a push holds one slice of bills.
     const auto end = [this, push, done](std::exception_ptr error) {
-        _flushSyncedMarks(*push);
-        _logStep(*push, QStringLiteral("transactions"));
-        done(error);
+        _flushSyncedMarks(push, [this, push, done, error] {
+            _logStep(*push, QStringLiteral("transactions"));
+            done(error);
+        });
     };
     if (!_stillCurrent(*push)) return end(nullptr);
     // Taken before the read: a bill saved again after this mark is not marked synced.
@@ -572,9 +581,10 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     _documents()->commit(writes, [this, push, slice, next = std::move(next)](CloudError error) mutable {
         if (!error) {
             push->written += int(slice->size());
-            _markWritten(*push, *slice);
-            for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.afterWrite);
-            return next();
+            return _markWritten(push, *slice, [slice, next = std::move(next)] {
+                for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.afterWrite);
+                next();
+            });
         }
         if (slice->size() == 1) {
             const PendingWrite& w = slice->first();
@@ -589,41 +599,65 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     });
 }
 
-void SyncService::_markWritten(Push& push, const QList<PendingWrite>& written)
+void SyncService::_markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, std::function<void()> next)
 {
     for (const PendingWrite& w : written) {
-        if (w.markSynced) push.unmarked.append({w.id, w.syncedUrl, w.changeMark});
-        if (!w.markTable.isEmpty() && w.change > 0) {
-            push.uncleared[w.markTable].append({w.id, w.change});
-            ++push.unclearedCount;
-        }
+        if (w.markSynced) push->confirmed.append({QString(), {w.id, w.syncedUrl, w.changeMark}, {}});
+        if (!w.markTable.isEmpty() && w.change > 0) push->confirmed.append({w.markTable, {}, {w.id, w.change}});
     }
-    if (push.unmarked.size() + push.unclearedCount >= kSyncedMarksAtOnce) _flushSyncedMarks(push);
+    if (push->confirmed.size() - push->confirmedFrom >= kSyncedMarksAtOnce) return _flushSyncedMarks(push, std::move(next));
+    next();
 }
 
-void SyncService::_flushSyncedMarks(Push& push)
+void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<void()> next)
 {
-    const QList<DatabaseHelper::SyncedBill> bills = std::exchange(push.unmarked, {});
-    const QHash<QString, QList<DatabaseHelper::PushedRow>> records = std::exchange(push.uncleared, {});
-    push.unclearedCount = 0;
-    if (!bills.isEmpty()) {
-        try {
-            _db.markAllAsSynced(bills);
-        } catch (const AppException& e) {
-            for (const DatabaseHelper::SyncedBill& bill : bills)
-                qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
-                                          " to Firestore: " + LogText::excerpt(e.message());
+    // A slice is a short transaction per kind of mark in it (a step confirms one kind): thousands
+    // of marks in one held the window for a fifth of a second. Each mark is checked against what
+    // was read when its slice is written, so a record saved between two slices keeps its mark.
+    const qsizetype from = push->confirmedFrom;
+    const qsizetype end = std::min<qsizetype>(push->confirmed.size(), from + kMarksPerTurn);
+    qsizetype run = from;
+    while (run < end) {
+        const QString table = push->confirmed.at(run).markTable;
+        qsizetype runEnd = run;
+        while (runEnd < end && push->confirmed.at(runEnd).markTable == table) ++runEnd;
+        if (table.isEmpty()) {
+            QList<DatabaseHelper::SyncedBill> bills;
+            bills.reserve(runEnd - run);
+            for (qsizetype i = run; i < runEnd; ++i) bills.append(push->confirmed.at(i).bill);
+            try {
+                _db.markAllAsSynced(bills);
+            } catch (const AppException& e) {
+                for (const DatabaseHelper::SyncedBill& bill : bills)
+                    qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
+                                              " to Firestore: " + LogText::excerpt(e.message());
+            }
+        } else {
+            QList<DatabaseHelper::PushedRow> records;
+            records.reserve(runEnd - run);
+            for (qsizetype i = run; i < runEnd; ++i) records.append(push->confirmed.at(i).record);
+            try {
+                _db.clearChangeMarks(table, records);
+            } catch (const AppException& e) {
+                // The marks stay: the records go up again with the next push.
+                qDebug().noquote() << "Error clearing the change marks of " + QString::number(records.size()) + " " + table +
+                                          ": " + LogText::excerpt(e.message());
+            }
         }
+        run = runEnd;
     }
-    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
-        try {
-            _db.clearChangeMarks(it.key(), it.value());
-        } catch (const AppException& e) {
-            // The marks stay: the records go up again with the next push.
-            qDebug().noquote() << "Error clearing the change marks of " + QString::number(it.value().size()) + " " + it.key() +
-                                      ": " + LogText::excerpt(e.message());
-        }
+    push->confirmedFrom = end;
+    if (end >= push->confirmed.size()) {
+        push->confirmed.clear();
+        push->confirmedFrom = 0;
+        return next();
     }
+    // The next slice after a turn through the store reader, so the reads asked meanwhile keep
+    // their order; a mark not written (the service gone first) only sends its record again.
+    const auto onward = [this, push, next] { _flushSyncedMarks(push, next); };
+    readThen<int>(
+        _reader, this, [](DatabaseHelper&) { return 0; }, [onward](int) { onward(); },
+        [onward](std::exception_ptr) { onward(); });
 }
 
 void SyncService::_writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,

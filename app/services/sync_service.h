@@ -32,8 +32,11 @@
 //       logs one line with its counts;
 //   (6) a bill is marked synced only when its document was written, it has not changed since it
 //       was read, and its attachment (when the file exists) went up; otherwise it goes again with
-//       the next push. Bills' and records' marks are written for many at once (and always when a
-//       step ends), so a push cut short by the end of the process may write some again next time;
+//       the next push. Bills' and records' marks are gathered for many at once (and always when a
+//       step ends) and written kMarksPerTurn per turn of the event loop in the order the cloud
+//       confirmed them, each slice a short transaction that checks every mark against what was
+//       read; the push goes on (and its future completes) only once the last slice is written.
+//       A push cut short by the end of the process writes the unmarked ones again next time;
 //   (7) bills deleted on the device since the last push have their documents, and those of the
 //       payments recorded with them, deleted before the unsynced bills are written.
 // Records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit is
@@ -100,6 +103,9 @@ public:
     const TimeLimits& timeLimits() const { return _limits; }
     // The restore reads each collection in pages of this many documents.
     static constexpr int kRestorePageSize = 500;
+    // The marks the cloud confirmed (bills synced, records' change marks cleared) are written this
+    // many in one short transaction per turn of the event loop.
+    static constexpr int kMarksPerTurn = 100;
 
     // --- Push --------------------------------------------------------------------------------
     // What changed in the active business, now or after the running push; completes when the
@@ -179,6 +185,7 @@ private:
     struct Restore;
     struct TableStep;
     struct PendingWrite;
+    struct Confirmed;
     struct BillAttachment;
     enum class Upload { None, Uploaded, Failed };
 
@@ -211,10 +218,11 @@ private:
                       std::function<void()> next);
     void _writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                      std::function<void()> next);
-    // Bills written are marked synced kSyncedMarksAtOnce at a time and when the bills step ends.
+    // The marks of what was written are gathered until kSyncedMarksAtOnce wait or the step ends,
+    // then written a slice per turn; next runs once they are all written.
     static constexpr int kSyncedMarksAtOnce = 10 * 500;
-    void _markWritten(Push& push, const QList<PendingWrite>& written);
-    void _flushSyncedMarks(Push& push);
+    void _markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, std::function<void()> next);
+    void _flushSyncedMarks(std::shared_ptr<Push> push, std::function<void()> next);
     void _writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice, qsizetype index,
                         std::function<void()> next);
     void _uploadForPush(const QString& account, const QString& businessId, const QString& localPath,

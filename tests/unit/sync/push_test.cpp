@@ -337,6 +337,146 @@ TEST_F(Push, ManyRecordsGoInSeveralCommits)
     EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")).size(), count + 2);
 }
 
+// What the cloud confirmed at once (a first push's commits) is marked a slice per turn of the event
+// loop, in the order confirmed, so the window keeps answering its timers while a large confirmation
+// is written; the push (and the guard's count after it) ends only once the last slice is written.
+class PushMarks : public Push {
+protected:
+    static constexpr int kCount = 2 * SyncService::kMarksPerTurn + 1;
+
+    void SetUp() override
+    {
+        Push::SetUp();
+        makeBusiness("biz-1");
+        ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+        // Unsynced copies of the sale and new items, after every id of the fixture.
+        QStringList columns = db->database().tableColumns("transactions");
+        QStringList values = columns;
+        values[columns.indexOf("id")] = "printf('bulk-%04d', n)";
+        values[columns.indexOf("bill_number")] = "printf('B/bulk-%04d', n)";
+        values[columns.indexOf("is_synced")] = "0";
+        db->database().execute(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
+                                              "INSERT INTO transactions (%2) SELECT %3 FROM k, transactions WHERE id = 'biz-1-sale-1'")
+                                   .arg(kCount)
+                                   .arg(columns.join(','), values.join(',')));
+        for (int i = 1; i <= kCount; ++i) addItem(bulk(i), "Bulk", 1, {});
+        ASSERT_EQ(unsyncedBills(), kCount);
+        ASSERT_EQ(db->countChangeMarks("items"), kCount);
+    }
+    static QString bulk(int n) { return QStringLiteral("bulk-%1").arg(n, 4, 10, QLatin1Char('0')); }
+    int unsyncedBills()
+    {
+        return db->database().scalar("SELECT COUNT(*) FROM transactions WHERE is_synced = 0 AND id LIKE 'bulk-%'").toInt();
+    }
+    // Whether the bills marked so far are the first ones confirmed: none unsynced before a synced one.
+    bool markedInOrder()
+    {
+        return db->database()
+                   .scalar("SELECT COUNT(*) FROM transactions WHERE is_synced = 0 AND id LIKE 'bulk-%' AND id < "
+                           "(SELECT MAX(id) FROM transactions WHERE is_synced <> 0 AND id LIKE 'bulk-%')")
+                   .toInt() == 0;
+    }
+    // Calls onTurn at every turn of the event loop until the future has finished.
+    template <class T>
+    void everyTurnUntil(const QFuture<T>& future, const std::function<void()>& onTurn)
+    {
+        QTimer everyTurn;
+        everyTurn.setInterval(0);
+        QObject::connect(&everyTurn, &QTimer::timeout, [&] {
+            if (!future.isFinished()) onTurn();
+        });
+        everyTurn.start();
+        EXPECT_EQ(await(future), "");
+    }
+};
+
+TEST_F(PushMarks, ConfirmedMarksAreWrittenASliceATurnAndThePushEndsAfterTheLast)
+{
+    QList<int> billsSeen;
+    QList<int> itemsSeen;
+    bool inOrder = true;
+    const QFuture<int> guard = sync->pushBeforeReplace();
+    everyTurnUntil(guard, [&] {
+        billsSeen << unsyncedBills();
+        itemsSeen << db->countChangeMarks("items");
+        inOrder = inOrder && markedInOrder();
+    });
+    EXPECT_EQ(guard.result(), 0) << "the guard counted before the last slice was written";
+    EXPECT_EQ(unsyncedBills(), 0);
+    EXPECT_EQ(db->countChangeMarks("items"), 0);
+    EXPECT_TRUE(inOrder) << "bills were marked out of the order confirmed";
+    const auto between = [](int n) { return n > 0 && n < kCount; };
+    EXPECT_TRUE(std::any_of(billsSeen.begin(), billsSeen.end(), between)) << "every bill was marked in one turn";
+    EXPECT_TRUE(std::any_of(itemsSeen.begin(), itemsSeen.end(), between)) << "every item's mark was cleared in one turn";
+}
+
+// Each slice marks only what has not changed since it was read: a bill or an item saved again
+// after the first slice was written keeps its mark and goes up again with the next push.
+TEST_F(PushMarks, ARecordSavedBetweenTwoSlicesKeepsItsMark)
+{
+    const QString lastBill = bulk(kCount);
+    const QString lastItem = bulk(kCount);
+    bool billEdited = false;
+    bool itemEdited = false;
+    const QFuture<void> push = sync->syncAllUpImmediate();
+    everyTurnUntil(push, [&] {
+        const int bills = unsyncedBills();
+        if (!billEdited && bills > 0 && bills < kCount) {
+            billEdited = true;
+            QVariantMap sale = row("transactions", lastBill);
+            sale.remove("is_synced");
+            sale.insert("total_amount", 240.0);
+            db->editTransaction(sale, db->getTransactionItems(lastBill));
+        }
+        const int items = db->countChangeMarks("items");
+        if (!itemEdited && items > 0 && items < kCount) {
+            itemEdited = true;
+            addItem(lastItem, "Bulk", 9, {});
+        }
+    });
+    ASSERT_TRUE(billEdited) << "no turn passed between two slices of bills";
+    ASSERT_TRUE(itemEdited) << "no turn passed between two slices of items";
+    EXPECT_EQ(unsyncedBills(), 1);
+    EXPECT_EQ(row("transactions", lastBill).value("is_synced").toInt(), 0);
+    EXPECT_EQ(db->countChangeMarks("items"), 1);
+
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_DOUBLE_EQ(cloudDoc(tree(owner, "biz-1", "transactions") + "/" + lastBill).data.value("total_amount").toDouble(), 240.0);
+    EXPECT_DOUBLE_EQ(cloudDoc(tree(owner, "biz-1", "inventory") + "/" + lastItem).data.value("current_stock").toDouble(), 9);
+    EXPECT_EQ(unsyncedBills(), 0);
+    EXPECT_EQ(db->countChangeMarks("items"), 0);
+}
+
+// A push cut short between two slices (the program ends) loses nothing: the bills not marked yet
+// go up again with the next push, and only they.
+TEST_F(PushMarks, APushCutShortBetweenTwoSlicesSendsTheRestAgain)
+{
+    const QFuture<void> cut = sync->syncAllUpImmediate();
+    int left = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] {
+        const int bills = unsyncedBills();
+        if (left == 0 && bills > 0 && bills < kCount) {
+            left = bills;
+            sync.reset(); // the program ends here, as far as the push is concerned
+        }
+    });
+    everyTurn.start();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return left > 0 || cut.isFinished(); }));
+    everyTurn.stop();
+    ASSERT_GT(left, 0);
+    sync = std::make_unique<SyncService>(*db, *reader, platform, auth, limits());
+    documents->written.clear();
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    int billsWritten = 0;
+    for (const QString& path : documents->writtenPaths()) billsWritten += path.contains("/transactions/bulk-") ? 1 : 0;
+    EXPECT_EQ(billsWritten, left);
+    EXPECT_EQ(unsyncedBills(), 0);
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")).size(), kCount + 2);
+    EXPECT_EQ(db->pendingWorkTotal(), 0);
+}
+
 // (4) A bill deleted on the device: the next push deletes its document and those of the payments
 // recorded with it, and then forgets it.
 TEST_F(Push, DeletedBillIsDeletedFromTheCloudWithItsPayments)
