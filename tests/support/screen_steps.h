@@ -20,6 +20,8 @@
 #include "features/billing/screens/payment_dialog.h"
 #include "features/billing/screens/quantity_dialog.h"
 #include "features/billing/widgets/cart_delegate.h"
+#include "features/parties/screens/party_ledger_screen.h"
+#include "features/parties/widgets/party_ledger_view.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "screen_harness.h"
 
@@ -124,6 +126,22 @@ inline bool confirmBill(ScreenHarness& h, const QString& number, const QFuture<Q
     if (!h.dialog<BillSavedDialog>()) return false;
     h.click(QStringLiteral("doneButton"));
     return TestEnv::waitUntil([&] { return closed.isFinished(); });
+}
+
+// The balance the ledger page of the party `partyId` shows once it has read its entries; the page
+// is closed again.
+inline double ledgerBalance(ScreenHarness& h, const QString& partyId)
+{
+    const Party party = Party::fromMap(
+        h.db().database().queryFirst(QStringLiteral("SELECT * FROM parties WHERE id = ?"), {partyId}).value_or(QVariantMap()));
+    auto* page = new PartyLedgerScreen(h.scope(), party);
+    h.show(new QWidget);
+    h.push(page);
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return !page->view()->controller().isLoading(); }));
+    const double balance = page->view()->controller().balance();
+    h.navigator().pop();
+    h.settle();
+    return balance;
 }
 
 } // namespace ScreenSteps

@@ -65,19 +65,12 @@ protected:
         h.click("doneButton");
         return true;
     }
-    // The balance the party's ledger page shows.
+    // The balance the party's ledger page shows, which is the balance stored.
     double ledgerOf(const QString& id)
     {
-        const Party party = Party::fromMap(*h.db().database().queryFirst("SELECT * FROM parties WHERE id = ?", {id}));
-        auto* page = new PartyLedgerScreen(h.scope(), party);
-        h.show(new QWidget);
-        h.push(page);
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return !page->view()->controller().isLoading(); }));
-        const double balance = page->view()->controller().balance();
+        const double balance = ScreenSteps::ledgerBalance(h, id);
         EXPECT_NEAR(h.db().database().scalar("SELECT outstanding_balance FROM parties WHERE id = ?", {id}).toDouble(), balance, 1e-9)
             << "the stored balance is the ledger's";
-        h.navigator().pop();
-        h.settle();
         return balance;
     }
     // The due reminders' rows as (party, amount asked).

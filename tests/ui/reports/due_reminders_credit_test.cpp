@@ -15,6 +15,7 @@
 #include "features/reports/screens/due_reminders_screen.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "screen_steps.h"
 
 namespace {
 
@@ -81,18 +82,7 @@ public:
         h.settle();
         return rows;
     }
-    double ledgerOf(const QString& id)
-    {
-        const Party party = Party::fromMap(*h.db().database().queryFirst("SELECT * FROM parties WHERE id = ?", {id}));
-        auto* page = new PartyLedgerScreen(h.scope(), party);
-        h.show(new QWidget);
-        h.push(page);
-        EXPECT_TRUE(TestEnv::waitUntil([&] { return !page->view()->controller().isLoading(); }));
-        const double balance = page->view()->controller().balance();
-        h.navigator().pop();
-        h.settle();
-        return balance;
-    }
+    double ledgerOf(const QString& id) { return ScreenSteps::ledgerBalance(h, id); }
 
     ScreenHarness h{HarnessOptions{ScreenHarness::kTablet}};
 };
