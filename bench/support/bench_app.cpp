@@ -77,6 +77,7 @@ void reportPercentiles(benchmark::State& state, QList<double> wallMs, QList<doub
         const auto at = [&](double q) { return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(q * ms.size()))); };
         state.counters[prefix + "p50_ms"] = at(0.50);
         state.counters[prefix + "p95_ms"] = at(0.95);
+        state.counters[prefix + "max_ms"] = ms.last();
     };
     put(wallMs, "");
     put(cpuMs, "cpu_");

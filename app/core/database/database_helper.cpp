@@ -169,8 +169,8 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
         if (mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
             // The log is copied back into the file by a thread of its own once it holds 1000
             // pages (SQLite's own threshold), never inside a save's commit. When a long read has
-            // kept it growing, it is cut back to 4 MiB as it starts again.
-            db.execute(QStringLiteral("PRAGMA journal_size_limit = 4194304"));
+            // kept it growing, it is cut back as it starts again.
+            db.execute(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kLogSizeLimit));
             db.checkpointInBackground(kCheckpointPages);
         }
     } catch (const AppException& e) {

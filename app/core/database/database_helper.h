@@ -42,6 +42,10 @@ public:
     static constexpr int kSchemaVersion = 41;
     // Pages of write-ahead log after which it is copied back into the file, off the saving thread.
     static constexpr int kCheckpointPages = 1000;
+    // Bytes of log file kept when the log starts again. Back-to-back saves take the log to two or
+    // three times its copying size before it starts again; kept at that size, its blocks are
+    // written over instead of being given back and taken anew each time.
+    static constexpr qint64 kLogSizeLimit = 16 << 20;
     static const QString kNoActiveBusinessMessage;
     static const QString kAccessDeniedMessage;
     // An update of a record that another business of the file holds.

@@ -99,13 +99,55 @@ void SqliteConnection::open(const QString& path)
 void SqliteConnection::checkpointInBackground(int pages)
 {
     if (!_db) throw AppException(QStringLiteral("database is not open"), SQLITE_MISUSE);
+    releaseTurn();
     _checkpointer.reset();
     _checkpointer = std::make_unique<WalCheckpointer>(_path, pages);
     _checkpointer->install(_db);
 }
 
+void SqliteConnection::beginTransaction(bool exclusive)
+{
+    // A BEGIN inside a transaction fails in SQLite as before; the turn is not taken twice.
+    const bool take = _checkpointer && !_holdsTurn;
+    if (take) {
+        _checkpointer->writerBegins();
+        _holdsTurn = true;
+    }
+    try {
+        execute(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        if (take) releaseTurn();
+        throw;
+    }
+}
+
+void SqliteConnection::commitTransaction()
+{
+    execute(QStringLiteral("COMMIT")); // a failed commit leaves the transaction open: rolled back next
+    releaseTurn();
+}
+
+void SqliteConnection::rollbackTransaction() noexcept
+{
+    try {
+        if (_db && !sqlite3_get_autocommit(_db)) execute(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // SQLite may already have rolled back on its own (e.g. after SQLITE_FULL); nothing more
+        // can be done here.
+    }
+    releaseTurn();
+}
+
+void SqliteConnection::releaseTurn() noexcept
+{
+    if (!_holdsTurn) return;
+    _holdsTurn = false;
+    if (_checkpointer) _checkpointer->writerEnds();
+}
+
 void SqliteConnection::close() noexcept
 {
+    releaseTurn();
     _checkpointer.reset(); // its connection closes first: the last one to close checkpoints the rest
     finalizeAll();
     if (_db) sqlite3_close(_db);

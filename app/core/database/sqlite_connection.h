@@ -98,6 +98,12 @@ public:
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
 
+    // A transaction of this connection (SqliteTransaction uses these). While one is under way the
+    // background checkpointer, if any, makes no pass that needs the writer held off.
+    void beginTransaction(bool exclusive);
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+
     int userVersion();
     void setUserVersion(int version);
     // The column names of a table as the file has them ("PRAGMA table_info"); empty when the table
@@ -123,10 +129,12 @@ private:
     sqlite3_stmt* prepare(const QString& sql);
     void bindAll(sqlite3_stmt* stmt, const QVariantList& args);
     void finalizeAll() noexcept;
+    void releaseTurn() noexcept;
 
     sqlite3* _db = nullptr;
     QString _path;
     std::unique_ptr<WalCheckpointer> _checkpointer;
+    bool _holdsTurn = false; // this connection's transaction holds the checkpointer's writer turn
     std::unique_ptr<ChangeHooks> _changeHooks;
     QHash<QString, sqlite3_stmt*> _statements;
 };

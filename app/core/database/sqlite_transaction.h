@@ -12,25 +12,18 @@ public:
     explicit SqliteTransaction(SqliteConnection& connection, Mode mode = Mode::Immediate)
         : _connection(connection)
     {
-        _connection.execute(mode == Mode::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
-                                                    : QStringLiteral("BEGIN IMMEDIATE"));
+        _connection.beginTransaction(mode == Mode::Exclusive);
     }
     ~SqliteTransaction()
     {
-        if (_done) return;
-        try {
-            _connection.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-            // SQLite may already have rolled back on its own (e.g. after SQLITE_FULL); nothing
-            // more can be done here and a destructor must not throw.
-        }
+        if (!_done) _connection.rollbackTransaction();
     }
     SqliteTransaction(const SqliteTransaction&) = delete;
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
     void commit()
     {
-        _connection.execute(QStringLiteral("COMMIT"));
+        _connection.commitTransaction();
         _done = true;
     }
 

@@ -72,21 +72,45 @@ TEST_F(WalCheckpointTest, TheLogShrinksBackOnceALongReadEnds)
     RawDb reader(path());
     reader.exec("BEGIN");
     ASSERT_EQ(reader.value("SELECT COUNT(*) FROM transactions WHERE business_id = 'biz-1'"), "1");
-    for (int n = 0; n < 300; ++n) saveBill();
+    for (int n = 0; n < 700; ++n) saveBill();
     const qint64 grown = logSize();
-    EXPECT_GT(grown, 8 << 20);
+    EXPECT_GT(grown, 2 * DatabaseHelper::kLogSizeLimit);
     reader.exec("COMMIT");
 
     // Once the read has ended, the log is copied back and the next saves start it again from the
-    // beginning, cut back to at most 4 MiB.
+    // beginning, cut back to the size it keeps.
     EXPECT_TRUE(TestEnv::waitUntil(
         [&] {
             saveBill();
-            return logSize() <= (4 << 20);
+            return logSize() <= DatabaseHelper::kLogSizeLimit;
         },
         30000))
         << "the log stayed at " << logSize() << " bytes";
     EXPECT_EQ(storedBills(), saved);
     EXPECT_EQ(reader.value("SELECT COUNT(*) FROM transactions WHERE business_id = 'biz-1'").toLongLong(), saved);
     EXPECT_EQ(reader.value("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(WalCheckpointTest, BackToBackSavesKeepTheLogNearItsCopyingSize)
+{
+    // Saves with no pause between them, as an import or a busy counter makes: each copy the
+    // thread makes ends with newer pages already logged. The log must still start again from
+    // its beginning now and then instead of growing until a save copies it itself.
+    if (bytesWrittenByThisThread() < 0) GTEST_SKIP() << "no per-thread I/O counts on this system";
+    qint64 largest = 0;
+    QList<qint64> written;
+    for (int n = 0; n < 700; ++n) {
+        const qint64 before = bytesWrittenByThisThread();
+        saveBill();
+        written << bytesWrittenByThisThread() - before;
+        largest = std::max(largest, logSize());
+    }
+    ASSERT_EQ(storedBills(), saved);
+    const qint64 copyingSize = qint64(DatabaseHelper::kCheckpointPages) * 4096;
+    EXPECT_LE(largest, 4 * copyingSize) << "the log grew to " << largest / 4096 << " pages";
+    std::sort(written.begin(), written.end());
+    EXPECT_LE(written.last(), 3 * written.at(written.size() / 2))
+        << "a save copied the log: " << written.last() << " bytes against a median of " << written.at(written.size() / 2);
+    RawDb check(path());
+    EXPECT_EQ(check.value("PRAGMA integrity_check"), "ok");
 }
