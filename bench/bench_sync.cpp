@@ -46,6 +46,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <ctime>
+
 namespace {
 
 ScaleShape shape()
@@ -283,6 +285,19 @@ struct Device {
     }
 };
 
+// The CPU time the store reader's thread has spent so far, read on that thread: reads run one at a
+// time in the order asked, so one asked after a push has ended sees every read of that push.
+double readerCpuSeconds(StoreReader& reader)
+{
+    QFuture<double> cpu = reader.read<double>([](DatabaseHelper&) {
+        timespec spent{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+    });
+    await(cpu);
+    return cpu.result();
+}
+
 void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Beside its time, each of the two reports its ratio to a plain insert of the same rows run right
@@ -308,11 +323,12 @@ void BM_SyncPush50kBills(benchmark::State& state)
 {
     qint64 rows = 0;
     Seconds spent;
-    double peak = 0, before = 0;
+    double peak = 0, before = 0, readerCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<Device>();
         rows = device->rows;
+        const double readerBefore = readerCpuSeconds(*device->reader);
         before = ProcessMemory::residentMb();
         ProcessMemory::resetPeak();
         const Stopwatch stopwatch;
@@ -323,11 +339,14 @@ void BM_SyncPush50kBills(benchmark::State& state)
         spent.wall += run.wall;
         spent.cpu += run.cpu;
         peak = std::max(peak, ProcessMemory::peakMb());
+        readerCpu += readerCpuSeconds(*device->reader) - readerBefore;
         if (!device->db->getUnsyncedTransactions().isEmpty()) state.SkipWithError("bills left unsynced");
         device.reset();
         state.ResumeTiming();
     }
     reportAgainstPlain(state, rows, spent, peak, before);
+    // The CPU the push's reads of the store cost on the reader's thread (part of cpu_s).
+    state.counters["reader_cpu_s"] = readerCpu / double(state.iterations());
 }
 BENCHMARK(BM_SyncPush50kBills)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
