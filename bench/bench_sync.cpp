@@ -359,6 +359,28 @@ void BM_PushPartiesQuery(benchmark::State& state)
 }
 BENCHMARK(BM_PushPartiesQuery)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The full push's reads of the records with their change marks, every page of the five tables,
+// shown apart from the push that runs them (the CPU column is this thread's).
+void BM_PushRecordPages(benchmark::State& state)
+{
+    Device device;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& table : DatabaseHelper::changeMarkedTables()) {
+            QVariant after;
+            for (;;) {
+                const QList<DatabaseHelper::RowToPush> page =
+                    device.db->getRowsToPush(table, true, after, CloudDocuments::kMaxWritesPerCommit, &after);
+                if (page.isEmpty()) break;
+                rows += page.size();
+            }
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PushRecordPages)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
 void BM_SyncRestore50kBills(benchmark::State& state)
 {
     auto device = std::make_unique<Device>();
