@@ -303,7 +303,10 @@ void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 // Beside its time, each of the two reports its ratio to a plain insert of the same rows run right
 // after it, in wall time (x_plain) and in the process's CPU time (x_plain_cpu, which a busy
 // machine disturbs less), and the process's peak resident memory while it ran (peak_MB; with the
-// resident size when it started, rss_before_MB).
+// resident size when it started, rss_before_MB). The console's peak_rss_MB of these two counts the
+// plain insert as well, which holds every row in memory before it inserts (over 400 MB at 50,000
+// bills), and starts from what the process kept of the benchmark before; peak_MB is the push's or
+// the restore's own.
 void reportAgainstPlain(benchmark::State& state, qint64 rows, Seconds spent, double peakMb, double rssBeforeMb)
 {
     state.counters["rows"] = double(rows);
