@@ -46,6 +46,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <ctime>
+
 namespace {
 
 ScaleShape shape()
@@ -283,12 +285,28 @@ struct Device {
     }
 };
 
+// The CPU time the store reader's thread has spent so far, read on that thread: reads run one at a
+// time in the order asked, so one asked after a push has ended sees every read of that push.
+double readerCpuSeconds(StoreReader& reader)
+{
+    QFuture<double> cpu = reader.read<double>([](DatabaseHelper&) {
+        timespec spent{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+    });
+    await(cpu);
+    return cpu.result();
+}
+
 void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Beside its time, each of the two reports its ratio to a plain insert of the same rows run right
 // after it, in wall time (x_plain) and in the process's CPU time (x_plain_cpu, which a busy
 // machine disturbs less), and the process's peak resident memory while it ran (peak_MB; with the
-// resident size when it started, rss_before_MB).
+// resident size when it started, rss_before_MB). The console's peak_rss_MB of these two counts the
+// plain insert as well, which holds every row in memory before it inserts (over 400 MB at 50,000
+// bills), and starts from what the process kept of the benchmark before; peak_MB is the push's or
+// the restore's own.
 void reportAgainstPlain(benchmark::State& state, qint64 rows, Seconds spent, double peakMb, double rssBeforeMb)
 {
     state.counters["rows"] = double(rows);
@@ -308,11 +326,12 @@ void BM_SyncPush50kBills(benchmark::State& state)
 {
     qint64 rows = 0;
     Seconds spent;
-    double peak = 0, before = 0;
+    double peak = 0, before = 0, readerCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<Device>();
         rows = device->rows;
+        const double readerBefore = readerCpuSeconds(*device->reader);
         before = ProcessMemory::residentMb();
         ProcessMemory::resetPeak();
         const Stopwatch stopwatch;
@@ -323,11 +342,14 @@ void BM_SyncPush50kBills(benchmark::State& state)
         spent.wall += run.wall;
         spent.cpu += run.cpu;
         peak = std::max(peak, ProcessMemory::peakMb());
+        readerCpu += readerCpuSeconds(*device->reader) - readerBefore;
         if (!device->db->getUnsyncedTransactions().isEmpty()) state.SkipWithError("bills left unsynced");
         device.reset();
         state.ResumeTiming();
     }
     reportAgainstPlain(state, rows, spent, peak, before);
+    // The CPU the push's reads of the store cost on the reader's thread (part of cpu_s).
+    state.counters["reader_cpu_s"] = readerCpu / double(state.iterations());
 }
 BENCHMARK(BM_SyncPush50kBills)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -339,6 +361,28 @@ void BM_PushPartiesQuery(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(device.db->queryAllParties());
 }
 BENCHMARK(BM_PushPartiesQuery)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The full push's reads of the records with their change marks, every page of the five tables,
+// shown apart from the push that runs them (the CPU column is this thread's).
+void BM_PushRecordPages(benchmark::State& state)
+{
+    Device device;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& table : DatabaseHelper::changeMarkedTables()) {
+            QVariant after;
+            for (;;) {
+                const QList<DatabaseHelper::RowToPush> page =
+                    device.db->getRowsToPush(table, true, after, CloudDocuments::kMaxWritesPerCommit, &after);
+                if (page.isEmpty()) break;
+                rows += page.size();
+            }
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PushRecordPages)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 void BM_SyncRestore50kBills(benchmark::State& state)
 {

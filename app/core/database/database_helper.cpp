@@ -227,6 +227,11 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         {"idx_transactions_returned_bill", "transactions", {"returned_bill_id", "business_id"}},
         // the push: the bills not yet in the cloud, in id order (a push with none reads nothing)
         {"idx_transactions_unsynced", "transactions", {"business_id", "id"}, nullptr, "is_synced"},
+        // the push of every record: a page of the business's payments or expenses in id order from
+        // where the last page ended, one seek each (through the date indexes, every page read and
+        // sorted all of the business's rows again)
+        {"idx_payments_business_id", "payments", {"business_id", "id"}},
+        {"idx_expenses_business_id", "expenses", {"business_id", "id"}},
     };
     // Indexes that a later one begins with, so it serves every read they served: dropped once
     // their successor stands.

@@ -180,6 +180,29 @@ TEST_F(ChangeMarks, PagesOfMarkedOrOfEveryRecordWithTheComputedBalance)
     EXPECT_NE(errorOf([&] { db->getRowsToPush("transactions", true, QVariant(), 10, &next); }), "");
 }
 
+// The push of every record reads the business's records a page at a time in id order from where
+// the last page ended. Each page is found through an index in that order: a page that read and
+// sorted all of the business's records again made a push of 20,000 payments cost seconds.
+TEST_F(ChangeMarks, APageOfEveryRecordIsFoundInIdOrderWithoutSortingTheBusiness)
+{
+    for (const QString& table : DatabaseHelper::changeMarkedTables()) {
+        for (const bool first : {true, false}) {
+            QVariantList args{table, "biz-1"};
+            if (!first) args << "m";
+            args << 500;
+            QString plan;
+            for (const QVariantMap& step : db->database().query(
+                     QStringLiteral("EXPLAIN QUERY PLAN SELECT p.*, m.change FROM main.%1 p LEFT JOIN main.sync_changes m "
+                                    "ON m.table_name = ? AND m.record_id = p.id WHERE p.business_id = ? %2ORDER BY p.id LIMIT ?")
+                         .arg(table, first ? QString() : QStringLiteral("AND p.id > ? ")),
+                     args))
+                plan += step.value("detail").toString() + "\n";
+            EXPECT_FALSE(plan.contains("TEMP B-TREE")) << table.toStdString() << (first ? " first page\n" : " later page\n")
+                                                        << plan.toStdString();
+        }
+    }
+}
+
 TEST_F(ChangeMarks, EverythingIsMarkedForAnotherAccountAndAfterAFailedDeletion)
 {
     db->saveTransaction(bill("s1", TransactionType::sale, "cust", 100), {line("l1", "s1", "soap", 1, 100)});

@@ -337,6 +337,96 @@ TEST_F(Push, ManyRecordsGoInSeveralCommits)
     EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")).size(), count + 2);
 }
 
+// The push of every record reads the payments and expenses a page at a time from where the last
+// page ended: each record of the active business goes up once, in id order, none of another
+// business's, and their marks are cleared. A record saved behind the page being read keeps its
+// mark and goes with the next push.
+TEST_F(Push, FullPushSendsEachRecordOnceInIdOrderAPageAtATime)
+{
+    makeBusiness("biz-2", "Shop Two");
+    makeBusiness("biz-1");
+    const int count = CloudDocuments::kMaxWritesPerCommit + 7;
+    struct Case {
+        QString table;
+        QString copyOf; // the row each bulk record copies, with its business
+        QStringList made; // the active business's records of the fixture
+        std::function<void(const QString& id)> saveAnother;
+    };
+    const QList<Case> cases = {
+        {"payments", "pay-2", {"biz-1-pay-1", "biz-1-pay-2"},
+         [&](const QString& id) {
+             db->insertPayment({{"id", id}, {"party_id", "biz-1-supp"}, {"amount", 10.0}, {"payment_type", "out"},
+                                {"payment_mode", "Cash"}, {"date", "2026-03-07T09:00:00.000"}});
+         }},
+        {"expenses", "exp-1", {"biz-1-exp-1", "biz-1-inc-1"},
+         [&](const QString& id) {
+             db->insertExpense({{"id", id}, {"description", "Tea"}, {"amount", 20.0}, {"date", "2026-03-07T09:00:00.000"},
+                                {"category", QVariant()}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        // The other business's records lie between this one's in id order.
+        const QStringList columns = db->database().tableColumns(c.table);
+        for (const QString& business : {QStringLiteral("biz-1"), QStringLiteral("biz-2")}) {
+            QStringList values = columns;
+            values[columns.indexOf("id")] = business == "biz-1" ? "printf('bulk-%04d', n)" : "printf('bulk-%04d-other', n)";
+            db->database().execute(
+                QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
+                               "INSERT INTO %2 (%3) SELECT %4 FROM k, %2 WHERE id = ?")
+                    .arg(count)
+                    .arg(c.table, columns.join(','), values.join(',')),
+                {business + "-" + c.copyOf});
+        }
+    }
+    const auto othersMarks = [&](const QString& table) {
+        return db->database()
+            .scalar("SELECT COUNT(*) FROM sync_changes WHERE table_name = ? AND business_id = 'biz-2'", {table})
+            .toInt();
+    };
+    for (const Case& c : cases) ASSERT_EQ(othersMarks(c.table), count + 2);
+
+    // Once the first page of each is being written, a record is saved whose id that page passed.
+    QSet<QString> savedDuring;
+    int largestCommit = 0;
+    documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+        largestCommit = std::max(largestCommit, int(writes.size()));
+        for (const Case& c : cases)
+            if (writes.first().path.contains("/" + c.table + "/") && !savedDuring.contains(c.table)) {
+                savedDuring.insert(c.table);
+                c.saveAnother("bulk-0000");
+            }
+    };
+    ASSERT_EQ(await(sync->syncAllUp()), "");
+    documents->beforeWrite = nullptr;
+    EXPECT_LE(largestCommit, CloudDocuments::kMaxWritesPerCommit);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        ASSERT_TRUE(savedDuring.contains(c.table));
+        QStringList sent;
+        for (const QString& path : documents->writtenPaths())
+            if (path.contains("/" + c.table + "/")) sent << path.section('/', -1);
+        QStringList expected = c.made;
+        for (int n = 1; n <= count; ++n) expected << QStringLiteral("bulk-%1").arg(n, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(sent, expected) << "not every record once, in id order";
+        EXPECT_EQ(db->countChangeMarks(c.table), 1) << "only the record saved behind the page keeps its mark";
+        EXPECT_EQ(othersMarks(c.table), count + 2) << "another business's marks were cleared";
+    }
+
+    documents->written.clear();
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        QStringList sent;
+        for (const QString& path : documents->writtenPaths())
+            if (path.contains("/" + c.table + "/")) sent << path.section('/', -1);
+        EXPECT_EQ(sent, QStringList{"bulk-0000"});
+        EXPECT_EQ(db->countChangeMarks(c.table), 0);
+        EXPECT_TRUE(cloudDoc(tree(owner, "biz-1", c.table) + "/bulk-0000").exists);
+    }
+}
+
 // What the cloud confirmed at once (a first push's commits) is marked a slice per turn of the event
 // loop, in the order confirmed, so the window keeps answering its timers while a large confirmation
 // is written; the push (and the guard's count after it) ends only once the last slice is written.
