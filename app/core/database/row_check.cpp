@@ -68,7 +68,7 @@ bool fitsInt64(const QVariant& v)
 QString textProblem(const QString& column, const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString) return column + QStringLiteral(" is not a text");
-    if (!value.toString().isValidUtf16()) return column + QStringLiteral(" is not valid text (a lone surrogate)");
+    if (!static_cast<const QString*>(value.constData())->isValidUtf16()) return column + QStringLiteral(" is not valid text (a lone surrogate)");
     return {};
 }
 
@@ -135,11 +135,12 @@ QString RowCheck::Column::problem(const QVariant& value) const
         return textProblem(column, value);
     case Kind::Date: {
         if (QString why = textProblem(column, value); !why.isEmpty()) return why;
-        if (DateCodec::isOutOfRange(value.toString()))
-            return column + QStringLiteral(" falls outside the years 1 to 9999: ") + LogText::quoted(value.toString(), 32);
-        if (!DateCodec::decode(value.toString()))
-            return column + QStringLiteral(" is not a date: ") + LogText::quoted(value.toString(), 32);
-        return {};
+        // A date that reads is in range; only one that does not is read again for the reason.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (DateCodec::decode(text)) return {};
+        if (DateCodec::isOutOfRange(text))
+            return column + QStringLiteral(" falls outside the years 1 to 9999: ") + LogText::quoted(text, 32);
+        return column + QStringLiteral(" is not a date: ") + LogText::quoted(text, 32);
     }
     case Kind::Real:
         if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is out of range");
