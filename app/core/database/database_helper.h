@@ -23,8 +23,8 @@
 
 #include <initializer_list>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "account_context.h"
 #include "billed_tax.h"
@@ -33,6 +33,7 @@
 #include "due_reminder.h"
 #include "table_writer.h"
 #include "restore_ticket.h"
+#include "row_check.h"
 #include "sqlite_connection.h"
 #include "store_changes.h"
 
@@ -581,7 +582,7 @@ private:
     // The SQL of a row write: its table, kind, and the columns it names (bit i: column i of the
     // table's columns in key order).
     struct WriteShape {
-        const void* table;
+        const RowCheck::Table* table;
         quint64 columns;
         WriteKind kind;
         bool operator==(const WriteShape&) const = default;

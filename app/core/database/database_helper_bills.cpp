@@ -125,9 +125,10 @@ void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantM
     if (payment) RowCheck::check(QStringLiteral("payments"), *payment);
     // A purchase's rate becomes its item's last purchase rate, which is never below 0.
     if (kind.toString() != kPurchase) return;
+    static const RowCheck::Table* const items = RowCheck::table(QStringLiteral("items"));
+    const RowCheck::Column& lastRate = items->column(items->indexOf(QStringLiteral("last_purchase_rate")));
     for (const QVariantMap& line : lines) {
-        const QVariantMap becomes{{QStringLiteral("last_purchase_rate"), line.value(QStringLiteral("rate_applied"))}};
-        if (!RowCheck::signProblem(QStringLiteral("items"), becomes).isEmpty())
+        if (!RowCheck::Table::signProblem(lastRate, line.value(QStringLiteral("rate_applied"))).isEmpty())
             throw AppException(QStringLiteral("rate_applied of a purchase is below 0"));
     }
 }

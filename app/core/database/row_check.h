@@ -64,8 +64,9 @@ public:
         int indexOf(const QString& key) const;
         // The columns never below 0 (checkSigns), in the order that rule names them.
         const QList<int>& notNegative() const { return _notNegative; }
-        // problem() and signProblem() for column i.
+        // problem() for column i.
         QString problem(int i, const QVariant& value) const { return _columns.at(i).problem(value); }
+        // Why the value cannot stand in a column never below 0; empty when it can.
         static QString signProblem(const Column& column, const QVariant& value);
 
         // Calls place(column, value) for every key of the row that is a column, in key order, and
