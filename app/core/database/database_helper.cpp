@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <array>
+
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "database_schema.h"
@@ -178,6 +181,7 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
     }
     _fileColumns.clear();
     _columnRules.clear();
+    _writeStatements.clear(); // their upserts name the file's columns
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
     _createIndexes(db);
     _keepChangeMarks(db);
@@ -274,54 +278,98 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
 
 // --- Row writes ----------------------------------------------------------------------------
 
-QVariantMap DatabaseHelper::_columnsOnly(const QString& table, const QVariantMap& row) const
-{
-    QVariantMap out;
-    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        if (DatabaseSchema::hasColumn(table, it.key()))
-            out.insert(it.key(), it.value());
-        else
-            qWarning().noquote() << QStringLiteral("Dropped key %1: not a column of %2").arg(LogText::quoted(it.key()), table);
-    }
-    RowCheck::check(table, out);
-    RowCheck::checkSigns(table, out);
-    return out;
-}
+namespace {
 
-qint64 DatabaseHelper::_upsert(SqliteConnection& db, const QString& table, const QVariantMap& row)
+// A row write names at most this many columns, one bit each in its statement's shape.
+constexpr int kMostColumns = 64;
+
+} // namespace
+
+qint64 DatabaseHelper::_writeRow(SqliteConnection& db, const QString& tableName, const QVariantMap& row, WriteKind kind,
+                                 ColumnValues set)
 {
-    const QVariantMap values = _columnsOnly(table, row);
-    const QStringList columns = values.keys();
-    QStringList updates;
-    // Every column the file has, except the key, is rewritten from the would-be inserted row, so
-    // the result equals a replace without the delete.
-    for (const QString& column : _fileColumns.value(table, DatabaseSchema::columns(table)))
-        if (column != QLatin1String("id")) updates << QStringLiteral("%1 = excluded.%1").arg(column);
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    // A record is updated only within its own business: an id that another business holds is
-    // never rewritten into this one (then nothing is updated and nothing comes back).
-    const bool scoped = values.contains(QStringLiteral("business_id"));
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(id) DO UPDATE SET %4%5 RETURNING rowid")
-                            .arg(table, columns.join(", "), marks.join(", "), updates.join(", "),
-                                 scoped ? QStringLiteral(" WHERE %1.business_id = excluded.business_id").arg(table) : QString());
-    const QList<QVariantMap> result = db.query(sql, values.values());
-    if (result.isEmpty() && scoped)
+    const RowCheck::Table* table = RowCheck::table(tableName);
+    if (!table) throw AppException(QStringLiteral("no such table: %1").arg(tableName));
+    if (table->size() > kMostColumns) throw AppException(QStringLiteral("too many columns in %1").arg(tableName));
+    // Each column's value, pointing into the caller's map or into `set`; nothing is copied.
+    std::array<const QVariant*, kMostColumns> values{};
+    quint64 columns = 0;
+    const auto isSet = [&set](const QString& key) {
+        return std::any_of(set.begin(), set.end(), [&key](const auto& column) { return column.first == key; });
+    };
+    table->walk(
+        row,
+        [&](int i, const QVariant& value) {
+            values[size_t(i)] = &value;
+            columns |= quint64(1) << i;
+        },
+        [&](const QString& key) {
+            if (!isSet(key))
+                qWarning().noquote() << QStringLiteral("Dropped key %1: not a column of %2").arg(LogText::quoted(key), tableName);
+        });
+    for (const auto& [key, value] : set) {
+        const int i = table->indexOf(key);
+        if (i < 0) {
+            qWarning().noquote() << QStringLiteral("Dropped key %1: not a column of %2").arg(LogText::quoted(key), tableName);
+            continue;
+        }
+        values[size_t(i)] = &value;
+        columns |= quint64(1) << i;
+    }
+    // Every value is checked, in key order, before anything is bound; then the signs.
+    for (int i = 0; i < table->size(); ++i)
+        if (values[size_t(i)])
+            if (QString why = table->problem(i, *values[size_t(i)]); !why.isEmpty()) throw AppException(why);
+    for (const int i : table->notNegative())
+        if (values[size_t(i)])
+            if (QString why = RowCheck::Table::signProblem(table->column(i), *values[size_t(i)]); !why.isEmpty())
+                throw AppException(why);
+
+    const WriteShape shape{table, columns, kind};
+    auto sql = _writeStatements.constFind(shape);
+    if (sql == _writeStatements.constEnd()) {
+        // Column names come from the schema's own list, never from the caller's keys.
+        QStringList names, marks;
+        for (int i = 0; i < table->size(); ++i) {
+            if (!(columns & (quint64(1) << i))) continue;
+            names << table->column(i).name();
+            marks << QStringLiteral("?");
+        }
+        QString text;
+        if (kind == WriteKind::Upsert) {
+            QStringList updates;
+            // Every column the file has, except the key, is rewritten from the would-be inserted
+            // row, so the result equals a replace without the delete.
+            for (const QString& column : _fileColumns.value(tableName, DatabaseSchema::columns(tableName)))
+                if (column != QLatin1String("id")) updates << QStringLiteral("%1 = excluded.%1").arg(column);
+            // A record is updated only within its own business: an id that another business holds
+            // is never rewritten into this one (then nothing is updated and nothing comes back).
+            const bool scoped = names.contains(QStringLiteral("business_id"));
+            text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(id) DO UPDATE SET %4%5 RETURNING rowid")
+                       .arg(tableName, names.join(", "), marks.join(", "), updates.join(", "),
+                            scoped ? QStringLiteral(" WHERE %1.business_id = excluded.business_id").arg(tableName) : QString());
+        } else {
+            text = QStringLiteral("INSERT%1 INTO %2 (%3) VALUES (%4)")
+                       .arg(kind == WriteKind::Replace ? QStringLiteral(" OR REPLACE") : QString(), tableName,
+                            names.join(", "), marks.join(", "));
+        }
+        sql = _writeStatements.insert(shape, text);
+    }
+
+    sqlite3_stmt* statement = db.prepareCached(*sql);
+    int placeholder = 0;
+    for (int i = 0; i < table->size(); ++i)
+        if (values[size_t(i)]) db.bind(statement, ++placeholder, *values[size_t(i)]);
+    if (kind != WriteKind::Upsert) {
+        db.run(statement);
+        return db.lastInsertRowId();
+    }
+    const QVariant rowId = db.scalar(statement);
+    const int businessColumn = table->indexOf(QStringLiteral("business_id"));
+    if (!rowId.isValid() && businessColumn >= 0 && values[size_t(businessColumn)])
         throw AppException(kOtherBusinessMessage,
                            [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).recordOfAnotherBusiness(); });
-    return result.isEmpty() ? 0 : result.first().value(QStringLiteral("rowid")).toLongLong();
-}
-
-qint64 DatabaseHelper::_insert(SqliteConnection& db, const QString& table, const QVariantMap& row, bool replace)
-{
-    const QVariantMap values = _columnsOnly(table, row);
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT%1 INTO %2 (%3) VALUES (%4)")
-                            .arg(replace ? QStringLiteral(" OR REPLACE") : QString(), table, values.keys().join(", "),
-                                 marks.join(", "));
-    db.execute(sql, values.values());
-    return db.lastInsertRowId();
+    return rowId.isValid() ? rowId.toLongLong() : 0;
 }
 
 // --- Active business and business profiles ---------------------------------------------------

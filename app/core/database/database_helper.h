@@ -21,8 +21,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "account_context.h"
 #include "billed_tax.h"
@@ -31,6 +33,7 @@
 #include "due_reminder.h"
 #include "table_writer.h"
 #include "restore_ticket.h"
+#include "row_check.h"
 #include "sqlite_connection.h"
 #include "store_changes.h"
 
@@ -538,8 +541,14 @@ private:
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped
     // with a log line), and their values must pass RowCheck, its signs included (the cloud replace
-    // writes through TableWriter, which asks no signs); values are bound.
-    QVariantMap _columnsOnly(const QString& table, const QVariantMap& row) const;
+    // writes through TableWriter, which asks no signs); values are bound straight from the map.
+    // `set` gives columns their values as if the map held them (over its own key of that name),
+    // so a caller adding the business id copies no map. The statement of each table, kind of write
+    // and set of columns written is made once per open file (_writeStatements).
+    using ColumnValues = std::initializer_list<std::pair<QString, QVariant>>;
+    enum class WriteKind { Insert, Replace, Upsert };
+    qint64 _writeRow(SqliteConnection& db, const QString& table, const QVariantMap& row, WriteKind kind,
+                     ColumnValues set);
     // Checks a bill's header, lines and payment as the save will write them, before anything is.
     static void _checkBill(const QVariantMap& header, const QList<QVariantMap>& lines,
                            const std::optional<QVariantMap>& payment);
@@ -551,9 +560,16 @@ private:
     // Inserts the row, or updates every column of the row with the same id in place (columns
     // missing from the map take their defaults, as a replace would, but the old row is never
     // deleted, so no ON DELETE CASCADE fires). Returns the row's rowid.
-    qint64 _upsert(SqliteConnection& db, const QString& table, const QVariantMap& row);
+    qint64 _upsert(SqliteConnection& db, const QString& table, const QVariantMap& row, ColumnValues set = {})
+    {
+        return _writeRow(db, table, row, WriteKind::Upsert, set);
+    }
     // Plain insert ("INSERT" or "INSERT OR REPLACE" as conflict clause).
-    qint64 _insert(SqliteConnection& db, const QString& table, const QVariantMap& row, bool replace = false);
+    qint64 _insert(SqliteConnection& db, const QString& table, const QVariantMap& row, bool replace = false,
+                   ColumnValues set = {})
+    {
+        return _writeRow(db, table, row, replace ? WriteKind::Replace : WriteKind::Insert, set);
+    }
     void _importRows(const QString& table, const QList<QVariantMap>& rows, const QStringList& labels);
 
     QString _databasePath;
@@ -567,6 +583,16 @@ private:
     bool _reader = false;
     std::unique_ptr<AccountContext> _pinnedAccount; // reader only
     QHash<QString, TableWriter::FileColumns> _columnRules; // their defaults and NOT NULLs, on first need
+    // The SQL of a row write: its table, kind, and the columns it names (bit i: column i of the
+    // table's columns in key order).
+    struct WriteShape {
+        const RowCheck::Table* table;
+        quint64 columns;
+        WriteKind kind;
+        bool operator==(const WriteShape&) const = default;
+        friend size_t qHash(const WriteShape& s, size_t seed = 0) { return qHashMulti(seed, s.table, s.columns, int(s.kind)); }
+    };
+    QHash<WriteShape, QString> _writeStatements;
     qint64 _writeSerial = 0;                  // counts committed local writes in this process
     QHash<QString, qint64> _billChangedAt;    // bill id -> serial of its latest change
 };

@@ -79,18 +79,34 @@ int DatabaseHelper::_moveTotal(SqliteConnection& db, RunningTotal total, const Q
                                double delta)
 {
     const bool party = total == RunningTotal::PartyBalance;
+    // The move and its check in one statement: the row moves unless a finite total would stop
+    // being finite (9e999 reads as infinity, NaN as NULL). A total that is already not finite (a
+    // file written before these checks) is not made worse by a finite move, and refusing would
+    // only block the business; the recalculation mends it.
+    static const QString moveBalance = QStringLiteral(
+        "UPDATE parties SET outstanding_balance = outstanding_balance + ?1 WHERE id = ?2 AND business_id = ?3 "
+        "AND abs(?1) < 9e999 AND (outstanding_balance IS NULL OR NOT abs(outstanding_balance) < 9e999 "
+        "OR abs(outstanding_balance + ?1) < 9e999)");
+    static const QString moveStock = QStringLiteral(
+        "UPDATE items SET current_stock = current_stock + ?1 WHERE id = ?2 AND business_id = ?3 "
+        "AND abs(?1) < 9e999 AND (current_stock IS NULL OR NOT abs(current_stock) < 9e999 "
+        "OR abs(current_stock + ?1) < 9e999)");
+    const int moved = db.execute(party ? moveBalance : moveStock, {delta, id, businessId});
+    if (moved > 0) return moved;
+    // Not moved: no such row in the business, or the move was held back (the rare case, read out
+    // as before).
     const std::optional<QVariantMap> row = db.queryFirst(
         party ? QStringLiteral("SELECT outstanding_balance AS total FROM parties WHERE id = ? AND business_id = ?")
               : QStringLiteral("SELECT current_stock AS total FROM items WHERE id = ? AND business_id = ?"),
         {id, businessId});
-    if (!row) return 0; // no such row in the business
+    if (!row) return 0;
     const QVariant before = row->value(QStringLiteral("total"));
-    // A total that is already not finite (a file written before these checks) is not made worse
-    // by a finite move, and refusing would only block the business; the recalculation mends it.
     if (!before.isNull() && std::isfinite(before.toDouble()) && !std::isfinite(before.toDouble() + delta))
         throw AppException(QStringLiteral("%1 of %2 %3 would not be a finite number")
                                .arg(party ? QStringLiteral("outstanding_balance") : QStringLiteral("current_stock"),
                                     party ? QStringLiteral("party") : QStringLiteral("item"), LogText::quoted(id.toString())));
+    // Held back by the statement's own reading of a value this check lets through (a move that
+    // is itself not finite onto a total that is not either, a text in the column).
     return db.execute(party ? QStringLiteral("UPDATE parties SET outstanding_balance = outstanding_balance + ? WHERE id = ? AND business_id = ?")
                             : QStringLiteral("UPDATE items SET current_stock = current_stock + ? WHERE id = ? AND business_id = ?"),
                       {delta, id, businessId});
@@ -109,9 +125,10 @@ void DatabaseHelper::_checkBill(const QVariantMap& header, const QList<QVariantM
     if (payment) RowCheck::check(QStringLiteral("payments"), *payment);
     // A purchase's rate becomes its item's last purchase rate, which is never below 0.
     if (kind.toString() != kPurchase) return;
+    static const RowCheck::Table* const items = RowCheck::table(QStringLiteral("items"));
+    const RowCheck::Column& lastRate = items->column(items->indexOf(QStringLiteral("last_purchase_rate")));
     for (const QVariantMap& line : lines) {
-        const QVariantMap becomes{{QStringLiteral("last_purchase_rate"), line.value(QStringLiteral("rate_applied"))}};
-        if (!RowCheck::signProblem(QStringLiteral("items"), becomes).isEmpty())
+        if (!RowCheck::Table::signProblem(lastRate, line.value(QStringLiteral("rate_applied"))).isEmpty())
             throw AppException(QStringLiteral("rate_applied of a purchase is below 0"));
     }
 }
@@ -172,12 +189,11 @@ void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId,
         throw AppException(QStringLiteral("The bill's party was not found in the active business."));
 
     db.execute(QStringLiteral("DELETE FROM transaction_items WHERE transaction_id = ?"), {billId});
+    const QVariant business(businessId);
     for (const QVariantMap& line : lines) {
-        QVariantMap copy = line;
-        copy.insert(QStringLiteral("business_id"), businessId);
         const QString itemId = RowValues::text(line, QStringLiteral("item_id"));
         const double quantity = RowValues::number(line, QStringLiteral("quantity"));
-        _insert(db, QStringLiteral("transaction_items"), copy);
+        _insert(db, QStringLiteral("transaction_items"), line, /*replace=*/false, {{QStringLiteral("business_id"), business}});
         const int itemRows = _moveTotal(db, RunningTotal::ItemStock, itemId, businessId, up ? -quantity : quantity);
         if (itemRows == 0)
             throw AppException(QStringLiteral("An item of the bill was not found in the active business."));
@@ -223,12 +239,9 @@ void DatabaseHelper::saveTransaction(const QVariantMap& header, const QList<QVar
     SqliteConnection& db = database();
     SqliteTransaction tx(db);
     _writeBill(db, businessId, header, lines, unpaid);
-    if (payment) {
-        QVariantMap copy = *payment;
-        copy.insert(QStringLiteral("business_id"), businessId);
-        copy.insert(QStringLiteral("transaction_id"), header.value(QStringLiteral("id")));
-        _insert(db, QStringLiteral("payments"), copy, /*replace=*/true);
-    }
+    if (payment)
+        _insert(db, QStringLiteral("payments"), *payment, /*replace=*/true,
+                {{QStringLiteral("business_id"), businessId}, {QStringLiteral("transaction_id"), header.value(QStringLiteral("id"))}});
     tx.commit();
     _billChanged(header.value(QStringLiteral("id")).toString());
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,7 @@ bool fitsInt64(const QVariant& v)
 QString textProblem(const QString& column, const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString) return column + QStringLiteral(" is not a text");
-    if (!value.toString().isValidUtf16()) return column + QStringLiteral(" is not valid text (a lone surrogate)");
+    if (!static_cast<const QString*>(value.constData())->isValidUtf16()) return column + QStringLiteral(" is not valid text (a lone surrogate)");
     return {};
 }
 
@@ -85,12 +86,20 @@ const QHash<QString, QStringList>& notNegative()
 
 } // namespace
 
+QString RowCheck::Table::signProblem(const Column& column, const QVariant& value)
+{
+    if (!isIntegerType(value.typeId()) && !isRealType(value.typeId())) return {};
+    return value.toDouble() < 0 ? column.name() + QStringLiteral(" is below 0") : QString();
+}
+
 QString RowCheck::signProblem(const QString& table, const QVariantMap& row)
 {
-    for (const QString& column : notNegative().value(table)) {
-        const QVariant value = row.value(column);
-        if (!isIntegerType(value.typeId()) && !isRealType(value.typeId())) continue;
-        if (value.toDouble() < 0) return column + QStringLiteral(" is below 0");
+    const Table* checks = RowCheck::table(table);
+    if (!checks) return {};
+    for (const int i : checks->notNegative()) {
+        const auto value = row.constFind(checks->column(i).name());
+        if (value == row.constEnd()) continue;
+        if (QString why = Table::signProblem(checks->column(i), *value); !why.isEmpty()) return why;
     }
     return {};
 }
@@ -126,11 +135,12 @@ QString RowCheck::Column::problem(const QVariant& value) const
         return textProblem(column, value);
     case Kind::Date: {
         if (QString why = textProblem(column, value); !why.isEmpty()) return why;
-        if (DateCodec::isOutOfRange(value.toString()))
-            return column + QStringLiteral(" falls outside the years 1 to 9999: ") + LogText::quoted(value.toString(), 32);
-        if (!DateCodec::decode(value.toString()))
-            return column + QStringLiteral(" is not a date: ") + LogText::quoted(value.toString(), 32);
-        return {};
+        // A date that reads is in range; only one that does not is read again for the reason.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (DateCodec::decode(text)) return {};
+        if (DateCodec::isOutOfRange(text))
+            return column + QStringLiteral(" falls outside the years 1 to 9999: ") + LogText::quoted(text, 32);
+        return column + QStringLiteral(" is not a date: ") + LogText::quoted(text, 32);
     }
     case Kind::Real:
         if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is out of range");
@@ -151,8 +161,37 @@ QString RowCheck::Column::problem(const QVariant& value) const
 
 void RowCheck::check(const QString& table, const QVariantMap& row)
 {
-    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        const QString why = problem(table, it.key(), it.value());
-        if (!why.isEmpty()) throw AppException(why);
-    }
+    const Table* checks = RowCheck::table(table);
+    if (!checks) return;
+    checks->walk(
+        row,
+        [checks](int i, const QVariant& value) {
+            if (QString why = checks->problem(i, value); !why.isEmpty()) throw AppException(why);
+        },
+        [](const QString&) {});
+}
+
+const RowCheck::Table* RowCheck::table(const QString& name)
+{
+    static const QHash<QString, Table> byName = [] {
+        QHash<QString, Table> out;
+        for (const QString& table : DatabaseSchema::tables()) {
+            QStringList names = DatabaseSchema::columns(table);
+            std::sort(names.begin(), names.end());
+            Table& checks = out[table];
+            checks._name = table;
+            for (const QString& column : names) checks._columns.append(RowCheck::column(table, column));
+            for (const QString& column : notNegative().value(table)) checks._notNegative.append(int(names.indexOf(column)));
+        }
+        return out;
+    }();
+    const auto it = byName.constFind(name);
+    return it == byName.constEnd() ? nullptr : &*it;
+}
+
+int RowCheck::Table::indexOf(const QString& key) const
+{
+    const auto it = std::lower_bound(_columns.cbegin(), _columns.cend(), key,
+                                     [](const Column& column, const QString& k) { return column._name < k; });
+    return it != _columns.cend() && it->_name == key ? int(it - _columns.cbegin()) : -1;
 }

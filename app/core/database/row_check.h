@@ -43,6 +43,7 @@ public:
     class Column {
     public:
         QString problem(const QVariant& value) const;
+        const QString& name() const { return _name; }
 
     private:
         friend class RowCheck;
@@ -50,4 +51,49 @@ public:
         int _kind = -1; // none: the column is unknown and any value passes
     };
     static Column column(const QString& table, const QString& column);
+
+    // The checks of every column of one table, made once for the life of the program: a row is
+    // checked by one walk over its keys beside the columns, both in key order, so no value looks
+    // its column up by name. Column i is the i-th of the table's columns in key order.
+    class Table {
+    public:
+        const QString& name() const { return _name; }
+        int size() const { return int(_columns.size()); }
+        const Column& column(int i) const { return _columns.at(i); }
+        // The column of the key; -1 when the table has none of that name.
+        int indexOf(const QString& key) const;
+        // The columns never below 0 (checkSigns), in the order that rule names them.
+        const QList<int>& notNegative() const { return _notNegative; }
+        // problem() for column i.
+        QString problem(int i, const QVariant& value) const { return _columns.at(i).problem(value); }
+        // Why the value cannot stand in a column never below 0; empty when it can.
+        static QString signProblem(const Column& column, const QVariant& value);
+
+        // Calls place(column, value) for every key of the row that is a column, in key order, and
+        // unknown(key) for every other key.
+        template <typename Place, typename Unknown>
+        void walk(const QVariantMap& row, Place&& place, Unknown&& unknown) const
+        {
+            int column = 0;
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+                const QString& key = it.key();
+                int order = 1;
+                while (column < size()) {
+                    order = key.compare(_columns.at(column)._name);
+                    if (order <= 0) break;
+                    ++column;
+                }
+                if (order == 0) place(column++, it.value());
+                else unknown(key);
+            }
+        }
+
+    private:
+        friend class RowCheck;
+        QString _name;
+        QList<Column> _columns; // in key order
+        QList<int> _notNegative;
+    };
+    // The checks of a table of the schema; null for a table it does not have.
+    static const Table* table(const QString& name);
 };

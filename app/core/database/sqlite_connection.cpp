@@ -424,6 +424,12 @@ QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args)
     sqlite3_stmt* stmt = prepare(sql);
     StatementReset reset{stmt};
     bindAll(stmt, args);
+    return scalar(stmt);
+}
+
+QVariant SqliteConnection::scalar(sqlite3_stmt* stmt)
+{
+    StatementReset reset{stmt};
     const int rc = step(stmt);
     if (rc == SQLITE_ROW) return sqlite3_column_count(stmt) > 0 ? columnValue(stmt, 0) : QVariant();
     if (rc != SQLITE_DONE) throwError(rc);

@@ -94,6 +94,9 @@ public:
     sqlite3_stmt* prepareCached(const QString& sql) { return prepare(sql); }
     void bind(sqlite3_stmt* stmt, int index, const QVariant& value);
     void run(sqlite3_stmt* stmt);
+    // The same for a statement that answers (INSERT ... RETURNING): the first column of its first
+    // row, or an invalid QVariant when there is none.
+    QVariant scalar(sqlite3_stmt* stmt);
 
     qint64 lastInsertRowId() const;
     bool inTransaction() const;

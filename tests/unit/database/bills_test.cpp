@@ -265,6 +265,58 @@ TEST_P(BillsTest, KeysThatAreNotColumnsAreDroppedAndNeverReachTheSqlText)
     EXPECT_EQ(count("SELECT COUNT(*) FROM parties WHERE id = 'cust'"), 1);
 }
 
+TEST_P(BillsTest, EachRowStoresItsOwnColumnsAndTheSaveSetsItsBusinessAndBill)
+{
+    // Rows of one table naming different columns, one after another and back again; the line and
+    // payment maps also name another business and another bill, which the save overrides.
+    QVariantMap without = line("l2", "s1", "rice", 1, 50);
+    without.remove("discount_amount");
+    QVariantMap foreign = line("l3", "s1", "soap", 1, 100);
+    foreign.insert("discount_amount", 7.0);
+    foreign.insert("business_id", "biz-2");
+    QVariantMap paid = payment("y1", "cust", 40, "in");
+    paid.remove("payment_mode");
+    paid.insert("transaction_id", "elsewhere");
+    paid.insert("business_id", "biz-2");
+    QVariantMap first = line("l1", "s1", "soap", 1, 100);
+    first.insert("discount_amount", 5.0);
+    db->saveTransaction(bill("s1", TransactionType::sale, "cust", 250), {first, without, foreign}, paid);
+    QVariantMap again = line("l4", "s2", "rice", 1, 50);
+    again.remove("discount_amount");
+    db->saveTransaction(bill("s2", TransactionType::sale, "cust", 50), {again, line("l5", "s2", "soap", 1, 100)});
+
+    QStringList lines;
+    for (const QVariantMap& row : db->database().query(
+             "SELECT id, business_id, transaction_id, item_id, quantity, discount_amount FROM transaction_items "
+             "WHERE transaction_id IN ('s1', 's2') ORDER BY id"))
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(row.value("id").toString(), row.value("business_id").toString(), row.value("transaction_id").toString(),
+                          row.value("item_id").toString())
+                     .arg(row.value("quantity").toDouble())
+                     .arg(row.value("discount_amount").toDouble());
+    EXPECT_EQ(lines, QStringList({"l1 biz-1 s1 soap 1 5", "l2 biz-1 s1 rice 1 0", "l3 biz-1 s1 soap 1 7", "l4 biz-1 s2 rice 1 0",
+                                  "l5 biz-1 s2 soap 1 0"}));
+    const auto stored = db->database().queryFirst("SELECT * FROM payments WHERE id = 'y1'");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value("business_id"), "biz-1");
+    EXPECT_EQ(stored->value("transaction_id"), "s1");
+    EXPECT_EQ(stored->value("payment_mode"), "Cash") << "a column the map leaves out takes its default";
+    EXPECT_DOUBLE_EQ(stock("soap"), 97);
+    EXPECT_DOUBLE_EQ(stock("rice"), 48);
+}
+
+TEST_P(BillsTest, ARecordOfAnotherBusinessIsNeverRewrittenIntoThisOne)
+{
+    const QString before = snapshot();
+    const QString refused = DatabaseHelper::kOtherBusinessMessage;
+    EXPECT_EQ(errorOf([&] { db->insertItem({{"id", "other-item"}, {"name", "Taken"}}); }), refused);
+    EXPECT_EQ(errorOf([&] { db->insertParty({{"id", "other-party"}, {"name", "Taken"}, {"party_type", "customer"}}); }), refused);
+    EXPECT_EQ(snapshot(), before);
+    // Its own records are rewritten in place.
+    db->insertItem({{"id", "soap"}, {"name", "Soap bar"}, {"current_stock", 100.0}});
+    EXPECT_EQ(db->database().scalar("SELECT name FROM items WHERE id = 'soap'"), "Soap bar");
+}
+
 INSTANTIATE_ON_NEW_AND_UPGRADED_FILES(BillsTest);
 
 // --- Bill numbers and the sync flag -------------------------------------------------------------

@@ -260,6 +260,70 @@ TEST_P(ValueChecksTest, ATotalDamagedBeforeTheseChecksDoesNotBlockTheBusiness)
     EXPECT_DOUBLE_EQ(storedBalance("cust"), 100) << "the recalculation mends the balance";
 }
 
+TEST_P(ValueChecksTest, ARunningTotalMovesUnlessAFiniteOneWouldStopBeingFinite)
+{
+    // The stored total as SQL, the write that moves it, and what it holds after (the same when
+    // the write is refused with the error given).
+    const auto shown = [](const QVariant& v) { return v.isValid() ? QString::number(v.toDouble(), 'g', 17) : QStringLiteral("NULL"); };
+    int n = 0;
+    const auto buy = [&](double quantity) {
+        const QString id = QStringLiteral("m%1").arg(++n);
+        db->saveTransaction(bill(id, TransactionType::purchase, "supp", 1), {line("l" + id, id, "soap", quantity, 0)});
+    };
+    const auto sell = [&](double quantity) {
+        const QString id = QStringLiteral("m%1").arg(++n);
+        db->saveTransaction(bill(id, TransactionType::sale, "cust", 1), {line("l" + id, id, "soap", quantity, 1)});
+    };
+    const auto charge = [&](double total) {
+        const QString id = QStringLiteral("m%1").arg(++n);
+        db->saveTransaction(bill(id, TransactionType::sale, "cust", total), {line("l" + id, id, "rice", 1, 1)});
+    };
+    // A bill written by an earlier version with a total that is no number, deleted: its move is
+    // itself not finite.
+    const auto deleteInfiniteBill = [&] {
+        const QString id = QStringLiteral("m%1").arg(++n);
+        db->saveTransaction(bill(id, TransactionType::sale, "cust", 1), {line("l" + id, id, "rice", 1, 1)});
+        db->database().execute("UPDATE transactions SET total_amount = 9e999 WHERE id = ?", {id});
+        db->deleteTransaction(id);
+    };
+    const QString stockError = "current_stock of item \"soap\" would not be a finite number";
+    const QString balanceError = "outstanding_balance of party \"cust\" would not be a finite number";
+    struct Case {
+        const char* what;
+        const char* table; // the soap's stock or the customer's balance
+        const char* stored;
+        std::function<void()> write;
+        QString after;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"stock moves", "items", "100", [&] { sell(1); }, "99", {}},
+        {"stock at the largest number, a move rounding back into it", "items", "1.7976931348623157e308", [&] { buy(1); },
+         "1.7976931348623157e+308", {}},
+        {"stock pushed past the largest number", "items", "1e308", [&] { buy(1e308); }, "1e+308", stockError},
+        {"stock pushed below the lowest number", "items", "-1e308", [&] { sell(1e308); }, "-1e+308", stockError},
+        {"stock with no value", "items", "NULL", [&] { sell(1); }, "NULL", {}},
+        {"stock already infinite", "items", "9e999", [&] { sell(1); }, "inf", {}},
+        {"stock already minus infinity", "items", "-9e999", [&] { buy(1); }, "-inf", {}},
+        {"stock stored as a word", "items", "'many'", [&] { sell(1); }, "-1", {}},
+        {"balance moves", "parties", "10", [&] { charge(5); }, "15", {}},
+        {"balance pushed past the largest number", "parties", "1e308", [&] { charge(1e308); }, "1e+308", balanceError},
+        {"balance with no value", "parties", "NULL", [&] { charge(5); }, "NULL", {}},
+        {"balance already minus infinity", "parties", "-9e999", [&] { charge(5); }, "-inf", {}},
+        {"an infinite bill deleted from a finite balance", "parties", "10", deleteInfiniteBill, "11", balanceError},
+        {"an infinite bill deleted from a balance with no value", "parties", "NULL", deleteInfiniteBill, "NULL", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool items = QLatin1String(c.table) == QLatin1String("items");
+        const QString column = items ? "current_stock" : "outstanding_balance";
+        const QString row = items ? "soap" : "cust";
+        db->database().execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE id = ?").arg(c.table, column, c.stored), {row});
+        EXPECT_EQ(errorOf(c.write), c.error);
+        EXPECT_EQ(shown(db->database().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, c.table), {row})), c.after);
+    }
+}
+
 INSTANTIATE_ON_NEW_AND_UPGRADED_FILES(ValueChecksTest);
 
 // --- The cloud replace ---------------------------------------------------------------------------
