@@ -85,11 +85,9 @@ public:
     // with one answer (its next read asked for, its marks written).
     double longestCallMs = 0;
     double longestAnswerMs = 0;
-    // The longest the UI thread spent on one page of a read (a restore staging it, the next asked
-    // for), and on the last page of a restore, which goes on to replace the store; replacing is set
-    // from that page on.
+    // The longest the UI thread spent on one page of a read as it came; replacing is set once the
+    // last page of a restore has come, after which the restore replaces the store.
     double longestPageMs = 0;
-    double lastPageMs = 0;
     bool replacing = false;
 
     void get(const QString& p, DocumentCallback done) override { _inner->get(p, std::move(done)); }
@@ -106,13 +104,11 @@ public:
         const bool lastList = c.endsWith(QLatin1Char('/') + cloud_layout::kBusinessCollections.last());
         _inner->listPages(c, pageSize, [this, lastList, onPage = std::move(onPage)](CloudError e, QList<CloudDocument> page,
                                                                                     std::function<void()> next) {
-            const bool replaceFollows = lastList && !next;
-            if (replaceFollows) replacing = true;
+            if (lastList && !next) replacing = true;
             QElapsedTimer answer;
             answer.start();
             onPage(e, std::move(page), std::move(next));
-            double& longest = replaceFollows ? lastPageMs : longestPageMs;
-            longest = std::max(longest, double(answer.nsecsElapsed()) / 1e6);
+            longestPageMs = std::max(longestPageMs, double(answer.nsecsElapsed()) / 1e6);
         });
     }
     void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { _inner->query(c, f, v, std::move(done)); }
@@ -579,7 +575,7 @@ BENCHMARK(BM_FirstPushStall)->ArgNames({"bills", "rest"})->Args({20000, 0})->Arg
 // longest stall of the event loop while its pages are read and staged, and the longest the UI
 // thread spent on one page once the backend had answered it.
 // The stalls are told apart: while the pages are read and staged (read_stall_ms), and in all
-// (max_stall_ms, which holds the replace of the store at the end, replace_ms).
+// (max_stall_ms, which holds the replace of the store at the end).
 void BM_RestoreStall(benchmark::State& state)
 {
     const ScaleShape scale = liveShape(int(state.range(0)));
@@ -587,7 +583,7 @@ void BM_RestoreStall(benchmark::State& state)
     await(device->sync->syncAllUp());
     for (auto _ : state) {
         CountingDocuments& documents = *device->documents;
-        documents.longestPageMs = documents.lastPageMs = 0;
+        documents.longestPageMs = 0;
         documents.replacing = false;
         QElapsedTimer clock;
         clock.start();
@@ -611,7 +607,6 @@ void BM_RestoreStall(benchmark::State& state)
         state.counters["read_stall_ms"] = double(worstRead);
         state.counters["max_stall_ms"] = double(worstAll);
         state.counters["page_ms_max"] = documents.longestPageMs;
-        state.counters["replace_ms"] = documents.lastPageMs;
     }
     state.counters["bills"] = scale.bills;
 }
