@@ -26,9 +26,10 @@
 // of local_cloud_services.h make them asynchronous. The document service's reads and commits are
 // the exception: a push commits hundreds of bills at a time and a restore reads them back, so
 // those run, one after another in the order asked for, on a thread of the backend's own over a
-// connection of its own (the *InTurn calls), and answer on the backend's thread. The class is written in four files: opening
-// and instances (local_cloud_backend.cpp), accounts (local_cloud_accounts.cpp), documents
-// (local_cloud_documents.cpp) and files (local_cloud_files.cpp).
+// connection of its own (the *InTurn calls), and answer on the backend's thread. The class is
+// written in four files: opening and instances (local_cloud_backend.cpp), accounts
+// (local_cloud_accounts.cpp), documents (local_cloud_documents.cpp) and files
+// (local_cloud_files.cpp).
 #pragma once
 
 #include <QDateTime>

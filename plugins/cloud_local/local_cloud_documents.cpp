@@ -1,7 +1,8 @@
 // The embedded cloud's documents: reading one, a collection, a page of one or a query; a commit
 // of writes as one transaction; and the watches, answered again on a later turn of the event loop
 // after a commit touches their collection. Every read and write is checked against the access
-// rules of local_cloud_backend.h as the default instance's user.
+// rules of local_cloud_backend.h as the default instance's user. The document service's calls run
+// the same work in turn on the document thread, over that thread's own connection.
 #include "local_cloud_backend.h"
 
 #include <QDir>
