@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -478,6 +479,11 @@ TEST_F(RestCloud, AnswersAreTurnedIntoDocumentsOffTheUiThreadInOrder)
         client->commit({CloudWrite::set("users/" + owner + "/businesses/b2", {{"note", QVariant::fromValue(HeldText{})}})},
                        [&](CloudError e) { heldCommit = e; });
         ASSERT_TRUE(TestEnv::waitUntil([&] { return held.loadRelaxed() == 1; }));
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true)) gate.release();
+        };
+        const auto releaseOnLeaving = qScopeGuard(release); // an assertion that fails must not leave the thread held
 
         const qsizetype asked = server.requests.size();
         QList<QStringList> answers;
@@ -495,7 +501,7 @@ TEST_F(RestCloud, AnswersAreTurnedIntoDocumentsOffTheUiThreadInOrder)
         ASSERT_TRUE(TestEnv::beats(std::chrono::milliseconds(10), 10));
         EXPECT_TRUE(answers.isEmpty()) << "the answer was turned into documents on the UI thread";
 
-        gate.release();
+        release();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return ended && heldCommit.has_value(); }));
         EXPECT_FALSE(*heldCommit) << heldCommit->toString().toStdString();
         EXPECT_EQ(answers, c.expected);
