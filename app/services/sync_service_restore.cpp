@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPromise>
 
 #include "core/async/futures.h"
@@ -325,9 +326,12 @@ void SyncService::_readPagesWithin(const QString& collectionPath, std::chrono::m
     read->timer->setSingleShot(true);
     QObject::connect(read->timer, &QTimer::timeout, this, [read, timeoutMessage] { read->finish(failure(timeoutMessage)); });
     read->wait();
+    // A page may come after the service has gone (the program ended while the read waited); the
+    // read's timer went with the service, and the page is let go.
     _documents()->listPages(collectionPath, kRestorePageSize,
-                            [this, read, onPage = std::move(onPage)](CloudError error, QList<CloudDocument> page,
-                                                                     std::function<void()> next) {
+                            [self = QPointer<SyncService>(this), read, onPage = std::move(onPage)](
+                                CloudError error, QList<CloudDocument> page, std::function<void()> next) {
+        if (!self) return;
         if (!read->done) return; // the time limit passed before this answer
         read->timer->stop();
         read->left -= std::chrono::milliseconds(read->waiting.elapsed());
@@ -342,7 +346,7 @@ void SyncService::_readPagesWithin(const QString& collectionPath, std::chrono::m
             return nullptr;
         });
         onSettled(
-            staged, this,
+            staged, self.data(),
             [read, next = std::move(next)](std::exception_ptr error) {
                 if (error) return read->finish(error);
                 if (!next) return read->finish(nullptr);

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include "held_workers.h"
+#include "services/cloud_layout.h"
 #include "sync_fixture.h"
 
 namespace {
@@ -282,6 +283,25 @@ TEST_F(Restore, AReadRefusedFailsTheRestore)
     EXPECT_TRUE(error.startsWith("[permission-denied]")) << error.toStdString();
     signIn("owner@shop.in");
     EXPECT_EQ(snapshot(), before);
+}
+
+// The program may end while a restore waits for a page: the page that comes afterwards finds
+// nothing of the service and is let go.
+TEST_F(Restore, APageThatComesAfterTheServiceWentIsLetGo)
+{
+    pushBusinesses({"biz-1"});
+    const QString first = tree(owner, "biz-1", cloud_layout::kBusinessCollections.first());
+    documents->held = {first};
+    QFuture<void> restore = sync->restoreDataDown(false);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !documents->waiting.isEmpty(); }));
+    sync.reset();
+    const int answered = documents->pages;
+    documents->held.clear();
+    documents->release();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return documents->pages > answered; }));
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return QDir(dir.path()).entryList({"*.stage"}, QDir::Files).isEmpty(); }))
+        << "the restore's stage outlived it";
+    sync = std::make_unique<SyncService>(*db, *reader, platform, auth, limits());
 }
 
 // A restore whose caller stopped waiting does not replace what the user entered meanwhile.
