@@ -11,7 +11,8 @@
 // time from the first save until the last push ended and the most commits under way at once).
 // The live push runs on the embedded cloud (rest:0) and the same on the hosted cloud's REST backend
 // (rest:1) against its loopback fake, which answers from a thread of its own so that its work is
-// not counted as the program's.
+// not counted as the program's. The first push of a 20k-bill shop and the restore of it report,
+// on either backend, the longest stall of the event loop while they run.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@
 #include "models/transaction_item_record.h"
 #include "models/transaction_record.h"
 #include "services/auth_service.h"
+#include "services/cloud_layout.h"
 #include "services/sync_service.h"
 
 #include <QElapsedTimer>
@@ -85,6 +87,10 @@ public:
     // with one answer (its next read asked for, its marks written).
     double longestCallMs = 0;
     double longestAnswerMs = 0;
+    // The longest the UI thread spent on one page of a read as it came; replacing is set once the
+    // last page of a restore has come, after which the restore replaces the store.
+    double longestPageMs = 0;
+    bool replacing = false;
 
     void get(const QString& p, DocumentCallback done) override { _inner->get(p, std::move(done)); }
     void set(const QString& p, const QVariantMap& d, bool merge, DoneCallback done) override
@@ -94,7 +100,19 @@ public:
     void update(const QString& p, const QVariantMap& f, DoneCallback done) override { commit({CloudWrite::update(p, f)}, std::move(done)); }
     void remove(const QString& p, DoneCallback done) override { commit({CloudWrite::remove(p)}, std::move(done)); }
     void list(const QString& c, ListCallback done) override { _inner->list(c, std::move(done)); }
-    void listPages(const QString& c, int pageSize, PageCallback onPage) override { _inner->listPages(c, pageSize, std::move(onPage)); }
+    void listPages(const QString& c, int pageSize, PageCallback onPage) override
+    {
+        // The last page of the last list a restore reads is where it goes on to replace the store.
+        const bool lastList = c.endsWith(QLatin1Char('/') + cloud_layout::kBusinessCollections.last());
+        _inner->listPages(c, pageSize, [this, lastList, onPage = std::move(onPage)](CloudError e, QList<CloudDocument> page,
+                                                                                    std::function<void()> next) {
+            if (lastList && !next) replacing = true;
+            QElapsedTimer answer;
+            answer.start();
+            onPage(e, std::move(page), std::move(next));
+            longestPageMs = std::max(longestPageMs, double(answer.nsecsElapsed()) / 1e6);
+        });
+    }
     void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { _inner->query(c, f, v, std::move(done)); }
     int watch(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { return _inner->watch(c, f, v, std::move(done)); }
     void unwatch(int id) override { _inner->unwatch(id); }
@@ -125,7 +143,10 @@ public:
     {
         _thread.start();
         _home.moveToThread(&_thread);
-        QMetaObject::invokeMethod(&_home, [this] { _server = std::make_unique<FakeCloudServer>(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&_home, [this] {
+            _server = std::make_unique<FakeCloudServer>();
+            _server->pageSize = 1000; // the pages are as large as the client asks, as the hosted cloud's are
+        }, Qt::BlockingQueuedConnection);
     }
     ~LoopbackCloud()
     {
@@ -593,6 +614,47 @@ void BM_FirstPushStall(benchmark::State& state)
     state.counters["bills"] = scale.bills;
 }
 BENCHMARK(BM_FirstPushStall)->ArgNames({"bills", "rest"})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// The restore of every record of a shop from either cloud, whose copy there is current: the
+// longest stall of the event loop while its pages are read and staged, and the longest the UI
+// thread spent on one page once the backend had answered it.
+// The stalls are told apart: while the pages are read and staged (read_stall_ms), and in all
+// (max_stall_ms, which holds the replace of the store at the end).
+void BM_RestoreStall(benchmark::State& state)
+{
+    const ScaleShape scale = liveShape(int(state.range(0)));
+    auto device = std::make_unique<Device>(scale, false, backendOf(state));
+    await(device->sync->syncAllUp());
+    for (auto _ : state) {
+        CountingDocuments& documents = *device->documents;
+        documents.longestPageMs = 0;
+        documents.replacing = false;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0, worstRead = 0, worstAll = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            worstAll = std::max(worstAll, now - last - 16);
+            if (!documents.replacing) worstRead = std::max(worstRead, now - last - 16);
+            last = now;
+        });
+        heartbeat.start(16);
+        QFuture<void> restore = device->sync->restoreDataDown();
+        worstRead = worstAll = clock.elapsed(); // the call itself holds the loop too
+        last = clock.elapsed();
+        while (!restore.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        worstAll = std::max(worstAll, clock.elapsed() - last - 16);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        restore.waitForFinished();
+        state.counters["read_stall_ms"] = double(worstRead);
+        state.counters["max_stall_ms"] = double(worstAll);
+        state.counters["page_ms_max"] = documents.longestPageMs;
+    }
+    state.counters["bills"] = scale.bills;
+}
+BENCHMARK(BM_RestoreStall)->ArgNames({"bills", "rest"})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

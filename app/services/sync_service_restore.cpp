@@ -3,6 +3,9 @@
 //
 // The collections are read a page at a time and each page is staged at once in a
 // CloudRestoreStage (a temporary file), so the restore's memory holds one page, not the account.
+// Staging checks and writes every record of a page, so it runs on a worker thread; the next page
+// is asked for once it is done, so one page is staged at a time and the stage is never used by two
+// threads at once.
 // Nothing is written to the local store before the one replace at the end, so a restore that
 // fails on the way leaves the store as it found it; only attachment files may have been
 // downloaded by then.
@@ -10,11 +13,14 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPromise>
 
 #include "core/async/futures.h"
+#include "core/async/guarded.h"
 #include <QSaveFile>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/database/cloud_restore_stage.h"
 #include "core/database/database_helper.h"
@@ -320,22 +326,34 @@ void SyncService::_readPagesWithin(const QString& collectionPath, std::chrono::m
     read->timer->setSingleShot(true);
     QObject::connect(read->timer, &QTimer::timeout, this, [read, timeoutMessage] { read->finish(failure(timeoutMessage)); });
     read->wait();
+    // A page may come after the service has gone (the program ended while the read waited); the
+    // read's timer went with the service, and the page is let go.
     _documents()->listPages(collectionPath, kRestorePageSize,
-                            [read, onPage = std::move(onPage)](CloudError error, QList<CloudDocument> page,
-                                                               std::function<void()> next) {
+                            [self = QPointer<SyncService>(this), read, onPage = std::move(onPage)](
+                                CloudError error, QList<CloudDocument> page, std::function<void()> next) {
+        if (!self) return;
         if (!read->done) return; // the time limit passed before this answer
         read->timer->stop();
         read->left -= std::chrono::milliseconds(read->waiting.elapsed());
         if (error) return read->finish(failure(error.toString()));
-        try {
-            onPage(page);
-        } catch (...) {
-            return read->finish(std::current_exception());
-        }
-        page.clear(); // this page is staged: let it go before the next one comes
-        if (!next) return read->finish(nullptr);
-        read->wait();
-        next();
+        QFuture<std::exception_ptr> staged = QtConcurrent::run([onPage, page = std::move(page)]() mutable -> std::exception_ptr {
+            try {
+                onPage(page);
+            } catch (...) {
+                return std::current_exception();
+            }
+            page.clear(); // this page is staged: let it go before the next one comes
+            return nullptr;
+        });
+        onSettled(
+            staged, self.data(),
+            [read, next = std::move(next)](std::exception_ptr error) {
+                if (error) return read->finish(error);
+                if (!next) return read->finish(nullptr);
+                read->wait();
+                next();
+            },
+            [read](const AppError& error) { read->finish(failure(error.message())); });
     });
 }
 

@@ -52,9 +52,9 @@ bool plausibleEmail(const QString& email)
 
 } // namespace
 
-std::optional<LocalCloudBackend::AccountRecord> LocalCloudBackend::loadRecord(const QString& uid)
+std::optional<LocalCloudBackend::AccountRecord> LocalCloudBackend::loadRecord(LocalSqlite& db, const QString& uid)
 {
-    const auto row = _db.first(QStringLiteral("SELECT role, admin_id, assigned FROM account_roles WHERE uid = ?"), {uid});
+    const auto row = db.first(QStringLiteral("SELECT role, admin_id, assigned FROM account_roles WHERE uid = ?"), {uid});
     if (row.isEmpty()) return std::nullopt;
     AccountRecord record;
     record.role = row[0].toString();
@@ -63,9 +63,9 @@ std::optional<LocalCloudBackend::AccountRecord> LocalCloudBackend::loadRecord(co
     return record;
 }
 
-bool LocalCloudBackend::saveRecord(const QString& uid, const AccountRecord& record)
+bool LocalCloudBackend::saveRecord(LocalSqlite& db, const QString& uid, const AccountRecord& record)
 {
-    return _db.exec(QStringLiteral("INSERT OR REPLACE INTO account_roles(uid, role, admin_id, assigned) VALUES(?, ?, ?, ?)"),
+    return db.exec(QStringLiteral("INSERT OR REPLACE INTO account_roles(uid, role, admin_id, assigned) VALUES(?, ?, ?, ?)"),
                     {uid, record.role, record.adminId.isEmpty() ? QVariant() : QVariant(record.adminId),
                      record.assigned ? QVariant(encode(*record.assigned)) : QVariant()});
 }
@@ -238,11 +238,29 @@ QString LocalCloudBackend::verifyIdToken(const QString& token)
 
 CloudError LocalCloudBackend::callerOrError(Caller* caller)
 {
-    if (auto e = requireApp(QString())) return e;
-    if (!_sessions.contains(QString())) return noUser();
-    caller->uid = _sessions.value(QString()).uid;
-    caller->superAdmin = !_config.superAdminId.isEmpty() && caller->uid == _config.superAdminId;
-    caller->record = loadRecord(caller->uid).value_or(AccountRecord());
+    return callerOf(_db, asker(), caller);
+}
+
+LocalCloudBackend::Asker LocalCloudBackend::asker() const
+{
+    Asker asker;
+    asker.error = requireApp(QString());
+    if (asker.error) return asker;
+    if (!_sessions.contains(QString())) {
+        asker.error = noUser();
+        return asker;
+    }
+    asker.uid = _sessions.value(QString()).uid;
+    asker.superAdmin = !_config.superAdminId.isEmpty() && asker.uid == _config.superAdminId;
+    return asker;
+}
+
+CloudError LocalCloudBackend::callerOf(LocalSqlite& db, const Asker& asker, Caller* caller)
+{
+    if (asker.error) return asker.error;
+    caller->uid = asker.uid;
+    caller->superAdmin = asker.superAdmin;
+    caller->record = loadRecord(db, asker.uid).value_or(AccountRecord());
     return {};
 }
 

@@ -17,9 +17,12 @@ using namespace local_cloud;
 LocalCloudBackend::LocalCloudBackend(LocalCloudConfig config, QObject* parent)
     : QObject(parent), _config(std::move(config))
 {
+    _turns.setMaxThreadCount(1);
 }
 
-LocalCloudBackend::~LocalCloudBackend() = default;
+// A call already running on the document thread ends before the connection it uses goes; what
+// it answers is dropped with the backend.
+LocalCloudBackend::~LocalCloudBackend() { _turns.waitForDone(); }
 
 std::shared_ptr<LocalCloudBackend> LocalCloudBackend::shared(const QString& superAdminId)
 {
@@ -84,7 +87,7 @@ CloudError LocalCloudBackend::migrateRecords()
         return CloudError::app(QStringLiteral("internal"), _db.lastError());
     for (const LocalSqlite::Row& row : rows) {
         const QString uid = row[0].toString();
-        const QVariantMap document = loadDocument(kUsers + QLatin1Char('/') + uid).value_or(QVariantMap());
+        const QVariantMap document = loadDocument(_db, kUsers + QLatin1Char('/') + uid).value_or(QVariantMap());
         AccountRecord record;
         record.role = document.value(kRole, QStringLiteral("admin")).toString();
         record.adminId = document.value(kAdminId).toString();

@@ -23,14 +23,20 @@
 //       admin_id = its own id; nobody else may list "users";
 //   (6) the super administrator (an installation setting; empty: nobody) may read and write all.
 // The calls here are synchronous and run on the thread that made the backend; the service objects
-// of local_cloud_services.h make them asynchronous. The class is written in four files: opening
-// and instances (local_cloud_backend.cpp), accounts (local_cloud_accounts.cpp), documents
-// (local_cloud_documents.cpp) and files (local_cloud_files.cpp).
+// of local_cloud_services.h make them asynchronous. The document service's reads and commits are
+// the exception: a push commits hundreds of bills at a time and a restore reads them back, so
+// those run, one after another in the order asked for, on a thread of the backend's own over a
+// connection of its own (the *InTurn calls), and answer on the backend's thread. The class is
+// written in four files: opening and instances (local_cloud_backend.cpp), accounts
+// (local_cloud_accounts.cpp), documents (local_cloud_documents.cpp) and files
+// (local_cloud_files.cpp).
 #pragma once
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -98,6 +104,18 @@ public:
     CloudError commit(const QList<CloudWrite>& writes);
     int watch(const QString& collectionPath, const QString& field, const QVariant& value,
               CloudDocuments::ListCallback onChange);
+
+    // The same, run in turn on the backend's document thread and answered on a later turn of this
+    // thread's event loop, in the order they were asked for: each sees what the commits asked for
+    // before it wrote, and whoever is signed in when a call is made is who asks. A commit's answer
+    // comes once its writes are in the file, where any read then finds them.
+    void getInTurn(const QString& path, CloudDocuments::DocumentCallback done);
+    void listInTurn(const QString& collectionPath, CloudDocuments::ListCallback done);
+    void listPageInTurn(const QString& collectionPath, const QString& after, int limit,
+                        std::function<void(CloudError, QList<CloudDocument>, QString nextAfter)> done);
+    void queryInTurn(const QString& collectionPath, const QString& field, const QVariant& value,
+                     CloudDocuments::ListCallback done);
+    void commitInTurn(const QList<CloudWrite>& writes, CloudDocuments::DoneCallback done);
     void unwatch(int watchId);
 
     // Files (as the default instance's user, except readUrl, which needs only the URL)
@@ -130,6 +148,13 @@ private:
         bool superAdmin = false;
         AccountRecord record;
     };
+    // Who asks, as the default instance's sign-in stands when a call is made, or why nobody may;
+    // the caller's record is read by the connection that runs the call.
+    struct Asker {
+        CloudError error;
+        QString uid;
+        bool superAdmin = false;
+    };
     struct Watch {
         QString collection;
         QString field;
@@ -149,22 +174,40 @@ private:
 
     // Accounts, their records and what a caller may reach (local_cloud_accounts.cpp)
     CloudError callerOrError(Caller* caller);
+    Asker asker() const;
+    CloudError callerOf(LocalSqlite& db, const Asker& asker, Caller* caller);
     void startSession(const QString& appName, const QString& uid, const QString& email);
     void endSession(const QString& appName);
-    std::optional<AccountRecord> loadRecord(const QString& uid);
-    bool saveRecord(const QString& uid, const AccountRecord& record);
+    std::optional<AccountRecord> loadRecord(const QString& uid) { return loadRecord(_db, uid); }
+    std::optional<AccountRecord> loadRecord(LocalSqlite& db, const QString& uid);
+    bool saveRecord(const QString& uid, const AccountRecord& record) { return saveRecord(_db, uid, record); }
+    bool saveRecord(LocalSqlite& db, const QString& uid, const AccountRecord& record);
     bool mayUseBusinessTree(const Caller& caller, const QString& owner, const QString& businessId) const;
 
-    // Documents (local_cloud_documents.cpp)
-    std::optional<QVariantMap> loadDocument(const QString& path);
+    // Documents (local_cloud_documents.cpp). Each call is made of what the backend's thread knows
+    // when it is asked (who asks, the time) and the work over a connection, which runs on
+    // whichever thread the call is answered from.
+    std::optional<QVariantMap> loadDocument(LocalSqlite& db, const QString& path);
     // A stored document as it is read: an account document carries its account's record.
-    std::optional<QVariantMap> presentedDocument(const QString& path);
+    std::optional<QVariantMap> presentedDocument(LocalSqlite& db, const QString& path);
+    CloudError getAs(LocalSqlite& db, const Asker& asker, const QString& path, CloudDocument* document);
+    CloudError listPageAs(LocalSqlite& db, const Asker& asker, const QString& collectionPath, const QString& after,
+                          int limit, QList<CloudDocument>* documents, QString* nextAfter);
+    CloudError queryAs(LocalSqlite& db, const Asker& asker, const QString& collectionPath, const QString& field,
+                       const QVariant& value, QList<CloudDocument>* documents);
+    // touched gets the collections the commit changed, whose watches are to be answered again.
+    CloudError commitAs(LocalSqlite& db, const Asker& asker, const QDateTime& now, const QList<CloudWrite>& writes,
+                        QSet<QString>* touched);
+    void answerWatchesOf(const QSet<QString>& touched);
+    // Runs work on the document thread with that thread's connection (opened at its first call),
+    // then answer on this thread's event loop while the backend lives.
+    void inTurn(std::function<void(LocalSqlite& db)> work, std::function<void()> answer);
     bool mayReadDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account) const;
     bool mayWriteDocument(const Caller& caller, const QStringList& segments, const std::optional<AccountRecord>& account,
                           const std::optional<QVariantMap>& after) const;
     // Reads documents after the path `after` (empty: from the start), at most limit (0: all);
     // nextAfter, when given, gets the path of the last document read when more follow.
-    CloudError readCollection(const Caller& caller, const QString& collectionPath, const QString& field,
+    CloudError readCollection(LocalSqlite& db, const Caller& caller, const QString& collectionPath, const QString& field,
                               const QVariant* value, QList<CloudDocument>* documents, const QString& after = {},
                               int limit = 0, QString* nextAfter = nullptr);
     QVariant resolveServerTimestamps(const QVariant& value, const QDateTime& now) const;
@@ -181,4 +224,8 @@ private:
     QHash<QString, Session> _sessions;
     QHash<int, Watch> _watches;
     int _nextWatchId = 1;
+    // The document thread's own connection, used by one call at a time, and the one thread that
+    // runs them (last, so that it is stopped before the connection goes).
+    LocalSqlite _turnDb;
+    QThreadPool _turns;
 };

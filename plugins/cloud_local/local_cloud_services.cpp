@@ -1,7 +1,8 @@
 #include "local_cloud_services.h"
 
-// Every call does its work now and hands the answer to the event loop; the backend drops answers
-// still queued when it goes away.
+// Every call does its work now and hands the answer to the event loop, except the document
+// service's reads and commits, which the backend runs in turn on its document thread; the backend
+// drops answers still queued when it goes away.
 
 void LocalCloudApp::initialize(const CloudOptions& options, DoneCallback done)
 {
@@ -61,9 +62,7 @@ void LocalCloudAccount::idToken(bool forceRefresh, TokenCallback done, const QSt
 
 void LocalCloudDocuments::get(const QString& documentPath, DocumentCallback done)
 {
-    CloudDocument document;
-    const CloudError e = _backend->get(documentPath, &document);
-    _backend->post([done = std::move(done), e, document] { done(e, document); });
+    _backend->getInTurn(documentPath, std::move(done));
 }
 
 void LocalCloudDocuments::set(const QString& documentPath, const QVariantMap& data, bool merge, DoneCallback done)
@@ -83,9 +82,7 @@ void LocalCloudDocuments::remove(const QString& documentPath, DoneCallback done)
 
 void LocalCloudDocuments::list(const QString& collectionPath, ListCallback done)
 {
-    QList<CloudDocument> documents;
-    const CloudError e = _backend->list(collectionPath, &documents);
-    _backend->post([done = std::move(done), e, documents] { done(e, documents); });
+    _backend->listInTurn(collectionPath, std::move(done));
 }
 
 void LocalCloudDocuments::listPages(const QString& collectionPath, int pageSize, PageCallback onPage)
@@ -94,14 +91,15 @@ void LocalCloudDocuments::listPages(const QString& collectionPath, int pageSize,
     // weakly, so a read that its caller stops is let go.
     auto readFrom = std::make_shared<std::function<void(const QString&)>>();
     std::weak_ptr<std::function<void(const QString&)>> self = readFrom;
-    *readFrom = [backend = _backend, collectionPath, pageSize, onPage = std::move(onPage), self](const QString& after) {
-        QList<CloudDocument> page;
-        QString nextAfter;
-        const CloudError e = backend->listPage(collectionPath, after, pageSize, &page, &nextAfter);
-        std::function<void()> next;
-        if (!e && !nextAfter.isEmpty())
-            next = [reader = self.lock(), nextAfter] { (*reader)(nextAfter); };
-        backend->post([onPage, e, page = std::move(page), next = std::move(next)]() mutable {
+    // The read holds the backend only weakly too: a page asked for once it is gone is not read.
+    std::weak_ptr<LocalCloudBackend> weakBackend = _backend;
+    *readFrom = [weakBackend, collectionPath, pageSize, onPage = std::move(onPage), self](const QString& after) {
+        const auto backend = weakBackend.lock();
+        if (!backend) return;
+        backend->listPageInTurn(collectionPath, after, pageSize,
+                                [onPage, reader = self.lock()](CloudError e, QList<CloudDocument> page, QString nextAfter) {
+            std::function<void()> next;
+            if (!e && !nextAfter.isEmpty()) next = [reader, nextAfter] { (*reader)(nextAfter); };
             onPage(e, std::move(page), std::move(next));
         });
     };
@@ -110,9 +108,7 @@ void LocalCloudDocuments::listPages(const QString& collectionPath, int pageSize,
 
 void LocalCloudDocuments::query(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback done)
 {
-    QList<CloudDocument> documents;
-    const CloudError e = _backend->query(collectionPath, field, value, &documents);
-    _backend->post([done = std::move(done), e, documents] { done(e, documents); });
+    _backend->queryInTurn(collectionPath, field, value, std::move(done));
 }
 
 int LocalCloudDocuments::watch(const QString& collectionPath, const QString& field, const QVariant& value, ListCallback onChange)
@@ -122,8 +118,7 @@ int LocalCloudDocuments::watch(const QString& collectionPath, const QString& fie
 
 void LocalCloudDocuments::commit(const QList<CloudWrite>& writes, DoneCallback done)
 {
-    const CloudError e = _backend->commit(writes);
-    _backend->post([done = std::move(done), e] { done(e); });
+    _backend->commitInTurn(writes, std::move(done));
 }
 
 void LocalCloudFiles::putFile(const QString& objectPath, const QString& localFilePath, DoneCallback done)

@@ -22,6 +22,7 @@ public:
 
     bool open(const QString& path);
     void close();
+    bool isOpen() const { return _db != nullptr; }
     // Runs a statement; rows (if any) are appended to *rows. False on failure, see lastError.
     bool exec(const QString& sql, const QVariantList& args = {}, QList<Row>* rows = nullptr);
     // The first row of a query, or an empty row when there is none or it failed.

@@ -141,6 +141,30 @@ void RestCloudClient::encodeThen(std::function<Encoded()> encode, std::function<
     watcher->setFuture(QtConcurrent::run(&_encoder, std::move(safe)));
 }
 
+void RestCloudClient::decodeThen(std::function<Decoded()> decode, std::function<void(Decoded)> done)
+{
+    auto safe = [decode = std::move(decode)]() -> Decoded {
+        const auto failed = [](const QString& why) {
+            Decoded out;
+            out.error = CloudError::documents(QStringLiteral("internal"), why);
+            return out;
+        };
+        try {
+            return decode();
+        } catch (const std::exception& e) {
+            return failed(QString::fromUtf8(e.what()));
+        } catch (...) {
+            return failed(QStringLiteral("The answer could not be read"));
+        }
+    };
+    auto* watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&_encoder, std::move(safe)));
+}
+
 // ---- transport -----------------------------------------------------------------------------
 
 void RestCloudClient::send(const QByteArray& method, const QUrl& url, const QByteArray& body, const QByteArray& contentType,
@@ -492,15 +516,24 @@ void RestCloudClient::listPages(const QString& collectionPath, int pageSize, Clo
         if (!pageToken.isEmpty()) query.addQueryItem(QStringLiteral("pageToken"), pageToken);
         url.setQuery(query);
         client->authed("GET", url, {}, {}, CloudError::Domain::Documents,
-                       [onPage, reader = self.lock()](CloudError e, int, QByteArray body) {
+                       [client, onPage, reader = self.lock()](CloudError e, int, QByteArray body) {
             if (e) return onPage(e, {}, {});
-            const QJsonObject json = rest_values::parse(body).object();
-            QList<CloudDocument> page;
-            for (const QJsonValue& d : json.value(QStringLiteral("documents")).toArray()) page.append(documentFrom(d.toObject()));
-            const QString token = json.value(QStringLiteral("nextPageToken")).toString();
-            std::function<void()> next;
-            if (!token.isEmpty()) next = [reader, token] { (*reader)(token); };
-            onPage({}, std::move(page), std::move(next));
+            if (!client) return;
+            client->decodeThen(
+                [body] {
+                    Decoded out;
+                    const QJsonObject json = rest_values::parse(body).object();
+                    for (const QJsonValue& d : json.value(QStringLiteral("documents")).toArray())
+                        out.documents.append(documentFrom(d.toObject()));
+                    out.nextPageToken = json.value(QStringLiteral("nextPageToken")).toString();
+                    return out;
+                },
+                [onPage, reader](Decoded page) {
+                    if (page.error) return onPage(page.error, {}, {});
+                    std::function<void()> next;
+                    if (!page.nextPageToken.isEmpty()) next = [reader, token = page.nextPageToken] { (*reader)(token); };
+                    onPage({}, std::move(page.documents), std::move(next));
+                });
         });
     };
     (*readPage)(QString());
@@ -526,14 +559,18 @@ void RestCloudClient::query(const QString& collectionPath, const QString& field,
     };
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("structuredQuery"), structured}}).toJson(QJsonDocument::Compact);
     authed("POST", documentUrl(parent, QStringLiteral(":runQuery")), body, "application/json", CloudError::Domain::Documents,
-           [done](CloudError e, int, QByteArray answer) {
+           [this, done](CloudError e, int, QByteArray answer) {
                if (e) return done(e, {});
-               QList<CloudDocument> documents;
-               for (const QJsonValue& entry : rest_values::parse(answer).array()) {
-                   const QJsonObject d = entry.toObject().value(QStringLiteral("document")).toObject();
-                   if (!d.isEmpty()) documents.append(documentFrom(d));
-               }
-               done({}, documents);
+               decodeThen(
+                   [answer] {
+                       Decoded out;
+                       for (const QJsonValue& entry : rest_values::parse(answer).array()) {
+                           const QJsonObject d = entry.toObject().value(QStringLiteral("document")).toObject();
+                           if (!d.isEmpty()) out.documents.append(documentFrom(d));
+                       }
+                       return out;
+                   },
+                   [done](Decoded read) { done(read.error, std::move(read.documents)); });
            });
 }
 

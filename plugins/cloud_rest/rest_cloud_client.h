@@ -124,12 +124,21 @@ private:
     void sendCommit(const QByteArray& body, CloudDocuments::DoneCallback done);
     // Runs encode on the encoder's thread, then (on this client's thread, while it lives) send.
     void encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send);
+    // Documents read from an answer's JSON (a page of a list, or a query's), or why they cannot be.
+    struct Decoded {
+        CloudError error;
+        QList<CloudDocument> documents;
+        QString nextPageToken;
+    };
+    // Runs decode on the encoder's thread, then (on this client's thread, while it lives) done.
+    void decodeThen(std::function<Decoded()> decode, std::function<void(Decoded)> done);
 
     SecureStore* _secureStore;
     QNetworkAccessManager _network;
-    // Turning the documents of a write into JSON is work per record and per field (a push's
-    // commit holds hundreds of bills with their lines), so it runs here, not on the UI thread;
-    // one thread, so that the requests go out in the order they were asked for.
+    // Turning the documents of a write into JSON, and those of a page read back out of it, is
+    // work per record and per field (a push's commit and a restore's page hold hundreds of bills
+    // with their lines), so it runs here, not on the UI thread; one thread, so that the requests
+    // go out in the order they were asked for.
     QThreadPool _encoder;
     QHash<QString, App> _apps;
     QHash<int, Watch> _watches;

@@ -2,11 +2,14 @@
 // tokens, documents with server time stamps, batches, the live query, files with download URLs,
 // and the access rules it enforces (numbered in local_cloud_backend.h).
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QPasswordDigestor>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -615,4 +618,149 @@ TEST_F(LocalCloud, FilesHaveDownloadUrlsThatTheUrlFetcherReads)
     ASSERT_FALSE(backend->removeFile(object));
     EXPECT_EQ(backend->downloadUrl(object, &url).code, "object-not-found");
     EXPECT_EQ(backend->readUrl(url, &none).code, "object-not-found");
+}
+
+// --- The document service's own work off the event loop's thread ---------------------------------
+
+// A value whose stored form records the thread that wrote or read it: the documents of a push's
+// commit (hundreds of bills with their lines) and of a restore's page are turned into and out of
+// the file's form per field, which must not happen on the thread that draws the window.
+struct ThreadMark {
+    int n = 0;
+};
+Q_DECLARE_METATYPE(ThreadMark)
+
+namespace {
+QAtomicPointer<QThread> markWrittenOn;
+QAtomicPointer<QThread> markReadOn;
+} // namespace
+
+QDataStream& operator<<(QDataStream& out, const ThreadMark& mark)
+{
+    markWrittenOn.storeRelaxed(QThread::currentThread());
+    return out << qint32(mark.n);
+}
+
+QDataStream& operator>>(QDataStream& in, ThreadMark& mark)
+{
+    markReadOn.storeRelaxed(QThread::currentThread());
+    qint32 n = 0;
+    in >> n;
+    mark.n = n;
+    return in;
+}
+
+TEST_F(LocalCloud, TheDocumentServiceWritesAndReadsOffTheEventLoopsThread)
+{
+    qRegisterMetaType<ThreadMark>();
+    const QString uid = signUp("ravi@shop.in");
+    const QString bills = "users/" + uid + "/businesses/b1/transactions";
+    LocalCloudDocuments documents(backend);
+
+    bool committed = false;
+    CloudError commitError;
+    markWrittenOn.storeRelaxed(nullptr);
+    documents.commit({CloudWrite::set(bills + "/t1", {{"mark", QVariant::fromValue(ThreadMark{7})}, {"n", 1}})},
+                     [&](CloudError e) { commitError = e, committed = true; });
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return committed; }));
+    ASSERT_FALSE(commitError) << commitError.toString().toStdString();
+    ASSERT_NE(markWrittenOn.loadRelaxed(), nullptr);
+    EXPECT_NE(markWrittenOn.loadRelaxed(), QThread::currentThread()) << "the commit wrote its documents on the UI thread";
+
+    struct Case {
+        const char* what;
+        std::function<void(std::function<void(CloudError, QList<CloudDocument>)>)> read;
+    };
+    const QList<Case> cases = {
+        {"get", [&](auto done) { documents.get(bills + "/t1", [done](CloudError e, CloudDocument d) { done(e, {d}); }); }},
+        {"list", [&](auto done) { documents.list(bills, done); }},
+        {"page", [&](auto done) {
+             documents.listPages(bills, 10, [done](CloudError e, QList<CloudDocument> page, auto) { done(e, page); });
+         }},
+        {"query", [&](auto done) { documents.query(bills, "n", 1, done); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        markReadOn.storeRelaxed(nullptr);
+        std::optional<QList<CloudDocument>> answer;
+        c.read([&](CloudError e, QList<CloudDocument> docs) {
+            EXPECT_FALSE(e) << e.toString().toStdString();
+            answer = docs;
+        });
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
+        ASSERT_EQ(answer->size(), 1);
+        EXPECT_EQ(answer->first().data.value("mark").value<ThreadMark>().n, 7);
+        ASSERT_NE(markReadOn.loadRelaxed(), nullptr);
+        EXPECT_NE(markReadOn.loadRelaxed(), QThread::currentThread()) << "the documents were read on the UI thread";
+    }
+}
+
+// While another program holds the file's write lock, a commit waits for it; the window must go on
+// turning meanwhile, and once the lock is let go the commit lands and is what a read then finds.
+TEST_F(LocalCloud, ACommitWaitingForTheFileLeavesTheEventLoopTurning)
+{
+    const QString uid = signUp("ravi@shop.in");
+    const QString bills = "users/" + uid + "/businesses/b1/transactions/";
+    LocalCloudDocuments documents(backend);
+
+    LocalSqlite other;
+    ASSERT_TRUE(other.open(dir.filePath("cloud.db")));
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+
+    QList<CloudWrite> writes;
+    for (int i = 0; i < CloudDocuments::kMaxWritesPerCommit; ++i)
+        writes << CloudWrite::set(bills + QString::number(i), {{"bill_number", QString("INV-%1").arg(i)}, {"total", 118.5}});
+    std::optional<CloudError> answer;
+    documents.commit(writes, [&](CloudError e) { answer = e; });
+
+    int beats = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start(1);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return beats >= 3 || answer.has_value(); }));
+    EXPECT_GE(beats, 3) << "the event loop stood still while the commit waited";
+    EXPECT_FALSE(answer.has_value()) << "answered while another held the file";
+
+    ASSERT_TRUE(other.exec("COMMIT"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
+    ASSERT_FALSE(*answer) << answer->toString().toStdString();
+    CloudDocument last;
+    ASSERT_FALSE(read(bills + QString::number(CloudDocuments::kMaxWritesPerCommit - 1), &last));
+    EXPECT_TRUE(last.exists) << "a read after the commit's answer does not see it";
+}
+
+// The service's calls answer in the order they were asked for, each seeing what the calls before it
+// wrote, whether or not their answers were waited for; a refused commit answers its refusal and
+// leaves nothing behind, and the calls after it go on.
+TEST_F(LocalCloud, DocumentCallsAnswerInTheOrderAskedEachSeeingTheWritesBeforeIt)
+{
+    const QString uid = signUp("ravi@shop.in");
+    const QString items = "users/" + uid + "/businesses/b1/inventory";
+    LocalCloudDocuments documents(backend);
+
+    QStringList answers;
+    const auto noted = [&](const QString& what) {
+        return [&answers, what](CloudError e) { answers << what + (e ? ": " + e.code : QString()); };
+    };
+    const auto seen = [&](const QString& what) {
+        return [&answers, what](CloudError e, CloudDocument d) {
+            answers << what + (e ? ": " + e.code : d.exists ? ": " + d.data.value("name").toString() : ": none");
+        };
+    };
+    documents.commit({CloudWrite::set(items + "/i1", {{"name", "Soap"}})}, noted("commit i1"));
+    documents.get(items + "/i1", seen("get i1"));
+    documents.commit({CloudWrite::set(items + "/i2", {{"name", "Rice"}}),
+                      CloudWrite::set("users/someone-else/businesses/b/inventory/x", {{"name", "Theirs"}})},
+                     noted("refused commit"));
+    documents.get(items + "/i2", seen("get i2"));
+    documents.update(items + "/i1", {{"name", "Soap 2"}}, noted("update i1"));
+    documents.list(items, [&](CloudError e, QList<CloudDocument> docs) {
+        QStringList names;
+        for (const CloudDocument& d : docs) names << d.data.value("name").toString();
+        answers << "list" + (e ? ": " + e.code : ": " + names.join(","));
+    });
+    ASSERT_TRUE(answers.isEmpty()) << "answered inside the call";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return answers.size() == 6; }));
+    EXPECT_EQ(answers, (QStringList{"commit i1", "get i1: Soap", "refused commit: permission-denied", "get i2: none",
+                                    "update i1", "list: Soap 2"}));
 }

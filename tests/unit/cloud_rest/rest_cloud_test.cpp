@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -418,6 +420,91 @@ TEST_F(RestCloud, DocumentsAreTurnedIntoJsonOffTheUiThread)
         ASSERT_NE(convertedOn.loadRelaxed(), nullptr);
         EXPECT_NE(convertedOn.loadRelaxed(), QThread::currentThread()) << "the documents were turned into JSON on the UI thread";
         EXPECT_EQ(get(c.path).data.value("note").toString(), "as text " + c.path.section('/', -1));
+    }
+}
+
+// A restore reads its books a page at a time, hundreds of bills with their lines to a page;
+// turning a page's JSON into documents is work per record and per field, so it waits its turn on
+// the client's JSON thread like the encoding of a commit. While that thread is held (here by a
+// commit whose value blocks its conversion), an answered page or query is not turned into
+// documents on the UI thread; once it goes on, every page comes, in order.
+struct HeldText {
+    int n = 0;
+};
+
+TEST_F(RestCloud, AnswersAreTurnedIntoDocumentsOffTheUiThreadInOrder)
+{
+    static QSemaphore gate;
+    static QAtomicInt held;
+    static bool registered = QMetaType::registerConverter<HeldText, QString>([](const HeldText&) {
+        held.storeRelaxed(1);
+        gate.acquire();
+        return QStringLiteral("held");
+    });
+    ASSERT_TRUE(registered);
+    ASSERT_FALSE(signUp("ravi@shop.in"));
+    const QString owner = client->currentUser({})->uid;
+    const QString items = "users/" + owner + "/businesses/b1/inventory";
+    QList<CloudWrite> writes;
+    for (const QString id : {"e", "a", "d", "b", "c"}) writes << CloudWrite::set(items + "/" + id, {{"name", id}, {"kind", "soap"}});
+    ASSERT_FALSE(wait([&](auto done) { client->commit(writes, done); }));
+
+    struct Case {
+        const char* what;
+        QByteArray method;
+        std::function<void(std::function<void(CloudError, QStringList, bool)>)> read;
+        QList<QStringList> expected;
+    };
+    const QList<Case> cases = {
+        {"pages", "GET", [&](auto answer) {
+             client->listPages(items, 2, [answer](CloudError e, QList<CloudDocument> page, std::function<void()> next) {
+                 QStringList ids;
+                 for (const CloudDocument& d : page) ids << d.id();
+                 answer(e, ids, !next);
+                 if (next) next();
+             });
+         }, {{"a", "b"}, {"c", "d"}, {"e"}}},
+        {"query", "POST", [&](auto answer) {
+             client->query(items, "kind", "soap", [answer](CloudError e, QList<CloudDocument> docs) {
+                 QStringList ids;
+                 for (const CloudDocument& d : docs) ids << d.id();
+                 answer(e, ids, true);
+             });
+         }, {{"a", "b", "c", "d", "e"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        held.storeRelaxed(0);
+        std::optional<CloudError> heldCommit;
+        client->commit({CloudWrite::set("users/" + owner + "/businesses/b2", {{"note", QVariant::fromValue(HeldText{})}})},
+                       [&](CloudError e) { heldCommit = e; });
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return held.loadRelaxed() == 1; }));
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true)) gate.release();
+        };
+        const auto releaseOnLeaving = qScopeGuard(release); // an assertion that fails must not leave the thread held
+
+        const qsizetype asked = server.requests.size();
+        QList<QStringList> answers;
+        bool ended = false;
+        c.read([&](CloudError e, QStringList ids, bool last) {
+            EXPECT_FALSE(e) << e.toString().toStdString();
+            answers << ids;
+            ended = last;
+        });
+        ASSERT_TRUE(TestEnv::waitUntil([&] {
+            for (qsizetype i = asked; i < server.requests.size(); ++i)
+                if (server.requests[i].method == c.method) return true;
+            return false;
+        })) << "the read was not sent while the JSON thread was held";
+        ASSERT_TRUE(TestEnv::beats(std::chrono::milliseconds(10), 10));
+        EXPECT_TRUE(answers.isEmpty()) << "the answer was turned into documents on the UI thread";
+
+        release();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return ended && heldCommit.has_value(); }));
+        EXPECT_FALSE(*heldCommit) << heldCommit->toString().toStdString();
+        EXPECT_EQ(answers, c.expected);
     }
 }
 

@@ -4,6 +4,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <QThreadPool>
+
+#include "held_workers.h"
+#include "services/cloud_layout.h"
 #include "sync_fixture.h"
 
 namespace {
@@ -235,6 +239,38 @@ TEST_F(Restore, PagedReadsComeBackWholeAndAFailureAnywhereChangesNothing)
     }
 }
 
+// A page holds hundreds of records, each checked and staged as it comes; that work is done off the
+// UI thread, a page at a time. While the workers are held, the first page answered waits there,
+// the next is not asked for and the window turns; once they go on, every record comes back.
+TEST_F(Restore, PagesAreStagedOffTheUiThreadOneAtATime)
+{
+    pushBusinesses({"biz-1"});
+    const int bulk = SyncService::kRestorePageSize + 3;
+    QList<CloudWrite> writes;
+    for (int i = 0; i < bulk; ++i) {
+        writes << CloudWrite::set(tree(owner, "biz-1", "expenses") + QStringLiteral("/bulk-%1").arg(i, 4, 10, QChar('0')),
+                                  {{"description", "Bulk"}, {"amount", double(i)}, {"date", "2026-03-05T09:00:00.000"},
+                                   {"category", "Rent"}});
+        if (writes.size() == CloudDocuments::kMaxWritesPerCommit || i == bulk - 1) {
+            ASSERT_FALSE(backend->commit(writes));
+            writes.clear();
+        }
+    }
+    const int answeredBefore = documents->pages;
+
+    HeldWorkers held(*QThreadPool::globalInstance());
+    QFuture<void> restore = sync->restoreDataDown(false);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return documents->pages > answeredBefore; }));
+    ASSERT_TRUE(TestEnv::beats(std::chrono::milliseconds(10), 10)) << "the window stood still while a page was staged";
+    EXPECT_EQ(documents->pages, answeredBefore + 1) << "the restore went on while its first page was not staged";
+    EXPECT_FALSE(restore.isFinished());
+
+    held.release();
+    ASSERT_EQ(await(restore), "");
+    EXPECT_EQ(rows("expenses").size(), bulk + 2);
+    EXPECT_EQ(row("expenses", "bulk-0502").value("amount").toDouble(), 502.0);
+}
+
 TEST_F(Restore, AReadRefusedFailsTheRestore)
 {
     pushBusinesses({"biz-1"});
@@ -247,6 +283,25 @@ TEST_F(Restore, AReadRefusedFailsTheRestore)
     EXPECT_TRUE(error.startsWith("[permission-denied]")) << error.toStdString();
     signIn("owner@shop.in");
     EXPECT_EQ(snapshot(), before);
+}
+
+// The program may end while a restore waits for a page: the page that comes afterwards finds
+// nothing of the service and is let go.
+TEST_F(Restore, APageThatComesAfterTheServiceWentIsLetGo)
+{
+    pushBusinesses({"biz-1"});
+    const QString first = tree(owner, "biz-1", cloud_layout::kBusinessCollections.first());
+    documents->held = {first};
+    QFuture<void> restore = sync->restoreDataDown(false);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !documents->waiting.isEmpty(); }));
+    sync.reset();
+    const int answered = documents->pages;
+    documents->held.clear();
+    documents->release();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return documents->pages > answered; }));
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return QDir(dir.path()).entryList({"*.stage"}, QDir::Files).isEmpty(); }))
+        << "the restore's stage outlived it";
+    sync = std::make_unique<SyncService>(*db, *reader, platform, auth, limits());
 }
 
 // A restore whose caller stopped waiting does not replace what the user entered meanwhile.
