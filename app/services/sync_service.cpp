@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
@@ -78,6 +79,17 @@ const QString kLogo = QStringLiteral("logo_data_base64");
 QString text(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
+}
+
+// The cloud answers a write when it is done, which may be after this service has gone (the
+// program ending, or a service made for one task, while a write was still out): such an answer
+// is let go instead of running on in a service that is no more.
+template <typename F>
+auto whileAlive(QObject* owner, F f)
+{
+    return [owner = QPointer<QObject>(owner), f = std::move(f)](auto&&... args) mutable {
+        if (owner) f(std::forward<decltype(args)>(args)...);
+    };
 }
 
 // Runs the read on the store reader; its value (or its failure) comes back on the guard's thread
@@ -341,7 +353,7 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
             QVariantMap document = std::move(*profile);
             document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
             const QString path = cloud_layout::businessDocument(push->account, push->businessId);
-            _documents()->set(path, document, false, [this, push, path, document, done](CloudError error) {
+            _documents()->set(path, document, false, whileAlive(this, [this, push, path, document, done](CloudError error) {
                 if (!error) {
                     qDebug().noquote() << "Synced business profile to Firestore";
                     return done(nullptr);
@@ -353,14 +365,14 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
                 QVariantMap withoutLogo = document;
                 withoutLogo.remove(kLogo);
                 qDebug().noquote() << "Writing the business profile again without its logo";
-                _documents()->set(path, withoutLogo, false, [done](CloudError again) {
+                _documents()->set(path, withoutLogo, false, whileAlive(this, [done](CloudError again) {
                     if (again)
                         qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(again.toString());
                     else
                         qDebug().noquote() << "Synced business profile to Firestore";
                     done(nullptr);
-                });
-            });
+                }));
+            }));
         },
         done);
 }
@@ -578,7 +590,7 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
     QList<CloudWrite> writes;
     writes.reserve(slice->size());
     for (const PendingWrite& w : *slice) writes.append(w.write);
-    _documents()->commit(writes, [this, push, slice, next = std::move(next)](CloudError error) mutable {
+    _documents()->commit(writes, whileAlive(this, [this, push, slice, next = std::move(next)](CloudError error) mutable {
         if (!error) {
             push->written += int(slice->size());
             return _markWritten(push, *slice, [slice, next = std::move(next)] {
@@ -596,7 +608,7 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
         }
         // Find the records that fail by writing each alone; the others still go up.
         _writeOneByOne(push, slice, 0, std::move(next));
-    });
+    }));
 }
 
 void SyncService::_markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, std::function<void()> next)
@@ -683,19 +695,19 @@ void SyncService::_uploadForPush(const QString& account, const QString& business
         return done(Upload::Failed, {});
     }
     const QString object = cloud_layout::attachmentObject(account, businessId, file.fileName());
-    files->putFile(object, file.absoluteFilePath(), [files, object, done = std::move(done)](CloudError error) mutable {
+    files->putFile(object, file.absoluteFilePath(), whileAlive(this, [this, files, object, done = std::move(done)](CloudError error) mutable {
         if (error) {
             qDebug().noquote() << "Error uploading attachment: " + error.toString();
             return done(Upload::Failed, {});
         }
-        files->downloadUrl(object, [done = std::move(done)](CloudError error, QUrl url) {
+        files->downloadUrl(object, whileAlive(this, [done = std::move(done)](CloudError error, QUrl url) {
             if (error) {
                 qDebug().noquote() << "Error uploading attachment: " + error.toString();
                 return done(Upload::Failed, {});
             }
             done(Upload::Uploaded, url.toString(QUrl::FullyEncoded));
-        });
-    });
+        }));
+    }));
 }
 
 QFuture<std::optional<QString>> SyncService::_uploadAttachment(const QString& localPath, const QString& businessId)

@@ -631,3 +631,24 @@ TEST(SyncPaths, EffectiveAccountAndCollectionPaths)
 }
 
 } // namespace
+
+// A write the cloud answers after the service that sent it has gone (the program ending while a
+// push was out) is let go; the next service pushes what was left.
+TEST_F(Push, AWriteAnsweredAfterTheServiceHasGoneIsLetGo)
+{
+    makeBusiness("biz-1");
+    documents->holdWrites = true;
+    QFuture<void> push = sync->syncAllUpImmediate();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !documents->waiting.isEmpty(); })) << "the push sent nothing";
+    sync.reset();
+    const int held = int(documents->waiting.size());
+    documents->holdWrites = false;
+    documents->release();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return documents->writesAnswered >= held; }));
+    QCoreApplication::processEvents();
+
+    sync = std::make_unique<SyncService>(*db, *reader, platform, auth, limits());
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "parties")), (QStringList{"biz-1-cust", "biz-1-supp"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), (QStringList{"biz-1-pur-1", "biz-1-sale-1"}));
+}

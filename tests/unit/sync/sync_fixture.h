@@ -51,6 +51,10 @@ public:
     QSet<QString> silent;
     // Reads of these paths wait until release().
     QSet<QString> held;
+    // Writes (set or commit) wait until release() too.
+    bool holdWrites = false;
+    // Writes the backend has answered (whoever asked for them).
+    int writesAnswered = 0;
     QList<std::function<void()>> waiting;
     void release()
     {
@@ -109,10 +113,15 @@ public:
                 if (const CloudError e = refuse(w)) return QTimer::singleShot(0, [done, e] { done(e); });
             }
         }
-        _inner->commit(writes, [this, writes, done = std::move(done)](CloudError e) {
-            if (!e) written += writes;
-            done(e);
-        });
+        auto pass = [this, writes, done = std::move(done)] {
+            _inner->commit(writes, [this, writes, done](CloudError e) {
+                ++writesAnswered;
+                if (!e) written += writes;
+                done(e);
+            });
+        };
+        if (holdWrites) return waiting.append(std::move(pass));
+        pass();
     }
 
     QStringList writtenPaths() const
