@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -298,7 +299,17 @@ void BM_WalkInLedger(benchmark::State& state)
         state.SetIterationTime(wall.nsecsElapsed() / 1e9);
         cpu = std::max(cpu, threadCpuMs() - cpuBefore);
         const int loads = view->controller().loads();
+        double saveMs = 0;
         QTimer::singleShot(0, [&] {
+            QElapsedTimer save;
+            save.start();
+            const double saveCpu = threadCpuMs();
+            // The save's own time is reported apart (save_ms, and the UI thread's CPU in it:
+            // the rest is the wait on the disk).
+            const auto measured = qScopeGuard([&] {
+                saveMs = save.nsecsElapsed() / 1e6;
+                state.counters["save_cpu" + std::to_string(pass + 1)] = threadCpuMs() - saveCpu;
+            });
             scope.db().insertPayment({{QStringLiteral("id"), QStringLiteral("bench-ledger-%1-%2").arg(state.range(0)).arg(pass)},
                                       {QStringLiteral("party_id"), party.id},
                                       {QStringLiteral("amount"), 10.0},
@@ -311,6 +322,7 @@ void BM_WalkInLedger(benchmark::State& state)
         ++pass;
         state.counters["open" + std::to_string(pass)] = open;
         state.counters["saved" + std::to_string(pass)] = saved;
+        state.counters["save_ms" + std::to_string(pass)] = saveMs;
         worstOpen = std::max(worstOpen, open);
         worstSaved = std::max(worstSaved, saved);
         view->deleteLater();
