@@ -9,6 +9,8 @@
 //   - the walk-in customer's ledger opened (100k entries), its list laid out in one turn as
 //     before (way 0) or a batch per turn as now (way 1), and the same ledger's list when a
 //     payment saved brings its rows again;
+//   - a record list handed the same hundred thousand rows (no store), laid out in one turn or a
+//     batch per turn;
 //   - actions on those screens, each until its reads have come back: the party selector and the
 //     aging dialog opened from the reports hub and a search typed in the selector, the cashbook's
 //     entry dialog (with the 5k parties) and its list paged on to the end five times, the item
@@ -31,6 +33,7 @@
 #include "core/database/store_reader.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/navigator.h"
+#include "core/widgets/row_list_model.h"
 #include "features/inventory/screens/add_item_screen.h"
 #include "features/marketing/screens/item_picker_sheet.h"
 #include "features/parties/controllers/cashbook_controller.h"
@@ -334,6 +337,42 @@ void BM_WalkInLedger(benchmark::State& state)
     state.counters["ui_cpu_open_ms"] = cpu;
 }
 BENCHMARK(BM_WalkInLedger)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The walk-in customer's hundred thousand ledger rows handed to a shown record list at once, as a
+// read brings them, laid out in one turn (way 0, as before) or a batch per turn (way 1, as now):
+// the longest stall and the UI thread's CPU over the layout, ten passes.
+void BM_LongListLaidOut(benchmark::State& state)
+{
+    const bool now = state.range(0) == 1;
+    state.SetLabel(now ? "a batch per turn" : "in one turn");
+    QWidget window;
+    window.resize(1280, 720);
+    auto* list = new CardListView(QStringLiteral("list"), &window);
+    list->resize(1280, 720);
+    if (!now) list->setLayoutMode(QListView::SinglePass);
+    RowListModel model;
+    list->setModel(&model);
+    window.show();
+    longestStallMs([] { return true; }, 100);
+    const QList<QVariantMap> rows(100000, QVariantMap{{QStringLiteral("name"), QStringLiteral("Sale Bill")}});
+    double worst = 0, cpu = 0;
+    for (auto _ : state) {
+        model.setRows({});
+        longestStallMs([] { return true; }, 50);
+        const double before = threadCpuMs();
+        QTimer::singleShot(0, [&] { model.setRows(rows); });
+        const double stall = longestStallMs([&] {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            return list->indexAt(QPoint(10, list->viewport()->height() - 2)).row() == int(rows.size()) - 1;
+        }, 0);
+        state.SetIterationTime(stall / 1000.0);
+        worst = std::max(worst, stall);
+        cpu = std::max(cpu, threadCpuMs() - before);
+    }
+    state.counters["max_stall_ms"] = worst;
+    state.counters["ui_cpu_ms"] = cpu;
+}
+BENCHMARK(BM_LongListLaidOut)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // A search typed a keystroke at a time and cleared: in the party selector of the reports hub (5k
 // parties), the stock summary (10k items) and the party summary (5k parties).
