@@ -15,7 +15,8 @@
 //     aging dialog opened from the reports hub and a search typed in the selector, the cashbook's
 //     entry dialog (with the 5k parties) and its list paged on to the end five times, the item
 //     form's category picker (5k top-level categories), the marketing item picker (10k items),
-//     the party dialog on the walk-in customer, the GST report's period changed, and the home
+//     the party dialog on the walk-in customer, the GST report's period changed, the parties
+//     tab's kind switched, the walk-in customer's ledger exported (PDF, workbook), and the home
 //     screen after a payment saved.
 // The same heartbeat on an idle loop is the limit of the measure, reported beside them.
 #include <QApplication>
@@ -37,7 +38,9 @@
 #include "features/inventory/screens/add_item_screen.h"
 #include "features/marketing/screens/item_picker_sheet.h"
 #include "features/parties/controllers/cashbook_controller.h"
+#include "features/parties/controllers/party_list_controller.h"
 #include "features/parties/screens/ledger_screen.h"
+#include "features/parties/screens/party_list_screen.h"
 #include "features/parties/screens/party_dialog.h"
 #include "features/parties/widgets/party_ledger_view.h"
 #include "features/reports/controllers/party_selector_controller.h"
@@ -53,6 +56,7 @@
 #include "models/party.h"
 #include "reports_running.h"
 #include "scale_store.h"
+#include "services/party_ledger_export.h"
 #include "test_env.h"
 
 namespace {
@@ -173,6 +177,27 @@ S* topAs(AppScope& scope)
     return qobject_cast<S*>(scope.nav().top());
 }
 
+int& exportsAsked()
+{
+    static int n = 0;
+    return n;
+}
+int& exportsAnswered()
+{
+    static int n = 0;
+    return n;
+}
+
+// The walk-in customer's ledger (100k entries) exported, as its screen's export starts it.
+void exportWalkIn(ReportsRunning& r, PartyLedgerExport::Format format)
+{
+    static QObject guard;
+    const Party party = Party::fromMap(partyArgument(r.scope()).value(QStringLiteral("party")).toMap());
+    ++exportsAsked();
+    PartyLedgerExport::start(r.scope(), party, format, {QStringLiteral("Ledger.pdf"), QStringLiteral("Ledger.xlsx"), QString()},
+                             &guard, [](const std::optional<AppError>&) { ++exportsAnswered(); });
+}
+
 struct Action {
     const char* name;
     const char* route; // pushed (and settled) before the passes; none: the reports hub
@@ -230,6 +255,17 @@ const QList<Action>& actions()
              topAs<GstReportScreen>(r.scope())->controller().setPeriod(end.addMonths(-1 - (++n % 6)), end);
          },
          nullptr, nullptr},
+        {"parties tab: customers, suppliers, customers", "PartiesTab",
+         [](ReportsRunning& r) {
+             static int n = 0;
+             topAs<PartyListScreen>(r.scope())->controller().setType(++n % 2 ? PartyType::supplier : PartyType::customer);
+         },
+         nullptr, nullptr},
+        {"walk-in ledger exported as PDF", nullptr, [](ReportsRunning& r) { exportWalkIn(r, PartyLedgerExport::Format::Pdf); },
+         [](ReportsRunning&) { return exportsAnswered() == exportsAsked(); }, nullptr},
+        {"walk-in ledger exported as a workbook", nullptr,
+         [](ReportsRunning& r) { exportWalkIn(r, PartyLedgerExport::Format::Excel); },
+         [](ReportsRunning&) { return exportsAnswered() == exportsAsked(); }, nullptr},
         {"home after a payment saved", "HomeScreen",
          [](ReportsRunning& r) {
              static int n = 0;
@@ -275,7 +311,7 @@ void BM_Action(benchmark::State& state)
     }
     state.counters["max_stall_ms"] = worst;
 }
-BENCHMARK(BM_Action)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Action)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The walk-in customer's ledger opened, then a payment saved (its rows read and shown again).
 void BM_WalkInLedger(benchmark::State& state)
