@@ -198,6 +198,7 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         QStringList columns;
         const char* positive = nullptr; // a partial index of the rows where this column is above 0
         const char* zero = nullptr;     // a partial index of the rows where this column is 0
+        const char* open = nullptr;     // a partial index of the open bills: this column 'pending' or 'partial'
     };
     static const QList<Index> indexes = {
         // the bill save deletes and rewrites a bill's lines; reading, reversing and deleting a
@@ -229,6 +230,11 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         {"idx_transactions_business_due", "transactions", {"business_id", "due_date", "date"}, "pending_amount"},
         // a return from history asks whether its bill was returned already
         {"idx_transactions_returned_bill", "transactions", {"returned_bill_id", "business_id"}},
+        // a payment settles its party's open bills of one kind, oldest first, and the checkout asks
+        // whether a party has overdue ones: through the open bills alone (through every bill, a
+        // payment read each sale of the business, for over half a second at 200k bills)
+        {"idx_transactions_party_open", "transactions", {"party_id", "business_id", "transaction_type", "date"}, nullptr,
+            nullptr, "payment_status"},
         // the push: the bills not yet in the cloud, in id order (a push with none reads nothing)
         {"idx_transactions_unsynced", "transactions", {"business_id", "id"}, nullptr, "is_synced"},
         // the push of every record: a page of the business's payments or expenses in id order from
@@ -254,9 +260,13 @@ void DatabaseHelper::_createIndexes(SqliteConnection& db)
         }
         if (index.positive) complete = complete && have.contains(QLatin1String(index.positive));
         if (index.zero) complete = complete && have.contains(QLatin1String(index.zero));
+        if (index.open) complete = complete && have.contains(QLatin1String(index.open));
         if (!complete) continue;
+        // The open bills' condition is written as the reads write it: SQLite uses a partial index
+        // only for a read whose condition holds the index's own.
         const QString where = index.positive ? QStringLiteral(" WHERE %1 > 0").arg(QLatin1String(index.positive))
                               : index.zero   ? QStringLiteral(" WHERE %1 = 0").arg(QLatin1String(index.zero))
+                              : index.open   ? QStringLiteral(" WHERE %1 IN ('pending', 'partial')").arg(QLatin1String(index.open))
                                              : QString();
         try {
             db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")

@@ -125,6 +125,27 @@ TEST_F(ReportScreensTest, StockSummaryTableSearchClearAndTheItemLedgerOfARow)
     EXPECT_TRUE(screen->table()->selectionModel()->selectedIndexes().isEmpty()) << "the row is not left marked";
 }
 
+// A search over the stock summary shows its matches in one go: matches scattered over ten thousand
+// items were taken out of the table and put back a stretch at a time, each move shifting the rows
+// after it, for up to 20 ms of the UI thread per keystroke.
+TEST_F(ReportScreensTest, StockSummarySearchReplacesTheRowsShownInOneGo)
+{
+    for (const char* name : {"Rice 1", "Salt", "Rice 2", "Soap", "Rice 3", "Sugar"}) w.item(QString(name).toLower(), name, 1);
+    StockSummaryScreen* screen = open<StockSummaryScreen>();
+    QAbstractItemModel* table = screen->table()->model();
+    ASSERT_EQ(table->rowCount(), 6);
+    for (const auto& [typed, shown] : {std::pair<const char*, int>{"rice", 3}, {"s", 3}, {"", 6}}) {
+        SCOPED_TRACE(typed);
+        QSignalSpy resets(table, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(table, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(table, &QAbstractItemModel::rowsInserted);
+        h.type("stockSearchField", typed);
+        EXPECT_EQ(table->rowCount(), shown);
+        EXPECT_GE(resets.size(), 1) << "replaced as each key is typed";
+        EXPECT_EQ(removed.size() + inserted.size(), 0) << "no rows moved a stretch at a time";
+    }
+}
+
 TEST_F(ReportScreensTest, StockSummaryColumnsFitTheirLongestCellWhereverItStands)
 {
     seedStock();

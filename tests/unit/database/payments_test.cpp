@@ -3,6 +3,8 @@
 #include "models/category.h"
 #include "models/expense_record.h"
 
+#include <QRegularExpression>
+
 using PaymentsTest = BusinessFileTest;
 
 TEST_P(PaymentsTest, APaymentSettlesOpenBillsOfItsKindOldestFirst)
@@ -27,6 +29,37 @@ TEST_P(PaymentsTest, APaymentSettlesOpenBillsOfItsKindOldestFirst)
     EXPECT_TRUE(db->database().scalar("SELECT transaction_id FROM payments WHERE id = 'pay'").isNull() ||
                 !db->database().scalar("SELECT transaction_id FROM payments WHERE id = 'pay'").isValid());
     EXPECT_DOUBLE_EQ(storedBalance("cust"), computedBalance("cust"));
+}
+
+// A payment looks for its party's open bills to settle, and the checkout asks whether a party has
+// overdue ones: both must reach those bills through an index of the open bills alone. Through an
+// index of every bill, a payment of a store of 200k bills read each sale of the business (or of
+// the walk-in customer's tens of thousands), for up to 0.7 s on the UI thread.
+TEST_P(PaymentsTest, APartysOpenBillsAreFoundWithoutReadingItsSettledOnes)
+{
+    const std::pair<const char*, QString> searches[] = {
+        {"a payment settling bills",
+         "SELECT id, pending_amount FROM transactions WHERE party_id = ? AND business_id = ? AND "
+         "transaction_type = ? AND payment_status IN ('pending', 'partial') ORDER BY date ASC"},
+        {"the overdue question",
+         "SELECT transaction_type, date, due_date, pending_amount FROM transactions WHERE party_id = ? AND "
+         "business_id = ? AND payment_status IN ('pending', 'partial')"},
+    };
+    for (const auto& [name, sql] : searches) {
+        SCOPED_TRACE(name);
+        QVariantList args{QStringLiteral("cust"), db->getActiveBusinessId().value_or(QString())};
+        if (sql.count(QLatin1Char('?')) == 3) args << QStringLiteral("sale");
+        const QList<QVariantMap> plan = db->database().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, args);
+        ASSERT_EQ(plan.size(), 1);
+        const QString step = plan.first().value("detail").toString();
+        const QRegularExpressionMatch index = QRegularExpression("USING (COVERING )?INDEX (\\w+) \\((.*)\\)").match(step);
+        ASSERT_TRUE(index.hasMatch()) << step.toStdString();
+        EXPECT_TRUE(index.captured(3).startsWith("party_id=? AND business_id=?")) << step.toStdString();
+        const QString made = db->database()
+                                 .scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {index.captured(2)})
+                                 .toString();
+        EXPECT_TRUE(made.contains("WHERE payment_status IN ('pending', 'partial')")) << made.toStdString();
+    }
 }
 
 TEST_P(PaymentsTest, ABillSettledAfterItWasPushedIsPushedAgain)

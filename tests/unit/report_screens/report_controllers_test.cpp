@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../../unit/reports/workbook_probe.h"
+#include "core/widgets/row_list_model.h"
 #include "features/reports/controllers/analytics_dashboard_controller.h"
 #include "features/reports/controllers/due_reminders_controller.h"
 #include "features/reports/controllers/gst_report_controller.h"
@@ -19,6 +20,7 @@
 #include "features/reports/controllers/report_text.h"
 #include "features/reports/controllers/sales_report_controller.h"
 #include "features/reports/controllers/stock_summary_controller.h"
+#include "held_workers.h"
 #include "report_world.h"
 #include "services/party_balance_recalculation.h"
 #include "services/pdf_temp_file.h"
@@ -250,6 +252,76 @@ TEST_F(ReportControllersTest, ItemLedgerKnowsTheIndexOfTheItemAskedForAndChosen)
             EXPECT_EQ(c.selectedIndex(), choice);
             EXPECT_EQ(c.selected()->id, c.items().at(choice).id);
         }
+    }
+}
+
+// The rows a report read are freed on the release pool when the screen closes or new rows replace
+// them: a busy item's ledger (tens of thousands of lines) or a shop's open bills, freed on the UI
+// thread, held it for up to a tenth of a second as the report closed. With the pool held, the rows
+// given up must still be alive; they are freed once it lets go.
+TEST_F(ReportControllersTest, TheRowsOfAReportAreFreedOffTheUiThreadWhenGivenUp)
+{
+    w.party("c", "Walk-in");
+    w.item("rice", "Rice", 1000);
+    w.item("salt", "Salt", 4);
+    for (int n = 1; n <= 120; ++n)
+        w.bill({.id = QString::number(n), .party = "c", .total = 10, .pending = 10, .lines = {{"rice", 1}}});
+
+    struct Case {
+        const char* name;
+        // Reads the report and gives up its rows, holding the pool first; `witness` shares a text
+        // with the last row read.
+        std::function<void(QString& witness, const std::function<void()>& holdThePool)> run;
+    };
+    const auto itemLedger = [&](bool closes) {
+        return [this, closes](QString& witness, const std::function<void()>& held) {
+            auto c = std::make_unique<ItemLedgerReportController>(h.scope(), QString("rice"));
+            c->start();
+            ReportWorld::until([&] { return c->selected().has_value() && !c->isLoading(); });
+            ASSERT_EQ(c->rows().size(), 120);
+            witness = c->rows().last().value("bill_number").toString();
+            held();
+            if (closes) {
+                c.reset();
+            } else {
+                c->choose(1);
+                ReportWorld::until([&] { return !c->isLoading() && c->selected()->id == "salt"; });
+            }
+        };
+    };
+    const auto dueReminders = [&](bool closes) {
+        return [this, closes](QString& witness, const std::function<void()>& held) {
+            auto c = std::make_unique<DueRemindersController>(h.scope());
+            c->load();
+            loaded(*c);
+            ASSERT_EQ(c->rows().size(), 120);
+            witness = c->rows().last().billNumber;
+            held();
+            if (closes) {
+                c.reset();
+            } else {
+                c->load();
+                loaded(*c);
+            }
+        };
+    };
+    const Case cases[] = {
+        {"the item ledger closes", itemLedger(true)},
+        {"another item is chosen", itemLedger(false)},
+        {"the due reminders close", dueReminders(true)},
+        {"the due reminders are read again", dueReminders(false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString witness;
+        {
+            std::unique_ptr<HeldWorkers> workers;
+            c.run(witness, [&] { workers = std::make_unique<HeldWorkers>(row_release_detail::pool()); });
+            ASSERT_FALSE(witness.isEmpty());
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(witness.isDetached()) << "the rows given up were freed where they were given up";
+        }
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return witness.isDetached(); })) << "the rows are freed in the end";
     }
 }
 

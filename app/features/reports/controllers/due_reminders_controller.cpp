@@ -1,13 +1,21 @@
 #include "due_reminders_controller.h"
 
+#include <utility>
+
 #include "core/utils/date_codec.h"
+#include "core/widgets/row_list_model.h"
 #include "platform/clock.h"
 #include "report_text.h"
+
+DueRemindersController::~DueRemindersController()
+{
+    releaseRows(std::move(_rows));
+}
 
 void DueRemindersController::load()
 {
     read<QList<DueReminder>>("Read the due reminders", [](DatabaseHelper& store) { return store.getDueReminders(); },
-                             [this](QList<DueReminder> rows) { _rows = std::move(rows); });
+                             [this](QList<DueReminder> rows) { releaseRows(std::exchange(_rows, std::move(rows))); });
 }
 
 std::optional<QDateTime> DueRemindersController::_readDue(const DueReminder& row) const

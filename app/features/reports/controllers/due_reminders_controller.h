@@ -18,6 +18,7 @@ class DueRemindersController : public ReportController {
     Q_OBJECT
 public:
     explicit DueRemindersController(AppScope& scope, QObject* parent = nullptr) : ReportController(scope, true, parent) {}
+    ~DueRemindersController() override; // a shop's tens of thousands of open bills are freed off the UI thread
 
     void load();
     const QList<DueReminder>& rows() const { return _rows; }

@@ -20,6 +20,8 @@ ItemLedgerReportController::~ItemLedgerReportController()
 {
     releaseRows(std::move(_itemRows));
     releaseRows(std::move(_items));
+    releaseRows(std::move(_indexOf));
+    releaseRows(std::move(_rows));
 }
 
 void ItemLedgerReportController::start()
@@ -43,7 +45,7 @@ void ItemLedgerReportController::start()
         [this](Items read) {
             releaseRows(std::exchange(_items, std::move(read.items)));
             releaseRows(std::exchange(_itemRows, std::move(read.rows)));
-            _indexOf = std::move(read.indexOf);
+            releaseRows(std::exchange(_indexOf, std::move(read.indexOf)));
             _itemsRead = true;
             ++_itemsTaken;
             if (!_itemId) return;
@@ -73,7 +75,7 @@ void ItemLedgerReportController::_loadLedger(const Item& item)
     read<QList<QVariantMap>>("Read the item's stock ledger", [id](DatabaseHelper& store) { return store.getItemStockLedger(id); },
                              [this, item](QList<QVariantMap> rows) {
                                  _selected = item;
-                                 _rows = std::move(rows);
+                                 releaseRows(std::exchange(_rows, std::move(rows)));
                              });
 }
 

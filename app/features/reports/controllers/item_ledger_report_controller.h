@@ -27,7 +27,8 @@ public:
         : ReportController(scope, false, parent), _itemId(itemId)
     {
     }
-    ~ItemLedgerReportController() override; // ten thousand items are freed off the UI thread
+    // Ten thousand items, and a busy item's tens of thousands of lines, are freed off the UI thread.
+    ~ItemLedgerReportController() override;
 
     // Reads the items, then the ledger of the item asked for.
     void start();

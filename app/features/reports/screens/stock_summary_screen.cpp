@@ -309,7 +309,9 @@ void StockSummaryScreen::mirror()
         }
         _arrange();
     } else if (_controller.search() != _filteredOn) {
-        _shown->refilter();
+        // In one go: ten thousand items matched here and there went out and came back a
+        // stretch at a time, for up to 20 ms a keystroke.
+        _shown->refilterAtOnce();
     }
     _filteredOn = _controller.search();
     // "No matching items" answers a search; with nothing searched there is simply nothing yet.

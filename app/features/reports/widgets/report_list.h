@@ -1,5 +1,6 @@
 // How the report screens set up a list drawn by a delegate: no frame, the page's background
-// showing through, rows as wide as the view (never a sideways scroll) and smooth scrolling.
+// showing through, rows as wide as the view (never a sideways scroll), smooth scrolling, and a
+// long list laid out a batch of rows per turn of the event loop.
 #pragma once
 
 #include <QString>
