@@ -208,9 +208,9 @@ TEST_F(CheckoutScreenTest, PartyRowOutstandingWarningAndDueDate)
 }
 
 // The checkout is the screen opened most, and its form is the largest: it is built where it stands,
-// so that each of its controls is styled once as it is made and once more as the page joins the
-// window, not again each time a finished part is moved into the next.
-TEST_F(CheckoutScreenTest, TheFormIsStyledOnceAsItIsBuiltAndOnceAsItJoinsTheWindow)
+// in the navigator that shows it, so that each of its controls is styled once as it is made, not
+// again each time a finished part is moved into the next or the page into the window.
+TEST_F(CheckoutScreenTest, TheFormIsStyledOnceAsItIsBuilt)
 {
     h.show(new QWidget);
     struct Restyles : QObject {
@@ -225,7 +225,7 @@ TEST_F(CheckoutScreenTest, TheFormIsStyledOnceAsItIsBuiltAndOnceAsItJoinsTheWind
     h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), {});
     qApp->removeEventFilter(&restyles);
     ASSERT_NE(h.find<QComboBox>("partyCombo"), nullptr);
-    EXPECT_LE(restyles.count, 2);
+    EXPECT_EQ(restyles.count, 1);
     waitLoaded();
 }
 
