@@ -4,6 +4,7 @@
 // desktop-sized window over the home screen, three passes each (the goal: no stall above 16 ms,
 // one frame):
 //   - the checkout of a new sale opened (its lists, the first party and the bill number read);
+//   - the checkout left again (its page and lists freed);
 //   - the walk-in customer chosen in it, and the party list dropped down (5k parties);
 //   - a search typed in its item field keystroke by keystroke (10k items), the category browser
 //     opened with its 5k categories, a category opened and left;
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -147,6 +149,24 @@ void BM_CheckoutOpen(benchmark::State& state)
     report(state, worst);
 }
 BENCHMARK(BM_CheckoutOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The checkout left (its page popped and deleted, its lists of 10k items and 5k parties with it).
+void BM_CheckoutLeave(benchmark::State& state)
+{
+    Shop shop(QStringLiteral("lb-leave"));
+    double worst = 0;
+    for (auto _ : state) {
+        shop.pushed<CheckoutScreen>(QLatin1String(CheckoutArgs::kRoute), {}, checkoutReady);
+        longestStallMs([] { return true; }, 300);
+        QPointer<CheckoutScreen> screen = shop.top<CheckoutScreen>();
+        QElapsedTimer wall;
+        wall.start();
+        worst = std::max(worst, stallOf([&] { shop.nav().pop(); }, [&] { return screen.isNull(); }, 200));
+        state.SetIterationTime(wall.nsecsElapsed() / 1e9);
+    }
+    report(state, worst);
+}
+BENCHMARK(BM_CheckoutLeave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // 0: the walk-in customer chosen (and another party after it); 1: the party list dropped down.
 void BM_CheckoutChooseParty(benchmark::State& state)
