@@ -6,6 +6,7 @@
 //   - the checkout of a new sale opened (its lists, the first party and the bill number read);
 //   - the checkout left again (its page and lists freed);
 //   - the walk-in customer chosen in it, and the party list dropped down (5k parties);
+//   - its bill date moved back a year and forth again;
 //   - a search typed in its item field keystroke by keystroke (10k items), the category browser
 //     opened with its 5k categories, a category opened and left;
 //   - an item put in the cart through the add-to-cart dialog;
@@ -201,6 +202,26 @@ void BM_CheckoutChooseParty(benchmark::State& state)
     state.counters["parties"] = combo->count();
 }
 BENCHMARK(BM_CheckoutChooseParty)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The bill date moved back a year and forth again (the number proposed again in its financial
+// year, on the UI thread).
+void BM_CheckoutBillDate(benchmark::State& state)
+{
+    Shop shop(QStringLiteral("lb-date"));
+    shop.pushed<CheckoutScreen>(QLatin1String(CheckoutArgs::kRoute), {}, checkoutReady);
+    CheckoutController& c = shop.top<CheckoutScreen>()->controller();
+    const QDate today = c.billDate().date();
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        for (const QDate& day : {today.addYears(-1), today})
+            worst = std::max(worst, stallOf([&c, day] { c.setBillDate(day); }, [] { return true; }, 50));
+        state.SetIterationTime(wall.nsecsElapsed() / 1e9);
+    }
+    report(state, worst);
+}
+BENCHMARK(BM_CheckoutBillDate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // 0: a search typed keystroke by keystroke and cleared; 1: the category browser opened (5k
 // categories), the first category opened and left, and back to the search.
