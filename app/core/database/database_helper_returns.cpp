@@ -378,9 +378,10 @@ void DatabaseHelper::_checkStillCoversReturns(SqliteConnection& db, const QStrin
                                               const QList<QVariantMap>& lines)
 {
     const QString billId = bill.value(QStringLiteral("id")).toString();
+    // "+date": the newest is sorted from the few returns naming the bill (see _returnOf).
     const std::optional<QVariantMap> standing = db.queryFirst(
         QStringLiteral("SELECT bill_number, party_id FROM transactions WHERE returned_bill_id = ? AND business_id = ? "
-                       "ORDER BY date DESC, id DESC LIMIT 1"),
+                       "ORDER BY +date DESC, id DESC LIMIT 1"),
         {billId, businessId});
     if (!standing) return;
     bool covered = standing->value(QStringLiteral("party_id")).toString() == bill.value(QStringLiteral("party_id")).toString();
@@ -513,8 +514,11 @@ QString DatabaseHelper::alreadyReturnedMessage(const QString& billNumber)
 
 std::optional<QString> DatabaseHelper::_returnOf(SqliteConnection& db, const QString& businessId, const QString& billId)
 {
+    // Ordered by "+date", not by the column itself: otherwise SQLite would walk the business's bills
+    // newest first through their date index, looking for one that names this bill, instead of
+    // going straight to the returns of the bill through theirs.
     const QVariant number = db.scalar(
-        QStringLiteral("SELECT bill_number FROM transactions WHERE returned_bill_id = ? AND business_id = ? ORDER BY date DESC, id DESC LIMIT 1"),
+        QStringLiteral("SELECT bill_number FROM transactions WHERE returned_bill_id = ? AND business_id = ? ORDER BY +date DESC, id DESC LIMIT 1"),
         {billId, businessId});
     if (!number.isValid() || number.isNull()) return std::nullopt;
     return number.toString();

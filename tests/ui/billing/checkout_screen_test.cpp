@@ -1,6 +1,7 @@
 // The checkout screen driven through its controls in the screen harness: its route and the routes
 // it opens, what it shows in each mode, the party row, dates, item search and browsing, the
 // add-to-cart and quantity dialogs, the cart's controls, the quick-add forms and the demo data.
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QImage>
 #include <QComboBox>
@@ -204,6 +205,50 @@ TEST_F(CheckoutScreenTest, PartyRowOutstandingWarningAndDueDate)
     EXPECT_TRUE(TestEnv::waitUntil([&] { return !shown("overdueWarning"); }));
     EXPECT_EQ(text("dueDateLabel"), "Due Date: 30 Mar 2026");
     EXPECT_EQ(h.find<QPushButton>("dueDateButton")->text(), "Change");
+}
+
+// The checkout is the screen opened most, and its form is the largest: it is built where it stands,
+// in the navigator that shows it, so that each of its controls is styled once as it is made, not
+// again each time a finished part is moved into the next or the page into the window.
+TEST_F(CheckoutScreenTest, TheFormIsStyledOnceAsItIsBuilt)
+{
+    h.show(new QWidget);
+    struct Restyles : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::StyleChange && watched->objectName() == QLatin1String("partyCombo")) ++count;
+            return false;
+        }
+        int count = 0;
+    } restyles;
+    qApp->installEventFilter(&restyles);
+    h.navigator().pushNamed(QLatin1String(CheckoutArgs::kRoute), {});
+    qApp->removeEventFilter(&restyles);
+    ASSERT_NE(h.find<QComboBox>("partyCombo"), nullptr);
+    EXPECT_EQ(restyles.count, 1);
+    waitLoaded();
+}
+
+// A shop's parties run to thousands: the drop-down opens as a list of a few rows around the chosen
+// party, scrolling through the rest, instead of one as tall as the screen whose height and width
+// were measured over every party in the turn it opened.
+TEST_F(CheckoutScreenTest, TheDropDownOpensOnAFewRowsOfAShopsManyParties)
+{
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 400) "
+        "INSERT INTO parties (id, business_id, party_type, name) "
+        "SELECT 'bulk-' || n, business_id, 'customer', printf('Bulk %04d', n) FROM k, parties WHERE parties.id = 'anu'");
+    open();
+    auto* combo = h.find<QComboBox>("partyCombo");
+    ASSERT_EQ(combo->count(), 402);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Bulk 0200")));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return list->isVisible(); }));
+    EXPECT_LE(list->viewport()->height(), (combo->maxVisibleItems() + 1) * list->sizeHintForRow(0));
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(combo->model()->index(combo->currentIndex(), 0))))
+        << "the chosen party is among the rows shown";
+    combo->hidePopup();
 }
 
 TEST_F(CheckoutScreenTest, TheDropDownListsTheBillsSideAfterAStoredBillsPartyOfTheOther)

@@ -3,6 +3,8 @@
 #include "checkout_fixture.h"
 
 #include "core/utils/date_codec.h"
+#include "core/widgets/row_list_model.h"
+#include "held_workers.h"
 
 namespace {
 
@@ -417,7 +419,15 @@ TEST_F(CheckoutLoad, SearchAndBrowse)
     c->setSearchText(QString());
     EXPECT_EQ(c->searchResults().size(), 2);
 
+    // The browser lists each level's categories as rows made with them.
+    const auto listed = [&] {
+        QStringList rows, categories;
+        for (const QVariantMap& row : c->categoryRows()) rows << row.value("id").toString() + '/' + row.value("name").toString();
+        for (const Category& category : c->categories()) categories << category.id + '/' + category.name;
+        return rows == categories ? rows.join(',') : QStringLiteral("rows %1 for %2").arg(rows.join(','), categories.join(','));
+    };
     // Top level: the categories without a parent and the items without a category.
+    EXPECT_EQ(listed(), "wear/Wear");
     ASSERT_EQ(c->categories().size(), 1);
     EXPECT_EQ(c->categories()[0].name, "Wear");
     ASSERT_EQ(c->browseItems().size(), 1);
@@ -425,9 +435,11 @@ TEST_F(CheckoutLoad, SearchAndBrowse)
     c->openCategory(c->categories()[0]);
     settle();
     EXPECT_EQ(c->currentCategoryName(), "Wear");
+    EXPECT_EQ(listed(), "denim/Denim");
     ASSERT_EQ(c->categories().size(), 1);
     c->openCategory(c->categories()[0]);
     settle();
+    EXPECT_EQ(listed(), "");
     EXPECT_EQ(c->currentCategoryId(), "denim");
     ASSERT_EQ(c->browseItems().size(), 1);
     EXPECT_EQ(c->browseItems()[0].id, "jeans");
@@ -438,5 +450,47 @@ TEST_F(CheckoutLoad, SearchAndBrowse)
     settle();
     EXPECT_FALSE(c->currentCategoryId());
     EXPECT_EQ(c->currentCategoryName(), "");
+    EXPECT_EQ(listed(), "wear/Wear");
     EXPECT_EQ(c->browseItems().size(), 1);
+}
+
+// Leaving the checkout lets go of its lists (thousands of items, categories and parties) on the
+// pool old rows are freed on: freed in the turn that closed it, they held the window for tens of
+// milliseconds on a busy shop.
+TEST_F(CheckoutLoad, LeavingTheCheckoutFreesItsListsOffTheUiThread)
+{
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 300) "
+        "INSERT INTO parties (id, business_id, party_type, name) "
+        "SELECT 'bulk-' || n, business_id, 'customer', printf('Zed %04d', n) FROM k, parties WHERE parties.id = 'ravi'");
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 300) "
+        "INSERT INTO categories (id, business_id, name) "
+        "SELECT 'cat-' || n, business_id, printf('Shelf %04d', n) FROM k, parties WHERE parties.id = 'ravi'");
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 300) "
+        "INSERT INTO items (id, business_id, name, default_rate) "
+        "SELECT 'item-' || n, business_id, printf('Zinc %04d', n), 10 FROM k, parties WHERE parties.id = 'ravi'");
+    open();
+    ASSERT_EQ(c->parties().size(), 302);
+    ASSERT_EQ(c->categories().size(), 300);
+    ASSERT_EQ(c->items().size(), 302);
+    // Each shares its text with the lists until they are freed.
+    struct Witness {
+        const char* list;
+        QString text;
+    };
+    const QList<Witness> witnesses = {
+        {"parties", c->parties().last().name},
+        {"categories", c->categories().last().name},
+        {"items", c->items().last().name},
+    };
+    for (const Witness& w : witnesses) ASSERT_FALSE(w.text.isDetached()) << w.list;
+    {
+        HeldWorkers workers(row_release_detail::pool()); // a set queued there cannot be freed yet
+        c.reset();
+        for (const Witness& w : witnesses) EXPECT_FALSE(w.text.isDetached()) << w.list << " freed in the turn that left";
+    }
+    for (const Witness& w : witnesses)
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return w.text.isDetached(); })) << w.list << " freed in the end";
 }

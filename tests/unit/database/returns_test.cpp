@@ -2,6 +2,7 @@
 // settling of the returned bill in the same transaction, ids that stay unique within one
 // millisecond, and a refused return that leaves everything as it was.
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "business_fixture.h"
@@ -402,4 +403,60 @@ TEST_F(ReturnValueTest, NoReturnCreditsMoreThanTheBillChargedForWhatCameBack)
     EXPECT_NEAR(stored(rest).value("discount_amount").toDouble(), 60, 1e-9) << "the bill discount's share of the 6";
     EXPECT_NEAR(storedBalance("cust"), 0, 1e-9);
     EXPECT_NEAR(storedBalance("cust"), computedBalance("cust"), 1e-9);
+}
+
+namespace {
+
+int countStep(void* steps)
+{
+    ++*static_cast<qint64*>(steps);
+    return 0;
+}
+
+} // namespace
+
+// Whether a return stands against a bill is asked by the history's menu, by a deletion and by an
+// edit of the bill, on the UI thread: it looks at the returns naming the bill only, never through
+// the business's other bills (whose count grows with the shop).
+TEST_F(ReturnAgainstBillTest, LookingForAReturnAgainstABillDoesNotWalkTheBusinessBills)
+{
+    db->saveTransaction(checkoutReturn("r1", 2), {line("r1-a", "r1", "soap", 2, 100)});
+    sqlite3* handle = sqlite3_db_handle(db->database().prepareCached(QStringLiteral("SELECT 1")));
+    qint64 steps = 0;
+    sqlite3_progress_handler(handle, 1, &countStep, &steps);
+    const QString refusal = "Return B/r1 stands against bill B/sale. Delete the return first.";
+    struct Ask {
+        const char* name;
+        std::function<void()> run;
+    };
+    const QList<Ask> asks = {
+        {"the standing return", [&] { EXPECT_EQ(db->returnAgainst("sale"), QStringLiteral("B/r1")); }},
+        {"a deletion", [&] { EXPECT_EQ(errorOf([&] { db->deleteTransaction("sale"); }), refusal); }},
+        {"an edit", [&] {
+             EXPECT_EQ(errorOf([&] {
+                           db->editTransaction(bill("sale", TransactionType::sale, "cust", 100, "2026-03-01T10:00:00.000", 100,
+                                                    PaymentStatus::pending),
+                                               {line("sale-b", "sale", "soap", 1, 100)});
+                       }),
+                       refusal);
+         }},
+    };
+    const auto stepsOf = [&](const Ask& ask) {
+        steps = 0;
+        ask.run();
+        return steps;
+    };
+    QList<qint64> small;
+    for (const Ask& ask : asks) small << stepsOf(ask);
+    // Two thousand more sales of the business, dated after it, as a busy shop has.
+    db->database().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, total_amount, "
+        "payment_status, pending_amount) SELECT 'more-' || i, 'biz-1', 'sale', 'cust', 'M/' || i, "
+        "'2026-03-05T10:00:00.000', 100, 'paid', 0 FROM n"));
+    for (qsizetype i = 0; i < asks.size(); ++i) {
+        SCOPED_TRACE(asks.at(i).name);
+        EXPECT_LE(stepsOf(asks.at(i)), small.at(i) + 50);
+    }
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
 }

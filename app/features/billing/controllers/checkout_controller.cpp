@@ -15,6 +15,7 @@
 #include "core/utils/due_date.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/row_list_model.h"
 #include "core/widgets/kit_texts.h"
 #include "features/billing/bill_delivery.h"
 #include "generated/app_localizations_own.h"
@@ -77,7 +78,15 @@ CheckoutController::CheckoutController(
     _form.billDate = scope.clockRef().now();
 }
 
-CheckoutController::~CheckoutController() = default;
+CheckoutController::~CheckoutController()
+{
+    // The parties of the lists (thousands of them) are let go off the UI thread, as the items are.
+    releaseRows(std::move(_form.allParties));
+    releaseRows(std::move(_form.partyAt));
+    releaseRows(std::move(_form.parties));
+    releaseRows(std::move(_form.partyRows));
+    releaseRows(std::move(_form.sidePartyAt));
+}
 
 // --- Party ----------------------------------------------------------------------------------------
 

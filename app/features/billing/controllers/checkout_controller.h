@@ -152,6 +152,7 @@ public:
     // Empty at the top level ("All Categories").
     const QString& currentCategoryName() const { return _choice.currentCategoryName(); }
     const QList<Category>& categories() const { return _choice.categories(); }
+    const QList<QVariantMap>& categoryRows() const { return _choice.categoryRows(); } // as the browser lists them
     // The items of the current category; the items without a category at the top level.
     const QList<Item>& browseItems() const { return _choice.browseItems(); }
     const QList<QVariantMap>& browseItemRows() const { return _choice.browseItemRows(); }

@@ -38,6 +38,20 @@ CheckoutItemChoice::CheckoutItemChoice(ScreenController& host, TransactionType t
 {
 }
 
+CheckoutItemChoice::~CheckoutItemChoice()
+{
+    // Leaving the checkout would otherwise free ten thousand items and their rows in the turn
+    // that closes it.
+    releaseRows(std::move(_items));
+    releaseRows(std::move(_itemRows));
+    releaseRows(std::move(_lowerNames));
+    releaseRows(std::move(_allCategories));
+    releaseRows(std::move(_categories));
+    releaseRows(std::move(_categoryRows));
+    releaseRows(std::move(_browseItems));
+    releaseRows(std::move(_browseItemRows));
+}
+
 void CheckoutItemChoice::applyLoaded(const CheckoutSnapshot& s)
 {
     ++_listsVersion;
@@ -45,8 +59,9 @@ void CheckoutItemChoice::applyLoaded(const CheckoutSnapshot& s)
     releaseRows(std::exchange(_items, s.items));
     releaseRows(std::exchange(_itemRows, s.itemRows));
     releaseRows(std::exchange(_lowerNames, s.itemLowerNames));
-    _allCategories = s.allCategories;
-    _categories = s.categories;
+    releaseRows(std::exchange(_allCategories, s.allCategories));
+    releaseRows(std::exchange(_categories, s.categories));
+    releaseRows(std::exchange(_categoryRows, s.categoryRows));
     releaseRows(std::exchange(_browseItems, s.browseItems));
     releaseRows(std::exchange(_browseItemRows, s.browseItemRows));
     _filterItems();
@@ -131,6 +146,7 @@ void CheckoutItemChoice::_loadCategory()
 {
     struct Level {
         QList<Category> categories;
+        QList<QVariantMap> categoryRows;
         QList<Item> items;
         QList<QVariantMap> itemRows;
     };
@@ -140,6 +156,7 @@ void CheckoutItemChoice::_loadCategory()
     const QFuture<Level> read = _host.scope().storeReader().read<Level>([id](DatabaseHelper& r) {
         Level level;
         level.categories = CheckoutSnapshot::records<Category>(r.queryCategoriesByParent(id));
+        level.categoryRows = CheckoutSnapshot::rowsOf(level.categories);
         level.itemRows = r.queryItemsByCategory(id);
         level.items = CheckoutSnapshot::records<Item>(level.itemRows);
         return level;
@@ -148,7 +165,8 @@ void CheckoutItemChoice::_loadCategory()
         "Load category", read,
         [this, serial](const Level& level) {
             if (serial != _categorySerial) return;
-            _categories = level.categories;
+            releaseRows(std::exchange(_categories, level.categories));
+            releaseRows(std::exchange(_categoryRows, level.categoryRows));
             releaseRows(std::exchange(_browseItems, level.items));
             releaseRows(std::exchange(_browseItemRows, level.itemRows));
             ++_listsVersion;

@@ -34,6 +34,7 @@ public:
     };
 
     CheckoutItemChoice(ScreenController& host, TransactionType type, QList<CartItem>& cart);
+    ~CheckoutItemChoice();
 
     // A return against a bill: the rate and discount per unit (its share of the bill's discount
     // included) each item was billed at, which an entry of that item starts from instead of
@@ -62,6 +63,7 @@ public:
     const std::optional<QString>& currentCategoryId() const { return _categoryId; }
     const QString& currentCategoryName() const { return _categoryName; }
     const QList<Category>& categories() const { return _categories; }
+    const QList<QVariantMap>& categoryRows() const { return _categoryRows; } // made with them, on the reader
     const QList<Item>& browseItems() const { return _browseItems; }
     const QList<QVariantMap>& browseItemRows() const { return _browseItemRows; }
     void openCategory(const Category& category);
@@ -98,6 +100,7 @@ private:
     std::optional<QString> _categoryId;
     QString _categoryName;
     QList<Category> _categories;
+    QList<QVariantMap> _categoryRows;
     QList<Item> _browseItems;
     QList<QVariantMap> _browseItemRows;
     QHash<QString, BilledPrice> _billedPrices;

@@ -121,6 +121,7 @@ void CheckoutLoading::_start(bool whole)
                   s.profile = BusinessProfile::fromMap(*profile);
               s.allCategories = CheckoutSnapshot::records<Category>(r.queryAllCategories());
               s.categories = CheckoutSnapshot::records<Category>(r.queryCategoriesByParent(categoryId));
+              s.categoryRows = CheckoutSnapshot::rowsOf(s.categories);
               s.browseItemRows = r.queryItemsByCategory(categoryId);
               s.browseItems = CheckoutSnapshot::records<Item>(s.browseItemRows);
               if (!whole) return s;

@@ -31,6 +31,7 @@ struct CheckoutSnapshot {
     std::optional<BusinessProfile> profile;
     QList<Category> allCategories;
     QList<Category> categories; // below the browse position
+    QList<QVariantMap> categoryRows; // their rows, as the browser lists them
     QList<Item> browseItems;
     QList<QVariantMap> browseItemRows;
     // A new bill: the number proposed (sales and sale returns) and whether its first party has
@@ -54,5 +55,13 @@ struct CheckoutSnapshot {
         for (const QVariantMap& row : rows)
             list.append(T::fromMap(row));
         return list;
+    }
+    template <typename T> static QList<QVariantMap> rowsOf(const QList<T>& records)
+    {
+        QList<QVariantMap> rows;
+        rows.reserve(records.size());
+        for (const T& record : records)
+            rows.append(record.toMap());
+        return rows;
     }
 };
