@@ -9,20 +9,10 @@
 
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/row_list_model.h"
+#include "counting_rows.h"
 #include "test_env.h"
 
 namespace {
-
-// Counts the indexes the view asks for: the layout asks for one per row it lays out.
-class CountingRows : public RowListModel {
-public:
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
-    {
-        ++asked;
-        return RowListModel::index(row, column, parent);
-    }
-    mutable qint64 asked = 0;
-};
 
 QList<QVariantMap> rows(int count)
 {

@@ -9,23 +9,9 @@
 
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/row_list_model.h"
+#include "counting_rows.h"
 #include "features/reports/widgets/report_list.h"
 #include "test_env.h"
-
-namespace {
-
-// Counts the indexes the view asks for: the layout asks for each row it lays out.
-class CountingRows : public RowListModel {
-public:
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
-    {
-        ++asked;
-        return RowListModel::index(row, column, parent);
-    }
-    mutable qint64 asked = 0;
-};
-
-} // namespace
 
 TEST(ReportList, ALongListIsLaidOutABatchPerTurn)
 {
