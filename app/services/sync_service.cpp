@@ -14,6 +14,7 @@
 #include "core/database/store_reader.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
+#include "core/widgets/row_list_model.h"
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
@@ -583,6 +584,9 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
             push->written += int(slice->size());
             return _markWritten(push, *slice, [slice, next = std::move(next)] {
                 for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.afterWrite);
+                // Hundreds of documents with their lines: freed in this turn they held the window
+                // for tens of milliseconds.
+                releaseRows(std::move(*slice));
                 next();
             });
         }

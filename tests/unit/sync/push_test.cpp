@@ -2,6 +2,8 @@
 // marks and attachments, the logo, per-record failures, a change of account or business in
 // mid-push, and the deletion of bills deleted on the device.
 #include "sync_fixture.h"
+#include "held_workers.h"
+#include "core/widgets/row_list_model.h"
 
 namespace {
 
@@ -498,6 +500,28 @@ TEST_F(PushMarks, ConfirmedMarksAreWrittenASliceATurnAndThePushEndsAfterTheLast)
     const auto between = [](int n) { return n > 0 && n < kCount; };
     EXPECT_TRUE(std::any_of(billsSeen.begin(), billsSeen.end(), between)) << "every bill was marked in one turn";
     EXPECT_TRUE(std::any_of(itemsSeen.begin(), itemsSeen.end(), between)) << "every item's mark was cleared in one turn";
+}
+
+// A written batch of bills (hundreds of documents with their lines) is let go of on the pool old
+// rows are freed on, not in the turn that ends its commit: freeing it there held the window.
+TEST_F(PushMarks, AWrittenBatchOfBillsIsFreedOffTheUiThread)
+{
+    documents->keepWritten = false; // the witness must see the batch's own documents go
+    QString witness; // shares its text with a bill of the batch until the batch is freed
+    documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+        for (const CloudWrite& w : writes)
+            if (witness.isNull() && w.path.endsWith("/transactions/" + bulk(kCount)))
+                witness = w.data.value("bill_number").toString();
+    };
+    {
+        HeldWorkers workers(row_release_detail::pool()); // a batch queued there cannot be freed yet
+        ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+        ASSERT_FALSE(witness.isNull()) << "the last bill was not written";
+        EXPECT_FALSE(witness.isDetached()) << "the batch was freed on the UI thread";
+        EXPECT_EQ(unsyncedBills(), 0);
+    }
+    documents->beforeWrite = nullptr;
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return witness.isDetached(); })) << "the batch is freed in the end";
 }
 
 // Each slice marks only what has not changed since it was read: a bill or an item saved again

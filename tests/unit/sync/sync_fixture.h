@@ -57,8 +57,9 @@ public:
         const auto calls = std::exchange(waiting, {});
         for (const auto& call : calls) call();
     }
-    // Every write that reached the backend, in order.
+    // Every write that reached the backend, in order (unless keepWritten is cleared).
     QList<CloudWrite> written;
+    bool keepWritten = true;
     int reads = 0;
 
     void get(const QString& p, DocumentCallback done) override
@@ -110,7 +111,7 @@ public:
             }
         }
         _inner->commit(writes, [this, writes, done = std::move(done)](CloudError e) {
-            if (!e) written += writes;
+            if (!e && keepWritten) written += writes;
             done(e);
         });
     }
