@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QTimer>
 
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
@@ -621,7 +622,8 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
     const qsizetype from = push->confirmedFrom;
     const qsizetype end = std::min<qsizetype>(push->confirmed.size(), from + kMarksPerTurn);
     qsizetype run = from;
-    while (run < end) {
+    bool heldOff = false;
+    while (run < end && !heldOff) {
         const QString table = push->confirmed.at(run).markTable;
         qsizetype runEnd = run;
         while (runEnd < end && push->confirmed.at(runEnd).markTable == table) ++runEnd;
@@ -630,7 +632,7 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
             bills.reserve(runEnd - run);
             for (qsizetype i = run; i < runEnd; ++i) bills.append(push->confirmed.at(i).bill);
             try {
-                _db.markAllAsSynced(bills);
+                heldOff = !_db.markAllAsSyncedUnlessHeldOff(bills);
             } catch (const AppException& e) {
                 for (const DatabaseHelper::SyncedBill& bill : bills)
                     qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
@@ -641,27 +643,32 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
             records.reserve(runEnd - run);
             for (qsizetype i = run; i < runEnd; ++i) records.append(push->confirmed.at(i).record);
             try {
-                _db.clearChangeMarks(table, records);
+                heldOff = !_db.clearChangeMarksUnlessHeldOff(table, records);
             } catch (const AppException& e) {
                 // The marks stay: the records go up again with the next push.
                 qDebug().noquote() << "Error clearing the change marks of " + QString::number(records.size()) + " " + table +
                                           ": " + LogText::excerpt(e.message());
             }
         }
-        run = runEnd;
+        if (!heldOff) run = runEnd;
     }
-    push->confirmedFrom = end;
-    if (end >= push->confirmed.size()) {
+    push->confirmedFrom = run;
+    if (run >= push->confirmed.size()) {
         push->confirmed.clear();
         push->confirmedFrom = 0;
         return next();
     }
     // The next slice after a turn through the store reader, so the reads asked meanwhile keep
     // their order; a mark not written (the service gone first) only sends its record again.
-    const auto onward = [this, push, next] { _flushSyncedMarks(push, next); };
-    readThen<int>(
-        _reader, this, [](DatabaseHelper&) { return 0; }, [onward](int) { onward(); },
-        [onward](std::exception_ptr) { onward(); });
+    const auto onward = [this, push, next] {
+        readThen<int>(
+            _reader, this, [](DatabaseHelper&) { return 0; }, [this, push, next](int) { _flushSyncedMarks(push, next); },
+            [this, push, next](std::exception_ptr) { _flushSyncedMarks(push, next); });
+    };
+    if (!heldOff) return onward();
+    // The store's checkpoint holds the writer off for its short pass: the slice is written once
+    // it has ended, a few milliseconds on, instead of the window waiting it out.
+    QTimer::singleShot(kHeldOffRetry, this, onward);
 }
 
 void SyncService::_writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
