@@ -521,18 +521,18 @@ TEST_F(PushMarks, MarksWaitForACheckpointWithoutHoldingTheWindow)
     ASSERT_NE(checkpointer, nullptr) << "the store has no background checkpoint";
     std::promise<void> letGo;
     std::future<void> toldToLetGo = letGo.get_future();
-    std::promise<bool> held;
-    std::future<bool> holding = held.get_future();
+    std::promise<void> held;
+    std::future<void> holding = held.get_future();
     // The turn is held on a thread of its own, as the checkpoint holds it. A window that waits for
     // it is let go of after a while, so that the case fails instead of hanging.
     std::thread pass([&] {
         checkpointer->writerBegins();
-        held.set_value(true);
+        held.set_value();
         const bool told = toldToLetGo.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
         checkpointer->writerEnds();
         if (!told) ADD_FAILURE() << "the window waited for the checkpoint to end";
     });
-    ASSERT_TRUE(holding.get());
+    holding.wait();
 
     int itemsSent = 0;
     documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
