@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QTimer>
 
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
@@ -15,6 +16,7 @@
 #include "core/database/store_reader.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
+#include "core/widgets/row_list_model.h"
 #include "platform/platform_services.h"
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
@@ -595,6 +597,9 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
             push->written += int(slice->size());
             return _markWritten(push, *slice, [slice, next = std::move(next)] {
                 for (const PendingWrite& w : *slice) settle(w.kind, w.id, w.afterWrite);
+                // Hundreds of documents with their lines: freed in this turn they held the window
+                // for tens of milliseconds.
+                releaseRows(std::move(*slice));
                 next();
             });
         }
@@ -629,7 +634,8 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
     const qsizetype from = push->confirmedFrom;
     const qsizetype end = std::min<qsizetype>(push->confirmed.size(), from + kMarksPerTurn);
     qsizetype run = from;
-    while (run < end) {
+    bool heldOff = false;
+    while (run < end && !heldOff) {
         const QString table = push->confirmed.at(run).markTable;
         qsizetype runEnd = run;
         while (runEnd < end && push->confirmed.at(runEnd).markTable == table) ++runEnd;
@@ -638,7 +644,7 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
             bills.reserve(runEnd - run);
             for (qsizetype i = run; i < runEnd; ++i) bills.append(push->confirmed.at(i).bill);
             try {
-                _db.markAllAsSynced(bills);
+                heldOff = !_db.markAllAsSyncedUnlessHeldOff(bills);
             } catch (const AppException& e) {
                 for (const DatabaseHelper::SyncedBill& bill : bills)
                     qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
@@ -649,27 +655,32 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
             records.reserve(runEnd - run);
             for (qsizetype i = run; i < runEnd; ++i) records.append(push->confirmed.at(i).record);
             try {
-                _db.clearChangeMarks(table, records);
+                heldOff = !_db.clearChangeMarksUnlessHeldOff(table, records);
             } catch (const AppException& e) {
                 // The marks stay: the records go up again with the next push.
                 qDebug().noquote() << "Error clearing the change marks of " + QString::number(records.size()) + " " + table +
                                           ": " + LogText::excerpt(e.message());
             }
         }
-        run = runEnd;
+        if (!heldOff) run = runEnd;
     }
-    push->confirmedFrom = end;
-    if (end >= push->confirmed.size()) {
+    push->confirmedFrom = run;
+    if (run >= push->confirmed.size()) {
         push->confirmed.clear();
         push->confirmedFrom = 0;
         return next();
     }
     // The next slice after a turn through the store reader, so the reads asked meanwhile keep
     // their order; a mark not written (the service gone first) only sends its record again.
-    const auto onward = [this, push, next] { _flushSyncedMarks(push, next); };
-    readThen<int>(
-        _reader, this, [](DatabaseHelper&) { return 0; }, [onward](int) { onward(); },
-        [onward](std::exception_ptr) { onward(); });
+    const auto onward = [this, push, next] {
+        readThen<int>(
+            _reader, this, [](DatabaseHelper&) { return 0; }, [this, push, next](int) { _flushSyncedMarks(push, next); },
+            [this, push, next](std::exception_ptr) { _flushSyncedMarks(push, next); });
+    };
+    if (!heldOff) return onward();
+    // The store's checkpoint holds the writer off for its short pass: the slice is written once
+    // it has ended, a few milliseconds on, instead of the window waiting it out.
+    QTimer::singleShot(kHeldOffRetry, this, onward);
 }
 
 void SyncService::_writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,

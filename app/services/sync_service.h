@@ -35,7 +35,9 @@
 //       the next push. Bills' and records' marks are gathered for many at once (and always when a
 //       step ends) and written kMarksPerTurn per turn of the event loop in the order the cloud
 //       confirmed them, each slice a short transaction that checks every mark against what was
-//       read; the push goes on (and its future completes) only once the last slice is written.
+//       read; a slice that finds the store's checkpoint holding the writer off is tried again a
+//       few milliseconds on rather than waited for. The push goes on (and its future completes)
+//       only once the last slice is written.
 //       A push cut short by the end of the process writes the unmarked ones again next time;
 //   (7) bills deleted on the device since the last push have their documents, and those of the
 //       payments recorded with them, deleted before the unsynced bills are written.
@@ -223,6 +225,8 @@ private:
     static constexpr int kSyncedMarksAtOnce = 10 * 500;
     void _markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, std::function<void()> next);
     void _flushSyncedMarks(std::shared_ptr<Push> push, std::function<void()> next);
+    // How soon a slice is tried again when the store's checkpoint held the writer off.
+    static constexpr std::chrono::milliseconds kHeldOffRetry{4};
     void _writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice, qsizetype index,
                         std::function<void()> next);
     void _uploadForPush(const QString& account, const QString& businessId, const QString& localPath,

@@ -225,14 +225,19 @@ public:
         QList<QVariantMap> lines;
     };
     QList<UnsyncedBill> getUnsyncedBills(const QVariant& after, int limit, QVariant* next);
-    // markAsSynced for each bill with its own read mark, all in one transaction (one disk sync
-    // for many bills). Returns the ids that were marked.
+    // markAsSynced for each bill with its own read mark, all in one transaction, committed without
+    // waiting for the disk (a mark lost to a power cut only sends its bill again; see
+    // database_helper_sync.cpp). Returns the ids that were marked.
     struct SyncedBill {
         QString id;
         std::optional<QString> attachmentUrl;
         qint64 readMark = 0;
     };
     QStringList markAllAsSynced(const QList<SyncedBill>& bills);
+    // The push's own: the same, or nothing written and none answered while the store's background
+    // checkpoint holds the writer off (its pass takes tens of milliseconds on a busy disk, which
+    // the window would wait out); the push writes them on a later turn.
+    std::optional<QStringList> markAllAsSyncedUnlessHeldOff(const QList<SyncedBill>& bills);
     // What this device holds that the cloud does not, per business across every business on the
     // device: every change mark, every deleted bill still to be deleted in the cloud and every bill
     // never pushed, each counted once, with the account the business's profile belongs to (empty
@@ -276,6 +281,9 @@ public:
     // Clears the marks of records whose documents the cloud confirmed, each only while its mark is
     // still the one read, in one transaction. Returns how many were cleared.
     int clearChangeMarks(const QString& table, const QList<PushedRow>& rows);
+    // The same, or none cleared and none answered while the checkpoint holds the writer off (as
+    // markAllAsSyncedUnlessHeldOff).
+    std::optional<int> clearChangeMarksUnlessHeldOff(const QString& table, const QList<PushedRow>& rows);
     // The records of the active business marked changed, per table (for the push's own checks).
     int countChangeMarks(const QString& table);
     // The account whose cloud tree the marks and the bills' synced marks are kept against. Taking
@@ -450,6 +458,8 @@ public:
     void clearAllData();
 
 private:
+    std::optional<QStringList> _markAllAsSynced(const QList<SyncedBill>& bills, bool waitForTurn);
+    std::optional<int> _clearChangeMarks(const QString& table, const QList<PushedRow>& rows, bool waitForTurn);
     void _initDatabase();
     void _onCreate(SqliteConnection& db, int version);
     void _onUpgrade(SqliteConnection& db, int oldVersion, int newVersion);

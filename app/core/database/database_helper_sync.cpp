@@ -113,6 +113,39 @@ const QString& checkedTable(const QString& table)
     throw AppException(QStringLiteral("Not a table the push reads: ") + table);
 }
 
+// The push's own bookkeeping (bills marked synced, change marks cleared) is committed without
+// waiting for the disk, in write-ahead logging only: the log keeps every commit in order, so a
+// save committed after it makes it lasting with its own, and one lost to a power cut only sends
+// its records again. Waiting for the disk held the window for up to tens of milliseconds a slice
+// on a busy machine. Every other write keeps the connection's own setting, restored on the way out.
+class BookkeepingCommits {
+public:
+    explicit BookkeepingCommits(SqliteConnection& db) : _db(db)
+    {
+        if (db.inTransaction()) return; // the setting cannot change inside one
+        if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+        _was = db.scalar(QStringLiteral("PRAGMA synchronous"));
+        db.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~BookkeepingCommits()
+    {
+        if (!_was.isValid()) return;
+        try {
+            // PRAGMA takes no bound values; the level is the number the connection answered.
+            _db.execute(QStringLiteral("PRAGMA synchronous = %1").arg(_was.toInt()));
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not restore the store's sync level: ") + e.message();
+        }
+    }
+    BookkeepingCommits(const BookkeepingCommits&) = delete;
+    BookkeepingCommits& operator=(const BookkeepingCommits&) = delete;
+
+private:
+    SqliteConnection& _db;
+    QVariant _was;
+};
+
 } // namespace
 
 const QStringList& DatabaseHelper::changeMarkedTables()
@@ -200,11 +233,23 @@ QList<DatabaseHelper::RowToPush> DatabaseHelper::getRowsToPush(const QString& ta
 
 int DatabaseHelper::clearChangeMarks(const QString& table, const QList<PushedRow>& rows)
 {
+    return *_clearChangeMarks(table, rows, true);
+}
+
+std::optional<int> DatabaseHelper::clearChangeMarksUnlessHeldOff(const QString& table, const QList<PushedRow>& rows)
+{
+    return _clearChangeMarks(table, rows, false);
+}
+
+std::optional<int> DatabaseHelper::_clearChangeMarks(const QString& table, const QList<PushedRow>& rows, bool waitForTurn)
+{
     const QString& name = checkedTable(table);
     int cleared = 0;
     if (rows.isEmpty()) return cleared;
     SqliteConnection& db = database();
-    SqliteTransaction tx(db);
+    const BookkeepingCommits bookkeeping(db);
+    SqliteTransaction tx = waitForTurn ? SqliteTransaction(db) : SqliteTransaction(db, SqliteTransaction::IfFree{});
+    if (!tx.begun()) return std::nullopt;
     for (const PushedRow& row : rows) {
         if (row.change <= 0) continue;
         cleared += db.execute(QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = ? AND record_id = ? AND change = ?"),
@@ -346,9 +391,21 @@ QList<DatabaseHelper::UnsyncedBill> DatabaseHelper::getUnsyncedBills(const QVari
 
 QStringList DatabaseHelper::markAllAsSynced(const QList<SyncedBill>& bills)
 {
+    return *_markAllAsSynced(bills, true);
+}
+
+std::optional<QStringList> DatabaseHelper::markAllAsSyncedUnlessHeldOff(const QList<SyncedBill>& bills)
+{
+    return _markAllAsSynced(bills, false);
+}
+
+std::optional<QStringList> DatabaseHelper::_markAllAsSynced(const QList<SyncedBill>& bills, bool waitForTurn)
+{
     QStringList marked;
     if (bills.isEmpty()) return marked;
-    SqliteTransaction tx(database());
+    const BookkeepingCommits bookkeeping(database());
+    SqliteTransaction tx = waitForTurn ? SqliteTransaction(database()) : SqliteTransaction(database(), SqliteTransaction::IfFree{});
+    if (!tx.begun()) return std::nullopt;
     for (const SyncedBill& bill : bills)
         if (markAsSynced(bill.id, bill.attachmentUrl, bill.readMark)) marked << bill.id;
     tx.commit();

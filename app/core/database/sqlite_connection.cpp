@@ -107,10 +107,23 @@ void SqliteConnection::checkpointInBackground(int pages)
 
 void SqliteConnection::beginTransaction(bool exclusive)
 {
+    begin(exclusive, true);
+}
+
+bool SqliteConnection::beginTransactionIfFree(bool exclusive)
+{
+    return begin(exclusive, false);
+}
+
+bool SqliteConnection::begin(bool exclusive, bool waitForTurn)
+{
     // A BEGIN inside a transaction fails in SQLite as before; the turn is not taken twice.
     const bool take = _checkpointer && !_holdsTurn;
     if (take) {
-        _checkpointer->writerBegins();
+        if (waitForTurn)
+            _checkpointer->writerBegins();
+        else if (!_checkpointer->writerBeginsIfFree())
+            return false;
         _holdsTurn = true;
     }
     try {
@@ -119,6 +132,7 @@ void SqliteConnection::beginTransaction(bool exclusive)
         if (take) releaseTurn();
         throw;
     }
+    return true;
 }
 
 void SqliteConnection::commitTransaction()

@@ -104,6 +104,9 @@ public:
     // A transaction of this connection (SqliteTransaction uses these). While one is under way the
     // background checkpointer, if any, makes no pass that needs the writer held off.
     void beginTransaction(bool exclusive);
+    // The same, unless the checkpointer's second pass holds the writer off just now: then nothing
+    // is begun and it answers false at once instead of waiting for the pass to end.
+    bool beginTransactionIfFree(bool exclusive);
     void commitTransaction();
     void rollbackTransaction() noexcept;
 
@@ -129,6 +132,8 @@ public:
     void setChangeHooks(ChangeHooks hooks);
 
 private:
+    friend class SqliteConnectionProbe; // tests hold the writer off as the checkpointer does
+    bool begin(bool exclusive, bool waitForTurn);
     sqlite3_stmt* prepare(const QString& sql);
     void bindAll(sqlite3_stmt* stmt, const QVariantList& args);
     void finalizeAll() noexcept;

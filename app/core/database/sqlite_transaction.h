@@ -14,10 +14,20 @@ public:
     {
         _connection.beginTransaction(mode == Mode::Exclusive);
     }
+    // Begun only when the store's background checkpoint does not hold the writer off just now
+    // (its short second pass); otherwise nothing is begun and begun() answers false, for a caller
+    // that would rather write on a later turn than wait.
+    struct IfFree {};
+    SqliteTransaction(SqliteConnection& connection, IfFree) : _connection(connection)
+    {
+        _begun = _connection.beginTransactionIfFree(false);
+        _done = !_begun;
+    }
     ~SqliteTransaction()
     {
         if (!_done) _connection.rollbackTransaction();
     }
+    bool begun() const { return _begun; }
     SqliteTransaction(const SqliteTransaction&) = delete;
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
@@ -29,5 +39,6 @@ public:
 
 private:
     SqliteConnection& _connection;
+    bool _begun = true;
     bool _done = false;
 };

@@ -47,6 +47,7 @@ public:
     // The writing connection's turn: held from the beginning of each of its transactions to the
     // end, on the writing thread. The checkpoint's short second pass holds it too.
     void writerBegins() { _turn.lock(); }
+    bool writerBeginsIfFree() { return _turn.try_lock(); } // false while the second pass holds it
     void writerEnds() { _turn.unlock(); }
 
 private:

@@ -99,4 +99,44 @@ TEST_F(DeletedBills, UnsyncedBillsComeInSlicesWithTheirLinesInStoredOrder)
     EXPECT_EQ(first.first().lines.first().value("id").toString(), "l-z");
 }
 
+// The push's marks (bills marked synced, change marks cleared) are written and leave the store's
+// sync level as it was, so the saves after them are as lasting as before; whatever level that is.
+TEST_F(DeletedBills, PushMarksAreWrittenAndLeaveTheSyncLevelAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> mark;
+        std::function<bool()> marked;
+    };
+    SqliteConnection& store = db->database();
+    const auto level = [&] { return store.scalar("PRAGMA synchronous").toInt(); };
+    const QList<Case> cases = {
+        {"bills marked synced",
+         [&] {
+             db->saveTransaction(bill("b1", TransactionType::sale, "cust", 100), {line("l1", "b1", "soap", 1, 100)});
+             ASSERT_EQ(db->markAllAsSynced({{"b1", std::nullopt, db->changeMark()}}), QStringList{"b1"});
+         },
+         [&] { return store.scalar("SELECT is_synced FROM transactions WHERE id = 'b1'").toInt() == 1; }},
+        {"change marks cleared",
+         [&] {
+             QVariant next;
+             const QList<DatabaseHelper::RowToPush> rows = db->getRowsToPush("parties", false, {}, 10, &next);
+             ASSERT_FALSE(rows.isEmpty());
+             QList<DatabaseHelper::PushedRow> pushed;
+             for (const DatabaseHelper::RowToPush& row : rows) pushed.append({row.row.value("id").toString(), row.change});
+             ASSERT_EQ(db->clearChangeMarks("parties", pushed), rows.size());
+         },
+         [&] { return db->countChangeMarks("parties") == 0; }},
+    };
+    for (const int was : {2, 3}) { // full, extra
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 at level %2").arg(c.name).arg(was).toStdString());
+            store.execute(QStringLiteral("PRAGMA synchronous = %1").arg(was));
+            c.mark();
+            EXPECT_TRUE(c.marked());
+            EXPECT_EQ(level(), was);
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,18 @@
 // marks and attachments, the logo, per-record failures, a change of account or business in
 // mid-push, and the deletion of bills deleted on the device.
 #include "sync_fixture.h"
+#include "held_workers.h"
+#include "core/database/wal_checkpointer.h"
+
+#include <future>
+#include <thread>
+
+// Reaches the connection's checkpointer, to hold the writer off as its second pass does.
+class SqliteConnectionProbe {
+public:
+    static WalCheckpointer* checkpointer(SqliteConnection& connection) { return connection._checkpointer.get(); }
+};
+#include "core/widgets/row_list_model.h"
 
 namespace {
 
@@ -498,6 +510,76 @@ TEST_F(PushMarks, ConfirmedMarksAreWrittenASliceATurnAndThePushEndsAfterTheLast)
     const auto between = [](int n) { return n > 0 && n < kCount; };
     EXPECT_TRUE(std::any_of(billsSeen.begin(), billsSeen.end(), between)) << "every bill was marked in one turn";
     EXPECT_TRUE(std::any_of(itemsSeen.begin(), itemsSeen.end(), between)) << "every item's mark was cleared in one turn";
+}
+
+// While the store's background checkpoint holds the writer off (its short second pass, which a
+// busy disk stretches to tens of milliseconds), the marks wait for a later turn instead of holding
+// the window until the pass ends; they are all written once it has, and only then does the push end.
+TEST_F(PushMarks, MarksWaitForACheckpointWithoutHoldingTheWindow)
+{
+    WalCheckpointer* checkpointer = SqliteConnectionProbe::checkpointer(db->database());
+    ASSERT_NE(checkpointer, nullptr) << "the store has no background checkpoint";
+    std::promise<void> letGo;
+    std::future<void> toldToLetGo = letGo.get_future();
+    std::promise<void> held;
+    std::future<void> holding = held.get_future();
+    // The turn is held on a thread of its own, as the checkpoint holds it. A window that waits for
+    // it is let go of after a while, so that the case fails instead of hanging.
+    std::thread pass([&] {
+        checkpointer->writerBegins();
+        held.set_value();
+        const bool told = toldToLetGo.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        checkpointer->writerEnds();
+        if (!told) ADD_FAILURE() << "the window waited for the checkpoint to end";
+    });
+    holding.wait();
+
+    int itemsSent = 0;
+    documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+        for (const CloudWrite& w : writes) itemsSent += w.path.contains("/inventory/bulk-") ? 1 : 0;
+    };
+    int turnsAfter = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] {
+        if (itemsSent == kCount) ++turnsAfter;
+    });
+    everyTurn.start();
+    const QFuture<int> guard = sync->pushBeforeReplace();
+    const bool turned = TestEnv::waitUntil([&] { return turnsAfter >= 20 || guard.isFinished(); });
+    letGo.set_value();
+    pass.join();
+    EXPECT_TRUE(turned);
+    EXPECT_FALSE(guard.isFinished()) << "the push ended before its marks were written";
+    EXPECT_EQ(db->countChangeMarks("items"), kCount) << "marks were written while the writer was held off";
+
+    everyTurn.stop();
+    EXPECT_EQ(await(guard), "");
+    EXPECT_EQ(guard.result(), 0);
+    EXPECT_EQ(db->countChangeMarks("items"), 0);
+    EXPECT_EQ(unsyncedBills(), 0);
+}
+
+// A written batch of bills (hundreds of documents with their lines) is let go of on the pool old
+// rows are freed on, not in the turn that ends its commit: freeing it there held the window.
+TEST_F(PushMarks, AWrittenBatchOfBillsIsFreedOffTheUiThread)
+{
+    documents->keepWritten = false; // the witness must see the batch's own documents go
+    QString witness; // shares its text with a bill of the batch until the batch is freed
+    documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
+        for (const CloudWrite& w : writes)
+            if (witness.isNull() && w.path.endsWith("/transactions/" + bulk(kCount)))
+                witness = w.data.value("bill_number").toString();
+    };
+    {
+        HeldWorkers workers(row_release_detail::pool()); // a batch queued there cannot be freed yet
+        ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+        ASSERT_FALSE(witness.isNull()) << "the last bill was not written";
+        EXPECT_FALSE(witness.isDetached()) << "the batch was freed on the UI thread";
+        EXPECT_EQ(unsyncedBills(), 0);
+    }
+    documents->beforeWrite = nullptr;
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return witness.isDetached(); })) << "the batch is freed in the end";
 }
 
 // Each slice marks only what has not changed since it was read: a bill or an item saved again

@@ -61,8 +61,9 @@ public:
         const auto calls = std::exchange(waiting, {});
         for (const auto& call : calls) call();
     }
-    // Every write that reached the backend, in order.
+    // Every write that reached the backend, in order (unless keepWritten is cleared).
     QList<CloudWrite> written;
+    bool keepWritten = true;
     int reads = 0;
 
     void get(const QString& p, DocumentCallback done) override
@@ -116,7 +117,7 @@ public:
         auto pass = [this, writes, done = std::move(done)] {
             _inner->commit(writes, [this, writes, done](CloudError e) {
                 ++writesAnswered;
-                if (!e) written += writes;
+                if (!e && keepWritten) written += writes;
                 done(e);
             });
         };
