@@ -448,7 +448,7 @@ public:
     QFuture<bool> replaceWithCloudStageInBackground(std::unique_ptr<CloudRestoreStage> stage,
                                                     const std::shared_ptr<RestoreTicket>& ticket = {});
     static QThreadPool& replacePool(); // one thread
-    static const QString kReplacingMessage;
+    static const QString kReplacingMessage; // in English; the refusal carries the user's language too
     // The same for data held in memory: stages the lists and replaces.
     bool insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {});
     // Writes base64 text as a business logo of the databases folder; its path, or nothing on

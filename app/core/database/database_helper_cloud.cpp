@@ -29,6 +29,7 @@
 #include "core/utils/log_text.h"
 #include "database_helper.h"
 #include "database_schema.h"
+#include "generated/app_localizations_own.h"
 #include "platform/preferences.h"
 #include "sqlite_transaction.h"
 #include "table_writer.h"
@@ -176,8 +177,18 @@ bool DatabaseHelper::_discarded(const std::shared_ptr<RestoreTicket>& ticket) co
     return false;
 }
 
-const QString DatabaseHelper::kReplacingMessage =
-    QStringLiteral("The data is being replaced with the cloud's copy. Try again once the restore has finished.");
+const QString DatabaseHelper::kReplacingMessage = AppLocalizationsOwn::english().storeBeingReplaced();
+
+namespace {
+
+// A write asked for while the copy runs, refused in the user's language.
+AppException replacingError()
+{
+    return AppException(DatabaseHelper::kReplacingMessage,
+                        [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).storeBeingReplaced(); });
+}
+
+} // namespace
 
 QThreadPool& DatabaseHelper::replacePool()
 {
@@ -198,7 +209,7 @@ struct DatabaseHelper::StageCopy {
 
 DatabaseHelper::StageCopy DatabaseHelper::_beginReplace(const CloudRestoreStage& stage)
 {
-    if (_replaceUnderWay) throw AppException(kReplacingMessage);
+    if (_replaceUnderWay) throw replacingError();
     SqliteConnection& db = database();
     StageCopy copy;
     copy.databasePath = _databasePath;
@@ -212,7 +223,7 @@ DatabaseHelper::StageCopy DatabaseHelper::_beginReplace(const CloudRestoreStage&
     copy.userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
     copy.businessColumns = _fileColumnRules().value(QStringLiteral("business_profile"));
     copy.hooks = _changes->hooks();
-    db.refuseWrites(kReplacingMessage);
+    db.refuseWrites(replacingError());
     _replaceUnderWay = true;
     return copy;
 }

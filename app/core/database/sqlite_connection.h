@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/utils/app_exception.h"
 #include "wal_checkpointer.h"
 
 struct sqlite3;
@@ -110,7 +111,7 @@ public:
     // While writes are refused, every statement of this connection that would write fails with
     // `why` (SQLite's query_only, so no path can miss it), and a transaction is refused before it
     // begins, so none waits on the lock of the connection that writes meanwhile. Reads go on.
-    void refuseWrites(const QString& why);
+    void refuseWrites(const AppException& why);
     void allowWrites();
 
     int userVersion();
@@ -145,6 +146,6 @@ private:
     std::unique_ptr<WalCheckpointer> _checkpointer;
     bool _holdsTurn = false; // this connection's transaction holds the checkpointer's writer turn
     std::unique_ptr<ChangeHooks> _changeHooks;
-    QString _refusal; // why writes are refused; empty while they are allowed
+    std::optional<AppException> _refusal; // why writes are refused; none while they are allowed
     QHash<QString, sqlite3_stmt*> _statements;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "business_fixture.h"
+#include "generated/app_localizations_own.h"
 #include "held_workers.h"
 #include "test_env.h"
 #include "core/services/attachment_service.h"
@@ -198,6 +199,14 @@ TEST_F(CloudTest, WritesAreRefusedWhileTheCopyRunsOffTheUiThread)
     for (const auto& [name, write] : writes) {
         SCOPED_TRACE(name);
         EXPECT_EQ(errorOf(write), DatabaseHelper::kReplacingMessage);
+    }
+    try {
+        addItem("typed-2", 1);
+        ADD_FAILURE() << "a write went ahead while the copy ran";
+    } catch (const AppException& e) {
+        ASSERT_TRUE(bool(e.localized())) << "the refusal says itself in the user's language";
+        const AppLocalizations hindi = AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi")));
+        EXPECT_EQ(e.localized()(hindi), AppLocalizationsOwn(hindi).storeBeingReplaced());
     }
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(db->getTransactionById("local").value_or(QVariantMap()).value("id"), "local") << "reads go on";
