@@ -9,9 +9,10 @@
 //
 // Every read and write of business records is scoped to the active business; business profiles
 // are scoped to the current user, which an installed AccountContext names. Values are always
-// bound; column names come only from DatabaseSchema's lists. All calls are synchronous; the writing
-// helper is used from the UI thread only, a reading helper (openReader) only from the store
-// reader's thread. Failures are thrown as AppException.
+// bound; column names come only from DatabaseSchema's lists. All calls are synchronous but the
+// replace of the store in the background; the writing helper is used from the UI thread only, a
+// reading helper (openReader) only from the store reader's thread. Failures are thrown as
+// AppException.
 #pragma once
 
 #include <QDateTime>

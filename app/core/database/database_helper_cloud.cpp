@@ -192,10 +192,13 @@ AppException replacingError()
 
 QThreadPool& DatabaseHelper::replacePool()
 {
-    static QThreadPool pool;
-    static const bool oneThread = (pool.setMaxThreadCount(1), true);
-    Q_UNUSED(oneThread);
-    return pool;
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool; // lives as long as the program; each helper waits for its copy
+        p->setObjectName(QStringLiteral("store-replace"));
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
 }
 
 struct DatabaseHelper::StageCopy {
