@@ -42,8 +42,9 @@ public:
         leaveFormMessage,
         companionRefusedBill,  // the companion server answered a delivery with a refusal
         companionSendFailed,   // a delivery failed below HTTP for another reason
+        storeBeingReplaced,    // a write while a restore copies the cloud's data into the store
     };
-    static constexpr int keyCount = 25;
+    static constexpr int keyCount = 26;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -77,6 +78,7 @@ public:
     QString leaveFormMessage() const { return text(Key::leaveFormMessage); }
     QString companionRefusedBill() const { return text(Key::companionRefusedBill); }
     QString companionSendFailed() const { return text(Key::companionSendFailed); }
+    QString storeBeingReplaced() const { return text(Key::storeBeingReplaced); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

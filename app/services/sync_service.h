@@ -47,7 +47,8 @@
 // The restore reads the account document of the current user (role, assigned businesses), every
 // business the user may see with its six collections, each read a page at a time within its time
 // limit and staged as it comes (CloudRestoreStage), downloads missing attachments, and replaces the
-// local store in one call of DatabaseHelper::replaceWithCloudStage. Its state:
+// local store in one call of DatabaseHelper::replaceWithCloudStageInBackground, whose copy runs off
+// the UI thread. Its state:
 //   idle -> reading (cloud) -> downloading (per business) -> replacing -> done
 //                  \______________ failed (store untouched) ______________/ \-> discarded
 // A restore whose caller gave up waiting (RestoreTicket::abandon) is discarded when the store was

@@ -279,18 +279,19 @@ void SyncService::_replaceStore(std::shared_ptr<Restore> restore)
         return;
     }
     qDebug().noquote() << "RESTORE: Inserting data into local SQLite...";
-    try {
-        const bool replaced = _db.replaceWithCloudStage(*restore->stage, restore->ticket);
-        restore->stage.reset();
-        if (!replaced) {
-            qDebug().noquote() << "RESTORE: discarded: its caller stopped waiting and local data changed since it began";
-        } else {
-            qDebug().noquote() << "Successfully restored ALL businesses from Firestore";
-        }
-    } catch (...) {
-        return _failRestore(restore, std::current_exception());
-    }
-    restore->promise.finish();
+    // The copy of the whole account takes seconds: it runs off the UI thread, the stage with it.
+    QFuture<bool> replaced = _db.replaceWithCloudStageInBackground(std::move(restore->stage), restore->ticket);
+    onSettled(
+        replaced, this,
+        [restore](bool replaced) {
+            if (!replaced) {
+                qDebug().noquote() << "RESTORE: discarded: its caller stopped waiting and local data changed since it began";
+            } else {
+                qDebug().noquote() << "Successfully restored ALL businesses from Firestore";
+            }
+            restore->promise.finish();
+        },
+        [this, restore](const AppError& error) { _failRestore(restore, failure(error.message())); });
 }
 
 void SyncService::_readPagesWithin(const QString& collectionPath, std::chrono::milliseconds limit,

@@ -87,7 +87,11 @@ QDateTime DatabaseHelper::now() const
     return _clock ? _clock->now() : QDateTime::currentDateTime();
 }
 
-DatabaseHelper::~DatabaseHelper() = default;
+DatabaseHelper::~DatabaseHelper()
+{
+    // A copy of a restore under way writes the file and tells this helper's changes: it ends first.
+    _replacing.waitForFinished();
+}
 
 QString DatabaseHelper::databasesFolder() const
 {

@@ -9,16 +9,19 @@
 //
 // Every read and write of business records is scoped to the active business; business profiles
 // are scoped to the current user, which an installed AccountContext names. Values are always
-// bound; column names come only from DatabaseSchema's lists. All calls are synchronous; the writing
-// helper is used from the UI thread only, a reading helper (openReader) only from the store
-// reader's thread. Failures are thrown as AppException.
+// bound; column names come only from DatabaseSchema's lists. All calls are synchronous but the
+// replace of the store in the background; the writing helper is used from the UI thread only, a
+// reading helper (openReader) only from the store reader's thread. Failures are thrown as
+// AppException.
 #pragma once
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <initializer_list>
@@ -442,7 +445,19 @@ public:
     // transaction, foreign keys off meanwhile; every restored bill is marked synced. With a ticket
     // that was abandoned and a local write since it began, nothing is touched and false is
     // returned. The stage takes no more records afterwards.
+    //
+    // The copy runs on a connection of its own, which has none of the change-mark triggers, so it
+    // marks nothing; while it runs this helper's connection refuses every write (kReplacingMessage)
+    // and the copy never interleaves with another write. Once it has committed, what this helper
+    // keeps in memory about the old rows is let go.
     bool replaceWithCloudStage(CloudRestoreStage& stage, const std::shared_ptr<RestoreTicket>& ticket = {});
+    // The same, with the copy on replacePool(), so the window keeps turning while it runs; the
+    // future settles on this helper's (the UI) thread once the writes are allowed again. The
+    // stage is kept until the copy has ended. A helper destroyed meanwhile waits for the copy.
+    QFuture<bool> replaceWithCloudStageInBackground(std::unique_ptr<CloudRestoreStage> stage,
+                                                    const std::shared_ptr<RestoreTicket>& ticket = {});
+    static QThreadPool& replacePool(); // one thread
+    static const QString kReplacingMessage; // in English; the refusal carries the user's language too
     // The same for data held in memory: stages the lists and replaces.
     bool insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {});
     // Writes base64 text as a business logo of the databases folder; its path, or nothing on
@@ -471,7 +486,13 @@ private:
     // each table's columns (defaults, NOT NULL), and the businesses' rows with their logos.
     bool _discarded(const std::shared_ptr<RestoreTicket>& ticket) const;
     const QHash<QString, TableWriter::FileColumns>& _fileColumnRules();
-    void _insertCloudBusinesses(SqliteConnection& db, const QList<QVariantMap>& businesses);
+    // What the copy of a stage needs of this helper, taken on its thread before the copy begins;
+    // the copy itself (static) touches nothing else of the helper.
+    struct StageCopy;
+    StageCopy _beginReplace(const CloudRestoreStage& stage); // refuses the writer's writes
+    void _endReplace(bool committed);
+    static void _copyStage(const StageCopy& copy, CloudRestoreStage& stage);
+    static void _insertCloudBusinesses(SqliteConnection& db, const StageCopy& copy, const QList<QVariantMap>& businesses);
     // Copies the row with the active business id (failing without one), writes it and counts
     // the write.
     qint64 _writeToActiveBusiness(const QString& table, const QVariantMap& row, bool upsert);
@@ -604,5 +625,7 @@ private:
     };
     QHash<WriteShape, QString> _writeStatements;
     qint64 _writeSerial = 0;                  // counts committed local writes in this process
+    QFuture<std::exception_ptr> _replacing;   // the copy of a stage under way on replacePool()
+    bool _replaceUnderWay = false;            // from _beginReplace to _endReplace
     QHash<QString, qint64> _billChangedAt;    // bill id -> serial of its latest change
 };

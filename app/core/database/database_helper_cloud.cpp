@@ -11,17 +11,25 @@
 // any other write must; one that does not fails the whole restore, and the error names the record
 // ("bill \"t-1\": total_amount is not a finite number"). A restore whose caller gave up waiting
 // is discarded when the user has written anything since it began (RestoreTicket).
+//
+// The copy takes seconds on a large account, so it runs on a connection of its own, on a thread of
+// its own when the window is to keep turning; the writing connection refuses every write until it
+// has ended, so nothing interleaves with it and the ticket's check still holds when it commits.
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "cloud_restore_stage.h"
+#include "core/async/futures.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/log_text.h"
 #include "database_helper.h"
 #include "database_schema.h"
+#include "generated/app_localizations_own.h"
 #include "platform/preferences.h"
 #include "sqlite_transaction.h"
 #include "table_writer.h"
@@ -92,6 +100,30 @@ private:
     SqliteConnection& _db;
 };
 
+// A logo of the databases folder, written from base64 text (see saveBase64Image); also on the
+// copy's thread, so it touches nothing of the helper.
+std::optional<QString> writeImage(const QString& folder, const QString& base64, const QString& fileName)
+{
+    const auto fail = [](const QString& why) {
+        qDebug().noquote() << QStringLiteral("Error saving base64 image: ") + why;
+        return std::nullopt;
+    };
+    // Only a logo's name: nothing else of the folder (the store "velmora.db", its journal) is
+    // this function's to write.
+    static const QRegularExpression logoName(QStringLiteral("^logo_[A-Za-z0-9_-]{1,200}\\.png$"));
+    if (!logoName.match(fileName).hasMatch()) return fail(QStringLiteral("not the name of a logo: ") + LogText::quoted(fileName));
+    const QByteArray encoded = base64.toLatin1();
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || encoded != base64.toUtf8()) return fail(QStringLiteral("the text is not base64"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*decoded) != (*decoded).size())
+        return fail(file.errorString());
+    return path;
+}
+
 } // namespace
 
 std::unique_ptr<CloudRestoreStage> DatabaseHelper::beginCloudStage()
@@ -145,21 +177,129 @@ bool DatabaseHelper::_discarded(const std::shared_ptr<RestoreTicket>& ticket) co
     return false;
 }
 
-bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::shared_ptr<RestoreTicket>& ticket)
+const QString DatabaseHelper::kReplacingMessage = AppLocalizationsOwn::english().storeBeingReplaced();
+
+namespace {
+
+// A write asked for while the copy runs, refused in the user's language.
+AppException replacingError()
 {
-    if (_discarded(ticket)) return false;
-    stage.finish();
+    return AppException(DatabaseHelper::kReplacingMessage,
+                        [](const AppLocalizations& l10n) { return AppLocalizationsOwn(l10n).storeBeingReplaced(); });
+}
+
+} // namespace
+
+QThreadPool& DatabaseHelper::replacePool()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool; // lives as long as the program; each helper waits for its copy
+        p->setObjectName(QStringLiteral("store-replace"));
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+struct DatabaseHelper::StageCopy {
+    QString databasePath;
+    QString databasesFolder;
+    QVariant fallbackId; // the business of a record that names none
+    QVariant userId;     // the owner the restored business profiles get
+    TableWriter::FileColumns businessColumns;
+    SqliteConnection::ChangeHooks hooks; // the screens hear of the copy's rows as of any write
+};
+
+DatabaseHelper::StageCopy DatabaseHelper::_beginReplace(const CloudRestoreStage& stage)
+{
+    if (_replaceUnderWay) throw replacingError();
     SqliteConnection& db = database();
+    StageCopy copy;
+    copy.databasePath = _databasePath;
+    copy.databasesFolder = databasesFolder();
     std::optional<QString> fallback = getActiveBusinessId();
     if (!fallback && !stage.businesses().isEmpty()) {
         const QVariant first = stage.businesses().first().value(QStringLiteral("id"));
         if (!first.isNull() && first.isValid()) fallback = first.toString();
     }
-    const QVariant fallbackId = fallback ? QVariant(*fallback) : QVariant();
+    copy.fallbackId = fallback ? QVariant(*fallback) : QVariant();
+    copy.userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
+    copy.businessColumns = _fileColumnRules().value(QStringLiteral("business_profile"));
+    copy.hooks = _changes->hooks();
+    db.refuseWrites(replacingError());
+    _replaceUnderWay = true;
+    return copy;
+}
 
+void DatabaseHelper::_endReplace(bool committed)
+{
+    _replaceUnderWay = false;
+    if (_db) {
+        try {
+            _db->allowWrites();
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not allow writes again after a restore: ") + e.message();
+        }
+    }
+    if (committed) _billChangedAt.clear(); // every bill is synced now
+}
+
+bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::shared_ptr<RestoreTicket>& ticket)
+{
+    if (_discarded(ticket)) return false;
+    const StageCopy copy = _beginReplace(stage);
+    try {
+        _copyStage(copy, stage);
+    } catch (...) {
+        _endReplace(false);
+        throw;
+    }
+    _endReplace(true);
+    return true;
+}
+
+QFuture<bool> DatabaseHelper::replaceWithCloudStageInBackground(std::unique_ptr<CloudRestoreStage> stage,
+                                                                const std::shared_ptr<RestoreTicket>& ticket)
+{
+    try {
+        // Checked now, and nothing can be written from here until the copy has ended.
+        if (_discarded(ticket)) return readyFuture(false);
+        auto copy = std::make_shared<const StageCopy>(_beginReplace(*stage));
+        std::shared_ptr<CloudRestoreStage> staged(std::move(stage));
+        // The stage goes as soon as the copy ends, before its future says so. The failure is
+        // handed over as it was thrown (the pool would wrap it), so it still names its record.
+        _replacing = QtConcurrent::run(&replacePool(), [copy, staged]() mutable -> std::exception_ptr {
+            const auto release = qScopeGuard([&staged] { staged.reset(); });
+            try {
+                _copyStage(*copy, *staged);
+            } catch (...) {
+                return std::current_exception();
+            }
+            return nullptr;
+        });
+    } catch (...) {
+        return failedFuture<bool>(std::current_exception());
+    }
+    return _replacing.then(_changes.get(), [this](std::exception_ptr failure) {
+        _endReplace(!failure);
+        if (failure) std::rethrow_exception(failure);
+        return true;
+    });
+}
+
+void DatabaseHelper::_copyStage(const StageCopy& copy, CloudRestoreStage& stage)
+{
+    stage.finish();
+    // A connection of its own: it has none of the writer's change-mark triggers, so the copy
+    // marks nothing, and its foreign-key checks stay off.
+    SqliteConnection db;
+    db.open(copy.databasePath);
+    db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    db.setChangeHooks(copy.hooks);
     StageAttached attached(db, stage.path());
     // Without a fallback business id a record without one cannot be stored; say which.
-    if (!fallback) {
+    if (copy.fallbackId.isNull() || !copy.fallbackId.isValid()) {
         for (const QString& table : CloudRestoreStage::tables()) {
             if (table == QLatin1String("categories")) continue; // skipped instead
             const QVariant id = db.scalar(QStringLiteral("SELECT id FROM %1.%2 WHERE business_id IS NULL ORDER BY rowid LIMIT 1")
@@ -169,12 +309,8 @@ bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::
                                                   AppException(QStringLiteral("NOT NULL constraint failed: %1.business_id").arg(table)));
         }
     }
-    ForeignKeysOff foreignKeysOff(db);
-    AtScopeEnd marksKept([&db] { _keepChangeMarks(db); }); // the triggers stand again, whatever happens
     SqliteTransaction tx(db);
-    // The store becomes the cloud's copy: nothing in it is changed against the cloud, and the
-    // change triggers are set aside meanwhile (back before the commit, or with the rollback).
-    _stopChangeMarks(db);
+    // The store becomes the cloud's copy: nothing in it is changed against the cloud.
     _forgetChangeMarks(db);
     for (const char* table : {"transaction_items", "transactions", "payments", "expenses", "items", "parties", "categories",
                               "business_profile"})
@@ -182,7 +318,7 @@ bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::
     // In the order of the lists: categories, businesses, parties, items, bills and their lines,
     // payments, expenses; each table's rows in the order they were staged.
     for (const QString& table : CloudRestoreStage::tables()) {
-        if (table == QLatin1String("parties")) _insertCloudBusinesses(db, stage.businesses());
+        if (table == QLatin1String("parties")) _insertCloudBusinesses(db, copy, stage.businesses());
         const QStringList columns = DatabaseSchema::columns(table);
         QStringList values = columns;
         values.replace(values.indexOf(QStringLiteral("business_id")), QStringLiteral("COALESCE(business_id, ?1)"));
@@ -192,23 +328,18 @@ bool DatabaseHelper::replaceWithCloudStage(CloudRestoreStage& stage, const std::
         db.execute(QStringLiteral("INSERT OR REPLACE INTO main.%1 (%2) SELECT %3 FROM %4.%1%5 ORDER BY rowid")
                        .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                             QLatin1String(StageAttached::kSchema), where),
-                   {fallbackId});
+                   {copy.fallbackId});
     }
-    _keepChangeMarks(db);
     tx.commit();
-    _billChangedAt.clear(); // every bill is synced now
-    return true;
 }
 
-void DatabaseHelper::_insertCloudBusinesses(SqliteConnection& db, const QList<QVariantMap>& businesses)
+void DatabaseHelper::_insertCloudBusinesses(SqliteConnection& db, const StageCopy& copy, const QList<QVariantMap>& businesses)
 {
-    TableWriter w(db, QStringLiteral("business_profile"), QStringLiteral("main.business_profile"),
-                  _fileColumnRules().value(QStringLiteral("business_profile")), true,
+    TableWriter w(db, QStringLiteral("business_profile"), QStringLiteral("main.business_profile"), copy.businessColumns, true,
                   {QStringLiteral("created_at"), QStringLiteral("updated_at"), QStringLiteral("logo_data_base64")});
-    const QVariant userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
     for (const QVariantMap& row : businesses) {
         w.begin(row);
-        w.set(w.column(QStringLiteral("user_id")), userId);
+        w.set(w.column(QStringLiteral("user_id")), copy.userId);
         w.setWhenAbsent(w.column(QStringLiteral("is_gst_enabled")), 1);
         // A logo path names a file of the device that pushed it; only a logo written here is kept.
         QVariant logoPath;
@@ -216,7 +347,7 @@ void DatabaseHelper::_insertCloudBusinesses(SqliteConnection& db, const QList<QV
         if (logo.typeId() == QMetaType::QString) {
             const QString id = row.value(QStringLiteral("id")).toString();
             if (const std::optional<QString> name = logoFileName(id)) {
-                if (const std::optional<QString> path = saveBase64Image(logo.toString(), *name)) logoPath = *path;
+                if (const std::optional<QString> path = writeImage(copy.databasesFolder, logo.toString(), *name)) logoPath = *path;
             } else {
                 qWarning().noquote() << QStringLiteral("Skipped the logo of business %1: not a plain identifier").arg(LogText::quoted(id));
             }
@@ -240,24 +371,7 @@ std::optional<QString> DatabaseHelper::logoFileName(const QString& businessId)
 
 std::optional<QString> DatabaseHelper::saveBase64Image(const QString& base64, const QString& fileName)
 {
-    const auto fail = [](const QString& why) {
-        qDebug().noquote() << QStringLiteral("Error saving base64 image: ") + why;
-        return std::nullopt;
-    };
-    // Only a logo's name: nothing else of the folder (the store "velmora.db", its journal) is
-    // this function's to write.
-    static const QRegularExpression logoName(QStringLiteral("^logo_[A-Za-z0-9_-]{1,200}\\.png$"));
-    if (!logoName.match(fileName).hasMatch()) return fail(QStringLiteral("not the name of a logo: ") + LogText::quoted(fileName));
-    const QByteArray encoded = base64.toLatin1();
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || encoded != base64.toUtf8()) return fail(QStringLiteral("the text is not base64"));
-    QDir().mkpath(databasesFolder());
-    const QString path = QDir(databasesFolder()).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*decoded) != (*decoded).size())
-        return fail(file.errorString());
-    return path;
+    return writeImage(databasesFolder(), base64, fileName);
 }
 
 void DatabaseHelper::clearAllData()

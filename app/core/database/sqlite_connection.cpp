@@ -105,6 +105,18 @@ void SqliteConnection::checkpointInBackground(int pages)
     _checkpointer->install(_db);
 }
 
+void SqliteConnection::refuseWrites(const AppException& why)
+{
+    execute(QStringLiteral("PRAGMA query_only = ON"));
+    _refusal = why;
+}
+
+void SqliteConnection::allowWrites()
+{
+    _refusal.reset();
+    execute(QStringLiteral("PRAGMA query_only = OFF"));
+}
+
 void SqliteConnection::beginTransaction(bool exclusive)
 {
     begin(exclusive, true);
@@ -117,6 +129,7 @@ bool SqliteConnection::beginTransactionIfFree(bool exclusive)
 
 bool SqliteConnection::begin(bool exclusive, bool waitForTurn)
 {
+    if (_refusal) throw *_refusal;
     // A BEGIN inside a transaction fails in SQLite as before; the turn is not taken twice.
     const bool take = _checkpointer && !_holdsTurn;
     if (take) {
@@ -167,6 +180,7 @@ void SqliteConnection::close() noexcept
     if (_db) sqlite3_close(_db);
     _db = nullptr;
     _changeHooks.reset();
+    _refusal.reset();
 }
 
 void SqliteConnection::setChangeHooks(ChangeHooks hooks)
@@ -204,6 +218,7 @@ void SqliteConnection::finalizeAll() noexcept
 
 void SqliteConnection::throwError(int code) const
 {
+    if ((code & 0xff) == SQLITE_READONLY && _refusal) throw *_refusal;
     const QString message = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("database is not open");
     throw AppException(message, code & 0xff);
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/utils/app_exception.h"
 #include "wal_checkpointer.h"
 
 struct sqlite3;
@@ -110,6 +111,12 @@ public:
     void commitTransaction();
     void rollbackTransaction() noexcept;
 
+    // While writes are refused, every statement of this connection that would write fails with
+    // `why` (SQLite's query_only, so no path can miss it), and a transaction is refused before it
+    // begins, so none waits on the lock of the connection that writes meanwhile. Reads go on.
+    void refuseWrites(const AppException& why);
+    void allowWrites();
+
     int userVersion();
     void setUserVersion(int version);
     // The column names of a table as the file has them ("PRAGMA table_info"); empty when the table
@@ -144,5 +151,6 @@ private:
     std::unique_ptr<WalCheckpointer> _checkpointer;
     bool _holdsTurn = false; // this connection's transaction holds the checkpointer's writer turn
     std::unique_ptr<ChangeHooks> _changeHooks;
+    std::optional<AppException> _refusal; // why writes are refused; none while they are allowed
     QHash<QString, sqlite3_stmt*> _statements;
 };

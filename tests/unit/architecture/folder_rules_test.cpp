@@ -163,7 +163,7 @@ TEST(FolderRules, NoTestWaitsAFixedTime)
 TEST(FolderRules, OnlyTheGuardWipesOrReplacesTheStore)
 {
     const QRegularExpression primitive(
-        QStringLiteral(R"(\b(clearAllData|replaceWithCloudStage|insertCloudData|forgetAllDeletedBills)\s*\()"));
+        QStringLiteral(R"(\b(clearAllData|replaceWithCloudStage|replaceWithCloudStageInBackground|insertCloudData|forgetAllDeletedBills)\s*\()"));
     const QList<Finding> outside =
         scan(QString(), primitive, {QStringLiteral("app/core/database/"), QStringLiteral("app/services/sync_service")});
     EXPECT_TRUE(outside.isEmpty()) << report(outside);

@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include "business_fixture.h"
+#include "generated/app_localizations_own.h"
+#include "held_workers.h"
+#include "test_env.h"
 #include "core/services/attachment_service.h"
 
 namespace {
@@ -47,6 +50,34 @@ protected:
         db->saveTransaction(bill("local", TransactionType::sale, "cust", 10), {line("ll", "local", "soap", 1, 10)});
         db->saveAuditLog({{"id", "audit-1"}, {"action_type", "delete"}, {"target_type", "transaction"}, {"target_id", "x"},
                           {"timestamp", "2026-03-01T10:00:00.000"}, {"user_id", "uid-1"}});
+    }
+    // The data staged as a restore stages what it reads.
+    std::unique_ptr<CloudRestoreStage> staged(const DatabaseHelper::CloudData& data)
+    {
+        std::unique_ptr<CloudRestoreStage> stage = db->beginCloudStage();
+        for (const QVariantMap& row : data.businesses) stage->addBusiness(row);
+        const std::pair<CloudRestoreStage::Kind, const QList<QVariantMap>*> lists[] = {
+            {CloudRestoreStage::Kind::Categories, &data.categories}, {CloudRestoreStage::Kind::Parties, &data.parties},
+            {CloudRestoreStage::Kind::Items, &data.items},           {CloudRestoreStage::Kind::Transactions, &data.transactions},
+            {CloudRestoreStage::Kind::Payments, &data.payments},     {CloudRestoreStage::Kind::Expenses, &data.expenses},
+        };
+        for (const auto& [kind, rows] : lists)
+            for (const QVariantMap& row : *rows) stage->add(kind, row);
+        return stage;
+    }
+    // The replace in either form: on this thread, or in the background and waited for.
+    bool replace(bool inBackground, const DatabaseHelper::CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {})
+    {
+        if (!inBackground) return db->insertCloudData(data, ticket);
+        QFuture<bool> replaced = db->replaceWithCloudStageInBackground(staged(data), ticket);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return replaced.isFinished(); }));
+        return replaced.result(); // throws the replace's failure
+    }
+    QString everything()
+    {
+        return snapshot() + ids("business_profile").join(',') + ids("categories").join(',') + ids("expenses").join(',') +
+               ids("audit_logs").join(',') +
+               db->database().scalar("SELECT group_concat(table_name || ':' || record_id) FROM sync_changes").toString();
     }
     QStringList ids(const QString& table)
     {
@@ -125,6 +156,69 @@ TEST_F(CloudTest, ARestoreThatFailsHalfWayLeavesTheStoreAsItWas)
         EXPECT_EQ(snapshot() + ids("business_profile").join(',') + ids("audit_logs").join(','), before);
         EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
     }
+}
+
+// A record that fails inside the copy (the businesses are checked only there), after the tables
+// were emptied: the store, its audit log and its change marks stay exactly as they were, the error
+// names the record, and writes go on afterwards.
+TEST_F(CloudTest, AFailedCopyLeavesTheStoreAndItsMarksAsTheyWere)
+{
+    db->takeSyncAccount("uid-1");
+    ASSERT_FALSE(db->database().scalar("SELECT COUNT(*) FROM sync_changes").toInt() == 0);
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "in the background" : "on this thread");
+        const QString before = everything();
+        DatabaseHelper::CloudData data = twoBusinesses();
+        data.businesses[1].remove("name");
+        const QString error = errorOf([&] { replace(inBackground, data); });
+        EXPECT_EQ(error, "business \"b-B\": NOT NULL constraint failed: business_profile.name");
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(db->takeSyncAccount("uid-1")) << "the account noted for the marks was kept";
+        EXPECT_EQ(errorOf([&] { addItem("after-" + QString::number(inBackground), 1); }), "");
+    }
+}
+
+// While the copy runs on its own thread (held here) the window turns and the store is as it was;
+// every write of the store's connection is refused, the wipe and a second replace too, so nothing
+// interleaves with the copy. Once it has committed the store is the cloud's copy and writes go on.
+TEST_F(CloudTest, WritesAreRefusedWhileTheCopyRunsOffTheUiThread)
+{
+    const QString before = everything();
+    HeldWorkers held(DatabaseHelper::replacePool());
+    QFuture<bool> replaced = db->replaceWithCloudStageInBackground(staged(twoBusinesses()));
+    ASSERT_TRUE(TestEnv::beats(std::chrono::milliseconds(10), 5));
+    EXPECT_FALSE(replaced.isFinished()) << "the copy ran on the UI thread";
+    const QList<std::pair<const char*, std::function<void()>>> writes = {
+        {"a new item", [&] { addItem("typed", 1); }},
+        {"a bill", [&] { db->saveTransaction(bill("typed-bill", TransactionType::sale, "cust", 10), {line("tl", "typed-bill", "soap", 1, 10)}); }},
+        {"an audit entry", [&] { db->saveAuditLog({{"id", "audit-x"}, {"action_type", "delete"}, {"target_type", "transaction"},
+                                                   {"target_id", "x"}, {"timestamp", "2026-03-01T10:00:00.000"}, {"user_id", "uid-1"}}); }},
+        {"the wipe", [&] { db->clearAllData(); }},
+        {"another replace", [&] { db->insertCloudData(twoBusinesses()); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorOf(write), DatabaseHelper::kReplacingMessage);
+    }
+    try {
+        addItem("typed-2", 1);
+        ADD_FAILURE() << "a write went ahead while the copy ran";
+    } catch (const AppException& e) {
+        ASSERT_TRUE(bool(e.localized())) << "the refusal says itself in the user's language";
+        const AppLocalizations hindi = AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi")));
+        EXPECT_EQ(e.localized()(hindi), AppLocalizationsOwn(hindi).storeBeingReplaced());
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(db->getTransactionById("local").value_or(QVariantMap()).value("id"), "local") << "reads go on";
+
+    held.release();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return replaced.isFinished(); }));
+    EXPECT_TRUE(replaced.result());
+    EXPECT_EQ(ids("transactions"), QStringList({"ta", "tb"}));
+    EXPECT_EQ(ids("audit_logs"), QStringList({"audit-1"}));
+    EXPECT_EQ(db->database().scalar("SELECT COUNT(*) FROM sync_changes").toInt(), 0);
+    addItem("after", 1);
+    EXPECT_EQ(db->database().scalar("SELECT group_concat(record_id) FROM sync_changes WHERE table_name = 'items'"), "after");
 }
 
 // Each restored row is stored as an INSERT naming only its present keys would store it: a missing
@@ -215,8 +309,10 @@ TEST_F(CloudTest, ALateRestoreIsDiscardedOnlyWhenAbandonedAndWrittenSince)
         {"abandoned, nothing written", true, false, true},
         {"abandoned after a local write", true, true, false},
     };
+    for (const bool inBackground : {false, true})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(inBackground ? "in the background" : "on this thread");
         db->clearAllData();
         db->saveBusinessProfile({{"id", "biz-1"}, {"name", "x"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""}});
         db->setActiveBusinessId("biz-1");
@@ -224,7 +320,7 @@ TEST_F(CloudTest, ALateRestoreIsDiscardedOnlyWhenAbandonedAndWrittenSince)
         if (c.writeMeanwhile) addItem("typed-meanwhile", 3);
         if (c.abandon) ticket->abandon();
         const QString before = snapshot();
-        EXPECT_EQ(db->insertCloudData(twoBusinesses(), ticket), c.applied);
+        EXPECT_EQ(replace(inBackground, twoBusinesses(), ticket), c.applied);
         if (c.applied)
             EXPECT_EQ(ids("items"), QStringList({"ia"}));
         else

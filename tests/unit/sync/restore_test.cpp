@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <QSignalSpy>
 #include <QThreadPool>
 
 #include "held_workers.h"
@@ -269,6 +270,45 @@ TEST_F(Restore, PagesAreStagedOffTheUiThreadOneAtATime)
     ASSERT_EQ(await(restore), "");
     EXPECT_EQ(rows("expenses").size(), bulk + 2);
     EXPECT_EQ(row("expenses", "bulk-0502").value("amount").toDouble(), 502.0);
+}
+
+// The replace copies the whole account into the store, which takes seconds on a large one: it runs
+// off the UI thread. While its thread is held the window turns, the store still holds what it held
+// and a write is refused (it would interleave with the copy); once it goes on, the store is the
+// cloud's copy, the screens hear of it, nothing is marked as changed and writes go on.
+TEST_F(Restore, TheReplaceRunsOffTheUiThreadAndNoWriteInterleaves)
+{
+    pushBusinesses({"biz-1"});
+    const QHash<QString, QStringList> before = snapshot();
+    db->clearAllData();
+    QSignalSpy told(&db->changes(), &StoreChanges::changed);
+    LogCapture log;
+
+    HeldWorkers held(DatabaseHelper::replacePool());
+    QFuture<void> restore = sync->restoreDataDown(false);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.has("RESTORE: Inserting data into local SQLite..."); }));
+    ASSERT_TRUE(TestEnv::beats(std::chrono::milliseconds(10), 10)) << "the window stood still while the store was replaced";
+    EXPECT_FALSE(restore.isFinished()) << "the store was replaced on the UI thread";
+    EXPECT_TRUE(rows("business_profile").isEmpty());
+    QString refused;
+    try {
+        db->saveBusinessProfile({{"id", "typed"}, {"name", "Typed meanwhile"}, {"address", ""}, {"phone", ""},
+                                 {"email", ""}, {"gstin", ""}});
+    } catch (const AppException& e) {
+        refused = e.message();
+    }
+    EXPECT_EQ(refused, DatabaseHelper::kReplacingMessage);
+    told.clear();
+
+    held.release();
+    ASSERT_EQ(await(restore), "");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(db->pendingWorkTotal(), 0);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !told.isEmpty(); }));
+    EXPECT_TRUE(told.first().first().value<QSet<QString>>().contains("transactions"));
+
+    addItem("biz-1-oil", "Oil", 3, QString());
+    EXPECT_EQ(db->pendingWorkTotal(), 1) << "a write after the restore is marked for the next push";
 }
 
 TEST_F(Restore, AReadRefusedFailsTheRestore)
