@@ -33,6 +33,18 @@ ScaleShape bigStore()
     return s; // 5k parties, 10k items, 200k bills of 5 lines, 100k payments
 }
 
+// The store the save benchmarks write into: the big one, or with QUILLORA_BENCH_SAVE_BILLS=n
+// bills (and half as many payments) for a run at another size, e.g. a million.
+ScaleShape saveStore()
+{
+    ScaleShape s = bigStore();
+    if (const int bills = qEnvironmentVariableIntValue("QUILLORA_BENCH_SAVE_BILLS"); bills > 0) {
+        s.bills = bills;
+        s.payments = bills / 2;
+    }
+    return s;
+}
+
 ScaleShape oldStore()
 {
     ScaleShape s;
@@ -112,7 +124,7 @@ BENCHMARK(BM_UpgradeVersion12Store)->Unit(benchmark::kMillisecond)->Iterations(5
 
 static void BM_SaveTransaction20Lines(benchmark::State& state)
 {
-    const QString path = ScaleStore::workingCopy(bigStore(), "save");
+    const QString path = ScaleStore::workingCopy(saveStore(), "save");
     OpenStore store(path);
     QList<double> ms, cpu;
     int n = 0;
@@ -141,7 +153,7 @@ static void BM_Shell_SaveTransaction20Lines(benchmark::State& state)
         state.SkipWithError("sqlite3 shell not installed");
         return;
     }
-    const QString path = ScaleStore::workingCopy(bigStore(), "shell-save");
+    const QString path = ScaleStore::workingCopy(saveStore(), "shell-save");
     DatabaseHelper(path).database(); // the same file as the program has it
     QString script = QStringLiteral("PRAGMA foreign_keys = ON;\n");
     for (int n = 1; n <= 300; ++n) script += shellSaveLine(makeBill(100000 + n));
