@@ -114,55 +114,42 @@ RestCloudClient::RestCloudClient(SecureStore* secureStore, QObject* parent) : QO
 
 RestCloudClient::~RestCloudClient() = default;
 
-void RestCloudClient::encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send)
+template <typename Result>
+void RestCloudClient::onEncoderThread(std::function<Result()> work, std::function<void(Result)> done, const char* failure)
 {
     // Nothing thrown leaves the encoder's thread: a failure becomes the request's error. (The
     // plug-ins are linked into the host, beside the application library, so they use Qt's own
     // watcher rather than the application's async kit.)
-    auto safe = [encode = std::move(encode)]() -> Encoded {
+    auto safe = [work = std::move(work), failure]() -> Result {
         const auto failed = [](const QString& why) {
-            Encoded out;
+            Result out;
             out.error = CloudError::documents(QStringLiteral("internal"), why);
             return out;
         };
         try {
-            return encode();
+            return work();
         } catch (const std::exception& e) {
             return failed(QString::fromUtf8(e.what()));
         } catch (...) {
-            return failed(QStringLiteral("The documents could not be encoded"));
+            return failed(QString::fromLatin1(failure));
         }
     };
-    auto* watcher = new QFutureWatcher<Encoded>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, send = std::move(send)] {
-        watcher->deleteLater();
-        send(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(&_encoder, std::move(safe)));
-}
-
-void RestCloudClient::decodeThen(std::function<Decoded()> decode, std::function<void(Decoded)> done)
-{
-    auto safe = [decode = std::move(decode)]() -> Decoded {
-        const auto failed = [](const QString& why) {
-            Decoded out;
-            out.error = CloudError::documents(QStringLiteral("internal"), why);
-            return out;
-        };
-        try {
-            return decode();
-        } catch (const std::exception& e) {
-            return failed(QString::fromUtf8(e.what()));
-        } catch (...) {
-            return failed(QStringLiteral("The answer could not be read"));
-        }
-    };
-    auto* watcher = new QFutureWatcher<Decoded>(this);
+    auto* watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
         watcher->deleteLater();
         done(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(&_encoder, std::move(safe)));
+}
+
+void RestCloudClient::encodeThen(std::function<Encoded()> encode, std::function<void(Encoded)> send)
+{
+    onEncoderThread<Encoded>(std::move(encode), std::move(send), "The documents could not be encoded");
+}
+
+void RestCloudClient::decodeThen(std::function<Decoded()> decode, std::function<void(Decoded)> done)
+{
+    onEncoderThread<Decoded>(std::move(decode), std::move(done), "The answer could not be read");
 }
 
 // ---- transport -----------------------------------------------------------------------------

@@ -132,6 +132,10 @@ private:
     };
     // Runs decode on the encoder's thread, then (on this client's thread, while it lives) done.
     void decodeThen(std::function<Decoded()> decode, std::function<void(Decoded)> done);
+    // What encodeThen and decodeThen share: work on the encoder's thread, whose failure becomes the
+    // result's error (with `failure` when it names none), then done on this client's thread.
+    template <typename Result>
+    void onEncoderThread(std::function<Result()> work, std::function<void(Result)> done, const char* failure);
 
     SecureStore* _secureStore;
     QNetworkAccessManager _network;
