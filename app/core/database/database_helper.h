@@ -458,6 +458,8 @@ public:
                                                     const std::shared_ptr<RestoreTicket>& ticket = {});
     static QThreadPool& replacePool(); // one thread
     static const QString kReplacingMessage; // in English; the refusal carries the user's language too
+    // Data held in memory, staged as a restore stages what it reads.
+    std::unique_ptr<CloudRestoreStage> stageCloudData(const CloudData& data);
     // The same for data held in memory: stages the lists and replaces.
     bool insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {});
     // Writes base64 text as a business logo of the databases folder; its path, or nothing on

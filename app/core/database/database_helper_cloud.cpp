@@ -153,9 +153,8 @@ const QHash<QString, TableWriter::FileColumns>& DatabaseHelper::_fileColumnRules
     return _columnRules;
 }
 
-bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket)
+std::unique_ptr<CloudRestoreStage> DatabaseHelper::stageCloudData(const CloudData& data)
 {
-    if (_discarded(ticket)) return false;
     std::unique_ptr<CloudRestoreStage> stage = beginCloudStage();
     for (const QVariantMap& row : data.businesses) stage->addBusiness(row);
     const std::pair<CloudRestoreStage::Kind, const QList<QVariantMap>*> lists[] = {
@@ -165,7 +164,13 @@ bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_pt
     };
     for (const auto& [kind, rows] : lists)
         for (const QVariantMap& row : *rows) stage->add(kind, row);
-    return replaceWithCloudStage(*stage, ticket);
+    return stage;
+}
+
+bool DatabaseHelper::insertCloudData(const CloudData& data, const std::shared_ptr<RestoreTicket>& ticket)
+{
+    if (_discarded(ticket)) return false;
+    return replaceWithCloudStage(*stageCloudData(data), ticket);
 }
 
 bool DatabaseHelper::_discarded(const std::shared_ptr<RestoreTicket>& ticket) const

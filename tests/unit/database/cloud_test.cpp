@@ -51,25 +51,11 @@ protected:
         db->saveAuditLog({{"id", "audit-1"}, {"action_type", "delete"}, {"target_type", "transaction"}, {"target_id", "x"},
                           {"timestamp", "2026-03-01T10:00:00.000"}, {"user_id", "uid-1"}});
     }
-    // The data staged as a restore stages what it reads.
-    std::unique_ptr<CloudRestoreStage> staged(const DatabaseHelper::CloudData& data)
-    {
-        std::unique_ptr<CloudRestoreStage> stage = db->beginCloudStage();
-        for (const QVariantMap& row : data.businesses) stage->addBusiness(row);
-        const std::pair<CloudRestoreStage::Kind, const QList<QVariantMap>*> lists[] = {
-            {CloudRestoreStage::Kind::Categories, &data.categories}, {CloudRestoreStage::Kind::Parties, &data.parties},
-            {CloudRestoreStage::Kind::Items, &data.items},           {CloudRestoreStage::Kind::Transactions, &data.transactions},
-            {CloudRestoreStage::Kind::Payments, &data.payments},     {CloudRestoreStage::Kind::Expenses, &data.expenses},
-        };
-        for (const auto& [kind, rows] : lists)
-            for (const QVariantMap& row : *rows) stage->add(kind, row);
-        return stage;
-    }
     // The replace in either form: on this thread, or in the background and waited for.
     bool replace(bool inBackground, const DatabaseHelper::CloudData& data, const std::shared_ptr<RestoreTicket>& ticket = {})
     {
         if (!inBackground) return db->insertCloudData(data, ticket);
-        QFuture<bool> replaced = db->replaceWithCloudStageInBackground(staged(data), ticket);
+        QFuture<bool> replaced = db->replaceWithCloudStageInBackground(db->stageCloudData(data), ticket);
         EXPECT_TRUE(TestEnv::waitUntil([&] { return replaced.isFinished(); }));
         return replaced.result(); // throws the replace's failure
     }
@@ -185,7 +171,7 @@ TEST_F(CloudTest, WritesAreRefusedWhileTheCopyRunsOffTheUiThread)
 {
     const QString before = everything();
     HeldWorkers held(DatabaseHelper::replacePool());
-    QFuture<bool> replaced = db->replaceWithCloudStageInBackground(staged(twoBusinesses()));
+    QFuture<bool> replaced = db->replaceWithCloudStageInBackground(db->stageCloudData(twoBusinesses()));
     ASSERT_TRUE(TestEnv::beats(std::chrono::milliseconds(10), 5));
     EXPECT_FALSE(replaced.isFinished()) << "the copy ran on the UI thread";
     const QList<std::pair<const char*, std::function<void()>>> writes = {
