@@ -47,48 +47,44 @@ const GalleryRegistration history({
     listReady,
 });
 
+// The shop with a return standing against the bill s-1, of these lines.
+TransactionsListScreen* withReturnOfS1(ScreenHarness& h, const QList<QVariantMap>& lines)
+{
+    HistoryShop::seed(h);
+    h.db().saveReturn("s-1", {{"transaction_type", "saleReturn"}, {"party_id", "cust"}, {"bill_number", "CN/2526/2"},
+                              {"date", "2026-03-15T10:30:00.000"}, {"total_amount", 1180.0}, {"pending_amount", 0.0},
+                              {"payment_status", "paid"}},
+                      lines);
+    return new TransactionsListScreen(h.scope());
+}
+
+// Ready once the history has asked `ask` of the bill s-1 and the snack bar answers.
+template <typename Ask>
+bool answeredForS1(ScreenHarness& h, Ask ask)
+{
+    auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
+    if (!listReady(h)) return false;
+    if (!h.snack().isEmpty()) return true;
+    const auto& model = *screen->controller().model();
+    for (int i = 0; i < model.rowCount(); ++i)
+        if (model.rowAt(i).id == QLatin1String("s-1")) ask(screen->controller(), model.rowAt(i));
+    return false;
+}
+
 // A bill returned in full already: its return is refused with a message.
 const GalleryRegistration historyReturned({
     QStringLiteral("history_returned_in_full"),
     [](ScreenHarness& h) -> QWidget* {
-        HistoryShop::seed(h);
-        h.db().saveReturn("s-1", {{"transaction_type", "saleReturn"}, {"party_id", "cust"}, {"bill_number", "CN/2526/2"},
-                                  {"date", "2026-03-15T10:30:00.000"}, {"total_amount", 1180.0}, {"pending_amount", 0.0},
-                                  {"payment_status", "paid"}},
-                          {Records::line("ret-a", "ret", "soap", 2, 250), Records::line("ret-b", "ret", "rice", 4, 125)});
-        return new TransactionsListScreen(h.scope());
+        return withReturnOfS1(h, {Records::line("ret-a", "ret", "soap", 2, 250), Records::line("ret-b", "ret", "rice", 4, 125)});
     },
-    [](ScreenHarness& h) {
-        auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
-        if (!listReady(h)) return false;
-        if (!h.snack().isEmpty()) return true;
-        const auto& model = *screen->controller().model();
-        for (int i = 0; i < model.rowCount(); ++i)
-            if (model.rowAt(i).id == QLatin1String("s-1")) screen->controller().mayReturn(model.rowAt(i));
-        return false;
-    },
+    [](ScreenHarness& h) { return answeredForS1(h, [](auto& controller, const auto& bill) { controller.mayReturn(bill); }); },
 });
 
 // An edit of a bill with a return standing against it: refused as it is asked for, naming the return.
 const GalleryRegistration historyEditRefused({
     QStringLiteral("history_edit_refused"),
-    [](ScreenHarness& h) -> QWidget* {
-        HistoryShop::seed(h);
-        h.db().saveReturn("s-1", {{"transaction_type", "saleReturn"}, {"party_id", "cust"}, {"bill_number", "CN/2526/2"},
-                                  {"date", "2026-03-15T10:30:00.000"}, {"total_amount", 1180.0}, {"pending_amount", 0.0},
-                                  {"payment_status", "paid"}},
-                          {});
-        return new TransactionsListScreen(h.scope());
-    },
-    [](ScreenHarness& h) {
-        auto* screen = qobject_cast<TransactionsListScreen*>(h.top());
-        if (!listReady(h)) return false;
-        if (!h.snack().isEmpty()) return true;
-        const auto& model = *screen->controller().model();
-        for (int i = 0; i < model.rowCount(); ++i)
-            if (model.rowAt(i).id == QLatin1String("s-1")) screen->controller().mayEdit(model.rowAt(i));
-        return false;
-    },
+    [](ScreenHarness& h) -> QWidget* { return withReturnOfS1(h, {}); },
+    [](ScreenHarness& h) { return answeredForS1(h, [](auto& controller, const auto& bill) { controller.mayEdit(bill); }); },
 });
 
 const GalleryRegistration historyEmpty({

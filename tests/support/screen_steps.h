@@ -4,6 +4,8 @@
 // the cart and confirming the bill.
 #pragma once
 
+#include <functional>
+
 #include <QComboBox>
 #include <QFuture>
 #include <QListView>
@@ -115,9 +117,9 @@ inline void setCartQuantity(ScreenHarness& h, int row, const QString& quantity)
 }
 
 // The bill confirmed under `number` with its payment as the dialog proposes; true when the
-// success dialog came and DONE closed the checkout (`closed`, its result, finished). On false the
-// snack bar or the refusal says why.
-inline bool confirmBill(ScreenHarness& h, const QString& number, const QFuture<QVariant>& closed)
+// success dialog came and, after DONE, `closed` came true (the checkout gone). On false the snack
+// bar or the refusal says why.
+inline bool confirmBill(ScreenHarness& h, const QString& number, const std::function<bool()>& closed)
 {
     h.type(QStringLiteral("billNumberField"), number);
     h.click(QStringLiteral("confirmBillButton"));
@@ -125,7 +127,13 @@ inline bool confirmBill(ScreenHarness& h, const QString& number, const QFuture<Q
     h.click(QStringLiteral("confirmPaymentButton"));
     if (!h.dialog<BillSavedDialog>()) return false;
     h.click(QStringLiteral("doneButton"));
-    return TestEnv::waitUntil([&] { return closed.isFinished(); });
+    return TestEnv::waitUntil(closed);
+}
+
+// The same for a checkout opened by route, whose result `closed` finishes as it closes.
+inline bool confirmBill(ScreenHarness& h, const QString& number, const QFuture<QVariant>& closed)
+{
+    return confirmBill(h, number, [&] { return closed.isFinished(); });
 }
 
 // The balance the ledger page of the party `partyId` shows once it has read its entries; the page

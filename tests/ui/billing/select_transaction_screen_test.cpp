@@ -23,6 +23,7 @@
 #include "features/billing/screens/select_transaction_screen.h"
 #include "record_builder.h"
 #include "row_clicks.h"
+#include "screen_steps.h"
 #include "screen_harness.h"
 
 namespace {
@@ -232,13 +233,7 @@ TEST_F(SelectTransactionScreenTest, OnlyBillsWithGoodsLeftToReturnAreOfferedAndD
         // All of S/2 back through the checkout: DONE shows the picker without it.
         RowClicks::clickRow(s->list(), 0);
         ASSERT_NE(checkoutLoaded(), nullptr);
-        h.type("billNumberField", tag + "N/2");
-        h.click("confirmBillButton");
-        ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << h.snack().toStdString();
-        h.click("confirmPaymentButton");
-        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
-        h.click("doneButton");
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() == s; }));
+        ASSERT_TRUE(ScreenSteps::confirmBill(h, tag + "N/2", [&] { return h.top() == s; })) << h.snack().toStdString();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
         h.settle();
         EXPECT_EQ(titles(s), QStringList{title(tag + "/1")});
@@ -250,13 +245,7 @@ TEST_F(SelectTransactionScreenTest, OnlyBillsWithGoodsLeftToReturnAreOfferedAndD
         ASSERT_EQ(checkout->controller().cart().size(), 1);
         checkout->controller().decrementLine(0);
         ASSERT_EQ(checkout->controller().cart().at(0).quantity, 1);
-        h.type("billNumberField", tag + "N/1");
-        h.click("confirmBillButton");
-        ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << h.snack().toStdString();
-        h.click("confirmPaymentButton");
-        ASSERT_NE(h.dialog<BillSavedDialog>(), nullptr) << h.snack().toStdString();
-        h.click("doneButton");
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return h.top() == s; }));
+        ASSERT_TRUE(ScreenSteps::confirmBill(h, tag + "N/1", [&] { return h.top() == s; })) << h.snack().toStdString();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !s->controller().isLoading(); }));
         h.settle();
         EXPECT_EQ(titles(s), QStringList{title(tag + "/1")});
