@@ -1,22 +1,31 @@
 // See excel_service.h. The sheets are laid out here; the workbook writer module encodes them.
 #include "excel_service.h"
 
-
-
-
 #include "core/utils/app_exception.h"
 #include "core/utils/app_module.h"
 #include "core/utils/named_amounts.h"
+#include "services/ledger_rows.h"
 #include "services/workbook_writer.h"
 
 namespace {
 
 using Row = WorkbookRow;
 
+// The one sheet of rows as they come, encoded.
+QByteArray workbookOf(const QString& sheetName, const std::function<bool(Row&)>& next)
+{
+    return AppModule::get<WorkbookWriterModule>().writeSheet(sheetName, next);
+}
+
 // The one sheet of rows, encoded.
 QByteArray workbook(const QString& sheetName, const QList<Row>& rows)
 {
-    return AppModule::get<WorkbookWriterModule>().writeSheet(sheetName, rows);
+    qsizetype at = 0;
+    return workbookOf(sheetName, [&](Row& row) {
+        if (at == rows.size()) return false;
+        row = rows.at(at++);
+        return true;
+    });
 }
 
 // A number of a statement: missing counts 0; text, a flag or anything else is the wrong kind.
@@ -84,12 +93,34 @@ QString ExcelService::validSheetName(const QString& name)
 
 QByteArray ExcelService::generatePartyLedger(const QString& partyName, const QList<QVariantMap>& rows)
 {
-    QList<Row> sheet{{QStringLiteral("Party Name:"), partyName},
-                     {QString(), QString()},
-                     {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Bill No / Ref"), QStringLiteral("Debit (Out)"),
-                      QStringLiteral("Credit (In)"), QStringLiteral("Balance")}};
+    const std::unique_ptr<LedgerRows> source = LedgerRows::inHand(rows);
+    return writePartyLedger(partyName, *source);
+}
+
+QByteArray ExcelService::writePartyLedger(const QString& partyName, LedgerRows& rows, const std::function<void(double)>& progress)
+{
+    const QList<Row> heading{{QStringLiteral("Party Name:"), partyName},
+                             {QString(), QString()},
+                             {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Bill No / Ref"), QStringLiteral("Debit (Out)"),
+                              QStringLiteral("Credit (In)"), QStringLiteral("Balance")}};
+    qsizetype headed = 0, at = 0, done = 0;
+    const double total = std::max<qsizetype>(1, rows.size());
+    QList<QVariantMap> batch;
     double balance = 0;
-    for (const QVariantMap& entry : rows) {
+    rows.rewind();
+    QByteArray bytes = workbookOf(QStringLiteral("Ledger - ") + partyName, [&](Row& row) {
+        if (headed < heading.size()) {
+            row = heading.at(headed++);
+            return true;
+        }
+        if (at == batch.size()) {
+            if (progress) progress(std::min(1.0, done / total));
+            batch = rows.next();
+            at = 0;
+            if (batch.isEmpty()) return false;
+        }
+        const QVariantMap& entry = batch.at(at++);
+        ++done;
         const bool isBill = text(entry, "ledger_type") == QLatin1String("transaction");
         const QString billType = text(entry, "transaction_type");
         const QString type = (isBill ? billType : text(entry, "payment_type")).toUpper();
@@ -97,8 +128,8 @@ QByteArray ExcelService::generatePartyLedger(const QString& partyName, const QLi
         double debit = 0, credit = 0;
         if (isBill) {
             reference = text(entry, "bill_number");
-            const double total = number(entry, "total_amount");
-            (billType == QLatin1String("purchase") || billType == QLatin1String("saleReturn") ? credit : debit) = total;
+            const double billTotal = number(entry, "total_amount");
+            (billType == QLatin1String("purchase") || billType == QLatin1String("saleReturn") ? credit : debit) = billTotal;
         } else {
             reference = text(entry, "payment_mode");
             if (reference.isNull()) reference = QStringLiteral("Payment");
@@ -106,9 +137,11 @@ QByteArray ExcelService::generatePartyLedger(const QString& partyName, const QLi
             (text(entry, "payment_type") == QLatin1String("in") ? credit : debit) = amount;
         }
         balance += debit - credit;
-        sheet.append(Row{datePart(text(entry, "date")), type, reference, debit, credit, balance});
-    }
-    return workbook(QStringLiteral("Ledger - ") + partyName, sheet);
+        row = Row{datePart(text(entry, "date")), type, reference, debit, credit, balance};
+        return true;
+    });
+    if (progress) progress(1);
+    return bytes;
 }
 
 QByteArray ExcelService::generateGstReport(const QVariantMap& summary, const std::optional<QDateTime>& startDate,

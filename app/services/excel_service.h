@@ -19,7 +19,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
+
+class LedgerRows;
 
 class ExcelService {
 public:
@@ -28,6 +31,10 @@ public:
     // Sheet "Ledger - " + party name (made valid); the running balance is positive when the
     // party owes the business.
     static QByteArray generatePartyLedger(const QString& partyName, const QList<QVariantMap>& rows);
+    // The same sheet from rows read a batch at a time and written as they come, so a ledger of
+    // any length is never held whole; `progress`, when given, hears the share done (0 to 1).
+    static QByteArray writePartyLedger(const QString& partyName, LedgerRows& rows,
+                                       const std::function<void(double done)>& progress = {});
     // Sheet "GST Summary" from DatabaseHelper::getGstSummary; the period row only with both dates.
     static QByteArray generateGstReport(const QVariantMap& summary, const std::optional<QDateTime>& startDate = std::nullopt,
                                         const std::optional<QDateTime>& endDate = std::nullopt);

@@ -4,16 +4,19 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 #include "core/app_scope.h"
 #include "core/async/guarded.h"
-#include "core/database/store_reader.h"
+#include "core/database/database_helper.h"
 #include "core/settings/installation_settings.h"
 #include "models/business_profile.h"
 #include "models/party.h"
 #include "services/document_hand_over.h"
 #include "services/excel_service.h"
+#include "services/ledger_rows.h"
 #include "services/pdf_service.h"
 #include "services/pdf_temp_file.h"
 #include "services/report_hand_over.h"
@@ -23,40 +26,68 @@ namespace {
 
 using Format = PartyLedgerExport::Format;
 
-// What the statement is made of, read in one snapshot (1).
-struct Figures {
-    QList<QVariantMap> rows;
-    std::optional<BusinessProfile> profile;
-};
-
 // The built statement: the PDF's bytes, or where the workbook was saved.
 struct Built {
     QByteArray pdf;
     QString workbookPath;
 };
 
+// Where and as whom the store is read (1), taken from the writing helper on the UI thread.
+struct ReadAs {
+    QString path;
+    const Clock* clock = nullptr;
+    std::optional<QString> business;
+    std::optional<QString> userId;
+    std::optional<QString> role;
+};
+
+ReadAs readAs(DatabaseHelper& writer)
+{
+    writer.database(); // the file is made and upgraded by the writer before any reader opens it
+    const AccountContext* account = writer.accountContext();
+    return {writer.databasePath(), writer.clock(), writer.getActiveBusinessId(),
+            account ? account->currentUserId() : std::nullopt, account ? account->userRole() : std::nullopt};
+}
+
+// The share done, told on the UI thread to a caller still there, each whole percent once (5).
+std::function<void(double)> relay(const QPointer<QObject>& caller, const PartyLedgerExport::Progress& progress)
+{
+    if (!progress) return {};
+    auto told = std::make_shared<std::atomic<int>>(-1);
+    return [caller, progress, told](double done) {
+        const int percent = int(done * 100);
+        if (told->exchange(percent) == percent) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [caller, progress, done] {
+                if (caller) progress(done);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
 } // namespace
 
 void PartyLedgerExport::start(AppScope& scope, const Party& party, Format format, const Names& names, QObject* guard,
-                              Answered answered)
+                              Answered answered, Progress progress)
 {
     const QPointer<QObject> caller(guard);
     const auto tell = [caller, answered = std::move(answered)](const std::optional<AppError>& failure) {
         if (caller) answered(failure);
     };
-    QFuture<Figures> figures = scope.storeReader().read<Figures>([party](DatabaseHelper& store) {
-        Figures f;
-        f.rows = ReportService(store).getPartyStatement(party);
-        if (const std::optional<QVariantMap> row = store.getBusinessProfile()) f.profile = BusinessProfile::fromMap(*row);
-        return f;
-    });
-    const QString partyName = party.name;
-    QFuture<Built> built = DocumentHandOver::build(figures, [format, partyName, names, installation = scope.installation()](const Figures& f) {
+    const ReadAs as = readAs(scope.db());
+    const auto heard = relay(caller, progress);
+    QFuture<Built> built = DocumentHandOver::build([format, party, names, as, heard, installation = scope.installation()] {
+        // (1) A reading connection of this export's own, one snapshot, a batch at a time.
+        const std::unique_ptr<DatabaseHelper> reader = DatabaseHelper::openReader(as.path, as.clock);
+        reader->pinForReading(as.business, as.userId, as.role);
+        const std::unique_ptr<LedgerRows> rows = LedgerRows::fromStore(*reader, party);
+        std::optional<BusinessProfile> profile;
+        if (const std::optional<QVariantMap> row = reader->getBusinessProfile()) profile = BusinessProfile::fromMap(*row);
         Built b;
         if (format == Format::Pdf)
-            b.pdf = PdfService::generatePartyLedger(f.profile, f.rows, partyName, installation).result();
+            b.pdf = PdfService::writePartyLedger(profile, *rows, party.name, installation, heard);
         else
-            b.workbookPath = PdfTempFile::replace(ExcelService::generatePartyLedger(partyName, f.rows), names.workbook); // (3)
+            b.workbookPath = PdfTempFile::replace(ExcelService::writePartyLedger(party.name, *rows, heard), names.workbook); // (3)
         return b;
     });
 

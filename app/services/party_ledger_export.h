@@ -4,9 +4,11 @@
 //
 //   read (store reader) --> build (worker thread) --> hand over (UI thread) --> answered
 //
-// (1) The ledger rows (ReportService::getPartyStatement: the opening-balance row when the
+// (1) The ledger rows (ReportService::getPartyStatement's: the opening-balance row when the
 //     opening balance is not zero, then the party's bills and payments) and the business profile
-//     are read in one snapshot on the store reader, never on the UI thread.
+//     are read in one snapshot, never on the UI thread: on a reading connection of the export's
+//     own, beside the document's build, a batch of rows at a time (LedgerRows), so a ledger of
+//     any length is never held whole and the store reader's other reads are not held up.
 // (2) An export runs to its end whatever happens to the screen that started it: a screen closed
 //     meanwhile still sees its document reach the print dialog or share sheet. Only the caller's
 //     own reaction to the returned future is tied to the caller.
@@ -17,6 +19,9 @@
 //     (as it answers): without a failure for "done" or "cancelled" (a cancel is no failure), with
 //     it otherwise (a read, a writer, a missing facility, a refused job); the caller says
 //     "Export failed: " + its message. It does not run once `guard` is gone (2).
+//
+// (5) `progress`, when given, hears on the UI thread the share of the document done (0 to 1),
+//     each whole percent at most once, while `guard` lives.
 //
 // The names are the caller's: the ledger screen prints "<party>_Ledger.pdf" and shares
 // "<party>_Ledger.xlsx" with the text "<party> Ledger Excel"; the hub uses "Ledger_<party>" and
@@ -45,8 +50,10 @@ struct Names {
 };
 
 using Answered = std::function<void(const std::optional<AppError>& failure)>;
+using Progress = std::function<void(double done)>;
 
-// Starts the export; see (1) to (4).
-void start(AppScope& scope, const Party& party, Format format, const Names& names, QObject* guard, Answered answered);
+// Starts the export; see (1) to (5).
+void start(AppScope& scope, const Party& party, Format format, const Names& names, QObject* guard, Answered answered,
+           Progress progress = {});
 
 } // namespace PartyLedgerExport

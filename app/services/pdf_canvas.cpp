@@ -9,10 +9,6 @@
 #include "services/pdf_fonts.h"
 
 namespace {
-QString styleKey(const PdfTextStyle& s, const QString& family)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(s.size).arg(s.bold).arg(s.italic).arg(s.letterSpacing).arg(family);
-}
 
 // The top and bottom of Helvetica's font bounding box, in units of the font size: a line this
 // tall holds every glyph of the face, accents included, without touching the next.
@@ -60,9 +56,9 @@ QList<PdfCanvas::ScriptRun> PdfCanvas::scriptRuns(const QString& text)
 const PdfCanvas::Face& PdfCanvas::face(const PdfTextStyle& style, QChar::Script script) const
 {
     const QString first = PdfFonts::familyFor(script);
-    const QString key = styleKey(style, first);
+    const FaceKey key{style.size, style.letterSpacing, style.bold, style.italic, first};
     auto it = _faces.find(key);
-    if (it != _faces.end()) return *it;
+    if (it != _faces.end()) return it->second;
     QStringList families = PdfFonts::families();
     if (!first.isEmpty()) {
         families.removeAll(first);
@@ -78,11 +74,19 @@ const PdfCanvas::Face& PdfCanvas::face(const PdfTextStyle& style, QChar::Script 
     // Indian scripts, which need shaping to be legible, are still shaped.
     f.setStyleStrategy(QFont::PreferNoShaping);
     if (style.letterSpacing > 0) f.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
-    return *_faces.insert(key, Face{f, QFontMetricsF(f, &_writer)});
+    return _faces.emplace(key, Face{f, QFontMetricsF(f, &_writer)}).first->second;
+}
+
+bool PdfCanvas::isLatinOnly(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x250) return false;
+    return true;
 }
 
 double PdfCanvas::advance(const PdfTextStyle& style, const QString& text) const
 {
+    if (isLatinOnly(text)) return face(style).metrics.horizontalAdvance(text) / _scale;
     double total = 0;
     for (const ScriptRun& run : scriptRuns(text)) total += face(style, run.script).metrics.horizontalAdvance(run.text);
     return total / _scale;
@@ -91,6 +95,7 @@ double PdfCanvas::advance(const PdfTextStyle& style, const QString& text) const
 QPair<double, double> PdfCanvas::verticalMetrics(const PdfTextStyle& style, const QString& text) const
 {
     QPair<double, double> value{kHelveticaAscender * style.size, kHelveticaDescender * style.size};
+    if (isLatinOnly(text)) return value;
     for (const ScriptRun& run : scriptRuns(text)) {
         if (PdfFonts::familyFor(run.script).isEmpty()) continue;
         const QFontMetricsF& m = face(style, run.script).metrics;
@@ -109,6 +114,8 @@ void PdfCanvas::begin()
         return;
     }
     _painter->setRenderHint(QPainter::Antialiasing);
+    _paintedFace = nullptr;
+    _textPenSet = false;
 }
 
 void PdfCanvas::newPage()
@@ -127,11 +134,25 @@ void PdfCanvas::end()
 void PdfCanvas::drawText(const PdfTextStyle& style, double x, double baseline, const QString& text)
 {
     if (!_painter || text.isEmpty()) return;
-    _painter->setPen(style.color);
+    if (!_textPenSet || _textPen != style.color) {
+        _painter->setPen(style.color);
+        _textPen = style.color;
+        _textPenSet = true;
+    }
+    const auto draw = [&](const Face& f, const QString& piece) {
+        if (&f != _paintedFace) {
+            _painter->setFont(f.font);
+            _paintedFace = &f;
+        }
+        _painter->drawText(dev(x, baseline), piece);
+    };
+    if (isLatinOnly(text)) {
+        draw(face(style), text);
+        return;
+    }
     for (const ScriptRun& run : scriptRuns(text)) {
         const Face& f = face(style, run.script);
-        _painter->setFont(f.font);
-        _painter->drawText(dev(x, baseline), run.text);
+        draw(f, run.text);
         x += f.metrics.horizontalAdvance(run.text) / _scale;
     }
 }
@@ -149,6 +170,7 @@ void PdfCanvas::line(double x1, double y1, double x2, double y2, double width, c
     pen.setCapStyle(Qt::FlatCap);
     if (dash > 0) pen.setDashPattern({dash / width, dash / width}); // pattern counts in pen widths
     _painter->setPen(pen);
+    _textPenSet = false;
     _painter->drawLine(dev(x1, y1), dev(x2, y2));
 }
 

@@ -17,6 +17,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <unordered_map>
 
 #include "services/pdf_text_style.h"
 
@@ -64,9 +65,29 @@ private:
         QFont font;
         QFontMetricsF metrics;
     };
+    struct FaceKey {
+        double size;
+        double letterSpacing;
+        bool bold;
+        bool italic;
+        QString family;
+        bool operator==(const FaceKey& o) const
+        {
+            return size == o.size && letterSpacing == o.letterSpacing && bold == o.bold && italic == o.italic && family == o.family;
+        }
+    };
+    struct FaceKeyHash {
+        size_t operator()(const FaceKey& k) const
+        {
+            return qHashMulti(0, k.size, k.letterSpacing, k.bold, k.italic, k.family);
+        }
+    };
     // The face of a style for text in one script: the script's own family first, so that Qt
     // shapes the text with it instead of trying (and warning about) every family before it.
     const Face& face(const PdfTextStyle& style, QChar::Script script = QChar::Script_Latin) const;
+    // Text that is all in the documents' Latin face (letters, digits and signs below U+0250): one
+    // run, measured and drawn without being cut by script.
+    static bool isLatinOnly(const QString& text);
     struct ScriptRun {
         QString text;
         QChar::Script script;
@@ -79,5 +100,10 @@ private:
     QPdfWriter& _writer;
     double _scale; // device units per point
     std::unique_ptr<QPainter> _painter;
-    mutable QHash<QString, Face> _faces; // by style, so fonts and metrics are made once
+    // By style, so fonts and metrics are made once; a face stays where it is while more are made.
+    mutable std::unordered_map<FaceKey, Face, FaceKeyHash> _faces;
+    // What the painter was last given, so that a run of cells in one style sets it once.
+    const Face* _paintedFace = nullptr;
+    QColor _textPen;
+    bool _textPenSet = false;
 };

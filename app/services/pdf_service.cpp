@@ -25,6 +25,7 @@
 #include "core/utils/gst_state_codes.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_to_words.h"
+#include "services/ledger_rows.h"
 #include "services/pdf_bill_line.h"
 #include "services/pdf_block.h"
 #include "services/pdf_canvas.h"
@@ -596,7 +597,10 @@ QFuture<QByteArray> PdfService::generatePartyLedger(const std::optional<Business
                                                     const QList<QVariantMap>& rows, const QString& partyName,
                                                     const InstallationSettings& installation)
 {
-    return settle([&] { return _buildPartyLedger(profile, rows, partyName, installation); });
+    return settle([&] {
+        const std::unique_ptr<LedgerRows> source = LedgerRows::inHand(rows);
+        return writePartyLedger(profile, *source, partyName, installation);
+    });
 }
 
 QFuture<QByteArray> PdfService::generateBalanceSheet(const std::optional<BusinessProfile>& profile,

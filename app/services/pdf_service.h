@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 #include "models/business_profile.h"
@@ -35,6 +36,7 @@
 #include "services/pdf_statement.h"
 
 class InstallationSettings;
+class LedgerRows;
 class PdfBlock;
 struct PdfBillLine;
 struct PdfTextStyle;
@@ -62,6 +64,13 @@ public:
     static QFuture<QByteArray> generatePartyLedger(const std::optional<BusinessProfile>& profile,
                                                    const QList<QVariantMap>& rows, const QString& partyName,
                                                    const InstallationSettings& installation);
+    // The same statement from rows read a batch at a time (LedgerRows): the rows are walked three
+    // times (closing balance and widest figures, the pages' layout, the painting) and never held
+    // whole, so a ledger of any length takes the memory of a batch and a page. `progress`, when
+    // given, hears the share of the work done (0 to 1) as it goes, from the calling thread.
+    static QByteArray writePartyLedger(const std::optional<BusinessProfile>& profile, LedgerRows& rows,
+                                       const QString& partyName, const InstallationSettings& installation,
+                                       const std::function<void(double done)>& progress = {});
     static QFuture<QByteArray> generateBalanceSheet(const std::optional<BusinessProfile>& profile,
                                                     const QVariantMap& balanceSheet,
                                                     const InstallationSettings& installation);
@@ -97,8 +106,6 @@ private:
                                     bool isBold = false);
     static PdfBlock _buildTotalLine(const QString& label, const QString& amount, const PdfTextStyle& style);
 
-    static QByteArray _buildPartyLedger(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
-                                        const QString& partyName, const InstallationSettings& installation);
     static QByteArray _buildBalanceSheet(const std::optional<BusinessProfile>& profile, const QVariantMap& sheet,
                                          const InstallationSettings& installation);
     static QByteArray _buildPLReport(const std::optional<BusinessProfile>& profile, const QVariantMap& pl,

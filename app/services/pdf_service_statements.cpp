@@ -18,6 +18,7 @@
 #include "pdf_service.h"
 #include "services/pdf_block.h"
 #include "services/pdf_canvas.h"
+#include "services/ledger_rows.h"
 #include "services/pdf_statement.h"
 
 namespace {
@@ -176,54 +177,134 @@ PdfStatement::Table PdfService::_buildTTable(const QStringList& headers, const S
 
 // ---- party ledger --------------------------------------------------------------------------------
 
-QByteArray PdfService::_buildPartyLedger(const std::optional<BusinessProfile>& profile, const QList<QVariantMap>& rows,
-                                         const QString& partyName, const InstallationSettings& installation)
-{
-    PdfStatement::Table table;
-    // Amounts are never broken: their columns hold their widest figure, the others give way.
-    const ColumnWidth amounts = ColumnWidth::content().noNarrowerThanContent();
-    table.widths = {ColumnWidth::content(), ColumnWidth::content(), ColumnWidth::content(), amounts, amounts, amounts};
-    table.style = grid();
-    QList<PdfBlock> header;
-    for (const char* h : {"Date", "Type", "Ref/Bill"}) header << cell(QLatin1String(h), kCellBold);
-    for (const char* h : {"Debit", "Credit", "Balance"}) header << cell(QLatin1String(h), kCellBold, Align::Right);
-    table.rows << header;
+namespace {
 
-    double balance = 0;
-    for (const QVariantMap& entry : rows) {
-        const QString kind = entry.value(QStringLiteral("ledger_type")).toString();
-        const bool isBill = kind == QLatin1String("transaction");
-        const bool isOpening = kind == QLatin1String("opening_balance");
-        QString date = QStringLiteral("-");
-        if (!isOpening) {
-            const std::optional<QDateTime> at = DateCodec::decode(entry.value(QStringLiteral("date")));
-            if (!at) throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(entry.value(QStringLiteral("date")).toString()));
-            date = QLocale::c().toString(*at, QStringLiteral("dd-MM-yy"));
+// One entry of the ledger as the statement prints it, before the running balance.
+struct LedgerLine {
+    QString date;
+    QString type;
+    QString reference;
+    double debit = 0;
+    double credit = 0;
+};
+
+LedgerLine ledgerLine(const QVariantMap& entry)
+{
+    LedgerLine line;
+    const QString kind = entry.value(QStringLiteral("ledger_type")).toString();
+    const bool isBill = kind == QLatin1String("transaction");
+    const bool isOpening = kind == QLatin1String("opening_balance");
+    line.date = QStringLiteral("-");
+    if (!isOpening) {
+        const std::optional<QDateTime> at = DateCodec::decode(entry.value(QStringLiteral("date")));
+        if (!at) throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(entry.value(QStringLiteral("date")).toString()));
+        line.date = QLocale::c().toString(*at, QStringLiteral("dd-MM-yy"));
+    }
+    line.type = (isBill ? entry.value(QStringLiteral("transaction_type")).toString() : kind).toUpper();
+    if (isBill) {
+        line.reference = entry.value(QStringLiteral("bill_number")).toString();
+        const QString billType = entry.value(QStringLiteral("transaction_type")).toString();
+        const double total = number(entry, QStringLiteral("total_amount"));
+        (billType == QLatin1String("purchase") || billType == QLatin1String("saleReturn") ? line.credit : line.debit) = total;
+    } else {
+        const QVariant mode = entry.value(QStringLiteral("payment_mode"));
+        line.reference = mode.isNull() || !mode.isValid() ? QStringLiteral("-") : mode.toString();
+        const double amount = number(entry, QStringLiteral("amount"));
+        const bool in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
+        if (kind == QLatin1String("payment")) (in ? line.credit : line.debit) = amount;
+        else if (isOpening) (in ? line.credit : line.debit) = amount;
+    }
+    return line;
+}
+
+QString balanceText(double balance)
+{
+    return money(std::fabs(balance)) + (MoneyFormatter::sign(balance) >= 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
+// A walk over the statement's rows with their running balance, a batch of the store at a time.
+class LedgerWalk {
+public:
+    LedgerWalk(LedgerRows& rows, std::function<void(qsizetype)> advanced) : _rows(rows), _advanced(std::move(advanced))
+    {
+        _rows.rewind();
+    }
+
+    // The next entry and the balance after it; false after the last.
+    bool next(LedgerLine& line, double& balance)
+    {
+        if (_at == _batch.size()) {
+            _batch = _rows.next();
+            _at = 0;
+            if (_batch.isEmpty()) return false;
         }
-        const QString type = (isBill ? entry.value(QStringLiteral("transaction_type")).toString() : kind).toUpper();
-        QString reference;
-        double debit = 0, credit = 0;
-        if (isBill) {
-            reference = entry.value(QStringLiteral("bill_number")).toString();
-            const QString billType = entry.value(QStringLiteral("transaction_type")).toString();
-            const double total = number(entry, QStringLiteral("total_amount"));
-            (billType == QLatin1String("purchase") || billType == QLatin1String("saleReturn") ? credit : debit) = total;
-        } else {
-            const QVariant mode = entry.value(QStringLiteral("payment_mode"));
-            reference = mode.isNull() || !mode.isValid() ? QStringLiteral("-") : mode.toString();
-            const double amount = number(entry, QStringLiteral("amount"));
-            const bool in = entry.value(QStringLiteral("payment_type")).toString() == QLatin1String("in");
-            if (kind == QLatin1String("payment")) (in ? credit : debit) = amount;
-            else if (isOpening) (in ? credit : debit) = amount;
+        line = ledgerLine(_batch.at(_at++));
+        _balance += line.debit - line.credit;
+        balance = _balance;
+        if (_advanced && (++_done % LedgerRows::kBatch == 0)) _advanced(_done);
+        return true;
+    }
+
+private:
+    LedgerRows& _rows;
+    std::function<void(qsizetype)> _advanced;
+    QList<QVariantMap> _batch;
+    qsizetype _at = 0;
+    qsizetype _done = 0;
+    double _balance = 0;
+};
+
+// Column widths by rule, not by cell: the date and type columns hold the widest text their
+// columns can hold, the figures the widest figure of as many digits as the largest amount (and
+// balance) of the ledger, and the reference takes the rest of the width (and breaks into lines
+// when it needs more). Each column holds its header too.
+QList<ColumnWidth> ledgerWidths(const PdfCanvas& canvas, const Edges& padding, double debits, double credits, double balances)
+{
+    QChar widestDigit = QLatin1Char('0');
+    for (char d = '0'; d <= '9'; ++d)
+        if (canvas.advance(kCell, QString(QLatin1Char(d))) > canvas.advance(kCell, QString(widestDigit))) widestDigit = QLatin1Char(d);
+    const auto figure = [&](QString text) {
+        for (QChar& c : text)
+            if (c.isDigit()) c = widestDigit;
+        return text;
+    };
+    const auto column = [&](const QString& header, const QStringList& texts) {
+        double w = canvas.advance(kCellBold, header);
+        for (const QString& t : texts) w = std::max(w, canvas.advance(kCell, t));
+        return ColumnWidth::fixed(w + padding.left + padding.right);
+    };
+    const QString dash = QStringLiteral("-");
+    return {column(QStringLiteral("Date"), {dash, figure(QStringLiteral("00-00-00"))}),
+            column(QStringLiteral("Type"), {QStringLiteral("SALE"), QStringLiteral("PURCHASE"), QStringLiteral("SALERETURN"),
+                                            QStringLiteral("PURCHASERETURN"), QStringLiteral("PAYMENT"), QStringLiteral("OPENING_BALANCE")}),
+            ColumnWidth::share(1),
+            column(QStringLiteral("Debit"), {dash, figure(money(debits))}),
+            column(QStringLiteral("Credit"), {dash, figure(money(credits))}),
+            column(QStringLiteral("Balance"), {figure(money(balances)) + QStringLiteral(" Dr"), figure(money(balances)) + QStringLiteral(" Cr")})};
+}
+
+} // namespace
+
+QByteArray PdfService::writePartyLedger(const std::optional<BusinessProfile>& profile, LedgerRows& rows, const QString& partyName,
+                                        const InstallationSettings& installation, const std::function<void(double)>& progress)
+{
+    // Three walks: the closing balance and the widest figures, the pages' layout, the painting
+    // (the last takes most of the time).
+    const double total = std::max<qsizetype>(1, rows.size());
+    const auto reporter = [&progress, total](double from, double share) -> std::function<void(qsizetype)> {
+        if (!progress) return {};
+        return [&progress, total, from, share](qsizetype done) { progress(from + share * std::min(1.0, done / total)); };
+    };
+
+    double balance = 0, debits = 0, credits = 0, balances = 0;
+    {
+        LedgerWalk walk(rows, reporter(0, 0.1));
+        LedgerLine line;
+        while (walk.next(line, balance)) {
+            if (MoneyFormatter::sign(line.debit) > 0) debits = std::max(debits, line.debit);
+            if (MoneyFormatter::sign(line.credit) > 0) credits = std::max(credits, line.credit);
+            balances = std::max(balances, std::fabs(balance));
         }
-        balance += debit - credit;
-        const QString side = MoneyFormatter::sign(balance) >= 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr");
-        table.rows << QList<PdfBlock>{cell(date, kCell),
-                                      cell(type, kCell),
-                                      cell(reference, kCell),
-                                      cell(amountOrDash(debit), kCell, Align::Right),
-                                      cell(amountOrDash(credit), kCell, Align::Right),
-                                      cell(money(std::fabs(balance)) + side, kCell, Align::Right)};
     }
 
     const bool receive = MoneyFormatter::sign(balance) >= 0;
@@ -240,11 +321,36 @@ QByteArray PdfService::_buildPartyLedger(const std::optional<BusinessProfile>& p
     PdfStatement doc = statementWithHeader(_buildBusinessHeader(profile, QStringLiteral("PARTY LEDGER"), installation));
     doc.add(party);
     doc.add(PdfBlock::gap(10));
+
+    PdfStatement::TextTable table;
+    table.padding = Edges::symmetric(4, 3);
+    table.widths = ledgerWidths(doc.canvas(), table.padding, debits, credits, balances);
+    table.aligns = {Align::Left, Align::Left, Align::Left, Align::Right, Align::Right, Align::Right};
+    table.header = {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Ref/Bill"), QStringLiteral("Debit"),
+                    QStringLiteral("Credit"), QStringLiteral("Balance")};
+    table.headerStyle = kCellBold;
+    table.style = kCell;
+    table.rules = grid();
+    int walks = 0;
+    table.walk = [&rows, &walks, &reporter] {
+        // The layout's walk, then the painting's.
+        const bool painting = ++walks > 1;
+        auto walk = std::make_shared<LedgerWalk>(rows, painting ? reporter(0.3, 0.7) : reporter(0.1, 0.2));
+        return std::function<bool(QStringList&)>([walk](QStringList& cells) {
+            LedgerLine line;
+            double balance = 0;
+            if (!walk->next(line, balance)) return false;
+            cells = {line.date, line.type, line.reference, amountOrDash(line.debit), amountOrDash(line.credit), balanceText(balance)};
+            return true;
+        });
+    };
     doc.add(table);
     doc.setFooter([](int page, int pages) {
         return centred(QStringLiteral("Page %1 of %2").arg(page).arg(pages), kSmall);
     });
-    return doc.write();
+    QByteArray bytes = doc.write();
+    if (progress) progress(1);
+    return bytes;
 }
 
 // ---- balance sheet -------------------------------------------------------------------------------

@@ -96,16 +96,20 @@ QList<QVariantMap> ReportService::getTrialBalance()
     return rows;
 }
 
+std::optional<QVariantMap> ReportService::openingRow(const Party& party)
+{
+    const double opening = party.openingBalance;
+    if (MoneyFormatter::sign(opening) == 0) return std::nullopt;
+    return QVariantMap{{QStringLiteral("ledger_type"), QStringLiteral("opening_balance")},
+                       {QStringLiteral("date"), QStringLiteral("Opening")},
+                       {QStringLiteral("amount"), std::fabs(opening)},
+                       {QStringLiteral("payment_type"), opening > 0 ? QStringLiteral("out") : QStringLiteral("in")}};
+}
+
 QList<QVariantMap> ReportService::getPartyStatement(const Party& party)
 {
     QList<QVariantMap> rows;
-    const double opening = party.openingBalance;
-    if (MoneyFormatter::sign(opening) != 0) {
-        rows.append({{QStringLiteral("ledger_type"), QStringLiteral("opening_balance")},
-                     {QStringLiteral("date"), QStringLiteral("Opening")},
-                     {QStringLiteral("amount"), std::fabs(opening)},
-                     {QStringLiteral("payment_type"), opening > 0 ? QStringLiteral("out") : QStringLiteral("in")}});
-    }
+    if (const std::optional<QVariantMap> opening = openingRow(party)) rows.append(*opening);
     rows += _database.getPartyLedger(party.id);
     return rows;
 }

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <optional>
+
 class DatabaseHelper;
 class Party;
 
@@ -40,6 +42,8 @@ public:
     // "opening_balance", date "Opening", amount its magnitude, payment_type "out" when the party
     // owes it and "in" when it is owed), so the statement's running balance starts from it.
     QList<QVariantMap> getPartyStatement(const Party& party);
+    // That opening-balance row; none when the opening balance is zero.
+    static std::optional<QVariantMap> openingRow(const Party& party);
 
 private:
     DatabaseHelper& _database;

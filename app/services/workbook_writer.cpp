@@ -22,7 +22,7 @@ QString libraryError(lxw_error error)
 }
 
 // The one sheet of rows, encoded.
-QByteArray writeSheet(const QString& sheetName, const QList<WorkbookRow>& rows)
+QByteArray writeSheet(const QString& sheetName, const std::function<bool(WorkbookRow&)>& next)
 {
     QTemporaryDir dir(QDir(PdfTempFile::privateFolder()).filePath(QStringLiteral("XXXXXX")));
     if (!dir.isValid()) throw AppException(QStringLiteral("Could not create a temporary folder: ") + dir.errorString());
@@ -30,6 +30,7 @@ QByteArray writeSheet(const QString& sheetName, const QList<WorkbookRow>& rows)
     QByteArray tmp = QFile::encodeName(dir.path());
     lxw_workbook_options options{};
     options.tmpdir = tmp.data(); // the library's own scratch files stay in the private folder too
+    options.constant_memory = LXW_TRUE; // each row is written out once the next one starts
     lxw_workbook* book = workbook_new_opt(path.constData(), &options);
     if (!book) throw AppException(QStringLiteral("Could not start the workbook"));
 
@@ -41,9 +42,16 @@ QByteArray writeSheet(const QString& sheetName, const QList<WorkbookRow>& rows)
         throw AppException(QStringLiteral("The sheet name was refused: ") +
                            (error != LXW_NO_ERROR ? libraryError(error) : QStringLiteral("unknown error")));
     }
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        for (qsizetype c = 0; c < rows[r].size(); ++c) {
-            const WorkbookCell& cell = rows[r][c];
+    WorkbookRow row;
+    for (qsizetype r = 0;; ++r) {
+        try {
+            if (!next(row)) break;
+        } catch (...) {
+            workbook_close(book);
+            throw;
+        }
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const WorkbookCell& cell = row[c];
             if (const QString* t = std::get_if<QString>(&cell)) {
                 // The library leaves an empty text out (the cell reads back as empty).
                 const QByteArray utf8 = t->toUtf8();

@@ -138,3 +138,33 @@ TEST_F(LedgerExportTest, AnExportOutlivesItsClosedScreen)
     printer.jobs.first().done(PlatformOutcome::done()); // answering touches no controller
     EXPECT_TRUE(PdfProbe::flat(PdfProbe(printer.jobs.first().pdf).text()).contains("Closing Balance: 200.00 To Receive"));
 }
+
+// A long ledger tells how far its document has come: the share done rises to the whole document
+// before it is handed over, and is gone once the export is idle again; for both formats.
+TEST_F(LedgerExportTest, ALongExportShowsHowFarItHasCome)
+{
+    const Party asha = party("asha", "Asha", PartyType::customer, 0);
+    db->database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3000) "
+        "INSERT INTO payments (id, business_id, party_id, amount, payment_type, payment_mode, date) "
+        "SELECT printf('p%04d', n), 'biz-1', 'asha', n, 'in', 'UPI', printf('2026-01-01T10:%02d:%02d.000', n / 60 % 60, n % 60) FROM k");
+    for (const char* format : {"pdf", "excel"}) {
+        PartyLedgerExportController export_(scope, asha, nullptr);
+        QList<double> seen;
+        QObject::connect(&export_, &PartyLedgerExportController::progressChanged, [&] {
+            if (export_.progress()) seen << *export_.progress();
+        });
+        export_.exportLedger(format);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return printer.jobs.size() + share.files.size() == 1; })) << format;
+        ASSERT_FALSE(seen.isEmpty()) << format;
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << format;
+        EXPECT_GT(seen.size(), 2) << format << ": more than the start and the end";
+        EXPECT_DOUBLE_EQ(*export_.progress(), 1.0) << format << ": the whole document before it is handed over";
+        if (!printer.jobs.isEmpty()) printer.jobs.first().done(PlatformOutcome::done());
+        else share.files.first().done(PlatformOutcome::done());
+        EXPECT_FALSE(export_.isExporting());
+        EXPECT_FALSE(export_.progress().has_value()) << format;
+        printer.jobs.clear();
+        share.files.clear();
+    }
+}

@@ -43,12 +43,19 @@ void PartyLedgerExportController::exportLedger(const QString& format)
     const auto kind = pdf ? PartyLedgerExport::Format::Pdf : PartyLedgerExport::Format::Excel;
     try {
         // Tied to this controller: a closed screen hears nothing, the export goes on (3).
-        PartyLedgerExport::start(_scope, _party, kind, names, this, [this](const std::optional<AppError>& failure) {
-            if (failure)
-                _fail(failure->message());
-            else
-                _setExporting(false);
-        });
+        PartyLedgerExport::start(
+            _scope, _party, kind, names, this,
+            [this](const std::optional<AppError>& failure) {
+                if (failure)
+                    _fail(failure->message());
+                else
+                    _setExporting(false);
+            },
+            [this](double done) {
+                if (!_exporting) return;
+                _progress = done;
+                emit progressChanged();
+            });
     } catch (...) {
         _fail(AppError::current().message());
     }
@@ -64,5 +71,9 @@ void PartyLedgerExportController::_setExporting(bool exporting)
 {
     if (_exporting == exporting) return;
     _exporting = exporting;
+    if (_progress) {
+        _progress.reset();
+        emit progressChanged();
+    }
     emit exportingChanged(exporting);
 }

@@ -11,12 +11,16 @@
 //   (3) A controller destroyed while exporting (its screen closed) is never called back; the
 //       export itself runs to its end (the document still reaches the print dialog or share
 //       sheet).
+//   (4) While exporting, progress() follows the share of the document made (each whole
+//       percent), so the view can show how far a long ledger has come.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
 #include "models/party.h"
+
+#include <optional>
 
 struct AppScope;
 
@@ -28,6 +32,9 @@ public:
     PartyLedgerExportController(AppScope& scope, const Party& party, QObject* parent = nullptr);
 
     bool isExporting() const { return _exporting; }
+    // The share of the document made so far while exporting (0 to 1); none before the first
+    // word of it and when idle.
+    std::optional<double> progress() const { return _progress; }
     // Starts an export: "pdf" or "excel". Ignored while one runs.
     void exportLedger(const QString& format);
 
@@ -36,6 +43,7 @@ public:
 
 signals:
     void exportingChanged(bool exporting);
+    void progressChanged();
     void exportFailed(const QString& message);
 
 private:
@@ -45,4 +53,5 @@ private:
     AppScope& _scope;
     const Party _party;
     bool _exporting = false;
+    std::optional<double> _progress;
 };

@@ -58,6 +58,7 @@ PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidge
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(_exportRing, 0, Qt::AlignCenter);
     connect(_exporter, &PartyLedgerExportController::exportingChanged, this, &PartyLedgerScreen::_mirrorExport);
+    connect(_exporter, &PartyLedgerExportController::progressChanged, this, [this] { _exportRing->setProgress(_exporter->progress()); });
     connect(_exporter, &PartyLedgerExportController::exportFailed, this,
             [this](const QString& message) { SnackBar::show(this, message, SnackBar::Kind::Error); });
 
