@@ -1,6 +1,9 @@
 // The report statements of PdfService: party ledger, balance sheet, profit and loss account and
 // trial balance. Each opens with the business header and lays its table out with PdfStatement
-// (A4, 20 pt margins, tables continued over pages with their header row repeated).
+// (A4, 20 pt margins, tables continued over pages with their header row repeated). The party
+// ledger, which may run to thousands of pages, is a text table walked from its rows a batch at a
+// time: its columns come from rules (the widest date, type and figure the ledger can print), not
+// from measuring its cells.
 //
 // Amounts print with two decimals and no grouping or currency sign; where a side is shown (Dr/Cr,
 // To Receive/To Pay, a debit or credit column) the magnitude prints. Sides and zeros are decided
@@ -16,9 +19,9 @@
 #include "core/utils/money_formatter.h"
 #include "core/utils/named_amounts.h"
 #include "pdf_service.h"
+#include "services/ledger_rows.h"
 #include "services/pdf_block.h"
 #include "services/pdf_canvas.h"
-#include "services/ledger_rows.h"
 #include "services/pdf_statement.h"
 
 namespace {
