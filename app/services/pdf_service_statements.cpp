@@ -191,19 +191,20 @@ struct LedgerLine {
     double credit = 0;
 };
 
-LedgerLine ledgerLine(const QVariantMap& entry)
+// `texts` false: the amounts alone (the walk that only sums the ledger up).
+LedgerLine ledgerLine(const QVariantMap& entry, bool texts = true)
 {
     LedgerLine line;
     const QString kind = entry.value(QStringLiteral("ledger_type")).toString();
     const bool isBill = kind == QLatin1String("transaction");
     const bool isOpening = kind == QLatin1String("opening_balance");
     line.date = QStringLiteral("-");
-    if (!isOpening) {
+    if (!isOpening && texts) {
         const std::optional<QDateTime> at = DateCodec::decode(entry.value(QStringLiteral("date")));
         if (!at) throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(entry.value(QStringLiteral("date")).toString()));
         line.date = QLocale::c().toString(*at, QStringLiteral("dd-MM-yy"));
     }
-    line.type = (isBill ? entry.value(QStringLiteral("transaction_type")).toString() : kind).toUpper();
+    if (texts) line.type = (isBill ? entry.value(QStringLiteral("transaction_type")).toString() : kind).toUpper();
     if (isBill) {
         line.reference = entry.value(QStringLiteral("bill_number")).toString();
         const QString billType = entry.value(QStringLiteral("transaction_type")).toString();
@@ -228,7 +229,8 @@ QString balanceText(double balance)
 // A walk over the statement's rows with their running balance, a batch of the store at a time.
 class LedgerWalk {
 public:
-    LedgerWalk(LedgerRows& rows, std::function<void(qsizetype)> advanced) : _rows(rows), _advanced(std::move(advanced))
+    LedgerWalk(LedgerRows& rows, std::function<void(qsizetype)> advanced, bool texts = true)
+        : _rows(rows), _advanced(std::move(advanced)), _texts(texts)
     {
         _rows.rewind();
     }
@@ -241,7 +243,7 @@ public:
             _at = 0;
             if (_batch.isEmpty()) return false;
         }
-        line = ledgerLine(_batch.at(_at++));
+        line = ledgerLine(_batch.at(_at++), _texts);
         _balance += line.debit - line.credit;
         balance = _balance;
         if (_advanced && (++_done % LedgerRows::kBatch == 0)) _advanced(_done);
@@ -251,6 +253,7 @@ public:
 private:
     LedgerRows& _rows;
     std::function<void(qsizetype)> _advanced;
+    const bool _texts;
     QList<QVariantMap> _batch;
     qsizetype _at = 0;
     qsizetype _done = 0;
@@ -301,7 +304,7 @@ QByteArray PdfService::writePartyLedger(const std::optional<BusinessProfile>& pr
 
     double balance = 0, debits = 0, credits = 0, balances = 0;
     {
-        LedgerWalk walk(rows, reporter(0, 0.1));
+        LedgerWalk walk(rows, reporter(0, 0.1), /*texts=*/false); // dates are read (and refused) by the next walks
         LedgerLine line;
         while (walk.next(line, balance)) {
             if (MoneyFormatter::sign(line.debit) > 0) debits = std::max(debits, line.debit);
