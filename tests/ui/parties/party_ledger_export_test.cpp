@@ -95,13 +95,16 @@ TEST_F(PartyLedgerExportScreenTest, EachFormatGoesToItsServiceWithTheRingShownUn
     EXPECT_TRUE(exporting());
     ASSERT_TRUE(TestEnv::waitUntil([&] { return h.printing.jobs.size() == 1; }));
     EXPECT_TRUE(exporting()) << "until the print dialog is done";
-    EXPECT_TRUE(ring()->isTurning());
+    h.settle();
+    EXPECT_EQ(ring()->progress(), 1.0) << "the ring stands at the whole document while the dialog is open";
+    EXPECT_FALSE(ring()->isTurning());
     EXPECT_EQ(h.printing.jobs.first().jobName, "Asha Stores_Ledger.pdf");
     EXPECT_TRUE(h.printing.jobs.first().pdf.startsWith("%PDF"));
     h.printing.jobs.first().done(PlatformOutcome::done());
     h.settle();
     EXPECT_TRUE(idle());
     EXPECT_FALSE(ring()->isTurning());
+    EXPECT_FALSE(ring()->progress().has_value()) << "the next export starts from nothing";
 
     choose("exportExcel");
     EXPECT_TRUE(exporting());
