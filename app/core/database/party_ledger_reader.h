@@ -1,5 +1,5 @@
 // PartyLedgerReader: one party's ledger (DatabaseHelper::getPartyLedger's entries, in its order)
-// read a batch at a time, for a statement of any length. Part of the data layer: it reads through
+// read a batch at a time, for a statement of any length. It belongs to the data layer: it reads through
 // a reading helper (DatabaseHelper::openReader), scoped as that helper is pinned, with values bound.
 //
 // (1) On making, the reader holds one snapshot of the store (a read transaction, released when
