@@ -45,7 +45,7 @@ class Preferences;
 
 class DatabaseHelper {
 public:
-    static constexpr int kSchemaVersion = 41;
+    static constexpr int kSchemaVersion = 42;
     // Pages of write-ahead log after which it is copied back into the file, off the saving thread.
     static constexpr int kCheckpointPages = 1000;
     // Bytes of log file kept when the log starts again. Back-to-back saves take the log to two or
@@ -538,19 +538,21 @@ private:
                                const QVariantMap& bill, const QList<QVariantMap>& lines);
     void _checkStillCoversReturns(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
                                   const QList<QVariantMap>& lines);
-    // Whether the returns against the bill (header and lines as they stand or are about to be
-    // written), other than exceptReturnId, with newReturn when one is given, credit more than the
-    // bill charged for what came back: what is above (an item's name, or the bill's number for its
-    // total) and the most the new return could have credited for it.
-    struct CreditAbove {
-        QString what;
-        double mostLeft = 0;
-    };
-    std::optional<CreditAbove> _creditAbove(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
-                                            const QList<QVariantMap>& billLines, const QString& exceptReturnId,
-                                            const QVariantMap& newReturn, const QList<QVariantMap>& newLines);
-    // That the return (with the bill's returns other than returnId) credits no more than the bill
-    // it returns charged for what came back; refuses with returnAboveCharged.
+    // The lines to write for the bill, each with what it charges (billed_tax.h).
+    QList<QVariantMap> _withBilledFigures(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                          const QList<QVariantMap>& lines);
+    // What the bill (its row and its lines, all columns, as stored or about to be written) charged
+    // line by line: the figures each line keeps, or, for lines written before they were kept,
+    // worked out from the bill with each line's rate, or the item's rate of the day when the line
+    // has none. inclusive, when given, gets whether the bill's tax was contained in its prices.
+    QList<BilledLine> _billedLines(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                   const QList<QVariantMap>& lines, bool* inclusive = nullptr);
+    // What the bill charged item by item, and what its returns other than exceptReturnId took back
+    // and credited (billed_tax.h).
+    BilledTax _billedTaxOf(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                           const QList<QVariantMap>& lines, const QString& exceptReturnId);
+    // That the return credits no more than the value of what came back against the bill, with its
+    // other returns, less what those credited; refuses with returnAboveCharged.
     void _checkReturnValue(SqliteConnection& db, const QString& businessId, const QString& returnId,
                            const QVariantMap& bill, const QList<QVariantMap>& lines);
     static AppException _billHasReturn(const QString& returnNumber, const QString& billNumber);

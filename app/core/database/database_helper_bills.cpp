@@ -154,6 +154,44 @@ void DatabaseHelper::_applyDueDate(SqliteConnection& db, const QString& business
     bill.insert(QStringLiteral("due_date"), due ? QVariant(DateCodec::encode(*due)) : QVariant());
 }
 
+QList<QVariantMap> DatabaseHelper::_withBilledFigures(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                                     const QList<QVariantMap>& lines)
+{
+    // Each line keeps what it charges: the rate it is billed at (a return's, the rate of the bill
+    // it returns; else the rate the caller billed it at; else its item's rate now, as it is
+    // written) and its share of the bill's taxable value and tax (BilledLines::share).
+    std::optional<BilledTax> returned;
+    const QVariant returnedId = bill.value(QStringLiteral("returned_bill_id"));
+    if (returnedId.isValid() && !returnedId.isNull() && !returnedId.toString().isEmpty()) {
+        const std::optional<QVariantMap> row =
+            db.queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"), {returnedId, businessId});
+        if (row)
+            returned = _billedTaxOf(db, businessId, *row,
+                                    db.query(QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ? "
+                                                            "AND business_id = ? ORDER BY rowid"),
+                                             {returnedId, businessId}),
+                                    RowValues::text(bill, QStringLiteral("id")));
+    }
+    QList<double> rates;
+    rates.reserve(lines.size());
+    for (const QVariantMap& line : lines) {
+        const QString itemId = line.value(QStringLiteral("item_id")).toString();
+        const QVariant given = line.value(QStringLiteral("tax_rate_percent"));
+        if (returned && returned->ratePercent.contains(itemId))
+            rates << returned->ratePercent.value(itemId);
+        else if (RowValues::isNumber(given))
+            rates << given.toDouble();
+        else
+            rates << db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
+                               {itemId, businessId})
+                         .toDouble();
+    }
+    const QList<BilledLine> figures = BilledLines::share(bill, lines, rates);
+    QList<QVariantMap> out = lines;
+    for (qsizetype i = 0; i < out.size(); ++i) BilledLines::keep(out[i], figures.at(i));
+    return out;
+}
+
 void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId, const QVariantMap& header,
                                 const QList<QVariantMap>& lines, double balanceMove)
 {
@@ -190,7 +228,7 @@ void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId,
 
     db.execute(QStringLiteral("DELETE FROM transaction_items WHERE transaction_id = ?"), {billId});
     const QVariant business(businessId);
-    for (const QVariantMap& line : lines) {
+    for (const QVariantMap& line : _withBilledFigures(db, businessId, bill, lines)) {
         const QString itemId = RowValues::text(line, QStringLiteral("item_id"));
         const double quantity = RowValues::number(line, QStringLiteral("quantity"));
         _insert(db, QStringLiteral("transaction_items"), line, /*replace=*/false, {{QStringLiteral("business_id"), business}});

@@ -19,14 +19,14 @@
 //   (5) the one-step return takes back what remains of the bill, and its audit entry is written
 //       last, in the same transaction: no return is stored without its entry, nor an entry
 //       without its return;
-//   (6) the returns against a bill never credit more than the bill charged for what came back,
-//       summed over all of them: per item, no more than the bill charged for that many of its
-//       units (its dearest units when the item is on several lines), and in all no more than the
-//       bill's total, each within a paisa or two of rounding per return. What a line charged or
-//       credits is valued by lineValues, from the stored lines and totals alone, so a return
-//       priced at today's rate, without the bill's discount or with tax the bill did not charge
-//       is refused whatever screen made it. billedTax gives the checkout each item's tax by the
-//       same shares, so a return worked at those rates stays within this bound.
+//   (6) the returns against a bill never credit more than the value of what came back, summed
+//       over all of them, to the paisa: each return credits at most the value of everything
+//       returned against the bill so far (each item's billed taxable value and tax, from the
+//       figures its lines keep, for the share of its billed quantity that came back, rounded once)
+//       less what the earlier returns credited (billed_tax.h). So a return priced at today's rate,
+//       without the bill's discount or with tax the bill did not charge is refused whatever
+//       screen made it, and no count of returns adds a paisa of tolerance. billedTax gives the
+//       checkout the same basis, so the return it works out is the most this bound lets through.
 #include <QLocale>
 
 #include <algorithm>
@@ -44,8 +44,6 @@ namespace {
 
 // Less than this of an item is nothing left: the residue of summing fractional quantities.
 constexpr double kQuantityResidue = 1e-6;
-// Less than half a paisa of money is none.
-constexpr double kHalfPaisa = 0.005;
 
 bool isNone(const QVariant& value)
 {
@@ -65,176 +63,117 @@ QString quantityText(double quantity)
     return MoneyFormatter::quantity(std::max(0.0, quantity));
 }
 
-// What one line of a bill charged (or of a return credits), with the bill's discount and tax.
-struct LineValue {
-    QString itemId;
-    double quantity = 0;
-    double value = 0;
-};
-
-// How a bill's lines share what its total adds to them. Each line's amount is what it comes to after
-// its own discount and its share of the bill's discount; what the total adds to those (the GST of
-// tax-exclusive prices; nothing when prices include it) falls on the lines by the tax each bears
-// (by amount when none is taxed). taxRates gives each item's rate.
-struct BillShares {
-    QList<double> amounts; // one per line
-    double added = 0;
-    double taxed = 0; // the sum of rate x amount
-    double plain = 0; // the sum of the amounts
-
-    // The fraction of an amount shared over the lines that falls on `amount` of an item at `rate`.
-    double share(double rate, double amount, qsizetype lines) const
-    {
-        return taxed > 0 ? std::max(0.0, rate) * amount / taxed : plain > 0 ? amount / plain : 1.0 / double(lines);
-    }
-};
-
-BillShares sharesOf(const QVariantMap& header, const QList<QVariantMap>& lines, const QHash<QString, double>& taxRates)
+QHash<QString, qint64> thousandthsOf(const QList<QVariantMap>& lines)
 {
-    BillShares s;
-    s.amounts.reserve(lines.size());
-    double items = 0;
-    for (const QVariantMap& line : lines) {
-        const double amount = (line.value(QStringLiteral("rate_applied")).toDouble() -
-                               line.value(QStringLiteral("discount_amount")).toDouble()) *
-                              line.value(QStringLiteral("quantity")).toDouble();
-        s.amounts << amount;
-        items += amount;
-    }
-    const double discount =
-        std::clamp(header.value(QStringLiteral("discount_amount")).toDouble(), 0.0, std::max(0.0, items));
-    const double net = items - discount;
-    const double factor = items > 0 ? net / items : 1.0;
-    s.added = header.value(QStringLiteral("total_amount")).toDouble() - net;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        double& amount = s.amounts[i];
-        amount *= factor;
-        s.taxed += std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString())) * amount;
-        s.plain += amount;
-    }
-    return s;
+    QHash<QString, qint64> sums;
+    for (const QVariantMap& line : lines)
+        sums[line.value(QStringLiteral("item_id")).toString()] +=
+            BilledLines::thousandths(line.value(QStringLiteral("quantity")).toDouble());
+    return sums;
 }
 
-// Each line's amount plus its share of what the total adds to the lines: the values add up to the
-// bill's total, however its tax was worked out or rounded.
-QList<LineValue> lineValues(const QVariantMap& header, const QList<QVariantMap>& lines,
-                            const QHash<QString, double>& taxRates)
-{
-    QList<LineValue> out;
-    if (lines.isEmpty()) return out;
-    const BillShares s = sharesOf(header, lines, taxRates);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QVariantMap& line = lines.at(i);
-        const QString itemId = line.value(QStringLiteral("item_id")).toString();
-        const double amount = s.amounts.at(i);
-        out.append({itemId, line.value(QStringLiteral("quantity")).toDouble(),
-                    amount + s.added * s.share(taxRates.value(itemId), amount, lines.size())});
-    }
-    return out;
-}
-
-// The most `quantity` units of an item can have cost on the bill: its dearest units first.
-double dearestUnits(QList<LineValue> billed, double quantity)
-{
-    std::sort(billed.begin(), billed.end(), [](const LineValue& a, const LineValue& b) {
-        return a.value * b.quantity > b.value * a.quantity; // by value per unit, dearest first
-    });
-    double value = 0;
-    for (const LineValue& line : billed) {
-        if (quantity <= 0) break;
-        if (line.quantity <= 0) continue;
-        const double taken = std::min(quantity, line.quantity);
-        value += line.value * taken / line.quantity;
-        quantity -= taken;
-    }
-    return value;
-}
-
-// Rounding to paise may leave a return a paisa or two above its share of the bill, per return.
-constexpr double kRoundingPerReturn = 0.02;
+const QString kBillLines = QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ? AND business_id = ? ORDER BY rowid");
 
 } // namespace
 
-std::optional<DatabaseHelper::CreditAbove> DatabaseHelper::_creditAbove(SqliteConnection& db, const QString& businessId,
-                                                                        const QVariantMap& bill, const QList<QVariantMap>& billLines,
-                                                                        const QString& exceptReturnId,
-                                                                        const QVariantMap& newReturn,
-                                                                        const QList<QVariantMap>& newLines)
+QList<BilledLine> DatabaseHelper::_billedLines(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                               const QList<QVariantMap>& lines, bool* inclusive)
 {
-    const QString lineColumns = QStringLiteral("SELECT item_id, quantity, rate_applied, discount_amount FROM transaction_items "
-                                               "WHERE transaction_id = ? AND business_id = ? ORDER BY rowid");
-    QHash<QString, double> taxRates;
-    const auto rateOf = [&](const QList<QVariantMap>& rows) {
-        for (const QVariantMap& row : rows) {
-            const QString itemId = row.value(QStringLiteral("item_id")).toString();
-            if (taxRates.contains(itemId)) continue;
-            taxRates.insert(itemId, db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
-                                              {itemId, businessId})
-                                        .toDouble());
-        }
-    };
-    rateOf(billLines);
-    rateOf(newLines);
-
-    // What every return against the bill credits, item by item, and for how many units.
-    QHash<QString, double> credited, quantity;
-    double totalCredited = 0;
-    int returns = 0;
-    const auto count = [&](const QVariantMap& header, const QList<QVariantMap>& lines) {
-        ++returns;
-        totalCredited += header.value(QStringLiteral("total_amount")).toDouble();
-        rateOf(lines);
-        for (const LineValue& line : lineValues(header, lines, taxRates)) {
-            credited[line.itemId] += line.value;
-            quantity[line.itemId] += line.quantity;
-        }
-    };
-    for (const QVariantMap& earlier : db.query(
-             QStringLiteral("SELECT id, total_amount, discount_amount FROM transactions "
-                            "WHERE returned_bill_id = ? AND business_id = ? AND id <> ?"),
-             {bill.value(QStringLiteral("id")), businessId, exceptReturnId}))
-        count(earlier, db.query(lineColumns, {earlier.value(QStringLiteral("id")), businessId}));
-    QHash<QString, double> creditedBefore = credited;
-    const double totalBefore = totalCredited;
-    if (!newReturn.isEmpty()) count(newReturn, newLines);
-    if (returns == 0) return std::nullopt;
-    const double tolerance = kRoundingPerReturn * returns;
-
-    QHash<QString, QList<LineValue>> charged;
-    for (const LineValue& line : lineValues(bill, billLines, taxRates)) charged[line.itemId].append(line);
-    // The items of the new return when there is one (the earlier ones passed this check already).
-    const QHash<QString, double>& checked = newReturn.isEmpty() ? credited : quantitiesOf(newLines);
-    for (auto it = checked.cbegin(); it != checked.cend(); ++it) {
-        const double most = dearestUnits(charged.value(it.key()), quantity.value(it.key()));
-        if (credited.value(it.key()) <= most + tolerance) continue;
-        const QVariant name =
-            db.scalar(QStringLiteral("SELECT name FROM items WHERE id = ? AND business_id = ?"), {it.key(), businessId});
-        return CreditAbove{isNone(name) ? it.key() : name.toString(), std::max(0.0, most - creditedBefore.value(it.key()))};
+    QList<BilledLine> out;
+    out.reserve(lines.size());
+    for (const QVariantMap& line : lines) {
+        const std::optional<BilledLine> kept = BilledLines::stored(line);
+        if (!kept) break;
+        out << *kept;
     }
-    // A return without lines, or one whose total is not its lines', is bounded by the bill's total.
-    const double billTotal = bill.value(QStringLiteral("total_amount")).toDouble();
-    if (totalCredited > billTotal + tolerance)
-        return CreditAbove{bill.value(QStringLiteral("bill_number")).toString(), std::max(0.0, billTotal - totalBefore)};
-    return std::nullopt;
+    if (out.size() == lines.size() && !lines.isEmpty()) {
+        if (inclusive) {
+            // Whether the tax was contained in the prices, as the bill's figures tell it.
+            QList<double> rates;
+            for (const BilledLine& line : out) rates << line.ratePercent;
+            BilledLines::share(bill, lines, rates, inclusive);
+        }
+        return out;
+    }
+    // Written before lines kept what they charged: each line's rate, or its item's rate today.
+    QList<double> rates;
+    rates.reserve(lines.size());
+    for (const QVariantMap& line : lines) {
+        const QVariant rate = line.value(QStringLiteral("tax_rate_percent"));
+        if (RowValues::isNumber(rate)) {
+            rates << rate.toDouble();
+            continue;
+        }
+        rates << db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
+                           {line.value(QStringLiteral("item_id")), businessId})
+                     .toDouble();
+    }
+    return BilledLines::share(bill, lines, rates, inclusive);
+}
+
+BilledTax DatabaseHelper::_billedTaxOf(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
+                                       const QList<QVariantMap>& lines, const QString& exceptReturnId)
+{
+    BilledTax billed;
+    const QList<BilledLine> figures = _billedLines(db, businessId, bill, lines, &billed.inclusive);
+    qint64 tax = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString itemId = lines.at(i).value(QStringLiteral("item_id")).toString();
+        BilledTax::Item& item = billed.items[itemId];
+        item.quantity += BilledLines::thousandths(lines.at(i).value(QStringLiteral("quantity")).toDouble());
+        item.taxablePaise += figures.at(i).taxablePaise;
+        item.taxPaise += figures.at(i).taxPaise;
+        tax += figures.at(i).taxPaise;
+        if (!billed.ratePercent.contains(itemId)) billed.ratePercent.insert(itemId, figures.at(i).ratePercent);
+    }
+    billed.charged = tax > 0 || BilledLines::paise(bill.value(QStringLiteral("tax_amount")).toDouble()) > 0;
+    billed.interState = BilledLines::paise(bill.value(QStringLiteral("igst")).toDouble()) > 0;
+    billed.whole = {BilledLines::paise(bill.value(QStringLiteral("total_amount")).toDouble()),
+                    BilledLines::paise(bill.value(QStringLiteral("tax_amount")).toDouble()),
+                    BilledLines::paise(bill.value(QStringLiteral("cgst")).toDouble()),
+                    BilledLines::paise(bill.value(QStringLiteral("sgst")).toDouble()),
+                    BilledLines::paise(bill.value(QStringLiteral("igst")).toDouble())};
+
+    const QVariant billId = bill.value(QStringLiteral("id"));
+    for (const QVariantMap& earlier : db.query(
+             QStringLiteral("SELECT id, total_amount, tax_amount, cgst, sgst, igst FROM transactions "
+                            "WHERE returned_bill_id = ? AND business_id = ? AND id <> ?"),
+             {billId, businessId, exceptReturnId})) {
+        billed.credited.total += BilledLines::paise(earlier.value(QStringLiteral("total_amount")).toDouble());
+        billed.credited.tax += BilledLines::paise(earlier.value(QStringLiteral("tax_amount")).toDouble());
+        billed.credited.cgst += BilledLines::paise(earlier.value(QStringLiteral("cgst")).toDouble());
+        billed.credited.sgst += BilledLines::paise(earlier.value(QStringLiteral("sgst")).toDouble());
+        billed.credited.igst += BilledLines::paise(earlier.value(QStringLiteral("igst")).toDouble());
+        for (const QVariantMap& line : db.query(kBillLines, {earlier.value(QStringLiteral("id")), businessId})) {
+            const QString itemId = line.value(QStringLiteral("item_id")).toString();
+            if (billed.items.contains(itemId))
+                billed.items[itemId].returned += BilledLines::thousandths(line.value(QStringLiteral("quantity")).toDouble());
+        }
+    }
+    return billed;
 }
 
 void DatabaseHelper::_checkReturnValue(SqliteConnection& db, const QString& businessId, const QString& returnId,
                                        const QVariantMap& bill, const QList<QVariantMap>& lines)
 {
     const QVariant returnedId = bill.value(QStringLiteral("returned_bill_id"));
-    const std::optional<QVariantMap> returned = db.queryFirst(
-        QStringLiteral("SELECT id, bill_number, total_amount, discount_amount FROM transactions WHERE id = ? AND business_id = ?"),
-        {returnedId, businessId});
+    const std::optional<QVariantMap> returned =
+        db.queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"), {returnedId, businessId});
     if (!returned) throw AppException(QStringLiteral("Transaction not found"));
-    const QList<QVariantMap> billLines = db.query(
-        QStringLiteral("SELECT item_id, quantity, rate_applied, discount_amount FROM transaction_items "
-                       "WHERE transaction_id = ? AND business_id = ? ORDER BY rowid"),
-        {returnedId, businessId});
-    const std::optional<CreditAbove> above = _creditAbove(db, businessId, *returned, billLines, returnId, bill, lines);
-    if (!above) return;
-    const QString what = above->what;
+    const BilledTax billed =
+        _billedTaxOf(db, businessId, *returned, db.query(kBillLines, {returnedId, businessId}), returnId);
+    const QHash<QString, qint64> quantities = thousandthsOf(lines);
+    const ReturnCredit most = billed.credit(quantities);
+    if (BilledLines::paise(RowValues::number(bill, QStringLiteral("total_amount"))) <= most.total) return;
+    // Named by its item when the return is of one item, else by the bill.
+    QString what = returned->value(QStringLiteral("bill_number")).toString();
+    if (quantities.size() == 1) {
+        const QVariant name = db.scalar(QStringLiteral("SELECT name FROM items WHERE id = ? AND business_id = ?"),
+                                        {quantities.cbegin().key(), businessId});
+        what = isNone(name) ? quantities.cbegin().key() : name.toString();
+    }
     const QString billNumber = returned->value(QStringLiteral("bill_number")).toString();
-    const QString amount = MoneyFormatter::format(above->mostLeft, 2);
+    const QString amount = MoneyFormatter::format(BilledLines::rupees(most.total), 2);
     throw AppException(AppLocalizationsOwn::english().returnAboveCharged(what, billNumber, amount),
                        [what, billNumber, amount](const AppLocalizations& l10n) {
                            return AppLocalizationsOwn(l10n).returnAboveCharged(what, billNumber, amount);
@@ -272,52 +211,10 @@ std::optional<BilledTax> DatabaseHelper::billedTax(const QString& billId)
     const std::optional<QString> businessId = getActiveBusinessId();
     if (!businessId) return std::nullopt;
     SqliteConnection& db = database();
-    const std::optional<QVariantMap> bill = db.queryFirst(
-        QStringLiteral("SELECT total_amount, discount_amount, tax_amount, igst FROM transactions WHERE id = ? AND business_id = ?"),
-        {billId, *businessId});
+    const std::optional<QVariantMap> bill =
+        db.queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"), {billId, *businessId});
     if (!bill) return std::nullopt;
-    const QList<QVariantMap> lines = db.query(
-        QStringLiteral("SELECT item_id, quantity, rate_applied, discount_amount FROM transaction_items "
-                       "WHERE transaction_id = ? AND business_id = ? ORDER BY rowid"),
-        {billId, *businessId});
-    // The items' rates weigh their shares as they do in the bound on returns (_creditAbove).
-    QHash<QString, double> taxRates;
-    for (const QVariantMap& line : lines) {
-        const QString itemId = line.value(QStringLiteral("item_id")).toString();
-        if (!taxRates.contains(itemId))
-            taxRates.insert(itemId, db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
-                                              {itemId, *businessId})
-                                        .toDouble());
-    }
-    const BillShares s = sharesOf(*bill, lines, taxRates);
-    BilledTax billed;
-    // Tax put on top of the prices is what the total adds to the lines; tax the prices contained
-    // adds nothing, and the bill's tax amount says how much of them it was.
-    billed.inclusive = s.added <= kHalfPaisa;
-    const double shared = billed.inclusive ? std::max(0.0, bill->value(QStringLiteral("tax_amount")).toDouble()) : s.added;
-    billed.charged = shared > kHalfPaisa;
-    billed.interState = bill->value(QStringLiteral("igst")).toDouble() > kHalfPaisa;
-    if (!billed.charged) return billed;
-    // Rates today that give the bill's tax, to the rounding of its parts, are the rates it was made
-    // at: taken as they are, the return's tax rounds as the bill's did.
-    double atToday = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double amount = s.amounts.at(i);
-        const double rate = std::max(0.0, taxRates.value(lines.at(i).value(QStringLiteral("item_id")).toString()));
-        atToday += billed.inclusive ? amount - amount / (1 + rate / 100) : amount * rate / 100;
-    }
-    if (std::abs(atToday - shared) <= kRoundingPerReturn) {
-        for (auto it = taxRates.cbegin(); it != taxRates.cend(); ++it) billed.ratePercent.insert(it.key(), std::max(0.0, it.value()));
-        return billed;
-    }
-    for (auto it = taxRates.cbegin(); it != taxRates.cend(); ++it) {
-        // The item's share of the tax per rupee of its lines' amounts.
-        const double part = s.taxed > 0 ? shared * std::max(0.0, it.value()) / s.taxed : s.plain > 0 ? shared / s.plain : 0.0;
-        // On top of the amount at part x 100 %; contained in it at the rate that leaves part of it tax.
-        const double rate = billed.inclusive ? (part < 1 ? 100 * part / (1 - part) : 0.0) : 100 * part;
-        billed.ratePercent.insert(it.key(), rate);
-    }
-    return billed;
+    return _billedTaxOf(db, *businessId, *bill, db.query(kBillLines, {billId, *businessId}), QString());
 }
 
 double DatabaseHelper::_settleReturnedBill(SqliteConnection& db, const QString& businessId, const QString& returnId,
@@ -397,7 +294,10 @@ void DatabaseHelper::_checkStillCoversReturns(SqliteConnection& db, const QStrin
                 < row.value(QStringLiteral("quantity")).toDouble())
                 covered = false;
         // (6) and what they credited is still no more than the bill charges for those units.
-        if (covered && _creditAbove(db, businessId, bill, lines, QString(), {}, {})) covered = false;
+        if (covered) {
+            const BilledTax billed = _billedTaxOf(db, businessId, bill, lines, QString());
+            if (billed.credited.total > billed.valueReturned({}).total) covered = false;
+        }
     }
     if (!covered) throw _billHasReturn(standing->value(QStringLiteral("bill_number")).toString(),
                                        bill.value(QStringLiteral("bill_number")).toString());
@@ -454,11 +354,20 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
     QVariantMap bill = header;
     bill.insert(QStringLiteral("id"), returnId);
     bill.insert(QStringLiteral("returned_bill_id"), returnedBillId);
-    if (returnedBefore)
-        for (const QString key : {QStringLiteral("total_amount"), QStringLiteral("tax_amount"), QStringLiteral("cgst"),
-                                  QStringLiteral("sgst"), QStringLiteral("igst")})
-            if (RowValues::isNumber(bill.value(key)))
-                bill.insert(key, std::max(0.0, bill.value(key).toDouble() - earlier->value(key).toDouble()));
+    // It credits what the bill charged for what remains: everything returned, less what the earlier
+    // returns credited (billed_tax.h), whatever the caller's figures say.
+    {
+        const std::optional<QVariantMap> returnedRow = db.queryFirst(
+            QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"), {returnedBillId, businessId});
+        const BilledTax billed =
+            _billedTaxOf(db, businessId, *returnedRow, db.query(kBillLines, {returnedBillId, businessId}), QString());
+        const ReturnCredit credit = billed.credit(thousandthsOf(remaining));
+        bill.insert(QStringLiteral("total_amount"), BilledLines::rupees(credit.total));
+        bill.insert(QStringLiteral("tax_amount"), BilledLines::rupees(credit.tax));
+        bill.insert(QStringLiteral("cgst"), BilledLines::rupees(credit.cgst));
+        bill.insert(QStringLiteral("sgst"), BilledLines::rupees(credit.sgst));
+        bill.insert(QStringLiteral("igst"), BilledLines::rupees(credit.igst));
+    }
     // The bill's discount goes with the lines it was given on: what remains takes its share of it.
     const auto itemsTotal = [](const QList<QVariantMap>& rows) {
         double total = 0;

@@ -1,5 +1,5 @@
-// DatabaseHelper: the upgrade of files written by older versions (user_version 1 to 40) to the
-// tables of version 41. It runs inside the exclusive opening transaction, before foreign keys are
+// DatabaseHelper: the upgrade of files written by older versions (user_version 1 to 41) to the
+// tables of version 42. It runs inside the exclusive opening transaction, before foreign keys are
 // switched on, as a fixed sequence of steps, each run when the old version is below its number.
 //
 // Invariants:
@@ -223,4 +223,14 @@ void DatabaseHelper::_onUpgrade(SqliteConnection& db, int oldVersion, int)
     // Records carry change marks, so a push sends only what changed. The records of an older file
     // were never marked: every one is marked, so the first push sends them all once.
     if (below(41)) _markEverythingChanged(db);
+    // Each bill line keeps what it charged: the GST rate it was billed at, its taxable value after
+    // its share of the bill's discount and its tax, in paise. Lines written before have none; for
+    // them alone the item's rate of the day stands in (BilledLines).
+    if (below(42))
+        u.caught("Migration V42: Added the billed rate, taxable value and tax to bill lines", "Migration V42 Failed: ", [&] {
+            const bool a = u.addColumn(lines, "tax_rate_percent", "REAL");
+            const bool b = u.addColumn(lines, "taxable_paise", "INTEGER");
+            const bool c = u.addColumn(lines, "tax_paise", "INTEGER");
+            return a || b || c;
+        });
 }

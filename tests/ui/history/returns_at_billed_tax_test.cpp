@@ -50,8 +50,8 @@ constexpr const char* kAway = "Maharashtra";
 
 // Rice 10 x 100 = 1000. Exclusive at 5 %: 1050, of which 50 GST; returning 4 credits 420, 20 of it
 // GST. With 100 off the bill: 900 + 45 = 945; 4 credit 4/10 of it, 378, 18 of it GST. Inclusive at
-// 5 %: 1000, holding 23.81 + 23.81 GST; 4 credit 400 holding 4/10 of 47.62, 19.048, each half
-// 9.52. With GST off: no tax, 1000; 4 credit 400 and take back no GST. At 12 %: 1120, of which
+// 5 %: 1000, holding 23.81 + 23.81 GST; 4 credit 400 holding 4/10 of 47.62, 19.048, rounded once
+// to 19.05 (9.53 + 9.52). With GST off: no tax, 1000; 4 credit 400 and take back no GST. At 12 %: 1120, of which
 // 120 GST; 4 credit 448, 48 of it GST.
 // With oil, exclusive: 1000 + 400 + 50 + 72 = 1522; 4 rice and 1 oil credit 400 + 20 + 200 + 36.
 const Case kCases[] = {
@@ -62,7 +62,7 @@ const Case kCases[] = {
     {"GstOffThenOnToday", false, false, 0, {false, false, 5, kHome}, {true, false, 5, kHome}, 1000, 0, false, 400, 0},
     {"GstOnThenOffToday", false, false, 0, {true, false, 5, kHome}, {false, false, 5, kHome}, 1050, 50, false, 420, 20},
     {"InclusiveThenExclusiveToday", true, false, 0, {true, true, 5, kHome}, {true, false, 5, kHome}, 1000, 47.62, false, 400,
-     19.04},
+     19.05},
     {"ExclusiveThenInclusiveToday", false, false, 0, {true, false, 5, kHome}, {true, true, 5, kHome}, 1050, 50, false, 420, 20},
     {"TwoRatesExclusiveThenInclusiveToday", false, true, 0, {true, false, 5, kHome}, {true, true, 5, kHome}, 1522, 122, false,
      656, 56},
@@ -155,8 +155,11 @@ TEST_P(ReturnsAtBilledTaxTest, CreditsTheBillsShareOfWhatItCharged)
     EXPECT_NEAR(made.value("total_amount").toDouble(), c.credited, 0.005) << "credited";
     EXPECT_NEAR(made.value("tax_amount").toDouble(), c.gstBack, 0.005) << "GST taken back";
     EXPECT_NEAR(made.value("igst").toDouble(), c.billIgst ? c.gstBack : 0, 0.005) << "IGST";
-    EXPECT_NEAR(made.value("cgst").toDouble(), c.billIgst ? 0 : c.gstBack / 2, 0.005) << "CGST";
-    EXPECT_NEAR(made.value("sgst").toDouble(), c.billIgst ? 0 : c.gstBack / 2, 0.005) << "SGST";
+    // CGST and SGST halve the GST, the odd paisa (if any) to CGST.
+    const qint64 cgst = qRound64(made.value("cgst").toDouble() * 100), sgst = qRound64(made.value("sgst").toDouble() * 100);
+    EXPECT_EQ(cgst + sgst, c.billIgst ? 0 : qRound64(c.gstBack * 100)) << "CGST + SGST";
+    EXPECT_LE(cgst - sgst, 1) << "CGST";
+    EXPECT_GE(cgst - sgst, 0) << "SGST";
     // The ledger moves by what was credited: a customer owes less, the shop owes a supplier less.
     const double ledger = h.db().getAccuratePartyBalance(party);
     EXPECT_NEAR(ledger - ledgerBefore, c.purchase ? c.credited : -c.credited, 0.005);

@@ -60,6 +60,8 @@ inline const QList<Column>& history()
         {"transaction_items", "item_id TEXT NOT NULL", 1}, {"transaction_items", "quantity REAL NOT NULL", 1},
         {"transaction_items", "rate_applied REAL NOT NULL", 1},
         {"transaction_items", "discount_amount REAL DEFAULT 0.0", 6}, {"transaction_items", "business_id TEXT", 13},
+        {"transaction_items", "tax_rate_percent REAL", 42}, {"transaction_items", "taxable_paise INTEGER", 42},
+        {"transaction_items", "tax_paise INTEGER", 42},
 
         {"payments", "id TEXT PRIMARY KEY", 3}, {"payments", "party_id TEXT NOT NULL", 3},
         {"payments", "amount REAL NOT NULL", 3}, {"payments", "payment_type TEXT NOT NULL", 3},

@@ -1,4 +1,4 @@
-// Creating and opening the store file: the tables of version 41, the opening procedure around
+// Creating and opening the store file: the tables of version 42, the opening procedure around
 // user_version, foreign keys after it, and what a failed or repeated open does.
 #include <QFile>
 #include <QThread>
@@ -8,8 +8,8 @@
 
 namespace {
 
-// The columns of version 41 as the schema describes them, written out independently of the code.
-const QList<QPair<QString, QString>> kTablesV41 = {
+// The columns of version 42 as the schema describes them, written out independently of the code.
+const QList<QPair<QString, QString>> kTablesV42 = {
     {"parties", "id business_id party_type name whatsapp_number gstin outstanding_balance opening_balance mobile email "
                 "address state credit_days"},
     {"items", "id business_id name barcode default_rate current_stock tax_rate_percent unit category category_id "
@@ -20,7 +20,8 @@ const QList<QPair<QString, QString>> kTablesV41 = {
      "attachment_url is_synced eway_bill_no eway_bill_date ack_no ack_date irn carrier lr_no vehicle_no transport_name "
      "supply_type cases pkgs gross_weight net_weight ship_to_name ship_to_address ship_to_state returned_bill_id "
      "returned_bill_settled"},
-    {"transaction_items", "id business_id transaction_id item_id quantity rate_applied discount_amount"},
+    {"transaction_items", "id business_id transaction_id item_id quantity rate_applied discount_amount tax_rate_percent "
+                          "taxable_paise tax_paise"},
     {"payments", "id business_id party_id transaction_id amount payment_type payment_mode date"},
     {"expenses", "id business_id description amount date category"},
     {"business_profile", "id name address phone email gstin industry logo_path signature_path state "
@@ -44,13 +45,13 @@ quint32 changeCounter(const QString& path)
 
 using OpenTest = StoreTest;
 
-TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion41WithForeignKeysOn)
+TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion42WithForeignKeysOn)
 {
     db->database();
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 41);
+    EXPECT_EQ(raw.userVersion(), 42);
     QStringList expectedOrder;
-    for (const auto& [table, columns] : kTablesV41) {
+    for (const auto& [table, columns] : kTablesV42) {
         expectedOrder << table;
         EXPECT_EQ(raw.columns(table).join(' '), columns) << table.toStdString();
     }
@@ -90,7 +91,7 @@ TEST_F(OpenTest, ForeignKeysAreEnforcedAndBillsCascadeToLinesAndPayments)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM payments").toInt(), 0);
 }
 
-TEST_F(OpenTest, FileAtVersion41OpensWithoutWritingAnything)
+TEST_F(OpenTest, FileAtVersion42OpensWithoutWritingAnything)
 {
     db->database();
     db.reset();
@@ -112,18 +113,18 @@ TEST_F(OpenTest, FileAtVersion41OpensWithoutWritingAnything)
     EXPECT_EQ(schemaAfter, schemaBefore);
 }
 
-TEST_F(OpenTest, FileOfANewerVersionKeepsItsTablesAndIsSetBackTo41)
+TEST_F(OpenTest, FileOfANewerVersionKeepsItsTablesAndIsSetBackTo42)
 {
     {
         RawDb raw(path());
         raw.exec("CREATE TABLE parties (id TEXT PRIMARY KEY, name TEXT, loyalty_points INTEGER)");
         raw.exec("INSERT INTO parties VALUES ('p1', 'Asha', 7)");
-        raw.exec("PRAGMA user_version = 42");
+        raw.exec("PRAGMA user_version = 43");
     }
     db->database();
     db.reset();
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 41);
+    EXPECT_EQ(raw.userVersion(), 42);
     EXPECT_EQ(raw.columns("parties").join(' '), "id name loyalty_points");
     EXPECT_EQ(raw.value("SELECT loyalty_points FROM parties"), "7");
     EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'items'"), "0");
@@ -145,7 +146,7 @@ TEST_F(OpenTest, FailedOpenLeavesNothingOpenAndTheNextCallTriesAgain)
         raw.exec("DROP TABLE items");
     }
     EXPECT_EQ(errorOf([&] { db->database(); }), "");
-    EXPECT_EQ(db->database().userVersion(), 41);
+    EXPECT_EQ(db->database().userVersion(), 42);
 }
 
 TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
@@ -166,7 +167,7 @@ TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
     EXPECT_EQ(errors[0], "");
     EXPECT_EQ(errors[1], "");
     RawDb raw(path());
-    EXPECT_EQ(raw.userVersion(), 41);
+    EXPECT_EQ(raw.userVersion(), 42);
     EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "13"); // nine, and the push's four
 }
 

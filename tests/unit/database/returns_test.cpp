@@ -348,7 +348,7 @@ protected:
 } // namespace
 
 // Whatever a screen sends, a return against the bill credits no more than the bill charged for
-// what comes back (within a paisa or two of rounding), summed over every return against it, and
+// what comes back, to the paisa, summed over every return against it, and
 // the bill is not edited below what its returns credited. A refusal says the most it may credit
 // and writes nothing.
 TEST_F(ReturnValueTest, NoReturnCreditsMoreThanTheBillChargedForWhatCameBack)
@@ -365,10 +365,10 @@ TEST_F(ReturnValueTest, NoReturnCreditsMoreThanTheBillChargedForWhatCameBack)
         {"the bill's discount left out", 420, 0, {{4, 100, 0}}, above378},
         {"today's higher rate", 453.6, 48, {{4, 120, 0}}, above378},
         {"tax the bill did not charge", 378 + 10, 0, {{4, 100, 10}}, above378},
-        {"a paisa over is not refused", 378.01, 0, {{4, 100, 10}}, ""},
+        {"a paisa over", 378.01, 0, {{4, 100, 10}}, above378},
         {"ten paise over is", 378.10, 0, {{4, 100, 10}}, above378},
         {"without lines, above the bill", 1000, 0, std::nullopt,
-         "B/sale: bill B/sale charged ₹945.00 for what is being returned. A return cannot credit more."},
+         "B/sale: bill B/sale charged ₹0.00 for what is being returned. A return cannot credit more."},
         {"the share of the bill discount on the return", 378, 40, {{4, 100, 0}}, ""},
         {"the discount folded into the line", 378, 0, {{4, 100, 10}}, ""},
     };
@@ -459,4 +459,172 @@ TEST_F(ReturnAgainstBillTest, LookingForAReturnAgainstABillDoesNotWalkTheBusines
         EXPECT_LE(stepsOf(asks.at(i)), small.at(i) + 50);
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+}
+
+namespace {
+
+// Bills as the checkout writes them (figures worked by hand), returned in pieces. Each return must
+// be accepted at its hand credit and refused a paisa above it; the credits add up to what the bill
+// charged for what came back, and to the bill's total once everything is back.
+struct Piece {
+    const char* item;
+    double quantity;
+    double credit; // worked by hand
+};
+struct BillLine {
+    const char* item;
+    double quantity;
+    double rate;
+    double taxRate; // the item's rate when the bill is made
+};
+struct Sequence {
+    const char* name;
+    QList<BillLine> lines;
+    double discount; // flat, on the bill
+    double tax; // CGST + SGST, each rounded once
+    double total;
+    QList<std::pair<const char*, double>> rateAfter; // an item's GST rate changed after the bill
+    QList<Piece> pieces;
+};
+
+// 10 at 33.33 = 333.30, 7 % off = 23.33, net 309.97, GST 18 % = 55.79 (27.90 + 27.90 = 55.80):
+// 365.77. A unit's share of the value back after k units: round(30997 k / 10) + round(5580 k / 10)
+// paise, so the credits run 36.58, 36.57, 36.58, 36.58, 36.58, 36.57, 36.58, 36.58, 36.57, 36.58.
+// 0.010 kg at 640/kg = 6.40 + 5 % (0.16 + 0.16) = 6.72; k thousandths back are worth
+// round(64 k) + round(3.2 k) paise: 0.67, 0.67, 0.68, 0.67, 0.67, 0.67, 0.67, 0.68, 0.67, 0.67.
+// Soap 1,000 at 5 % and a fan 1,000 at 28 %: 2,330; the soap credits its 1,050 and the fan its
+// 1,280 whatever the soap's rate is today.
+// Inclusive at 18 %: 3 at 100 = 300 holding 45.76 (22.88 + 22.88); one unit at a time credits 100
+// each (taxable 84.75, 84.74, 84.75 and tax 15.25, 15.26, 15.25).
+// Rice 3 x 99.99 = 299.97 at 5 % (14.9985) and oil 2 x 150.50 = 301.00 at 12 % (36.12): GST
+// 51.1185, halves 25.56 + 25.56 = 51.12 (rice 15.00, oil 36.12), total 652.09. Oil 1: 150.50 +
+// 18.06 = 168.56; rice 2: 199.98 + 10.00 = 209.98; oil 1: 168.56; rice 1: 99.99 + 5.00 = 104.99.
+const QList<Sequence> kSequences = {
+    {"ten one-unit returns of a discounted taxed line",
+     {{"soap", 10, 33.33, 18}}, 23.33, 55.80, 365.77, {},
+     {{"soap", 1, 36.58}, {"soap", 1, 36.57}, {"soap", 1, 36.58}, {"soap", 1, 36.58}, {"soap", 1, 36.58},
+      {"soap", 1, 36.57}, {"soap", 1, 36.58}, {"soap", 1, 36.58}, {"soap", 1, 36.57}, {"soap", 1, 36.58}}},
+    {"ten thousandths of a kilogram",
+     {{"rice", 0.010, 640, 5}}, 0, 0.32, 6.72, {},
+     {{"rice", 0.001, 0.67}, {"rice", 0.001, 0.67}, {"rice", 0.001, 0.68}, {"rice", 0.001, 0.67}, {"rice", 0.001, 0.67},
+      {"rice", 0.001, 0.67}, {"rice", 0.001, 0.67}, {"rice", 0.001, 0.68}, {"rice", 0.001, 0.67}, {"rice", 0.001, 0.67}}},
+    {"the soap's rate raised after the bill",
+     {{"soap", 10, 100, 5}, {"fan", 1, 1000, 28}}, 0, 330, 2330, {{"soap", 28}},
+     {{"soap", 10, 1050}, {"fan", 1, 1280}}},
+    {"the soap's rate lowered after the bill",
+     {{"soap", 10, 100, 5}, {"fan", 1, 1000, 28}}, 0, 330, 2330, {{"soap", 0}},
+     {{"fan", 1, 1280}, {"soap", 10, 1050}}},
+    {"tax contained in the prices",
+     {{"soap", 3, 100, 18}}, 0, 45.76, 300, {{"soap", 5}},
+     {{"soap", 1, 100}, {"soap", 1, 100}, {"soap", 1, 100}}},
+    {"two rates on one bill, returned crosswise",
+     {{"rice", 3, 99.99, 5}, {"oil", 2, 150.50, 12}}, 0, 51.12, 652.09, {{"oil", 18}},
+     {{"oil", 1, 168.56}, {"rice", 2, 209.98}, {"oil", 1, 168.56}, {"rice", 1, 104.99}}},
+};
+
+class ReturnSequenceTest : public ReturnsTest {
+protected:
+    void SetUp() override
+    {
+        ReturnsTest::SetUp();
+        for (const char* id : {"fan", "oil"}) addItem(id, 50);
+    }
+    void setRate(const QString& item, double rate)
+    {
+        db->database().execute("UPDATE items SET tax_rate_percent = ? WHERE id = ?", {rate, item});
+    }
+    QVariantMap returnAgainst(const QString& id, const QString& billId, double total)
+    {
+        QVariantMap r = bill(id, TransactionType::saleReturn, "cust", total, "2026-03-02T10:00:00.000");
+        r.insert("returned_bill_id", billId);
+        return r;
+    }
+    qint64 paise(double rupees) { return qRound64(rupees * 100); }
+};
+
+} // namespace
+
+TEST_F(ReturnSequenceTest, EachReturnCreditsWhatComesBackLessWhatWasCreditedAndNoPaisaMore)
+{
+    int n = 0;
+    for (const Sequence& s : kSequences) {
+        SCOPED_TRACE(s.name);
+        const QString billId = QStringLiteral("bill-%1").arg(++n);
+        QList<QVariantMap> lines;
+        for (const BillLine& l : s.lines) {
+            setRate(l.item, l.taxRate);
+            lines << line(billId + "-" + l.item, billId, l.item, l.quantity, l.rate);
+        }
+        QVariantMap sale = bill(billId, TransactionType::sale, "cust", s.total);
+        sale.insert("discount_amount", s.discount);
+        sale.insert("tax_amount", s.tax);
+        sale.insert("cgst", s.tax / 2);
+        sale.insert("sgst", s.tax / 2);
+        db->saveTransaction(sale, lines);
+        for (const auto& [item, rate] : s.rateAfter) setRate(item, rate);
+
+        qint64 credited = 0;
+        int k = 0;
+        for (const Piece& p : s.pieces) {
+            const QString id = billId + QStringLiteral("-r%1").arg(++k);
+            const QList<QVariantMap> back{line(id + "-a", id, p.item, p.quantity, 1)};
+            const QString before = snapshot();
+            EXPECT_NE(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, p.credit + 0.01), back); }), "")
+                << "a paisa above return " << k;
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, p.credit), back); }), "") << "return " << k;
+            credited += paise(p.credit);
+        }
+        EXPECT_EQ(credited, paise(s.total)) << "everything back credits the bill's total";
+        EXPECT_TRUE(db->isReturnedInFull(billId));
+    }
+}
+
+// The one-step return of what remains credits the bill's value for it, less what the checkout's
+// returns credited before it, with the GST of what remains as the bill charged it.
+TEST_F(ReturnSequenceTest, TheOneStepReturnOfTheRestCreditsExactlyWhatIsLeft)
+{
+    const Sequence& s = kSequences.last(); // rice 3 at 5 % and oil 2 at 12 %, 652.09
+    for (const BillLine& l : s.lines) setRate(l.item, l.taxRate);
+    QVariantMap sale = bill("mixed", TransactionType::sale, "cust", s.total);
+    sale.insert("tax_amount", s.tax);
+    sale.insert("cgst", s.tax / 2);
+    sale.insert("sgst", s.tax / 2);
+    db->saveTransaction(sale, {line("mixed-a", "mixed", "rice", 3, 99.99), line("mixed-b", "mixed", "oil", 2, 150.50)});
+    setRate("rice", 28);
+    db->saveTransaction(returnAgainst("r1", "mixed", 168.56), {line("r1-a", "r1", "oil", 1, 150.50)});
+    db->saveTransaction(returnAgainst("r2", "mixed", 209.98), {line("r2-a", "r2", "rice", 2, 99.99)});
+
+    // Left: 1 rice (99.99 + 5.00) and 1 oil (150.50 + 18.06): 273.55, of which 23.06 GST.
+    const QString rest = db->saveReturn("mixed", returnOf(TransactionType::saleReturn, "cust", s.total, s.tax),
+                                        {lineOf("rice", 3, 99.99), lineOf("oil", 2, 150.50)});
+    const QVariantMap made = stored(rest);
+    EXPECT_EQ(paise(made.value("total_amount").toDouble()), 27355);
+    EXPECT_EQ(paise(made.value("tax_amount").toDouble()), 2306);
+    EXPECT_EQ(paise(made.value("cgst").toDouble()) + paise(made.value("sgst").toDouble()), 2306);
+    EXPECT_EQ(paise(made.value("igst").toDouble()), 0);
+    EXPECT_NEAR(storedBalance("cust"), 0, 1e-9) << "the sale's 652.09 all credited back";
+}
+
+// Each line keeps what it charged, so a reprint or report reads the bill as it was billed: the
+// rate, the taxable value after the bill's discount and the tax, which add up to the bill.
+TEST_F(ReturnSequenceTest, EachLineKeepsItsRateTaxableValueAndTax)
+{
+    const Sequence& s = kSequences.last();
+    for (const BillLine& l : s.lines) setRate(l.item, l.taxRate);
+    QVariantMap sale = bill("mixed", TransactionType::sale, "cust", s.total);
+    sale.insert("tax_amount", s.tax);
+    db->saveTransaction(sale, {line("mixed-a", "mixed", "rice", 3, 99.99), line("mixed-b", "mixed", "oil", 2, 150.50)});
+    setRate("rice", 28);
+    const QList<QVariantMap> kept = db->getTransactionItems("mixed");
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_DOUBLE_EQ(kept[0].value("tax_rate_percent").toDouble(), 5);
+    EXPECT_EQ(kept[0].value("taxable_paise").toLongLong(), 29997);
+    EXPECT_EQ(kept[0].value("tax_paise").toLongLong(), 1500);
+    EXPECT_DOUBLE_EQ(kept[1].value("tax_rate_percent").toDouble(), 12);
+    EXPECT_EQ(kept[1].value("taxable_paise").toLongLong(), 30100);
+    EXPECT_EQ(kept[1].value("tax_paise").toLongLong(), 3612);
+    const std::optional<BilledTax> billed = db->billedTax("mixed");
+    ASSERT_TRUE(billed);
+    EXPECT_DOUBLE_EQ(billed->ratePercent.value("rice"), 5) << "the rate billed, not today's 28";
 }

@@ -1,4 +1,4 @@
-// Upgrading files of older schema versions to version 41.
+// Upgrading files of older schema versions to version 42.
 #include <QRegularExpression>
 
 #include "legacy_files.h"
@@ -36,7 +36,7 @@ protected:
     {
         const auto expected = newFileShapes();
         RawDb raw(path());
-        EXPECT_EQ(raw.userVersion(), 41) << "from version " << version;
+        EXPECT_EQ(raw.userVersion(), 42) << "from version " << version;
         for (const QString& table : kTables)
             EXPECT_EQ(columnShapes(raw, table), expected.value(table)) << table.toStdString() << " from version " << version;
     }
@@ -44,7 +44,7 @@ protected:
 
 class UpgradeFromVersion : public UpgradeTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion41AndKeepsTheRows)
+TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion42AndKeepsTheRows)
 {
     const int version = GetParam();
     Legacy::build(path(), version);
@@ -69,7 +69,7 @@ TEST_P(UpgradeFromVersion, EndsWithEveryColumnOfVersion41AndKeepsTheRows)
 
 INSTANTIATE_TEST_SUITE_P(OldVersions, UpgradeFromVersion,
                          ::testing::Values(1, 2, 5, 6, 7, 8, 12, 13, 16, 17, 19, 20, 21, 25, 26, 29, 30, 31, 32, 36,
-                                           37, 38, 39));
+                                           37, 38, 39, 40, 41));
 
 TEST_F(UpgradeTest, Version38GainsOnlyTermsBranchAndTheReturnedBill)
 {
@@ -170,7 +170,7 @@ TEST_F(UpgradeTest, AFailingStepRollsTheWholeUpgradeBackAndRaisesSQLitesMessage)
 
 TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
 {
-    // Without a payments table, step 30 (caught) fails; the file still reaches version 41.
+    // Without a payments table, step 30 (caught) fails; the file still reaches version 42.
     Legacy::build(path(), 29, Legacy::Options::without("payments"));
     static QStringList messages;
     messages.clear();
@@ -181,5 +181,55 @@ TEST_F(UpgradeTest, ACaughtStepLogsItsFailureAndTheUpgradeGoesOn)
     EXPECT_EQ(error, "");
     EXPECT_TRUE(messages.contains("Migration V30 Failed: no such table: payments")) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages.contains("Migration V39: Added branch to business_profile"));
-    EXPECT_EQ(RawDb(path()).userVersion(), 41);
+    EXPECT_EQ(RawDb(path()).userVersion(), 42);
+}
+
+// Bill lines of the previous version keep nothing of what they charged: they are upgraded with
+// none, and a return against such a bill is valued from the bill as stored, with the items' rates
+// of the day standing in for the rates billed. The returns still add up to the bill's total.
+TEST_F(UpgradeTest, LinesOfThePreviousVersionAreUpgradedWithoutFiguresAndReturnedAgainstFromTheBill)
+{
+    Legacy::build(path(), 41);
+    {
+        RawDb raw(path());
+        raw.exec("UPDATE items SET tax_rate_percent = 5, name = 'Soap' WHERE id = 'old-item'");
+        raw.exec("INSERT INTO items (id, business_id, name, current_stock, tax_rate_percent) "
+                 "VALUES ('fan', 'biz-old', 'Fan', 5, 28)");
+        // Soap 10 x 100 at 5 % and a fan 1,000 at 28 %: 2,330, of which 330 GST.
+        raw.exec("INSERT INTO transactions (id, business_id, transaction_type, party_id, bill_number, date, total_amount, "
+                 "tax_amount, cgst, sgst, igst, discount_amount, pending_amount, payment_status) VALUES ('b2', 'biz-old', "
+                 "'sale', 'old-party', 'SA/2526/2', '2025-05-04T10:00:00.000', 2330, 330, 165, 165, 0, 0, 0, 'paid')");
+        raw.exec("INSERT INTO transaction_items (id, business_id, transaction_id, item_id, quantity, rate_applied) "
+                 "VALUES ('b2-a', 'biz-old', 'b2', 'old-item', 10, 100), ('b2-b', 'biz-old', 'b2', 'fan', 1, 1000)");
+    }
+    account.userId = QStringLiteral("uid-1");
+    account.role = QStringLiteral("admin");
+    ASSERT_EQ(errorOf([&] { db->database(); }), "");
+    EXPECT_EQ(RawDb(path()).value("SELECT COUNT(*) FROM transaction_items WHERE tax_rate_percent IS NULL AND "
+                                  "taxable_paise IS NULL AND tax_paise IS NULL"),
+              "3");
+    db->setActiveBusinessId(QStringLiteral("biz-old"));
+
+    const auto returnOf = [](const QString& id, double total) {
+        return QVariantMap{{"id", id}, {"transaction_type", "saleReturn"}, {"party_id", "old-party"}, {"bill_number", "CN/" + id},
+                           {"date", "2025-05-05T10:00:00.000"}, {"total_amount", total}, {"pending_amount", 0.0},
+                           {"payment_status", "paid"}, {"returned_bill_id", "b2"}};
+    };
+    const QList<QVariantMap> soap{{{"id", "r1-a"}, {"transaction_id", "r1"}, {"item_id", "old-item"}, {"quantity", 10.0},
+                                   {"rate_applied", 100.0}, {"discount_amount", 0.0}}};
+    EXPECT_EQ(errorOf([&] { db->saveTransaction(returnOf("r1", 1050.01), soap); }),
+              "Soap: bill SA/2526/2 charged ₹1050.00 for what is being returned. A return cannot credit more.");
+    EXPECT_EQ(errorOf([&] { db->saveTransaction(returnOf("r1", 1050), soap); }), "");
+    const QString rest = db->saveReturn("b2", returnOf("", 2330), {{{"item_id", "old-item"}, {"quantity", 10.0},
+                                                                     {"rate_applied", 100.0}, {"discount_amount", 0.0}},
+                                                                    {{"item_id", "fan"}, {"quantity", 1.0},
+                                                                     {"rate_applied", 1000.0}, {"discount_amount", 0.0}}});
+    const QVariantMap fan = db->getTransactionById(rest).value_or(QVariantMap());
+    EXPECT_EQ(qRound64(fan.value("total_amount").toDouble() * 100), 128000);
+    EXPECT_EQ(qRound64(fan.value("tax_amount").toDouble() * 100), 28000);
+
+    // The old bill of 2 x 135 with 20 off and no tax comes back whole at its 250.
+    const QString old = db->saveReturn("old-bill", returnOf("", 250), {{{"item_id", "old-item"}, {"quantity", 2.0},
+                                                                        {"rate_applied", 135.0}, {"discount_amount", 0.0}}});
+    EXPECT_EQ(qRound64(db->getTransactionById(old).value_or(QVariantMap()).value("total_amount").toDouble() * 100), 25000);
 }

@@ -277,9 +277,49 @@ double CheckoutController::exchangeRate() const
 
 BillFigures CheckoutController::figures(const PaymentDraft& draft) const
 {
+    if (_args.isReturnAgainstBill() && _form.billedTax) return _returnFigures(draft);
     return BillFigures::compute(_form.cart, TaxContext::of(_form.profile, _form.selectedParty, _form.billedTax),
         draft.discountType,
         draft.discountValue(), exchangeRate());
+}
+
+BillFigures CheckoutController::_returnFigures(const PaymentDraft& draft) const
+{
+    // What the bill charged for what comes back, less what its earlier returns credited (the
+    // store's bound on returns is this same figure).
+    const BilledTax& billed = *_form.billedTax;
+    QHash<QString, qint64> quantities;
+    for (const CartItem& line : _form.cart) quantities[line.item.id] += BilledLines::thousandths(line.quantity);
+    const ReturnCredit credit = billed.credit(quantities);
+    const qint64 gross = billed.inclusive ? credit.total : credit.taxable();
+
+    // A discount given on the return takes its share off the credit, its tax with it.
+    const double value = draft.discountValue();
+    const bool percentage = draft.discountType == DiscountType::percentage;
+    const double asked = percentage ? value * BilledLines::rupees(gross) / 100 : value;
+    const qint64 discount = std::clamp<qint64>(BilledLines::paise(std::max(0.0, asked)), 0, std::max<qint64>(0, gross));
+    const qint64 net = gross - discount;
+    const auto part = [&](qint64 amount) -> qint64 {
+        if (discount == 0 || gross <= 0) return amount;
+        const __int128 num = __int128(amount) * net * 2 + gross;
+        return qint64(num / (__int128(gross) * 2)); // amount x net / gross, halves up (all >= 0)
+    };
+    BillFigures f;
+    f.itemsTotal = BilledLines::rupees(gross);
+    f.discount = BilledLines::rupees(discount);
+    if (percentage) f.discountPercent = value;
+    f.net = BilledLines::rupees(net);
+    f.factor = gross > 0 ? double(net) / double(gross) : 1.0;
+    const qint64 cgst = part(credit.cgst), sgst = part(credit.sgst), igst = part(credit.igst);
+    f.gst.cgst = BilledLines::rupees(cgst);
+    f.gst.sgst = BilledLines::rupees(sgst);
+    f.gst.igst = BilledLines::rupees(igst);
+    f.gst.totalTax = BilledLines::rupees(cgst + sgst + igst);
+    f.gstShown = billed.charged;
+    f.total = BilledLines::rupees(billed.inclusive ? net : net + cgst + sgst + igst);
+    f.exchangeRate = exchangeRate();
+    f.foreignTotal = f.exchangeRate > 0 ? f.total / f.exchangeRate : f.total;
+    return f;
 }
 
 void CheckoutController::discountChanged(PaymentDraft& draft) const

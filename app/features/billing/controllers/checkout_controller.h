@@ -293,6 +293,9 @@ private:
     void _followDueDate();
     // A return against a bill: every line within what the bill has left to return, else said.
     bool _returnFits();
+    // The figures of a return against a bill: what that bill charged for what comes back, less
+    // what its earlier returns credited (billed_tax.h).
+    BillFigures _returnFigures(const PaymentDraft& draft) const;
 
     const CheckoutArgs _args;
     const TransactionType _type;

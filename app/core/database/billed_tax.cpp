@@ -1,0 +1,241 @@
+// See billed_tax.h.
+#include "billed_tax.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+using Wide = __int128;
+
+Wide absWide(Wide v)
+{
+    return v < 0 ? -v : v;
+}
+
+// a / b rounded once, halves away from zero (b > 0).
+Wide divRound(Wide a, Wide b)
+{
+    const Wide q = absWide(a) / b, r = absWide(a) % b;
+    const Wide rounded = 2 * r >= b ? q + 1 : q;
+    return a < 0 ? -rounded : rounded;
+}
+
+// An exact share num / den of something, num >= 0, den > 0.
+struct Share {
+    Wide num = 0;
+    Wide den = 1;
+};
+
+// Whole paise for shares whose exact values come to about `target`: each share's whole part,
+// then the paise still missing one by one to the largest remainders (or those too many taken
+// from the smallest), so the parts add up to `target` exactly.
+QList<qint64> apportion(qint64 target, const QList<Share>& shares)
+{
+    const qsizetype n = shares.size();
+    QList<qint64> out(n, 0);
+    if (n == 0) return out;
+    QList<Wide> rem(n);
+    Wide sum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = qint64(shares[i].num / shares[i].den);
+        rem[i] = shares[i].num % shares[i].den;
+        sum += out[i];
+    }
+    QList<qsizetype> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return rem[a] * shares[b].den > rem[b] * shares[a].den; // the larger fraction first
+    });
+    Wide diff = Wide(target) - sum;
+    for (qsizetype k = 0; diff > 0; ++k, --diff) ++out[order[k % n]];
+    for (qsizetype k = 0, idle = 0; diff < 0 && idle < n; ++k) {
+        qint64& part = out[order[n - 1 - k % n]];
+        if (part > 0) {
+            --part;
+            ++diff;
+            idle = 0;
+        } else {
+            ++idle;
+        }
+    }
+    return out;
+}
+
+// `target` shared in proportion to the weights (each >= 0); equally when they are all 0.
+QList<qint64> proportion(qint64 target, QList<Wide> weights)
+{
+    Wide total = 0;
+    for (const Wide w : weights) total += w;
+    if (total == 0) {
+        std::fill(weights.begin(), weights.end(), Wide(1));
+        total = weights.size();
+    }
+    if (total == 0) return {};
+    const bool negative = target < 0;
+    const Wide whole = absWide(target);
+    QList<Share> shares;
+    shares.reserve(weights.size());
+    for (const Wide w : weights) shares.append({whole * w, total});
+    QList<qint64> out = apportion(qint64(whole), shares);
+    if (negative)
+        for (qint64& part : out) part = -part;
+    return out;
+}
+
+// A rate in hundredths of a per cent: 5 % is 500, 0.25 % is 25.
+qint64 basisPoints(double ratePercent)
+{
+    return ratePercent > 0 && std::isfinite(ratePercent) ? qRound64(ratePercent * 100) : 0;
+}
+
+qint64 paiseOf(const QVariantMap& row, const char* key)
+{
+    return BilledLines::paise(row.value(QLatin1String(key)).toDouble());
+}
+
+} // namespace
+
+qint64 BilledLines::paise(double rupees)
+{
+    // A stored amount is a whole number of paise held in binary: the nearest paisa is the one meant.
+    return std::isfinite(rupees) ? std::llround(rupees * 100) : 0;
+}
+
+qint64 BilledLines::thousandths(double quantity)
+{
+    return std::isfinite(quantity) ? std::llround(quantity * 1000) : 0;
+}
+
+double BilledLines::rupees(qint64 paise)
+{
+    return double(paise) / 100.0;
+}
+
+QList<BilledLine> BilledLines::share(const QVariantMap& header, const QList<QVariantMap>& lines,
+                                     const QList<double>& ratesPercent, bool* inclusiveOut)
+{
+    const qsizetype n = lines.size();
+    QList<BilledLine> out(n);
+    if (inclusiveOut) *inclusiveOut = false;
+    if (n == 0) return out;
+
+    // Each line's amount and the items total S.
+    QList<qint64> amounts(n);
+    Wide items = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QVariantMap& line = lines.at(i);
+        const Wide unit = Wide(paiseOf(line, "rate_applied")) - paiseOf(line, "discount_amount");
+        amounts[i] = std::max<qint64>(0, qint64(divRound(unit * thousandths(line.value(QStringLiteral("quantity")).toDouble()), 1000)));
+        items += amounts[i];
+        out[i].ratePercent = std::max(0.0, ratesPercent.value(i, 0.0));
+    }
+    const qint64 discount = std::clamp<qint64>(paiseOf(header, "discount_amount"), 0, qint64(items));
+    const qint64 net = qint64(items) - discount;
+
+    // The bill's net shared by the lines' amounts.
+    QList<qint64> nets(n, 0);
+    if (items > 0) {
+        QList<Share> shares;
+        for (const qint64 a : amounts) shares.append({Wide(a) * net, items});
+        nets = apportion(net, shares);
+    }
+
+    // The bill's tax shared by the tax each line's net bears at its rate.
+    const qint64 total = paiseOf(header, "total_amount");
+    const qint64 tax = std::max<qint64>(0, paiseOf(header, "tax_amount"));
+    const bool inclusive = tax > 0 && absWide(Wide(total) - net) < absWide(Wide(total) - net - tax);
+    if (inclusiveOut) *inclusiveOut = inclusive;
+    QList<Share> taxes;
+    Wide exact = 0; // the whole paise of the exact taxes
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 bp = basisPoints(out[i].ratePercent);
+        taxes.append({Wide(nets[i]) * bp, inclusive ? Wide(10000) + bp : Wide(10000)});
+        exact += taxes.last().num / taxes.last().den;
+    }
+    QList<qint64> taxParts;
+    if (absWide(Wide(tax) - exact) <= n) {
+        taxParts = apportion(tax, taxes); // the tax as the lines' own taxes rounded once for the bill
+    } else {
+        // The rates stand in for those billed (a line written before they were kept) and do not
+        // give the bill's tax: it is shared in proportion to them.
+        QList<Wide> weights;
+        for (const Share& s : taxes) weights.append(s.num);
+        taxParts = proportion(tax, weights);
+    }
+
+    // What each line charged, the bill's total shared out exactly.
+    QList<qint64> charged(n);
+    Wide sum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        charged[i] = nets[i] + (inclusive ? 0 : taxParts[i]);
+        sum += charged[i];
+    }
+    if (const Wide rest = Wide(total) - sum; rest != 0) {
+        QList<Wide> weights;
+        for (const qint64 c : charged) weights.append(std::max<qint64>(0, c));
+        const QList<qint64> parts = proportion(qint64(rest), weights);
+        for (qsizetype i = 0; i < n; ++i) charged[i] += parts[i];
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i].taxPaise = taxParts[i];
+        out[i].taxablePaise = charged[i] - taxParts[i];
+    }
+    return out;
+}
+
+std::optional<BilledLine> BilledLines::stored(const QVariantMap& line)
+{
+    const QVariant rate = line.value(QStringLiteral("tax_rate_percent"));
+    const QVariant taxable = line.value(QStringLiteral("taxable_paise"));
+    const QVariant tax = line.value(QStringLiteral("tax_paise"));
+    if (rate.isNull() || taxable.isNull() || tax.isNull() || !rate.isValid() || !taxable.isValid() || !tax.isValid())
+        return std::nullopt;
+    return BilledLine{rate.toDouble(), taxable.toLongLong(), tax.toLongLong()};
+}
+
+void BilledLines::keep(QVariantMap& line, const BilledLine& figures)
+{
+    line.insert(QStringLiteral("tax_rate_percent"), figures.ratePercent);
+    line.insert(QStringLiteral("taxable_paise"), figures.taxablePaise);
+    line.insert(QStringLiteral("tax_paise"), figures.taxPaise);
+}
+
+ReturnCredit BilledTax::valueReturned(const QHash<QString, qint64>& quantities) const
+{
+    if (items.isEmpty()) return whole;
+    ReturnCredit v;
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const Item& item = it.value();
+        const qint64 back = std::clamp<qint64>(item.returned + quantities.value(it.key(), 0), 0, item.quantity);
+        if (item.quantity <= 0) continue;
+        v.total += qint64(divRound(Wide(item.taxablePaise) * back, item.quantity));
+        v.tax += qint64(divRound(Wide(item.taxPaise) * back, item.quantity));
+    }
+    v.total += v.tax;
+    if (interState) {
+        v.igst = v.tax;
+    } else {
+        v.cgst = (v.tax + 1) / 2;
+        v.sgst = v.tax - v.cgst;
+    }
+    return v;
+}
+
+ReturnCredit BilledTax::credit(const QHash<QString, qint64>& quantities) const
+{
+    const ReturnCredit v = valueReturned(quantities);
+    ReturnCredit c;
+    c.total = std::max<qint64>(0, v.total - credited.total);
+    c.tax = std::clamp<qint64>(v.tax - credited.tax, 0, c.total);
+    if (interState) {
+        c.igst = c.tax;
+    } else {
+        c.cgst = std::clamp<qint64>(v.cgst - credited.cgst, 0, c.tax);
+        c.sgst = c.tax - c.cgst;
+    }
+    return c;
+}
