@@ -1,27 +1,18 @@
 // See billed_tax.h.
 #include "billed_tax.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
-#include <cmath>
 #include <numeric>
+
+#include "core/utils/money.h"
 
 namespace {
 
-using Wide = __int128;
+using MoneyMath::Wide;
 
 Wide absWide(Wide v)
 {
     return v < 0 ? -v : v;
-}
-
-// a / b rounded once, halves away from zero (b > 0).
-Wide divRound(Wide a, Wide b)
-{
-    const Wide q = absWide(a) / b, r = absWide(a) % b;
-    const Wide rounded = 2 * r >= b ? q + 1 : q;
-    return a < 0 ? -rounded : rounded;
 }
 
 // An exact share num / den of something, num >= 0, den > 0.
@@ -86,34 +77,15 @@ QList<qint64> proportion(qint64 target, QList<Wide> weights)
     return out;
 }
 
-// A rate in hundredths of a per cent: 5 % is 500, 0.25 % is 25.
-qint64 basisPoints(double ratePercent)
-{
-    return ratePercent > 0 && std::isfinite(ratePercent) ? qRound64(ratePercent * 100) : 0;
-}
+// A hundred per cent in the units a Percent holds its rate in.
+constexpr qint64 kWhole = 100 * Percent::kUnitsPerPercent;
 
 qint64 paiseOf(const QVariantMap& row, const char* key)
 {
-    return BilledLines::paise(row.value(QLatin1String(key)).toDouble());
+    return Money::of(row.value(QLatin1String(key)).toDouble()).paise();
 }
 
 } // namespace
-
-qint64 BilledLines::paise(double rupees)
-{
-    // A stored amount is a whole number of paise held in binary: the nearest paisa is the one meant.
-    return std::isfinite(rupees) ? std::llround(rupees * 100) : 0;
-}
-
-qint64 BilledLines::thousandths(double quantity)
-{
-    return std::isfinite(quantity) ? std::llround(quantity * 1000) : 0;
-}
-
-double BilledLines::rupees(qint64 paise)
-{
-    return double(paise) / 100.0;
-}
 
 QList<BilledLine> BilledLines::share(const QVariantMap& header, const QList<QVariantMap>& lines,
                                      const QList<double>& ratesPercent, bool* inclusiveOut)
@@ -128,8 +100,9 @@ QList<BilledLine> BilledLines::share(const QVariantMap& header, const QList<QVar
     Wide items = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QVariantMap& line = lines.at(i);
-        const Wide unit = Wide(paiseOf(line, "rate_applied")) - paiseOf(line, "discount_amount");
-        amounts[i] = std::max<qint64>(0, qint64(divRound(unit * thousandths(line.value(QStringLiteral("quantity")).toDouble()), 1000)));
+        const Money unit = Money::fromPaise(paiseOf(line, "rate_applied") - paiseOf(line, "discount_amount"));
+        amounts[i] = std::max<qint64>(
+            0, Money::lineAmount(Quantity::of(line.value(QStringLiteral("quantity")).toDouble()), unit).paise());
         items += amounts[i];
         out[i].ratePercent = std::max(0.0, ratesPercent.value(i, 0.0));
     }
@@ -152,8 +125,8 @@ QList<BilledLine> BilledLines::share(const QVariantMap& header, const QList<QVar
     QList<Share> taxes;
     Wide exact = 0; // the whole paise of the exact taxes
     for (qsizetype i = 0; i < n; ++i) {
-        const qint64 bp = basisPoints(out[i].ratePercent);
-        taxes.append({Wide(nets[i]) * bp, inclusive ? Wide(10000) + bp : Wide(10000)});
+        const qint64 rate = std::max<qint64>(0, Percent::ofPercent(out[i].ratePercent).units());
+        taxes.append({Wide(nets[i]) * rate, inclusive ? Wide(kWhole) + rate : Wide(kWhole)});
         exact += taxes.last().num / taxes.last().den;
     }
     QList<qint64> taxParts;
@@ -212,8 +185,8 @@ ReturnCredit BilledTax::valueReturned(const QHash<QString, qint64>& quantities) 
         const Item& item = it.value();
         const qint64 back = std::clamp<qint64>(item.returned + quantities.value(it.key(), 0), 0, item.quantity);
         if (item.quantity <= 0) continue;
-        v.total += qint64(divRound(Wide(item.taxablePaise) * back, item.quantity));
-        v.tax += qint64(divRound(Wide(item.taxPaise) * back, item.quantity));
+        v.total += MoneyMath::mulDivRounded(item.taxablePaise, back, item.quantity);
+        v.tax += MoneyMath::mulDivRounded(item.taxPaise, back, item.quantity);
     }
     v.total += v.tax;
     if (interState) {

@@ -49,10 +49,6 @@ QList<BilledLine> share(const QVariantMap& header, const QList<QVariantMap>& lin
 std::optional<BilledLine> stored(const QVariantMap& line);
 // The line row with the figures to keep.
 void keep(QVariantMap& line, const BilledLine& figures);
-// Rupees to paise, halves away from zero; quantities to thousandths the same way.
-qint64 paise(double rupees);
-qint64 thousandths(double quantity);
-double rupees(qint64 paise);
 } // namespace BilledLines
 
 // What a return credits: its total and the GST in it, split as the returned bill split its tax.

@@ -35,6 +35,7 @@
 #include "core/utils/app_exception.h"
 #include "generated/app_localizations_own.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "database_helper.h"
 #include "row_values.h"
@@ -68,7 +69,7 @@ QHash<QString, qint64> thousandthsOf(const QList<QVariantMap>& lines)
     QHash<QString, qint64> sums;
     for (const QVariantMap& line : lines)
         sums[line.value(QStringLiteral("item_id")).toString()] +=
-            BilledLines::thousandths(line.value(QStringLiteral("quantity")).toDouble());
+            Quantity::of(line.value(QStringLiteral("quantity")).toDouble()).thousandths();
     return sums;
 }
 
@@ -120,34 +121,34 @@ BilledTax DatabaseHelper::_billedTaxOf(SqliteConnection& db, const QString& busi
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString itemId = lines.at(i).value(QStringLiteral("item_id")).toString();
         BilledTax::Item& item = billed.items[itemId];
-        item.quantity += BilledLines::thousandths(lines.at(i).value(QStringLiteral("quantity")).toDouble());
+        item.quantity += Quantity::of(lines.at(i).value(QStringLiteral("quantity")).toDouble()).thousandths();
         item.taxablePaise += figures.at(i).taxablePaise;
         item.taxPaise += figures.at(i).taxPaise;
         tax += figures.at(i).taxPaise;
         if (!billed.ratePercent.contains(itemId)) billed.ratePercent.insert(itemId, figures.at(i).ratePercent);
     }
-    billed.charged = tax > 0 || BilledLines::paise(bill.value(QStringLiteral("tax_amount")).toDouble()) > 0;
-    billed.interState = BilledLines::paise(bill.value(QStringLiteral("igst")).toDouble()) > 0;
-    billed.whole = {BilledLines::paise(bill.value(QStringLiteral("total_amount")).toDouble()),
-                    BilledLines::paise(bill.value(QStringLiteral("tax_amount")).toDouble()),
-                    BilledLines::paise(bill.value(QStringLiteral("cgst")).toDouble()),
-                    BilledLines::paise(bill.value(QStringLiteral("sgst")).toDouble()),
-                    BilledLines::paise(bill.value(QStringLiteral("igst")).toDouble())};
+    billed.charged = tax > 0 || Money::of(bill.value(QStringLiteral("tax_amount")).toDouble()).paise() > 0;
+    billed.interState = Money::of(bill.value(QStringLiteral("igst")).toDouble()).paise() > 0;
+    billed.whole = {Money::of(bill.value(QStringLiteral("total_amount")).toDouble()).paise(),
+                    Money::of(bill.value(QStringLiteral("tax_amount")).toDouble()).paise(),
+                    Money::of(bill.value(QStringLiteral("cgst")).toDouble()).paise(),
+                    Money::of(bill.value(QStringLiteral("sgst")).toDouble()).paise(),
+                    Money::of(bill.value(QStringLiteral("igst")).toDouble()).paise()};
 
     const QVariant billId = bill.value(QStringLiteral("id"));
     for (const QVariantMap& earlier : db.query(
              QStringLiteral("SELECT id, total_amount, tax_amount, cgst, sgst, igst FROM transactions "
                             "WHERE returned_bill_id = ? AND business_id = ? AND id <> ?"),
              {billId, businessId, exceptReturnId})) {
-        billed.credited.total += BilledLines::paise(earlier.value(QStringLiteral("total_amount")).toDouble());
-        billed.credited.tax += BilledLines::paise(earlier.value(QStringLiteral("tax_amount")).toDouble());
-        billed.credited.cgst += BilledLines::paise(earlier.value(QStringLiteral("cgst")).toDouble());
-        billed.credited.sgst += BilledLines::paise(earlier.value(QStringLiteral("sgst")).toDouble());
-        billed.credited.igst += BilledLines::paise(earlier.value(QStringLiteral("igst")).toDouble());
+        billed.credited.total += Money::of(earlier.value(QStringLiteral("total_amount")).toDouble()).paise();
+        billed.credited.tax += Money::of(earlier.value(QStringLiteral("tax_amount")).toDouble()).paise();
+        billed.credited.cgst += Money::of(earlier.value(QStringLiteral("cgst")).toDouble()).paise();
+        billed.credited.sgst += Money::of(earlier.value(QStringLiteral("sgst")).toDouble()).paise();
+        billed.credited.igst += Money::of(earlier.value(QStringLiteral("igst")).toDouble()).paise();
         for (const QVariantMap& line : db.query(kBillLines, {earlier.value(QStringLiteral("id")), businessId})) {
             const QString itemId = line.value(QStringLiteral("item_id")).toString();
             if (billed.items.contains(itemId))
-                billed.items[itemId].returned += BilledLines::thousandths(line.value(QStringLiteral("quantity")).toDouble());
+                billed.items[itemId].returned += Quantity::of(line.value(QStringLiteral("quantity")).toDouble()).thousandths();
         }
     }
     return billed;
@@ -164,7 +165,7 @@ void DatabaseHelper::_checkReturnValue(SqliteConnection& db, const QString& busi
         _billedTaxOf(db, businessId, *returned, db.query(kBillLines, {returnedId, businessId}), returnId);
     const QHash<QString, qint64> quantities = thousandthsOf(lines);
     const ReturnCredit most = billed.credit(quantities);
-    if (BilledLines::paise(RowValues::number(bill, QStringLiteral("total_amount"))) <= most.total) return;
+    if (Money::of(RowValues::number(bill, QStringLiteral("total_amount"))).paise() <= most.total) return;
     // Named by its item when the return is of one item, else by the bill.
     QString what = returned->value(QStringLiteral("bill_number")).toString();
     if (quantities.size() == 1) {
@@ -173,7 +174,7 @@ void DatabaseHelper::_checkReturnValue(SqliteConnection& db, const QString& busi
         what = isNone(name) ? quantities.cbegin().key() : name.toString();
     }
     const QString billNumber = returned->value(QStringLiteral("bill_number")).toString();
-    const QString amount = MoneyFormatter::format(BilledLines::rupees(most.total), 2);
+    const QString amount = MoneyFormatter::format(Money::fromPaise(most.total).rupees(), 2);
     throw AppException(AppLocalizationsOwn::english().returnAboveCharged(what, billNumber, amount),
                        [what, billNumber, amount](const AppLocalizations& l10n) {
                            return AppLocalizationsOwn(l10n).returnAboveCharged(what, billNumber, amount);
@@ -362,11 +363,11 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
         const BilledTax billed =
             _billedTaxOf(db, businessId, *returnedRow, db.query(kBillLines, {returnedBillId, businessId}), QString());
         const ReturnCredit credit = billed.credit(thousandthsOf(remaining));
-        bill.insert(QStringLiteral("total_amount"), BilledLines::rupees(credit.total));
-        bill.insert(QStringLiteral("tax_amount"), BilledLines::rupees(credit.tax));
-        bill.insert(QStringLiteral("cgst"), BilledLines::rupees(credit.cgst));
-        bill.insert(QStringLiteral("sgst"), BilledLines::rupees(credit.sgst));
-        bill.insert(QStringLiteral("igst"), BilledLines::rupees(credit.igst));
+        bill.insert(QStringLiteral("total_amount"), Money::fromPaise(credit.total).rupees());
+        bill.insert(QStringLiteral("tax_amount"), Money::fromPaise(credit.tax).rupees());
+        bill.insert(QStringLiteral("cgst"), Money::fromPaise(credit.cgst).rupees());
+        bill.insert(QStringLiteral("sgst"), Money::fromPaise(credit.sgst).rupees());
+        bill.insert(QStringLiteral("igst"), Money::fromPaise(credit.igst).rupees());
     }
     // The bill's discount goes with the lines it was given on: what remains takes its share of it.
     const auto itemsTotal = [](const QList<QVariantMap>& rows) {

@@ -13,6 +13,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/due_date.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/row_list_model.h"
@@ -289,34 +290,32 @@ BillFigures CheckoutController::_returnFigures(const PaymentDraft& draft) const
     // store's bound on returns is this same figure).
     const BilledTax& billed = *_form.billedTax;
     QHash<QString, qint64> quantities;
-    for (const CartItem& line : _form.cart) quantities[line.item.id] += BilledLines::thousandths(line.quantity);
+    for (const CartItem& line : _form.cart) quantities[line.item.id] += Quantity::of(line.quantity).thousandths();
     const ReturnCredit credit = billed.credit(quantities);
     const qint64 gross = billed.inclusive ? credit.total : credit.taxable();
 
     // A discount given on the return takes its share off the credit, its tax with it.
     const double value = draft.discountValue();
     const bool percentage = draft.discountType == DiscountType::percentage;
-    const double asked = percentage ? value * BilledLines::rupees(gross) / 100 : value;
-    const qint64 discount = std::clamp<qint64>(BilledLines::paise(std::max(0.0, asked)), 0, std::max<qint64>(0, gross));
+    const Money asked = percentage ? Money::fromPaise(gross).percent(Percent::ofPercent(value)) : Money::of(value);
+    const qint64 discount = std::clamp<qint64>(asked.paise(), 0, std::max<qint64>(0, gross));
     const qint64 net = gross - discount;
     const auto part = [&](qint64 amount) -> qint64 {
-        if (discount == 0 || gross <= 0) return amount;
-        const __int128 num = __int128(amount) * net * 2 + gross;
-        return qint64(num / (__int128(gross) * 2)); // amount x net / gross, halves up (all >= 0)
+        return discount == 0 || gross <= 0 ? amount : Money::fromPaise(amount).share(net, gross).paise();
     };
     BillFigures f;
-    f.itemsTotal = BilledLines::rupees(gross);
-    f.discount = BilledLines::rupees(discount);
+    f.itemsTotal = Money::fromPaise(gross).rupees();
+    f.discount = Money::fromPaise(discount).rupees();
     if (percentage) f.discountPercent = value;
-    f.net = BilledLines::rupees(net);
+    f.net = Money::fromPaise(net).rupees();
     f.factor = gross > 0 ? double(net) / double(gross) : 1.0;
     const qint64 cgst = part(credit.cgst), sgst = part(credit.sgst), igst = part(credit.igst);
-    f.gst.cgst = BilledLines::rupees(cgst);
-    f.gst.sgst = BilledLines::rupees(sgst);
-    f.gst.igst = BilledLines::rupees(igst);
-    f.gst.totalTax = BilledLines::rupees(cgst + sgst + igst);
+    f.gst.cgst = Money::fromPaise(cgst).rupees();
+    f.gst.sgst = Money::fromPaise(sgst).rupees();
+    f.gst.igst = Money::fromPaise(igst).rupees();
+    f.gst.totalTax = Money::fromPaise(cgst + sgst + igst).rupees();
     f.gstShown = billed.charged;
-    f.total = BilledLines::rupees(billed.inclusive ? net : net + cgst + sgst + igst);
+    f.total = Money::fromPaise(billed.inclusive ? net : net + cgst + sgst + igst).rupees();
     f.exchangeRate = exchangeRate();
     f.foreignTotal = f.exchangeRate > 0 ? f.total / f.exchangeRate : f.total;
     return f;
