@@ -72,6 +72,12 @@ TEST_F(Push, WritesTheActiveBusinessInTheCloudLayout)
     for (const QVariant& l : lines) {
         EXPECT_EQ(l.toMap().value("business_id").toString(), "biz-1");
         EXPECT_EQ(l.toMap().value("transaction_id").toString(), "biz-1-sale-1");
+        // Each line carries what it charged, as the store keeps it.
+        const QVariantMap kept = row("transaction_items", l.toMap().value("id").toString());
+        for (const char* key : {"tax_rate_percent", "taxable_paise", "tax_paise"}) {
+            EXPECT_FALSE(kept.value(key).isNull()) << key;
+            EXPECT_EQ(l.toMap().value(key), kept.value(key)) << key;
+        }
     }
 
     // The attachment went to attachments/{account}/{business}/{file name}, and its URL reads it.

@@ -37,6 +37,10 @@ TEST_F(Restore, PushWipeAndRestoreGiveBackEveryRow)
     pushBusinesses({"biz-2", "biz-1"});
     const QHash<QString, QStringList> before = snapshot();
     ASSERT_EQ(before.value("transaction_items").size(), 6);
+    // The lines keep what they charged, and come back with it.
+    ASSERT_EQ(db->database().scalar("SELECT COUNT(*) FROM transaction_items WHERE tax_rate_percent IS NULL "
+                                    "OR taxable_paise IS NULL OR tax_paise IS NULL").toInt(),
+              0);
     const QString attachment = row("transactions", "biz-1-pur-1").value("attachment_path").toString();
     ASSERT_TRUE(AttachmentService::isPersistent(attachment));
 
