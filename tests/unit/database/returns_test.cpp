@@ -41,7 +41,8 @@ TEST_F(ReturnsTest, TheReturnedBillNoLongerStaysDueButThePartyBalanceMovesOnlyBy
     const QList<Case> cases = {
         {"unpaid, fully returned", 1180, 1180, PaymentStatus::pending, 1180, 0, "paid"},
         {"part paid, pending below the return", 1180, 400, PaymentStatus::partial, 1180, 0, "paid"},
-        {"pending above the return", 2000, 1500, PaymentStatus::partial, 1180, 320, "partial"},
+        {"the rest of the bill is credited, whatever figure the caller gives", 2000, 1500, PaymentStatus::partial, 2000, 0,
+         "paid"},
         {"already paid", 1180, 0, PaymentStatus::paid, 1180, 0, "paid"},
         {"a residue of doubles is no debt", 0.3, 0.1 + 0.2, PaymentStatus::pending, 0.3, 0, "paid"},
     };
@@ -54,7 +55,7 @@ TEST_F(ReturnsTest, TheReturnedBillNoLongerStaysDueButThePartyBalanceMovesOnlyBy
         db->markAsSynced(id, std::nullopt, db->changeMark());
         const double balance = storedBalance("cust"), soap = stock("soap");
 
-        const QString returnId = db->saveReturn(id, returnOf(TransactionType::saleReturn, "cust", c.returned), {lineOf("soap", 3, 100)});
+        const QString returnId = db->saveReturn(id, returnOf(TransactionType::saleReturn, "cust", 1180), {lineOf("soap", 3, 100)});
 
         const QVariantMap sale = stored(id);
         EXPECT_DOUBLE_EQ(sale.value("pending_amount").toDouble(), c.pendingAfter);
@@ -157,8 +158,9 @@ TEST_F(ReturnsTest, ARefusedReturnWritesNothing)
     EXPECT_EQ(errorOf([&] { db->saveReturn("gone", returnOf(TransactionType::saleReturn, "cust", 300), {}); }), "Transaction not found");
     EXPECT_FALSE(errorOf([&] { db->saveReturn("s1", returnOf(TransactionType::saleReturn, "cust", 300), {lineOf("other-item", 1, 100)}); })
                      .isEmpty());
-    EXPECT_FALSE(
-        errorOf([&] { db->saveReturn("s1", returnOf(TransactionType::saleReturn, "cust", qInf()), {lineOf("soap", 1, 100)}); }).isEmpty());
+    QVariantMap endless = returnOf(TransactionType::saleReturn, "cust", 300);
+    endless.insert("discount_amount", qInf());
+    EXPECT_FALSE(errorOf([&] { db->saveReturn("s1", endless, {lineOf("soap", 1, 100)}); }).isEmpty());
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -533,10 +535,13 @@ protected:
     {
         db->database().execute("UPDATE items SET tax_rate_percent = ? WHERE id = ?", {rate, item});
     }
-    QVariantMap returnAgainst(const QString& id, const QString& billId, double total)
+    QVariantMap returnAgainst(const QString& id, const QString& billId, double total, double tax = 0)
     {
         QVariantMap r = bill(id, TransactionType::saleReturn, "cust", total, "2026-03-02T10:00:00.000");
         r.insert("returned_bill_id", billId);
+        r.insert("tax_amount", tax);
+        r.insert("cgst", tax / 2);
+        r.insert("sgst", tax / 2);
         return r;
     }
     qint64 paise(double rupees) { return qRound64(rupees * 100); }
@@ -592,8 +597,8 @@ TEST_F(ReturnSequenceTest, TheOneStepReturnOfTheRestCreditsExactlyWhatIsLeft)
     sale.insert("sgst", s.tax / 2);
     db->saveTransaction(sale, {line("mixed-a", "mixed", "rice", 3, 99.99), line("mixed-b", "mixed", "oil", 2, 150.50)});
     setRate("rice", 28);
-    db->saveTransaction(returnAgainst("r1", "mixed", 168.56), {line("r1-a", "r1", "oil", 1, 150.50)});
-    db->saveTransaction(returnAgainst("r2", "mixed", 209.98), {line("r2-a", "r2", "rice", 2, 99.99)});
+    db->saveTransaction(returnAgainst("r1", "mixed", 168.56, 18.06), {line("r1-a", "r1", "oil", 1, 150.50)});
+    db->saveTransaction(returnAgainst("r2", "mixed", 209.98, 10.00), {line("r2-a", "r2", "rice", 2, 99.99)});
 
     // Left: 1 rice (99.99 + 5.00) and 1 oil (150.50 + 18.06): 273.55, of which 23.06 GST.
     const QString rest = db->saveReturn("mixed", returnOf(TransactionType::saleReturn, "cust", s.total, s.tax),

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(OldVersions, UpgradeFromVersion,
                          ::testing::Values(1, 2, 5, 6, 7, 8, 12, 13, 16, 17, 19, 20, 21, 25, 26, 29, 30, 31, 32, 36,
                                            37, 38, 39, 40, 41));
 
-TEST_F(UpgradeTest, Version38GainsOnlyTermsBranchAndTheReturnedBill)
+TEST_F(UpgradeTest, Version38GainsOnlyTermsBranchTheReturnedBillAndWhatLinesCharged)
 {
     Legacy::build(path(), 38);
     RawDb before(path());
@@ -89,6 +89,11 @@ TEST_F(UpgradeTest, Version38GainsOnlyTermsBranchAndTheReturnedBill)
         if (table == "transactions") {
             EXPECT_EQ(shape.take("returned_bill_id"), "TEXT|");
             EXPECT_EQ(shape.take("returned_bill_settled"), "REAL|0.0");
+        }
+        if (table == "transaction_items") {
+            EXPECT_EQ(shape.take("tax_rate_percent"), "REAL|");
+            EXPECT_EQ(shape.take("taxable_paise"), "INTEGER|");
+            EXPECT_EQ(shape.take("tax_paise"), "INTEGER|");
         }
         EXPECT_EQ(shape, shapesBefore.value(table)) << table.toStdString();
     }
@@ -210,16 +215,17 @@ TEST_F(UpgradeTest, LinesOfThePreviousVersionAreUpgradedWithoutFiguresAndReturne
               "3");
     db->setActiveBusinessId(QStringLiteral("biz-old"));
 
-    const auto returnOf = [](const QString& id, double total) {
+    const auto returnOf = [](const QString& id, double total, double tax = 0) {
         return QVariantMap{{"id", id}, {"transaction_type", "saleReturn"}, {"party_id", "old-party"}, {"bill_number", "CN/" + id},
-                           {"date", "2025-05-05T10:00:00.000"}, {"total_amount", total}, {"pending_amount", 0.0},
-                           {"payment_status", "paid"}, {"returned_bill_id", "b2"}};
+                           {"date", "2025-05-05T10:00:00.000"}, {"total_amount", total}, {"tax_amount", tax},
+                           {"cgst", tax / 2}, {"sgst", tax / 2}, {"pending_amount", 0.0}, {"payment_status", "paid"},
+                           {"returned_bill_id", "b2"}};
     };
     const QList<QVariantMap> soap{{{"id", "r1-a"}, {"transaction_id", "r1"}, {"item_id", "old-item"}, {"quantity", 10.0},
                                    {"rate_applied", 100.0}, {"discount_amount", 0.0}}};
     EXPECT_EQ(errorOf([&] { db->saveTransaction(returnOf("r1", 1050.01), soap); }),
               "Soap: bill SA/2526/2 charged ₹1050.00 for what is being returned. A return cannot credit more.");
-    EXPECT_EQ(errorOf([&] { db->saveTransaction(returnOf("r1", 1050), soap); }), "");
+    EXPECT_EQ(errorOf([&] { db->saveTransaction(returnOf("r1", 1050, 50), soap); }), "");
     const QString rest = db->saveReturn("b2", returnOf("", 2330), {{{"item_id", "old-item"}, {"quantity", 10.0},
                                                                      {"rate_applied", 100.0}, {"discount_amount", 0.0}},
                                                                     {{"item_id", "fan"}, {"quantity", 1.0},
