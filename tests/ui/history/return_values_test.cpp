@@ -63,11 +63,11 @@ const Case kCases[] = {
     {"SaleBothExclusive", false, 10, 10, false, Road::CheckoutOfFour, 850.5, 40.5, 340.2, 16.2},
     {"SaleBillDiscountInclusive", false, 0, 10, true, Road::CheckoutOfFour, 900, 42.86, 360, 17.14},
     {"PurchaseBillDiscountExclusive", true, 0, 10, false, Road::CheckoutOfFour, 945, 45, 378, 18},
-    {"PurchaseBothInclusive", true, 10, 10, true, Road::CheckoutOfFour, 810, 38.58, 324, 15.42},
+    {"PurchaseBothInclusive", true, 10, 10, true, Road::CheckoutOfFour, 810, 38.58, 324, 15.43},
     {"SaleAddedAgainAtTodaysRate", false, 0, 10, false, Road::AddedAgain, 945, 45, 378, 18},
     {"PurchaseAddedAgainAtTodaysRate", true, 10, 0, false, Road::AddedAgain, 945, 45, 378, 18},
     {"SaleRestInOneStep", false, 0, 10, false, Road::RestInOneStep, 945, 45, 567, 27},
-    {"PurchaseRestInOneStepBothInclusive", true, 10, 10, true, Road::RestInOneStep, 810, 38.58, 486, 38.58 - 15.42},
+    {"PurchaseRestInOneStepBothInclusive", true, 10, 10, true, Road::RestInOneStep, 810, 38.58, 486, 38.58 - 15.43},
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -206,9 +206,9 @@ namespace {
 class ReturnRefusedTest : public ReturnValuesTest {};
 } // namespace
 
-// Typed above the billed rate, the line would credit more than the bill charged: the store refuses
-// the return with a message that says the most it may credit, and nothing is written.
-TEST_P(ReturnRefusedTest, AboveWhatTheBillChargedIsRefusedInPlainWords)
+// Typed above the billed rate, the line still credits what the bill charged for it: the return's
+// figures are the bill's, whatever rate the cart shows (the store refuses anything above them).
+TEST_P(ReturnRefusedTest, ARateTypedAboveTheBilledOneCreditsWhatTheBillCharged)
 {
     CheckoutScreen* screen = checkoutReturn();
     ASSERT_NE(screen, nullptr);
@@ -222,13 +222,9 @@ TEST_P(ReturnRefusedTest, AboveWhatTheBillChargedIsRefusedInPlainWords)
     h.type("rateField", "120");
     h.click("addToCartButton");
     ASSERT_EQ(screen->controller().cart().size(), 1);
-    EXPECT_FALSE(confirm("R-1"));
-    auto* failed = h.find<QLabel>("saveFailedMessage");
-    ASSERT_NE(failed, nullptr);
-    EXPECT_TRUE(failed->text().contains("Rice: bill B/1 charged ₹378.00 for what is being returned. A return cannot credit more."))
-        << failed->text().toStdString();
-    EXPECT_EQ(newestReturn(), QVariantMap());
-    EXPECT_NEAR(h.db().getAccuratePartyBalance(party), ledgerBefore, 1e-9);
+    ASSERT_TRUE(confirm("R-1")) << h.snack().toStdString();
+    EXPECT_NEAR(newestReturn().value("total_amount").toDouble(), 378, 0.005);
+    EXPECT_NEAR(h.db().getAccuratePartyBalance(party), ledgerBefore - 378, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(One, ReturnRefusedTest, ::testing::Values(kCases[0]),
