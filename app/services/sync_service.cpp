@@ -12,6 +12,7 @@
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
 #include "core/async/guarded.h"
+#include "core/database/business_owner.h"
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/utils/app_exception.h"
@@ -33,7 +34,8 @@ struct SyncService::Confirmed {
 };
 
 struct SyncService::Push {
-    QString account;    // effective account when the push started
+    QString account;    // the account that owns the business: the tree written
+    QString signedAs;   // effective account when the push started
     QString businessId; // active business when the push started
     int steps = 0;      // the steps asked for (bit per Step)
     bool everyRow = false;
@@ -165,7 +167,6 @@ std::optional<QString> SyncService::_getEffectiveUid() const
 {
     const std::optional<QString> current = _auth.getCurrentUserId();
     if (!current || current->isEmpty()) return std::nullopt;
-    if (_guardAccount) return _guardAccount;
     const std::optional<QString> admin = _auth.getAdminId();
     if (admin && !admin->isEmpty()) return admin;
     return current;
@@ -194,12 +195,26 @@ std::shared_ptr<SyncService::Push> SyncService::_beginPush()
     if (!uid) return nullptr;
     const std::optional<QString> businessId = _db.getActiveBusinessId();
     if (!businessId) return nullptr;
+    // The business goes into the tree of the account that owns it, and nowhere else.
+    const QString owner = BusinessOwner::of(_db, *businessId).value_or(*uid);
+    if (!mayPushTo(owner)) {
+        qDebug().noquote() << "Cloud push: business " + LogText::excerpt(*businessId, LogText::kDefaultLength) +
+                                  " belongs to another account; its changes stay on this device";
+        return nullptr;
+    }
     auto push = std::make_shared<Push>();
-    push->account = *uid;
+    push->account = owner;
+    push->signedAs = *uid;
     push->businessId = *businessId;
-    if (_db.takeSyncAccount(*uid))
+    if (_db.takeSyncAccount(owner))
         qDebug().noquote() << "Cloud push: another account than the last push's; every record and bill goes up";
     return push;
+}
+
+bool SyncService::mayPushTo(const QString& owner) const
+{
+    if (owner.isEmpty()) return false;
+    return _getEffectiveUid() == owner || _auth.isSuperAdministrator();
 }
 
 bool SyncService::_stillCurrent(Push& push) const
@@ -207,7 +222,7 @@ bool SyncService::_stillCurrent(Push& push) const
     if (push.stopped) return false;
     bool same = false;
     try {
-        same = _getEffectiveUid() == push.account && _db.getActiveBusinessId() == push.businessId;
+        same = _getEffectiveUid() == push.signedAs && _db.getActiveBusinessId() == push.businessId;
     } catch (const AppException&) {
         same = false;
     }
@@ -334,31 +349,41 @@ void SyncService::_logStep(Push& push, const QString& what)
 void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
 {
     if (!_stillCurrent(*push)) return done(nullptr);
-    // The profile and its logo's bytes are read off the UI thread.
-    readThen<std::optional<QVariantMap>>(
+    // Once written (with its logo or without it), the profile's mark is cleared where it did not
+    // change meanwhile; the step ends once that is written.
+    const auto written = [this, push, done](qint64 change) {
+        if (change > 0)
+            push->confirmed.append({QStringLiteral("business_profile"), {}, {push->businessId, change}});
+        _flushSyncedMarks(push, [done] { done(nullptr); });
+    };
+    // The profile of the business pushed (whoever's user id it carries) and its logo's bytes are
+    // read off the UI thread.
+    readThen<std::optional<DatabaseHelper::RowToPush>>(
         _reader, this,
-        [](DatabaseHelper& db) {
-            std::optional<QVariantMap> document = db.getBusinessProfile();
-            if (!document) return document;
-            const QString logoPath = text(document->value(QStringLiteral("logo_path")));
+        [businessId = push->businessId](DatabaseHelper& db) {
+            std::optional<DatabaseHelper::RowToPush> profile = BusinessOwner::profileToPush(db, businessId);
+            if (!profile) return profile;
+            QVariantMap& document = profile->row;
+            const QString logoPath = text(document.value(QStringLiteral("logo_path")));
             if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile()) {
                 QFile logo(logoPath);
                 if (logo.open(QIODevice::ReadOnly))
-                    document->insert(kLogo, QString::fromLatin1(logo.readAll().toBase64()));
+                    document.insert(kLogo, QString::fromLatin1(logo.readAll().toBase64()));
                 else
                     qDebug().noquote() << "Error encoding logo: " + logo.errorString();
             }
-            return document;
+            return profile;
         },
-        [this, push, done](std::optional<QVariantMap> profile) {
+        [this, push, done, written](std::optional<DatabaseHelper::RowToPush> profile) {
             if (!profile || !_stillCurrent(*push)) return done(nullptr);
-            QVariantMap document = std::move(*profile);
+            const qint64 change = profile->change;
+            QVariantMap document = std::move(profile->row);
             document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
             const QString path = cloud_layout::businessDocument(push->account, push->businessId);
-            _documents()->set(path, document, false, whileAlive(this, [this, push, path, document, done](CloudError error) {
+            _documents()->set(path, document, false, whileAlive(this, [this, push, path, document, change, done, written](CloudError error) {
                 if (!error) {
                     qDebug().noquote() << "Synced business profile to Firestore";
-                    return done(nullptr);
+                    return written(change);
                 }
                 qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(error.toString());
                 // A logo the cloud refuses (too large, say) must not keep the business itself out of the
@@ -367,12 +392,13 @@ void SyncService::_pushProfile(std::shared_ptr<Push> push, Done done)
                 QVariantMap withoutLogo = document;
                 withoutLogo.remove(kLogo);
                 qDebug().noquote() << "Writing the business profile again without its logo";
-                _documents()->set(path, withoutLogo, false, whileAlive(this, [done](CloudError again) {
-                    if (again)
+                _documents()->set(path, withoutLogo, false, whileAlive(this, [change, done, written](CloudError again) {
+                    if (again) {
                         qDebug().noquote() << "Error syncing business profile: " + LogText::excerpt(again.toString());
-                    else
-                        qDebug().noquote() << "Synced business profile to Firestore";
-                    done(nullptr);
+                        return done(nullptr);
+                    }
+                    qDebug().noquote() << "Synced business profile to Firestore";
+                    written(change);
                 }));
             }));
         },

@@ -11,7 +11,11 @@
 //
 // The effective account is the preference "admin_id" (a team member's owner) when it is set, else
 // the current user id (the account acted as, else the signed-in one); with no current user there
-// is no cloud work at all.
+// is no cloud work at all. The restore reads the effective account's tree. A push writes a business
+// into the tree of the account that owns it (BusinessOwner::of; the effective account
+// for a business no account is known for), and only when this sign-in may write there: that
+// account is the effective one, or the super administrator is signed in. Otherwise nothing of the
+// business is written and its changes stay pending.
 //
 // Rules the push keeps:
 //   (1) one push at a time: a push asked for while one runs waits, and however many are asked for
@@ -19,14 +23,16 @@
 //       asked); each caller's future completes when the push that covers its request has ended;
 //   (2) the live push (syncAllUpImmediate, after a save) sends the records marked changed, the
 //       unsynced bills and the deleted bills (so does the guard's push before the store is
-//       replaced); the full push (syncAllUp) sends every record. A record's mark is cleared only once the cloud confirmed its
+//       replaced); the full push (syncAllUp) sends every record. Every push writes the business
+//       profile. A record's (and the profile's) mark is cleared only once the cloud confirmed its
 //       document and only while the record has not changed since it was read. A push for another
 //       account than the one the marks were kept against marks everything first;
 //   (3) its reads run on the store reader, a page of at most CloudDocuments::kMaxWritesPerCommit
 //       records at a time; the UI thread only turns pages into writes and writes the marks;
-//   (4) the effective account and the active business are taken once when a push starts; when
-//       either is no longer the same before the push ends (sign-out, acting as another account,
-//       a switch of business), the push stops with a log line and writes nothing more;
+//   (4) the effective account, the active business and its owning account are taken once when a
+//       push starts; when the first two are no longer the same before the push ends (sign-out,
+//       acting as another account, a switch of business), the push stops with a log line and
+//       writes nothing more;
 //   (5) the steps run in a fixed order, each awaited: profile, categories, items, parties, bills,
 //       payments, expenses; a failure on one record is logged and the step goes on; each step
 //       logs one line with its counts;
@@ -130,10 +136,9 @@ public:
     // restore, the start and the end of acting as another account, account deletion, the wipe of
     // the business profile) goes through the guard, and nothing else wipes or replaces it:
     //   (1) pushBeforeReplace pushes what is pending (DatabaseHelper::countPendingWork, the one
-    //       count of it) of every business on the device that this sign-in may push: the current
-    //       account's to the effective account, and, while the super administrator is signed in,
-    //       any other account's to that account; each business is made active for its push and
-    //       the business active before is made active again;
+    //       count of it) of every business on the device that this sign-in may push (mayPushTo
+    //       its owning account), each into its owner's tree; each business is made active for its
+    //       push and the business active before is made active again;
     //   (2) it answers what is still pending on the device afterwards (a push that failed, a
     //       business of an account this sign-in cannot push); when that is not nothing, the
     //       caller tells the user how much would be lost and lets them choose: try again later,
@@ -160,6 +165,9 @@ public:
 
     // --- Account and paths -------------------------------------------------------------------
     std::optional<QString> _getEffectiveUid() const;
+    // Whether this sign-in may write into the tree of the account: it is the effective account, or
+    // the super administrator is signed in.
+    bool mayPushTo(const QString& account) const;
     // Path of users/{effective account}, or none.
     std::optional<QString> _getEffectiveUserDoc() const;
     // Path of users/{effective account}/businesses/{businessId}/{collection}; throws
@@ -260,9 +268,6 @@ private:
     StoreReader& _reader;
     PlatformServices& _platform;
     const AuthService& _auth;
-    // The account a push of the guard goes to when it is not the effective one (another
-    // account's business, pushed by the super administrator).
-    std::optional<QString> _guardAccount;
     TimeLimits _limits;
     UrlFetcher* _fetcher;
     bool _pushing = false;

@@ -28,23 +28,15 @@ void SyncService::wipeStore(DatabaseHelper& store, Loss loss)
 
 QFuture<int> SyncService::pushBeforeReplace()
 {
-    // A business to push, with the account it goes to when that is not the effective one.
-    struct Target {
-        QString businessId;
-        std::optional<QString> account;
-    };
-    QList<Target> targets;
+    // The businesses with pending work whose owning account this sign-in may write; each push
+    // writes into that account's tree. The others' work stays, and is counted below.
+    QStringList targets;
     std::optional<QString> active;
     try {
         active = _db.getActiveBusinessId();
-        const std::optional<QString> current = _auth.getCurrentUserId();
-        const bool superAdmin = _auth.isSuperAdministrator();
         for (const DatabaseHelper::PendingWork& work : _db.countPendingWork()) {
             if (work.businessId.isEmpty() || work.ownerId.isEmpty()) continue; // no business here to push it as
-            if (current && !current->isEmpty() && work.ownerId == *current)
-                targets.append({work.businessId, std::nullopt});
-            else if (superAdmin)
-                targets.append({work.businessId, work.ownerId});
+            if (mayPushTo(work.ownerId)) targets.append(work.businessId);
         }
     } catch (...) {
         return failedFuture<int>(std::current_exception());
@@ -55,13 +47,10 @@ QFuture<int> SyncService::pushBeforeReplace()
     *step = [this, targets, active, done, weak = std::weak_ptr<std::function<void(qsizetype)>>(step)](qsizetype index) {
         const auto self = weak.lock();
         if (!self) return;
-        _guardAccount.reset();
         if (index < targets.size()) {
-            const Target& target = targets.at(index);
             QFuture<void> push;
             try {
-                _db.setActiveBusinessId(target.businessId);
-                _guardAccount = target.account;
+                _db.setActiveBusinessId(targets.at(index));
                 push = syncAllUpImmediate();
             } catch (...) {
                 qWarning().noquote() << QStringLiteral("Push before replace failed: ") + AppError::current().logText();

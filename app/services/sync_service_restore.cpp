@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/database/business_owner.h"
 #include "core/database/cloud_restore_stage.h"
 #include "core/database/database_helper.h"
 #include "core/database/restore_ticket.h"
@@ -202,7 +203,10 @@ void SyncService::_restoreBusiness(std::shared_ptr<Restore> restore, qsizetype i
         return _restoreBusiness(restore, index + 1);
     }
     qDebug().noquote() << "RESTORE: Syncing business " + LogText::excerpt(id, LogText::kDefaultLength);
-    restore->stage->addBusiness(document.data, id);
+    // The business belongs to the account whose tree it was read from.
+    QVariantMap fields = document.data;
+    fields.insert(BusinessOwner::kRestoredFrom, restore->account);
+    restore->stage->addBusiness(fields, id);
     _restoreCollection(restore, id, 0, [this, restore, index] { _restoreBusiness(restore, index + 1); });
 }
 

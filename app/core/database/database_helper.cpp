@@ -19,6 +19,7 @@
 #include <array>
 
 #include "core/utils/app_exception.h"
+#include "business_owner.h"
 #include "core/utils/log_text.h"
 #include "database_schema.h"
 #include "generated/app_localizations_own.h"
@@ -189,6 +190,7 @@ void DatabaseHelper::_onOpen(SqliteConnection& db)
     for (const QString& table : DatabaseSchema::tables()) _fileColumns.insert(table, db.tableColumns(table));
     _createIndexes(db);
     _keepChangeMarks(db);
+    BusinessOwner::keep(db, _preferences);
 }
 
 void DatabaseHelper::_createIndexes(SqliteConnection& db)
@@ -448,7 +450,12 @@ qint64 DatabaseHelper::saveBusinessProfile(const QVariantMap& row)
 {
     QVariantMap copy = row;
     copy.insert(QStringLiteral("user_id"), orNull(currentUserId()));
-    const qint64 rowId = _upsert(database(), QStringLiteral("business_profile"), copy);
+    SqliteConnection& db = database();
+    SqliteTransaction tx(db);
+    const qint64 rowId = _upsert(db, QStringLiteral("business_profile"), copy);
+    // The business's account is taken once, when it is first saved by someone signed in.
+    BusinessOwner::remember(db, copy.value(QStringLiteral("id")), BusinessOwner::accountOfSignIn(currentUserId(), _preferences));
+    tx.commit();
     _localWrite();
     return rowId;
 }

@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "business_owner.h"
 #include "cloud_restore_stage.h"
 #include "core/async/futures.h"
 #include "core/utils/app_exception.h"
@@ -210,7 +211,8 @@ struct DatabaseHelper::StageCopy {
     QString databasePath;
     QString databasesFolder;
     QVariant fallbackId; // the business of a record that names none
-    QVariant userId;     // the owner the restored business profiles get
+    QVariant userId;     // the user id the restored business profiles get
+    QVariant ownerId;    // the account of a restored business that names none (BusinessOwner::kRestoredFrom)
     TableWriter::FileColumns businessColumns;
     SqliteConnection::ChangeHooks hooks; // the screens hear of the copy's rows as of any write
 };
@@ -229,6 +231,8 @@ DatabaseHelper::StageCopy DatabaseHelper::_beginReplace(const CloudRestoreStage&
     }
     copy.fallbackId = fallback ? QVariant(*fallback) : QVariant();
     copy.userId = currentUserId() ? QVariant(*currentUserId()) : QVariant();
+    const std::optional<QString> owner = BusinessOwner::accountOfSignIn(currentUserId(), _preferences);
+    copy.ownerId = owner ? QVariant(*owner) : QVariant();
     copy.businessColumns = _fileColumnRules().value(QStringLiteral("business_profile"));
     copy.hooks = _changes->hooks();
     db.refuseWrites(replacingError());
@@ -318,7 +322,7 @@ void DatabaseHelper::_copyStage(const StageCopy& copy, CloudRestoreStage& stage)
     // The store becomes the cloud's copy: nothing in it is changed against the cloud.
     _forgetChangeMarks(db);
     for (const char* table : {"transaction_items", "transactions", "payments", "expenses", "items", "parties", "categories",
-                              "business_profile"})
+                              "business_profile", "business_owners"})
         db.execute(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(table)));
     // In the order of the lists: categories, businesses, parties, items, bills and their lines,
     // payments, expenses; each table's rows in the order they were staged.
@@ -341,7 +345,8 @@ void DatabaseHelper::_copyStage(const StageCopy& copy, CloudRestoreStage& stage)
 void DatabaseHelper::_insertCloudBusinesses(SqliteConnection& db, const StageCopy& copy, const QList<QVariantMap>& businesses)
 {
     TableWriter w(db, QStringLiteral("business_profile"), QStringLiteral("main.business_profile"), copy.businessColumns, true,
-                  {QStringLiteral("created_at"), QStringLiteral("updated_at"), QStringLiteral("logo_data_base64")});
+                  {QStringLiteral("created_at"), QStringLiteral("updated_at"), QStringLiteral("logo_data_base64"),
+                   BusinessOwner::kRestoredFrom});
     for (const QVariantMap& row : businesses) {
         w.begin(row);
         w.set(w.column(QStringLiteral("user_id")), copy.userId);
@@ -360,6 +365,12 @@ void DatabaseHelper::_insertCloudBusinesses(SqliteConnection& db, const StageCop
         w.set(w.column(QStringLiteral("logo_path")), logoPath);
         try {
             w.write();
+            // The business belongs to the account whose tree it came from.
+            const QString from = row.value(BusinessOwner::kRestoredFrom).toString();
+            const QVariant owner = from.isEmpty() ? copy.ownerId : QVariant(from);
+            if (!owner.isNull())
+                db.execute(QStringLiteral("INSERT OR REPLACE INTO main.business_owners (business_id, account_id) VALUES (?, ?)"),
+                           {row.value(QStringLiteral("id")), owner});
         } catch (const AppException& e) {
             throw CloudRestoreStage::ofRecord("business", row.value(QStringLiteral("id")), e);
         }
@@ -389,7 +400,7 @@ void DatabaseHelper::clearAllData()
         _stopChangeMarks(db);
         _forgetChangeMarks(db);
         for (const char* table : {"transaction_items", "transactions", "parties", "items", "categories", "payments", "expenses",
-                                  "business_profile", "audit_logs"})
+                                  "business_profile", "business_owners", "audit_logs"})
             db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         _keepChangeMarks(db);
         tx.commit();

@@ -11,6 +11,13 @@
 // its number and, once the cloud confirmed the document, deletes the mark only where the number is
 // still the one read: a record changed in between keeps its (new) mark and goes up again.
 //
+// A business profile is marked like a record, under the table "business_profile" with its own id
+// as the business, so the one count of pending work (countPendingWork) holds a profile saved while
+// the cloud could not be reached.
+//
+// Each business belongs to the account whose cloud tree holds it (business_owner.h), which the
+// count of pending work reports.
+//
 // The push writes records and, on its own, never deletes, so a bill deleted here would come back
 // with the next restore. deleteTransaction therefore notes the bill and the payments recorded with
 // it in the table "sync_deletions" (inside its own transaction, so a rolled-back delete notes
@@ -21,7 +28,9 @@
 #include <QDebug>
 
 #include "core/utils/app_exception.h"
+#include "business_owner.h"
 #include "database_helper.h"
+#include "platform/preferences.h"
 #include "sqlite_transaction.h"
 
 namespace {
@@ -37,6 +46,7 @@ void ensureTable(SqliteConnection& db)
 }
 
 const QString kParties = QStringLiteral("parties");
+const QString kProfiles = QStringLiteral("business_profile");
 
 // The statements of a trigger body that mark the record `id` (an expression of NEW or OLD) of the
 // table changed: its earlier mark goes, a new one with the next number comes. (A trigger body
@@ -86,6 +96,13 @@ const QList<QPair<QString, QString>>& changeTriggers()
                 forgetRecord(table, QStringLiteral("OLD.id")) +
                     (payment ? markParty(QStringLiteral("OLD.party_id")) : QString()));
         }
+        // A business profile is its own business.
+        add(QStringLiteral("sync_change_profile_insert"), QStringLiteral("INSERT"), kProfiles,
+            markRecord(kProfiles, QStringLiteral("NEW.id"), QStringLiteral("NEW.id")));
+        add(QStringLiteral("sync_change_profile_update"), QStringLiteral("UPDATE"), kProfiles,
+            forgetRecord(kProfiles, QStringLiteral("OLD.id")) + markRecord(kProfiles, QStringLiteral("NEW.id"), QStringLiteral("NEW.id")));
+        add(QStringLiteral("sync_change_profile_delete"), QStringLiteral("DELETE"), kProfiles,
+            forgetRecord(kProfiles, QStringLiteral("OLD.id")));
         // A bill moves its party's balance as the party list computes it.
         const QString bills = QStringLiteral("transactions");
         add(QStringLiteral("sync_change_bill_insert"), QStringLiteral("INSERT"), bills, markParty(QStringLiteral("NEW.party_id")));
@@ -111,6 +128,18 @@ const QString& checkedTable(const QString& table)
     for (const QString& known : DatabaseHelper::changeMarkedTables())
         if (known == table) return known;
     throw AppException(QStringLiteral("Not a table the push reads: ") + table);
+}
+
+// A table whose records carry marks: a change-marked one, or the business profiles.
+const QString& markedTable(const QString& table)
+{
+    return table == kProfiles ? kProfiles : checkedTable(table);
+}
+
+void ensureOwnersTable(SqliteConnection& db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.business_owners ("
+                              "business_id TEXT PRIMARY KEY, account_id TEXT NOT NULL)"));
 }
 
 // The push's own bookkeeping (bills marked synced, change marks cleared) is committed without
@@ -185,11 +214,12 @@ void DatabaseHelper::_forgetChangeMarks(SqliteConnection& db)
 void DatabaseHelper::_markEverythingChanged(SqliteConnection& db)
 {
     ensureChangeTable(db);
-    for (const QString& table : changeMarkedTables()) {
+    for (const QString& table : changeMarkedTables() + QStringList{kProfiles}) {
         if (db.tableColumns(table).isEmpty()) continue; // a file without the table (an upgrade that could not make it)
         db.execute(QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = ?"), {table});
         db.execute(QStringLiteral("INSERT INTO main.sync_changes (table_name, record_id, business_id) "
-                                  "SELECT ?, id, business_id FROM main.%1 ORDER BY rowid").arg(table),
+                                  "SELECT ?, id, %2 FROM main.%1 ORDER BY rowid")
+                       .arg(table, table == kProfiles ? QStringLiteral("id") : QStringLiteral("business_id")),
                    {table});
     }
 }
@@ -243,7 +273,7 @@ std::optional<int> DatabaseHelper::clearChangeMarksUnlessHeldOff(const QString& 
 
 std::optional<int> DatabaseHelper::_clearChangeMarks(const QString& table, const QList<PushedRow>& rows, bool waitForTurn)
 {
-    const QString& name = checkedTable(table);
+    const QString& name = markedTable(table);
     int cleared = 0;
     if (rows.isEmpty()) return cleared;
     SqliteConnection& db = database();
@@ -263,7 +293,7 @@ int DatabaseHelper::countChangeMarks(const QString& table)
 {
     return database()
         .scalar(QStringLiteral("SELECT COUNT(*) FROM main.sync_changes WHERE table_name = ? AND business_id = ?"),
-                {checkedTable(table), _activeIdOrNull()})
+                {markedTable(table), _activeIdOrNull()})
         .toInt();
 }
 
@@ -434,12 +464,12 @@ QList<DatabaseHelper::PendingWork> DatabaseHelper::countPendingWork()
     // A deleted bill counts once, with or without the payments noted beside it; a record without a
     // business (a category of none) counts under the empty id.
     const QList<QVariantMap> rows = db.query(QStringLiteral(
-        "SELECT w.business_id AS business_id, b.user_id AS owner_id, SUM(w.n) AS pending FROM ("
+        "SELECT w.business_id AS business_id, o.account_id AS owner_id, SUM(w.n) AS pending FROM ("
         "SELECT COALESCE(business_id, '') AS business_id, COUNT(*) AS n FROM main.sync_changes GROUP BY 1 "
         "UNION ALL SELECT business_id, COUNT(DISTINCT bill_id) FROM main.sync_deletions GROUP BY 1 "
         "UNION ALL SELECT business_id, COUNT(*) FROM main.transactions WHERE is_synced = 0 GROUP BY 1"
-        ") w LEFT JOIN main.business_profile b ON b.id = w.business_id "
-        "GROUP BY w.business_id, b.user_id ORDER BY w.business_id"));
+        ") w LEFT JOIN main.business_owners o ON o.business_id = w.business_id "
+        "GROUP BY w.business_id, o.account_id ORDER BY w.business_id"));
     QList<PendingWork> out;
     for (const QVariantMap& row : rows) {
         const int count = row.value(QStringLiteral("pending")).toInt();
@@ -462,4 +492,66 @@ void DatabaseHelper::forgetAllDeletedBills()
     SqliteConnection& db = database();
     ensureTable(db);
     db.execute(QStringLiteral("DELETE FROM main.sync_deletions"));
+}
+
+// --- The account of each business (business_owner.h) ---------------------------------------------
+
+std::optional<QString> BusinessOwner::accountOfSignIn(const std::optional<QString>& currentUser, Preferences* preferences)
+{
+    if (!currentUser || currentUser->isEmpty()) return std::nullopt;
+    const QVariant admin = preferences ? preferences->value(QStringLiteral("admin_id")) : QVariant();
+    if (admin.isValid() && !admin.isNull() && !admin.toString().isEmpty()) return admin.toString();
+    return currentUser;
+}
+
+void BusinessOwner::remember(SqliteConnection& db, const QVariant& businessId, const std::optional<QString>& account)
+{
+    if (businessId.isNull() || !account || account->isEmpty()) return;
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO main.business_owners (business_id, account_id) VALUES (?, ?)"),
+               {businessId, *account});
+}
+
+void BusinessOwner::keep(SqliteConnection& db, Preferences* preferences)
+{
+    if (!db.tableColumns(QStringLiteral("business_owners")).isEmpty()) return;
+    // A new file, or one of the previous version (see business_owner.h).
+    const QVariant noted = db.scalar(QStringLiteral("SELECT value FROM main.sync_state WHERE key = 'account'"));
+    const QVariant admin = preferences ? preferences->value(QStringLiteral("admin_id")) : QVariant();
+    const auto known = [](const QVariant& v) {
+        return v.isValid() && !v.isNull() && !v.toString().isEmpty() ? QVariant(v.toString()) : QVariant();
+    };
+    SqliteTransaction tx(db);
+    ensureOwnersTable(db);
+    if (!db.tableColumns(kProfiles).isEmpty()) { // a file without profiles: an upgrade that could not make them
+        db.execute(QStringLiteral("INSERT INTO main.business_owners (business_id, account_id) "
+                                  "SELECT id, COALESCE(?1, ?2, NULLIF(user_id, '')) FROM main.business_profile "
+                                  "WHERE id IS NOT NULL AND COALESCE(?1, ?2, NULLIF(user_id, '')) IS NOT NULL"),
+                   {known(noted), known(admin)});
+        db.execute(QStringLiteral("DELETE FROM main.sync_changes WHERE table_name = ?"), {kProfiles});
+        db.execute(QStringLiteral("INSERT INTO main.sync_changes (table_name, record_id, business_id) "
+                                  "SELECT ?1, id, id FROM main.business_profile WHERE id IS NOT NULL ORDER BY rowid"),
+                   {kProfiles});
+    }
+    tx.commit();
+}
+
+std::optional<QString> BusinessOwner::of(DatabaseHelper& store, const QString& businessId)
+{
+    const QVariant owner = store.database().scalar(
+        QStringLiteral("SELECT account_id FROM main.business_owners WHERE business_id = ?"), {businessId});
+    if (!owner.isValid() || owner.isNull()) return std::nullopt;
+    return owner.toString();
+}
+
+std::optional<DatabaseHelper::RowToPush> BusinessOwner::profileToPush(DatabaseHelper& store, const QString& businessId)
+{
+    std::optional<QVariantMap> row = store.database().queryFirst(
+        QStringLiteral("SELECT p.*, m.change AS sync_change FROM main.business_profile p LEFT JOIN main.sync_changes m "
+                       "ON m.table_name = ? AND m.record_id = p.id WHERE p.id = ?"),
+        {kProfiles, businessId});
+    if (!row) return std::nullopt;
+    DatabaseHelper::RowToPush out;
+    out.change = row->take(QStringLiteral("sync_change")).toLongLong();
+    out.row = std::move(*row);
+    return out;
 }

@@ -1,5 +1,6 @@
 // The active business (memory, preference, fallback to a stored profile) and the business
 // profiles scoped to the current user.
+#include "core/database/business_owner.h"
 #include "store_fixture.h"
 
 namespace {
@@ -117,4 +118,56 @@ TEST_F(ActiveBusinessTest, SavingAnExistingProfileReplacesEveryColumn)
     EXPECT_EQ(row->value("industry"), "Other");
     EXPECT_FALSE(row->contains("logo_data_base64"));
     EXPECT_EQ(db->database().scalar("SELECT COUNT(*) FROM business_profile").toInt(), 1);
+}
+
+// Each business records the account whose cloud tree holds it: set when it is made (the owner's
+// account on a team member's device) or restored (the tree it came from), kept whoever saves it
+// later, forgotten with the store. The pending work of a business is counted under that account,
+// whatever user id its profile carries, and a profile's save is pending work like any record.
+TEST_F(ActiveBusinessTest, EachBusinessKeepsTheAccountWhoseCloudTreeHoldsIt)
+{
+    const auto owners = [&] {
+        QStringList out;
+        for (const QString& id : {"shop-a", "shop-b", "shop-c"})
+            out << id + "=" + BusinessOwner::of(*db, id).value_or("none");
+        return out.join(' ');
+    };
+    const auto pending = [&] {
+        QStringList out;
+        for (const DatabaseHelper::PendingWork& w : db->countPendingWork())
+            out << QStringLiteral("%1:%2:%3").arg(w.businessId, w.ownerId).arg(w.count);
+        return out.join(' ');
+    };
+    account.userId = "owner-1";
+    db->saveBusinessProfile(profile("shop-a", "A"));
+    account.userId = "member-1"; // a team member of owner-1 makes a business
+    prefs.setValue("admin_id", "owner-1");
+    db->saveBusinessProfile(profile("shop-b", "B"));
+    EXPECT_EQ(owners(), "shop-a=owner-1 shop-b=owner-1 shop-c=none");
+    EXPECT_EQ(pending(), "shop-a:owner-1:1 shop-b:owner-1:1");
+
+    // The super administrator signs in on the device and corrects the profile: the tree stays.
+    account.userId = "root";
+    prefs.remove("admin_id");
+    db->saveBusinessProfile(profile("shop-b", "B2"));
+    EXPECT_EQ(owners(), "shop-a=owner-1 shop-b=owner-1 shop-c=none");
+    EXPECT_EQ(pending(), "shop-a:owner-1:1 shop-b:owner-1:1");
+    EXPECT_EQ(RawDb(path()).value("SELECT user_id FROM business_profile WHERE id = 'shop-b'"), "root");
+
+    // A restore: the businesses of the tree read, nothing pending; without a tree named, the one
+    // the current sign-in pushes to.
+    for (const std::optional<QString>& tree : {std::optional<QString>("owner-2"), std::optional<QString>()}) {
+        SCOPED_TRACE(tree.value_or("no tree named").toStdString());
+        account.userId = "member-2";
+        prefs.setValue("admin_id", "owner-3");
+        DatabaseHelper::CloudData data;
+        data.businesses = {profile("shop-c", "C")};
+        if (tree) data.businesses[0].insert(BusinessOwner::kRestoredFrom, *tree);
+        ASSERT_TRUE(db->insertCloudData(data));
+        EXPECT_EQ(owners(), "shop-a=none shop-b=none shop-c=" + tree.value_or("owner-3"));
+        EXPECT_EQ(pending(), "");
+        EXPECT_EQ(RawDb(path()).value("SELECT user_id FROM business_profile WHERE id = 'shop-c'"), "member-2");
+    }
+    db->clearAllData();
+    EXPECT_EQ(owners(), "shop-a=none shop-b=none shop-c=none");
 }

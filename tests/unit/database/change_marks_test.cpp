@@ -1,8 +1,8 @@
 // Change marks: every write of a category, item, party, payment or expense marks exactly the
 // records it changed (the stock a bill moves, the party a bill or payment moves), in the write's
-// own transaction; a mark is cleared only while the record has not changed since it was read; an
-// upgraded file, another account and a failed account deletion mark everything; a restore and a
-// wipe leave none.
+// own transaction (a business profile's save marks the profile); a mark is cleared only while the
+// record has not changed since it was read; an upgraded file, another account and a failed account
+// deletion mark everything; a restore and a wipe leave none.
 #include "business_fixture.h"
 
 namespace {
@@ -102,6 +102,9 @@ TEST_F(ChangeMarks, EveryWriteMarksExactlyTheRecordsItChanged)
         {"imported party", {},
          [&] { db->importParties({{{"id", "x1"}, {"name", "Mehta"}, {"party_type", "supplier"}, {"opening_balance", 10.0}}}, {"Mehta"}); },
          {"parties:x1"}},
+        {"business profile corrected", {},
+         [&] { db->saveBusinessProfile({{"id", "biz-1"}, {"name", "Shop"}, {"address", "Market Lane"}, {"phone", ""}, {"email", ""}, {"gstin", ""}}); },
+         {"business_profile:biz-1"}},
         {"balance recalculated", [&] { db->database().execute("UPDATE parties SET outstanding_balance = 999 WHERE id = 'cust'"); },
          [&] { db->recalculatePartyBalance("cust"); }, {"parties:cust"}},
     };
@@ -208,8 +211,8 @@ TEST_F(ChangeMarks, EverythingIsMarkedForAnotherAccountAndAfterAFailedDeletion)
     db->saveTransaction(bill("s1", TransactionType::sale, "cust", 100), {line("l1", "s1", "soap", 1, 100)});
     db->markAsSynced("s1", std::nullopt, db->changeMark());
     forgetMarks();
-    const QStringList everything = {"items:other-item", "items:rice", "items:soap", "parties:cust", "parties:other-party",
-                                    "parties:supp"};
+    const QStringList everything = {"business_profile:biz-1", "business_profile:biz-2", "items:other-item", "items:rice",
+                                    "items:soap", "parties:cust", "parties:other-party", "parties:supp"};
 
     EXPECT_FALSE(db->takeSyncAccount("uid-1")); // the first account noted: nothing to redo
     EXPECT_FALSE(db->takeSyncAccount("uid-1"));
@@ -248,18 +251,26 @@ TEST_F(ChangeMarks, ARestoreAndAWipeLeaveNoMarksAndMarkingGoesOn)
     db->saveBusinessProfile({{"id", "biz-1"}, {"name", "Shop"}, {"address", ""}, {"phone", ""}, {"email", ""}, {"gstin", ""}});
     db->setActiveBusinessId("biz-1");
     addItem("oil", 2);
-    EXPECT_EQ(marks(), QStringList{"items:oil"});
+    EXPECT_EQ(marks(), (QStringList{"business_profile:biz-1", "items:oil"}));
 }
 
+// Files older than change marks have every record marked; the previous version marked no business
+// profile, so every profile of its files is marked too (whether the cloud has its last save is not
+// known).
 TEST_F(ChangeMarks, AnUpgradedFileHasEveryRecordMarked)
 {
-    for (const int version : {12, 39, 40}) {
+    for (const int version : {12, 39, 40, 41}) {
         SCOPED_TRACE(version);
         removeFile();
         Legacy::build(path(), version);
         reopen();
-        EXPECT_EQ(marks(), (QStringList{"categories:old-cat", "expenses:old-exp", "items:old-item", "parties:old-party",
-                                        "payments:old-pay"}));
+        const QStringList records = {"categories:old-cat", "expenses:old-exp", "items:old-item", "parties:old-party",
+                                     "payments:old-pay"};
+        EXPECT_EQ(marks(), (version < 41 ? QStringList{"business_profile:shop-1"} + records
+                                         : QStringList{"business_profile:shop-1"}));
+        forgetMarks();
+        reopen();
+        EXPECT_EQ(marks(), QStringList()) << "only once";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "business_fixture.h"
+#include "core/database/business_owner.h"
 #include "generated/app_localizations_own.h"
 #include "held_workers.h"
 #include "test_env.h"
@@ -149,8 +150,8 @@ TEST_F(CloudTest, ARestoreThatFailsHalfWayLeavesTheStoreAsItWas)
 // names the record, and writes go on afterwards.
 TEST_F(CloudTest, AFailedCopyLeavesTheStoreAndItsMarksAsTheyWere)
 {
-    db->takeSyncAccount("uid-1");
     ASSERT_FALSE(db->database().scalar("SELECT COUNT(*) FROM sync_changes").toInt() == 0);
+    ASSERT_EQ(BusinessOwner::of(*db, "biz-1"), "uid-1");
     for (const bool inBackground : {false, true}) {
         SCOPED_TRACE(inBackground ? "in the background" : "on this thread");
         const QString before = everything();
@@ -159,7 +160,7 @@ TEST_F(CloudTest, AFailedCopyLeavesTheStoreAndItsMarksAsTheyWere)
         const QString error = errorOf([&] { replace(inBackground, data); });
         EXPECT_EQ(error, "business \"b-B\": NOT NULL constraint failed: business_profile.name");
         EXPECT_EQ(everything(), before);
-        EXPECT_FALSE(db->takeSyncAccount("uid-1")) << "the account noted for the marks was kept";
+        EXPECT_EQ(BusinessOwner::of(*db, "biz-1"), "uid-1") << "the businesses' accounts were kept";
         EXPECT_EQ(errorOf([&] { addItem("after-" + QString::number(inBackground), 1); }), "");
     }
 }

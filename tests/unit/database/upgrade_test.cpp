@@ -1,6 +1,7 @@
 // Upgrading files of older schema versions to version 42.
 #include <QRegularExpression>
 
+#include "core/database/business_owner.h"
 #include "legacy_files.h"
 
 namespace {
@@ -238,4 +239,45 @@ TEST_F(UpgradeTest, LinesOfThePreviousVersionAreUpgradedWithoutFiguresAndReturne
     const QString old = db->saveReturn("old-bill", returnOf("", 250), {{{"item_id", "old-item"}, {"quantity", 2.0},
                                                                         {"rate_applied", 135.0}, {"discount_amount", 0.0}}});
     EXPECT_EQ(qRound64(db->getTransactionById(old).value_or(QVariantMap()).value("total_amount").toDouble() * 100), 25000);
+}
+
+// A store of the previous version knew no account per business: each business is given the account
+// its records were last pushed to, else the owner whose team member signed in on the device, else
+// the user its profile belongs to. A business that none of them names is left without one.
+TEST_F(UpgradeTest, ThePreviousVersionsBusinessesGoToTheTreeTheirRecordsWentTo)
+{
+    struct Case {
+        const char* name;
+        QString noted;   // the account the last push wrote to
+        QString adminId; // the preference of a team member's sign-in
+        QString userId;  // the profiles' user id
+        QString owner;   // expected, "none" for no account
+    };
+    const QList<Case> cases = {
+        {"pushed before", "owner-9", "owner-8", "member-1", "owner-9"},
+        {"a team member's device", {}, "owner-8", "member-1", "owner-8"},
+        {"the owner's device", {}, {}, "owner-7", "owner-7"},
+        {"nobody known", {}, {}, {}, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.reset();
+        QFile::remove(path());
+        Legacy::build(path(), 41, Legacy::Options::withProfiles(2));
+        {
+            RawDb raw(path());
+            if (!c.userId.isEmpty()) raw.exec(QStringLiteral("UPDATE business_profile SET user_id = '%1'").arg(c.userId));
+            raw.exec("CREATE TABLE sync_state (key TEXT PRIMARY KEY, value TEXT)");
+            if (!c.noted.isEmpty()) raw.exec(QStringLiteral("INSERT INTO sync_state VALUES ('account', '%1')").arg(c.noted));
+        }
+        prefs.remove("admin_id");
+        if (!c.adminId.isEmpty()) prefs.setValue("admin_id", c.adminId);
+        account.userId.reset(); // the store opens before anyone has signed in
+        reopen();
+        for (const char* id : {"shop-1", "shop-2"}) EXPECT_EQ(BusinessOwner::of(*db, id).value_or("none"), c.owner) << id;
+        account.userId = "someone-else";
+        prefs.setValue("admin_id", "elsewhere");
+        reopen();
+        EXPECT_EQ(BusinessOwner::of(*db, "shop-1").value_or("none"), c.owner) << "the upgrade runs once";
+    }
 }

@@ -151,6 +151,47 @@ TEST_F(PushAsSuperAdmin, ActingAsAnotherAccountWritesIntoThatAccountsTree)
     for (const QString& path : documents->writtenPaths()) EXPECT_FALSE(path.contains(admin)) << path.toStdString();
 }
 
+// A business goes only into the tree of the account that owns it, whoever is signed in on the
+// device: the super administrator writes it there (acting as another account or not); an account
+// that may not write that tree writes nothing, and what changed stays to go up.
+TEST_F(PushAsSuperAdmin, ABusinessGoesOnlyIntoItsOwnersTree)
+{
+    signIn("owner@shop.in");
+    makeBusiness("biz-1");
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+    struct Case {
+        const char* name;
+        QString email;
+        std::optional<QString> actingAs;
+        bool written;
+    };
+    const QList<Case> cases = {
+        {"another account", "other@shop.in", std::nullopt, false},
+        {"the super administrator", "root@quillora.in", std::nullopt, true},
+        {"the super administrator acting as another account", "root@quillora.in", other, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(c.email);
+        ASSERT_TRUE(auth.setImpersonatedUserId(c.actingAs));
+        const QString oil = QStringLiteral("biz-1-oil-%1").arg(++n);
+        addItem(oil, "Oil", 3, QString());
+        db->saveBusinessProfile(db->database().queryFirst("SELECT * FROM business_profile WHERE id = 'biz-1'").value());
+        documents->written.clear();
+        ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
+        if (c.written) {
+            EXPECT_TRUE(documents->writtenPaths().contains(tree(owner, "biz-1", "inventory") + "/" + oil));
+            for (const QString& path : documents->writtenPaths())
+                EXPECT_TRUE(path.startsWith(tree(owner, "biz-1"))) << path.toStdString();
+            EXPECT_EQ(db->pendingWorkTotal(), 0);
+        } else {
+            EXPECT_TRUE(documents->written.isEmpty()) << documents->writtenPaths().join('\n').toStdString();
+            EXPECT_EQ(db->pendingWorkTotal(), 2) << "the item and the profile";
+        }
+    }
+}
+
 // A change of account or business while the push runs: nothing is written after it, into either
 // tree, and nothing more is marked synced.
 TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)

@@ -36,8 +36,9 @@ const QString kPassword = QStringLiteral("secret-pass");
 // Columns that say where a row has been rather than what it holds.
 const QSet<QString> kBookkeeping = {QStringLiteral("is_synced"), QStringLiteral("updated_at")};
 
-// Every business table of a store, each row as text in id order.
-QMap<QString, QStringList> tablesOf(DatabaseHelper& db)
+// Every business table of a store, each row as text in id order; the columns named are left out
+// (a profile's user_id on a device where another user of the same account restored it).
+QMap<QString, QStringList> tablesOf(DatabaseHelper& db, const QSet<QString>& without = {})
 {
     QMap<QString, QStringList> out;
     for (const char* table : {"business_profile", "categories", "items", "parties", "transactions", "transaction_items",
@@ -46,7 +47,8 @@ QMap<QString, QStringList> tablesOf(DatabaseHelper& db)
         for (const QVariantMap& row : db.database().query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table))) {
             QStringList fields;
             for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                if (!kBookkeeping.contains(it.key())) fields << it.key() + QLatin1Char('=') + it.value().toString();
+                if (!kBookkeeping.contains(it.key()) && !without.contains(it.key()))
+                    fields << it.key() + QLatin1Char('=') + it.value().toString();
             rows << fields.join(QLatin1Char(' '));
         }
         out.insert(QString::fromLatin1(table), rows);
@@ -228,6 +230,64 @@ protected:
         EXPECT_FALSE(db.database().scalar("SELECT id FROM transactions WHERE id = ?", {business + "-s2"}).isValid()) << what;
     }
 
+    // A team member made by the owner (signed in meanwhile, the member made on the second instance
+    // as the account service does) with the businesses assigned to it. Nobody is signed in on the
+    // device afterwards.
+    QString addMember(const QString& ownerEmail, const QString& owner, const QString& email, const QStringList& assigned)
+    {
+        CloudUser user;
+        EXPECT_FALSE(backend->signIn(ownerEmail, kPassword, {}, &user));
+        EXPECT_FALSE(backend->initializeApp(AuthService::kSecondaryAppName, CloudOptions{}));
+        EXPECT_FALSE(backend->signUp(email, kPassword, AuthService::kSecondaryAppName, &user));
+        const QString member = user.uid;
+        EXPECT_FALSE(backend->commit({CloudWrite::set("users/" + member, {{"email", email}, {"name", "Member"}, {"role", "team"},
+                                                                          {"admin_id", owner}})}));
+        EXPECT_FALSE(backend->commit({CloudWrite::update("users/" + member, {{"assigned_businesses", assigned}})}));
+        EXPECT_FALSE(backend->deleteApp(AuthService::kSecondaryAppName));
+        EXPECT_FALSE(backend->signOut({}));
+        return member;
+    }
+
+    // The active business's address, UPI id and terms corrected on the business profile screen;
+    // waits until the screen is done with it (the cloud copy may not follow).
+    void correctProfile(const QString& upi)
+    {
+        h.scope().businessProvider().loadBusinesses();
+        BusinessProfileController profile(h.scope());
+        profile.load();
+        ASSERT_TRUE(profile.profileId().has_value());
+        bool saved = false;
+        QStringList failures;
+        QObject::connect(&profile, &BusinessProfileController::saved, [&] { saved = true; });
+        QObject::connect(&profile, &ScreenController::failed, [&](const QString& m) { failures << m; });
+        BusinessProfileValues values = profile.loadedValues();
+        values.address = QStringLiteral("7 Market Lane, Mysuru");
+        values.upiId = upi;
+        values.terms = QStringLiteral("Goods once sold are exchanged within 7 days");
+        profile.save(values);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return saved || !failures.isEmpty(); }));
+        ASSERT_TRUE(failures.isEmpty()) << failures.join('|').toStdString();
+    }
+    CloudDocument cloudDoc(const QString& path)
+    {
+        CloudDocument d;
+        EXPECT_FALSE(backend->get(path, &d));
+        return d;
+    }
+    QString upiOf(DatabaseHelper& db, const QString& business)
+    {
+        return db.database().scalar("SELECT upi_id FROM business_profile WHERE id = ?", {business}).toString();
+    }
+    // The ids of the documents of a cloud collection (as the super administrator may read any).
+    QStringList cloudIds(const QString& collection)
+    {
+        QList<CloudDocument> docs;
+        EXPECT_FALSE(backend->list(collection, &docs));
+        QStringList ids;
+        for (const CloudDocument& d : docs) ids << d.id();
+        return ids;
+    }
+
     ScreenHarness h;
     std::shared_ptr<LocalCloudBackend> backend;
     std::unique_ptr<LocalCloudApp> app;
@@ -392,6 +452,175 @@ TEST_F(StoreGuard, EndOfActingPushesTheActedAsDayFirst)
     SecondInstall second(h.platform, h.settings, ravi);
     expectSameTables(before, tablesOf(second.db), "the acted-as account restored elsewhere");
     expectTheDay(second.db, "rb", "in the cloud");
+}
+
+// A business profile corrected while the cloud is out of reach is pending work like any record:
+// it is counted, it survives each path that replaces the store (a sign-in, the sign-in check
+// after a restart that ended the acting, the end of acting) while it cannot go up, and once the
+// cloud answers it reaches the cloud of the account that owns the business.
+enum class ReplacePath { SignIn, SignInCheck, EndOfActing };
+
+class ProfileCorrectedOffline : public StoreGuard, public ::testing::WithParamInterface<ReplacePath> {
+protected:
+    // Runs the path; when the user is asked, answers "try again later". Answers the counts asked.
+    QList<int> replace()
+    {
+        QList<int> asked;
+        switch (GetParam()) {
+        case ReplacePath::SignIn: {
+            LoginController login(h.scope());
+            QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
+            login.setEmail("ravi@shop.in");
+            login.setPassword(kPassword);
+            login.submit();
+            EXPECT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
+            if (!asked.isEmpty()) login.answerWipeQuestion(false);
+            EXPECT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
+            break;
+        }
+        case ReplacePath::SignInCheck: {
+            AuthCheckController check(h.scope());
+            QObject::connect(&check, &AuthCheckController::confirmLoss, [&](int n) { asked << n; });
+            check.start();
+            EXPECT_TRUE(TestEnv::waitUntil(
+                [&] { return !asked.isEmpty() || check.route() == AuthCheckController::Route::BusinessSetup; }));
+            if (!asked.isEmpty()) check.answerLossQuestion(false);
+            break;
+        }
+        case ReplacePath::EndOfActing: {
+            MoreController more(h.scope());
+            bool restored = false;
+            QObject::connect(&more, &MoreController::confirmLoss, [&](int n) { asked << n; });
+            QObject::connect(&more, &MoreController::restored, [&] { restored = true; });
+            more.endImpersonation();
+            EXPECT_TRUE(TestEnv::waitUntil([&] { return restored || !asked.isEmpty() || !more.isRestoring(); }));
+            if (!asked.isEmpty()) more.answerLossQuestion(false);
+            break;
+        }
+        }
+        return asked;
+    }
+};
+
+TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
+{
+    const bool acting = GetParam() != ReplacePath::SignIn;
+    if (acting) {
+        signIn("root@quillora.in");
+        ASSERT_TRUE(h.auth().setImpersonatedUserId(ravi));
+    } else {
+        signIn("ravi@shop.in");
+    }
+    openShop("b1", "Ravi Stores");
+    offline();
+    correctProfile("ravi@okbank");
+    EXPECT_EQ(h.db().pendingWorkTotal(), 1) << "the corrected profile waits for the cloud";
+    if (GetParam() == ReplacePath::SignIn) signOut();
+    if (GetParam() == ReplacePath::SignInCheck) h.auth().setImpersonatedUserId(std::nullopt); // what a restart leaves
+    const auto before = tablesOf(h.db());
+
+    {
+        SCOPED_TRACE("offline");
+        EXPECT_EQ(replace(), QList<int>{1}) << "the user is told before anything is replaced";
+        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+    }
+    online();
+    EXPECT_EQ(replace(), QList<int>{});
+    EXPECT_EQ(cloudDoc("users/" + ravi + "/businesses/b1").data.value("upi_id").toString(), "ravi@okbank");
+    if (!acting) EXPECT_EQ(upiOf(h.db(), "b1"), "ravi@okbank") << "restored after the sign-in";
+    SecondInstall second(h.platform, h.settings, acting ? std::optional<QString>(ravi) : std::nullopt);
+    expectSameTables(before, tablesOf(second.db), "the owner's account restored elsewhere");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ProfileCorrectedOffline,
+                         ::testing::Values(ReplacePath::SignIn, ReplacePath::SignInCheck, ReplacePath::EndOfActing),
+                         [](const ::testing::TestParamInfo<ReplacePath>& info) {
+                             switch (info.param) {
+                             case ReplacePath::SignIn: return std::string("SignIn");
+                             case ReplacePath::SignInCheck: return std::string("SignInCheck");
+                             case ReplacePath::EndOfActing: return std::string("EndOfActing");
+                             }
+                             return std::string();
+                         });
+
+// A team member's device: the member restored the owner's shop, sold offline and signed out. Then
+// someone else signs in, online. A sale of the owner's business goes only into the owner's tree:
+// the super administrator and the member push it there before the store is replaced; an account
+// that may not write the owner's tree writes nothing anywhere, and the question is asked.
+TEST_F(StoreGuard, AMembersOfflineSaleGoesOnlyToTheOwnersTree)
+{
+    struct Case {
+        const char* name;
+        QString email;   // who signs in next
+        bool pushed;     // the sale reaches the owner's cloud without a question
+    };
+    const QString asha = addMember("ravi@shop.in", ravi, "asha@shop.in", {"b1"});
+    const QString mina = [&] {
+        const QString id = signUp("mina@other.in");
+        EXPECT_FALSE(backend->signOut({}));
+        return id;
+    }();
+    signIn("ravi@shop.in");
+    openShop("b1", "Ravi Stores");
+    signOut();
+    const QList<Case> cases = {
+        {"another account", "mina@other.in", false},
+        {"the super administrator", "root@quillora.in", true},
+        {"the member again", "asha@shop.in", true},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sale = QStringLiteral("b1-m%1").arg(++day);
+        {
+            // The member's day: a sign-in that restores the owner's shop, a sale offline, a sign-out.
+            online();
+            LoginController login(h.scope());
+            QList<int> asked;
+            QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
+            login.setEmail("asha@shop.in");
+            login.setPassword(kPassword);
+            login.submit();
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
+            ASSERT_TRUE(asked.isEmpty());
+            ASSERT_EQ(h.db().getActiveBusinessId(), "b1");
+            offline();
+            this->sale(sale, "soap", 1, 90);
+            push();
+            ASSERT_GT(h.db().pendingWorkTotal(), 0);
+            signOut();
+        }
+        const int pending = h.db().pendingWorkTotal();
+        const auto before = tablesOf(h.db());
+        const auto beforeAnyUser = tablesOf(h.db(), {"user_id"}); // as restored by whoever signs in
+        online();
+        LoginController login(h.scope());
+        QList<int> asked;
+        QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
+        login.setEmail(c.email);
+        login.setPassword(kPassword);
+        login.submit();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
+        if (!asked.isEmpty()) login.answerWipeQuestion(false);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
+
+        if (h.auth().getRealUserId()) signOut();
+        CloudUser rootUser;
+        ASSERT_FALSE(backend->signIn("root@quillora.in", kPassword, {}, &rootUser));
+        for (const QString& other : {asha, mina, root})
+            EXPECT_TRUE(cloudIds("users/" + other + "/businesses").isEmpty()) << "nothing under another account's tree";
+        if (c.pushed) {
+            EXPECT_TRUE(asked.isEmpty());
+            EXPECT_TRUE(cloudIds("users/" + ravi + "/businesses/b1/transactions").contains(sale)) << "the sale is in the owner's cloud";
+            SecondInstall second(h.platform, h.settings, ravi);
+            expectSameTables(beforeAnyUser, tablesOf(second.db, {"user_id"}), "the owner's account restored elsewhere");
+        } else {
+            EXPECT_EQ(asked, QList<int>{pending}) << "the question names what would be lost";
+            expectSameTables(before, tablesOf(h.db()), "nothing wiped");
+            EXPECT_FALSE(cloudIds("users/" + ravi + "/businesses/b1/transactions").contains(sale));
+        }
+        ASSERT_FALSE(backend->signOut({}));
+    }
 }
 
 // The owner wipes the device's data after a day offline: the day goes up first.
