@@ -513,14 +513,17 @@ void BusinessOwner::remember(SqliteConnection& db, const QVariant& businessId, c
 
 void BusinessOwner::keep(SqliteConnection& db, Preferences* preferences)
 {
-    if (!db.tableColumns(QStringLiteral("business_owners")).isEmpty()) return;
-    // A new file, or one of the previous version (see business_owner.h).
+    const QString table = QStringLiteral("business_owners");
+    if (!db.tableColumns(table).isEmpty()) return;
+    // A new file, or one of the previous version (see business_owner.h). Looked at again inside
+    // the transaction: another connection may have opened the file meanwhile.
+    SqliteTransaction tx(db);
+    if (!db.tableColumns(table).isEmpty()) return;
     const QVariant noted = db.scalar(QStringLiteral("SELECT value FROM main.sync_state WHERE key = 'account'"));
     const QVariant admin = preferences ? preferences->value(QStringLiteral("admin_id")) : QVariant();
     const auto known = [](const QVariant& v) {
         return v.isValid() && !v.isNull() && !v.toString().isEmpty() ? QVariant(v.toString()) : QVariant();
     };
-    SqliteTransaction tx(db);
     ensureOwnersTable(db);
     if (!db.tableColumns(kProfiles).isEmpty()) { // a file without profiles: an upgrade that could not make them
         db.execute(QStringLiteral("INSERT INTO main.business_owners (business_id, account_id) "

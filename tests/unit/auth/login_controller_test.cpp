@@ -328,7 +328,7 @@ TEST(LoginController, SignUpAsksBeforeAnotherAccountsChangesGoAndMakesNoAccountU
     w.addUnsyncedSale("b1", "s1");
     w.signOut();
     const int pending = w.h.db().pendingWorkTotal();
-    ASSERT_EQ(pending, 3) << "the bill, and the customer and the item it moved";
+    ASSERT_EQ(pending, 4) << "the bill, the customer and the item it moved, and the business's profile";
     {
         SCOPED_TRACE("try again later");
         Login login(w);
@@ -368,7 +368,7 @@ TEST(LoginController, Rule2_OtherAccountsUnsyncedBillsAreWipedOnlyWhenConfirmed)
         Login login(w);
         login.signIn("asha@shop.in");
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.asked.isEmpty(); }));
-        EXPECT_EQ(login.asked, QList<int>{5}) << "3 bills, and the customer and the item they moved";
+        EXPECT_EQ(login.asked, QList<int>{6}) << "3 bills, the customer and the item they moved, and the business's profile";
         EXPECT_TRUE(login.controller.isBusy()) << "the submission waits for the answer";
         login.controller.answerWipeQuestion(false);
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.controller.isBusy(); }));

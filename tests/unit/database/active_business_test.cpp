@@ -128,8 +128,8 @@ TEST_F(ActiveBusinessTest, EachBusinessKeepsTheAccountWhoseCloudTreeHoldsIt)
 {
     const auto owners = [&] {
         QStringList out;
-        for (const QString& id : {"shop-a", "shop-b", "shop-c"})
-            out << id + "=" + BusinessOwner::of(*db, id).value_or("none");
+        for (const char* id : {"shop-a", "shop-b", "shop-c"})
+            out << QString::fromLatin1(id) + "=" + BusinessOwner::of(*db, id).value_or("none");
         return out.join(' ');
     };
     const auto pending = [&] {

@@ -209,13 +209,14 @@ TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
         std::function<void()> change; // what happens during the items step
         QString tree;                 // where the push writes until then
     };
+    // The businesses are the super administrator's own: they go to its tree whoever is acted as.
     const QList<Case> cases = {
         {"acting-as starts", [&] { auth.setImpersonatedUserId(std::nullopt); },
          [&] { auth.setImpersonatedUserId(other); }, admin},
         {"acting-as ends", [&] { auth.setImpersonatedUserId(other); },
-         [&] { auth.setImpersonatedUserId(std::nullopt); }, other},
+         [&] { auth.setImpersonatedUserId(std::nullopt); }, admin},
         {"acting-as switches", [&] { auth.setImpersonatedUserId(other); },
-         [&] { auth.setImpersonatedUserId(third); }, other},
+         [&] { auth.setImpersonatedUserId(third); }, admin},
         {"business switched", [&] { auth.setImpersonatedUserId(std::nullopt); },
          [&] { db->setActiveBusinessId("biz-2"); }, admin},
         {"signed out", [&] { auth.setImpersonatedUserId(std::nullopt); }, [&] { backend->signOut({}); }, admin},

@@ -527,7 +527,9 @@ TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
     online();
     EXPECT_EQ(replace(), QList<int>{});
     EXPECT_EQ(cloudDoc("users/" + ravi + "/businesses/b1").data.value("upi_id").toString(), "ravi@okbank");
-    if (!acting) EXPECT_EQ(upiOf(h.db(), "b1"), "ravi@okbank") << "restored after the sign-in";
+    if (!acting) {
+        EXPECT_EQ(upiOf(h.db(), "b1"), "ravi@okbank") << "restored after the sign-in";
+    }
     SecondInstall second(h.platform, h.settings, acting ? std::optional<QString>(ravi) : std::nullopt);
     expectSameTables(before, tablesOf(second.db), "the owner's account restored elsewhere");
 }
