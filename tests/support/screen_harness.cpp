@@ -46,7 +46,10 @@ ScreenHarness::ScreenHarness(HarnessOptions options)
     if (options.seedBusiness) {
         account.userId = QStringLiteral("uid-1");
         account.role = QStringLiteral("admin");
-        db().saveBusinessProfile(Records::business(QStringLiteral("biz-1"), QStringLiteral("Sharma General Store")));
+        // The account's business as a restore leaves it: in the cloud, nothing of it pending.
+        DatabaseHelper::CloudData restored;
+        restored.businesses = {Records::business(QStringLiteral("biz-1"), QStringLiteral("Sharma General Store"))};
+        db().insertCloudData(restored);
         db().setActiveBusinessId(QStringLiteral("biz-1"));
     }
 }

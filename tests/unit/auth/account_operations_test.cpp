@@ -347,7 +347,9 @@ protected:
         backend.reset();
         AuthTest::SetUp(); // the same folder again, now with the super administrator set
         owner = registerOwner("Ravi", "ravi@shop.in");
-        store->saveBusinessProfile(localProfile("b1", "b1"));
+        DatabaseHelper::CloudData restored; // the business below, as a restore leaves it on the device
+        restored.businesses = {localProfile("b1", "b1")};
+        store->insertCloudData(restored);
         store->setActiveBusinessId("b1");
         QList<CloudWrite> writes;
         for (const QString b : {"b1", "b2"}) {

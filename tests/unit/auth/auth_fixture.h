@@ -62,10 +62,13 @@ protected:
         s.preferences = prefs.get();
         s.secureStore = &secureStore;
         s.biometric = &biometric;
-        // Local data of an earlier account on this device: one business, active.
+        // Local data of an earlier account on this device, as its restore left it (nothing of it
+        // pending): one business, active.
         store = std::make_unique<DatabaseHelper>(dir.filePath("velmora.db"), prefs.get());
         auth.setLocalStore(store.get());
-        store->saveBusinessProfile(localProfile("b-local", "Corner Shop"));
+        DatabaseHelper::CloudData earlier;
+        earlier.businesses = {localProfile("b-local", "Corner Shop")};
+        store->insertCloudData(earlier);
         store->setActiveBusinessId("b-local");
         bool started = false;
         app->initialize(CloudOptions{}, [&](CloudError e) {
