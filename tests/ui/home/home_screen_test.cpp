@@ -895,6 +895,7 @@ TEST_F(HomeScreenTest, EndingTheActingAsPushesTheBillsOfTheAccountActedAsFirst)
     // The device's business is the account acted as's, as the restore that began the acting left
     // it: the guard pushes each business to the account it belongs to.
     h.db().database().execute("UPDATE business_profile SET user_id = 'acting-as-account'");
+    h.db().database().execute("UPDATE business_owners SET account_id = 'acting-as-account'");
     // A sale made since that push: only the end of the acting as can take it up.
     h.db().saveTransaction(ShopFixture::bill("s-late", TransactionType::sale, "cust-asha", 120,
                                              "2026-03-15T10:00:00.000", "SH/2526/9"), {});
