@@ -272,6 +272,7 @@ TEST_F(SuperAdminTest, ActingAsAnAccountAsksBeforeUnpushableChangesGo)
     ASSERT_FALSE(backend->commit({CloudWrite::remove("users/" + ravi + "/businesses/b2")})); // a business needs a name
     h.db().insertItem(Records::item("oil", "Oil", 3)); // a change no push took
     h.db().database().execute("UPDATE business_profile SET user_id = NULL");
+    h.db().database().execute("DELETE FROM business_owners");
     const int pending = h.db().pendingWorkTotal();
     ASSERT_GT(pending, 0);
     auto* screen = open();
