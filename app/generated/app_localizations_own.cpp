@@ -377,6 +377,20 @@ const QString (&table())[AppLocalizationsOwn::keyCount][kLanguages]
             QStringLiteral("డేటా క్లౌడ్ కాపీతో మార్చబడుతోంది. రీస్టోర్ పూర్తయిన తర్వాత మళ్లీ ప్రయత్నించండి."),
             QStringLiteral("ڈیٹا کو کلاؤڈ کی کاپی سے بدلا جا رہا ہے۔ ریسٹور مکمل ہونے کے بعد دوبارہ کوشش کریں۔"),
         },
+        {   // figureTooLarge
+            QStringLiteral("%1 is too large to work out to the paisa."),
+            QStringLiteral("%1 খুব বড়, পয়সা পর্যন্ত হিসাব করা যায় না।"),
+            QStringLiteral("%1 ખૂબ મોટું છે, પૈસા સુધી ગણતરી થઈ શકતી નથી."),
+            QStringLiteral("%1 बहुत बड़ा है, पैसे तक हिसाब नहीं हो सकता।"),
+            QStringLiteral("%1 ತುಂಬಾ ದೊಡ್ಡದು, ಪೈಸೆಯವರೆಗೆ ಲೆಕ್ಕ ಹಾಕಲಾಗುವುದಿಲ್ಲ."),
+            QStringLiteral("%1 വളരെ വലുതാണ്, പൈസ വരെ കണക്കാക്കാനാവില്ല."),
+            QStringLiteral("%1 खूप मोठे आहे, पैशांपर्यंत हिशोब करता येत नाही."),
+            QStringLiteral("%1 ବହୁତ ବଡ଼, ପଇସା ପର୍ଯ୍ୟନ୍ତ ହିସାବ କରାଯାଇପାରିବ ନାହିଁ।"),
+            QStringLiteral("%1 ਬਹੁਤ ਵੱਡਾ ਹੈ, ਪੈਸੇ ਤੱਕ ਹਿਸਾਬ ਨਹੀਂ ਲਗਾਇਆ ਜਾ ਸਕਦਾ।"),
+            QStringLiteral("%1 மிகப் பெரியது, பைசா வரை கணக்கிட முடியாது."),
+            QStringLiteral("%1 చాలా పెద్దది, పైసా వరకు లెక్కించలేము."),
+            QStringLiteral("%1 بہت بڑا ہے، پیسے تک حساب نہیں ہو سکتا۔"),
+        },
     };
     return texts;
 }

@@ -43,8 +43,9 @@ public:
         companionRefusedBill,  // the companion server answered a delivery with a refusal
         companionSendFailed,   // a delivery failed below HTTP for another reason
         storeBeingReplaced,    // a write while a restore copies the cloud's data into the store
+        figureTooLarge,        // %1: the field whose figure a double cannot hold to the paisa
     };
-    static constexpr int keyCount = 26;
+    static constexpr int keyCount = 27;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -79,6 +80,7 @@ public:
     QString companionRefusedBill() const { return text(Key::companionRefusedBill); }
     QString companionSendFailed() const { return text(Key::companionSendFailed); }
     QString storeBeingReplaced() const { return text(Key::storeBeingReplaced); }
+    QString figureTooLarge(const QString& field) const { return _with(Key::figureTooLarge, field); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -3,6 +3,7 @@
 
 #include <QHash>
 
+#include "core/utils/money.h"
 #include "models/row_reader.h"
 
 QList<PdfBillLine> PdfBillLine::read(const QList<Item>& items, const QList<QVariantMap>& rows, double exchangeRate)
@@ -21,6 +22,7 @@ QList<PdfBillLine> PdfBillLine::read(const QList<Item>& items, const QList<QVari
         const double rate = reader.requiredNumber(QStringLiteral("rate_applied"));
         const double discount = reader.number(QStringLiteral("discount_amount"), 0);
         line.netRate = (rate - discount) / exchangeRate;
+        line.amount = Money::lineAmount(Quantity::of(line.quantity), Money::of(rate) - Money::of(discount)).rupees() / exchangeRate;
         const Item* item = byId.value(row.value(QStringLiteral("item_id")).toString(), nullptr);
         line.name = item ? item->name : QStringLiteral("Unknown");
         line.hsnCode = item ? item->hsnCode : std::nullopt;

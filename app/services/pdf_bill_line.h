@@ -1,5 +1,5 @@
 // One line of a bill as the bill documents print it: the item's name, HSN code and unit as the
-// item records hold them now, and the quantity and net unit rate from the bill's line row.
+// item records hold them now, and the quantity, net unit rate and amount from the bill's line row.
 #pragma once
 
 #include <QList>
@@ -17,6 +17,9 @@ struct PdfBillLine {
     QString unit;               // "pcs" for an unknown item
     double quantity = 0;
     double netRate = 0;         // (rate_applied - discount_amount) / exchange rate
+    // The line's amount as the bill charged it: (rate_applied - discount_amount) x quantity, the
+    // exact product rounded once to the paisa (as the checkout works it), / exchange rate.
+    double amount = 0;
 
     // One entry per row, in row order. A row whose `quantity` or `rate_applied` is missing or not
     // a number throws AppException; a missing `discount_amount` counts as 0. The item is the

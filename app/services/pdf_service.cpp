@@ -23,6 +23,7 @@
 #include "core/services/calculator_service.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/gst_state_codes.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_to_words.h"
 #include "services/ledger_rows.h"
@@ -458,7 +459,7 @@ QList<QList<PdfBlock>> PdfService::_itemRows(const QList<PdfBillLine>& lines)
             _tableDataCell(MoneyFormatter::quantity(l.quantity), kBody, true),
             _tableDataCell(l.unit.toUpper(), kBody, false, true),
             _tableDataCell(money(l.netRate), kBody, true),
-            _tableDataCell(money(l.quantity * l.netRate), kBodyBold, true),
+            _tableDataCell(money(l.amount), kBodyBold, true),
         };
     }
     BoxStyle empty;
@@ -472,6 +473,9 @@ PdfBlock PdfService::_summaryRow(const std::optional<BusinessProfile>& profile, 
 {
     const double r = PdfBillLine::exchangeRateOf(bill);
     const double T = bill.totalAmount, X = bill.taxAmount, D = bill.discountAmount;
+    // Sums and differences of stored figures in paise, so the printed figures add up exactly.
+    const double taxable = (Money::of(T) - Money::of(X)).rupees();
+    const double gross = (Money::of(T) - Money::of(X) + Money::of(D)).rupees();
     PdfBlock::TableStyle grid;
     grid.top = grid.bottom = grid.left = grid.right = grid.betweenRows = grid.betweenColumns = 0.2;
     grid.color = kGrey;
@@ -480,7 +484,7 @@ PdfBlock PdfService::_summaryRow(const std::optional<BusinessProfile>& profile, 
         {{_tableHeaderCell(QStringLiteral("Taxable"), kSmall), _tableHeaderCell(QStringLiteral("CGST"), kSmall),
           _tableHeaderCell(QStringLiteral("SGST"), kSmall), _tableHeaderCell(QStringLiteral("IGST"), kSmall),
           _tableHeaderCell(QStringLiteral("Total Tax"), kSmall)},
-         {_tableDataCell(money((T - X) / r), kSmall, true), _tableDataCell(money(bill.cgst / r), kSmall, true),
+         {_tableDataCell(money(taxable / r), kSmall, true), _tableDataCell(money(bill.cgst / r), kSmall, true),
           _tableDataCell(money(bill.sgst / r), kSmall, true), _tableDataCell(money(bill.igst / r), kSmall, true),
           _tableDataCell(money(X / r), kSmall, true)}},
         grid, {kSummaryHeaderFill});
@@ -508,9 +512,9 @@ PdfBlock PdfService::_summaryRow(const std::optional<BusinessProfile>& profile, 
     right.border.left = kRule;
     right.centreVertically = true;
     const PdfBlock rightSide = PdfBlock::box(
-        PdfBlock::column({_buildTotalLine(QStringLiteral("Gross Total"), money((T - X + D) / r), kBody),
+        PdfBlock::column({_buildTotalLine(QStringLiteral("Gross Total"), money(gross / r), kBody),
                           _buildTotalLine(QStringLiteral("Discount (-)"), money(D / r), kBody),
-                          _buildTotalLine(QStringLiteral("Taxable Amount"), money((T - X) / r), kBody),
+                          _buildTotalLine(QStringLiteral("Taxable Amount"), money(taxable / r), kBody),
                           _buildTotalLine(QStringLiteral("Total Tax"), money(X / r), kBody),
                           _buildTotalLine(QStringLiteral("Round Off"), QStringLiteral("0.00"), kBody), netBox}),
         right);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/services/calculator_service.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "services/pdf_bill_line.h"
 #include "services/pdf_block.h"
@@ -86,7 +87,7 @@ PdfBlock entry(const PdfBillLine& line)
     const PdfBlock detail = PdfBlock::table(
         {ColumnWidth::share(1), ColumnWidth::share(1)},
         {{PdfBlock::text(figures, kQuantity),
-          PdfBlock::text(money(line.quantity * line.netRate), kText, Align::Right)}},
+          PdfBlock::text(money(line.amount), kText, Align::Right)}},
         {});
     return PdfBlock::box(PdfBlock::column({PdfBlock::text(line.name, kText), detail}), box);
 }
@@ -98,7 +99,8 @@ QList<PdfBlock> totals(const TransactionRecord& bill, bool gstShown)
     const double T = bill.totalAmount, X = bill.taxAmount, D = bill.discountAmount;
     QList<PdfBlock> column;
     column << PdfBlock::rule(kRuleBand, 0.5, Qt::black);
-    column << labelValue(QStringLiteral("Subtotal:"), money((T - X + D) / r), kText);
+    // The stored figures' sum in paise, so subtotal less discount plus GST is the total exactly.
+    column << labelValue(QStringLiteral("Subtotal:"), money((Money::of(T) - Money::of(X) + Money::of(D)).rupees() / r), kText);
     if (D > 0) column << labelValue(QStringLiteral("Discount:"), QStringLiteral("-") + money(D / r), kText);
     if (gstShown && X > 0) column << labelValue(QStringLiteral("GST:"), money(X / r), kText);
     column << PdfBlock::gap(1);

@@ -78,6 +78,10 @@ inline const NumberText kNumberTexts[] = {
     {".", std::nullopt},
     {"1e5", std::nullopt},
     {"0x1A", std::nullopt},
+    // More digits than a double holds as written.
+    {"1234567890123456", std::nullopt},
+    {"10,00,00,00,00,00,000", std::nullopt},
+    {"0.1234567890123456", std::nullopt},
     {"NaN", std::nullopt},
     {"Infinity", std::nullopt},
     {"-inf", std::nullopt},

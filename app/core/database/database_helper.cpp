@@ -332,10 +332,17 @@ qint64 DatabaseHelper::_writeRow(SqliteConnection& db, const QString& tableName,
         values[size_t(i)] = &value;
         columns |= quint64(1) << i;
     }
-    // Every value is checked, in key order, before anything is bound; then the signs.
-    for (int i = 0; i < table->size(); ++i)
-        if (values[size_t(i)])
-            if (QString why = table->problem(i, *values[size_t(i)]); !why.isEmpty()) throw AppException(why);
+    // Every value is checked, in key order, before anything is bound; then the signs. A date given
+    // in another form is bound in the one stored form (RowCheck (4)).
+    std::array<QVariant, kMostColumns> restated;
+    for (int i = 0; i < table->size(); ++i) {
+        if (!values[size_t(i)]) continue;
+        if (QString why = table->problem(i, *values[size_t(i)]); !why.isEmpty()) throw AppException(why);
+        if (std::optional<QVariant> stored = table->column(i).stored(*values[size_t(i)])) {
+            restated[size_t(i)] = std::move(*stored);
+            values[size_t(i)] = &restated[size_t(i)];
+        }
+    }
     for (const int i : table->notNegative())
         if (values[size_t(i)])
             if (QString why = RowCheck::Table::signProblem(table->column(i), *values[size_t(i)]); !why.isEmpty())

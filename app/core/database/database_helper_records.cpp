@@ -12,6 +12,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/log_text.h"
+#include "core/utils/money.h"
 #include "database_helper.h"
 #include "row_check.h"
 #include "row_values.h"
@@ -45,11 +46,13 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
         QStringLiteral("SELECT id, pending_amount FROM transactions WHERE party_id = ? AND business_id = ? AND "
                        "transaction_type = ? AND payment_status IN ('pending', 'partial') ORDER BY date ASC"),
         {partyId, businessId, in ? QStringLiteral("sale") : QStringLiteral("purchase")});
-    double remaining = amount;
+    // Worked in paise, so what is left pending is a whole number of paise however many bills the
+    // payment settles.
+    Money remaining = Money::of(amount);
     QStringList settled;
     for (const QVariantMap& bill : open) {
-        if (remaining <= 0) break;
-        const double pending = bill.value(QStringLiteral("pending_amount")).toDouble();
+        if (remaining.sign() <= 0) break;
+        const Money pending = Money::of(bill.value(QStringLiteral("pending_amount")).toDouble());
         const QVariant billId = bill.value(QStringLiteral("id"));
         if (remaining >= pending) {
             db.execute(QStringLiteral("UPDATE transactions SET pending_amount = 0.0, payment_status = 'paid', is_synced = 0 "
@@ -57,10 +60,10 @@ void DatabaseHelper::insertPayment(const QVariantMap& row)
                        {billId});
             remaining -= pending;
         } else {
-            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = pending_amount - ?, payment_status = 'partial', is_synced = 0 "
+            db.execute(QStringLiteral("UPDATE transactions SET pending_amount = ?, payment_status = 'partial', is_synced = 0 "
                                       "WHERE id = ?"),
-                       {remaining, billId});
-            remaining = 0;
+                       {(pending - remaining).rupees(), billId});
+            remaining = Money();
         }
         settled << billId.toString();
     }

@@ -11,11 +11,12 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/log_text.h"
+#include "core/utils/money.h"
 #include "database_schema.h"
 
 namespace {
 
-enum class Kind { Text, Date, Real, Integer };
+enum class Kind { Text, Date, Real, Quantity, Integer };
 
 // The kind of every column of every table, from the schema's own declarations.
 const QHash<QString, QHash<QString, Kind>>& kinds()
@@ -28,12 +29,19 @@ const QHash<QString, QHash<QString, Kind>>& kinds()
             {QStringLiteral("expenses"), {QStringLiteral("date")}},
             {QStringLiteral("audit_logs"), {QStringLiteral("timestamp")}},
         };
+        // Figures held to the thousandth; every other REAL column holds money (or a rate) to the paisa.
+        const QHash<QString, QSet<QString>> quantities = {
+            {QStringLiteral("transactions"), {QStringLiteral("gross_weight"), QStringLiteral("net_weight")}},
+            {QStringLiteral("transaction_items"), {QStringLiteral("quantity")}},
+            {QStringLiteral("items"), {QStringLiteral("current_stock"), QStringLiteral("min_stock")}},
+        };
         QHash<QString, QHash<QString, Kind>> out;
         for (const QString& table : DatabaseSchema::tables()) {
             QHash<QString, Kind>& columns = out[table];
             for (const QString& column : DatabaseSchema::columns(table)) {
                 const QString type = DatabaseSchema::columnType(table, column);
-                if (type == QLatin1String("REAL")) columns.insert(column, Kind::Real);
+                if (type == QLatin1String("REAL"))
+                    columns.insert(column, quantities.value(table).contains(column) ? Kind::Quantity : Kind::Real);
                 else if (type == QLatin1String("INTEGER")) columns.insert(column, Kind::Integer);
                 else columns.insert(column, dates.value(table).contains(column) ? Kind::Date : Kind::Text);
             }
@@ -70,6 +78,20 @@ QString textProblem(const QString& column, const QVariant& value)
     if (value.typeId() != QMetaType::QString) return column + QStringLiteral(" is not a text");
     if (!static_cast<const QString*>(value.constData())->isValidUtf16()) return column + QStringLiteral(" is not valid text (a lone surrogate)");
     return {};
+}
+
+// Whether the text has the stored date form's shape ("yyyy-MM-ddTHH:mm:ss.zzz", ASCII digits), so
+// that a date the codec reads in it is written back as it is; any other form is converted.
+bool isStoredDateForm(const QString& text)
+{
+    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    if (text.size() != qsizetype(sizeof kShape - 1)) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool fits = kShape[i] == 'd' ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == QLatin1Char(kShape[i]);
+        if (!fits) return false;
+    }
+    return true;
 }
 
 // The columns of a record written here that are never below 0.
@@ -143,9 +165,22 @@ QString RowCheck::Column::problem(const QVariant& value) const
         return column + QStringLiteral(" is not a date: ") + LogText::quoted(text, 32);
     }
     case Kind::Real:
-        if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is out of range");
+    case Kind::Quantity: {
+        const bool quantity = Kind(_kind) == Kind::Quantity;
+        const QString tooLarge = quantity ? QStringLiteral(" is too large to be held to the thousandth")
+                                          : QStringLiteral(" is too large to be held to the paisa");
+        if (isIntegerType(type)) {
+            if (!fitsInt64(value)) return column + QStringLiteral(" is out of range");
+            const qint64 whole = value.toLongLong();
+            const qint64 most = quantity ? Quantity::kLimitThousandths / 1000 : Money::kLimitPaise / 100;
+            return whole > most || whole < -most ? column + tooLarge : QString();
+        }
         if (!isRealType(type)) return column + QStringLiteral(" is not a number");
-        return std::isfinite(value.toDouble()) ? QString() : column + QStringLiteral(" is not a finite number");
+        const double d = value.toDouble();
+        if (!std::isfinite(d)) return column + QStringLiteral(" is not a finite number");
+        const bool held = quantity ? Quantity::fromDouble(d).has_value() : Money::fromRupees(d).has_value();
+        return held ? QString() : column + tooLarge;
+    }
     case Kind::Integer: {
         if (type == QMetaType::Bool) return {};
         if (isIntegerType(type)) return fitsInt64(value) ? QString() : column + QStringLiteral(" is not a whole number");
@@ -157,6 +192,16 @@ QString RowCheck::Column::problem(const QVariant& value) const
     }
     }
     return {};
+}
+
+std::optional<QVariant> RowCheck::Column::stored(const QVariant& value) const
+{
+    if (_kind != int(Kind::Date) || value.typeId() != QMetaType::QString) return std::nullopt;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (isStoredDateForm(text)) return std::nullopt;
+    const std::optional<QDateTime> date = DateCodec::decode(text);
+    if (!date) return std::nullopt; // problem() refuses it
+    return QVariant(DateCodec::encode(*date));
 }
 
 void RowCheck::check(const QString& table, const QVariantMap& row)

@@ -8,7 +8,13 @@
 //       stored as a BLOB that no record can read;
 //   (4) a date column (the bill dates, payment and expense dates, the audit time) takes text that
 //       the date codec reads, so every ledger and report can order and parse it; a date whose
-//       local time falls outside the years 1 to 9999 is refused with its own reason.
+//       local time falls outside the years 1 to 9999 is refused with its own reason. Whatever
+//       form it came in, it is written in the codec's one stored form (stored()), so text order
+//       is time order and every query by date sees it;
+//   (5) a REAL column holds a figure a double keeps exactly: a quantity (a line's quantity, a
+//       stock, a weight) to the thousandth and every other figure to the paisa, at most 15
+//       significant digits either way (see core/utils/money.h): "total_amount is too large to be
+//       held to the paisa", "quantity is too large to be held to the thousandth".
 // A null or missing value is left to the table's own NOT NULL rules and defaults. Keys that are
 // not columns of the table are not looked at (the writers drop them). The error names the
 // column: "total_amount is not a finite number".
@@ -23,6 +29,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <optional>
 
 class RowCheck {
 public:
@@ -43,6 +51,9 @@ public:
     class Column {
     public:
         QString problem(const QVariant& value) const;
+        // The value as the store writes it, for a value problem() takes: a date in the one stored
+        // form; none when the value is written as it is.
+        std::optional<QVariant> stored(const QVariant& value) const;
         const QString& name() const { return _name; }
 
     private:

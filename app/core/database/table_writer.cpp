@@ -95,7 +95,11 @@ void TableWriter::_checkAndBind()
         if (const QString why = _checks.at(i).problem(value); !why.isEmpty()) throw AppException(why);
         if (_required.at(i) && missing.isEmpty() && (!value.isValid() || value.isNull()))
             missing = QStringLiteral("NOT NULL constraint failed: %1.%2").arg(_table, _columns.at(i));
-        _db.bind(_statement, i + 1, value);
+        // A date in another form is written in the store's one form (RowCheck (4)).
+        if (const std::optional<QVariant> stored = _checks.at(i).stored(value))
+            _db.bind(_statement, i + 1, *stored);
+        else
+            _db.bind(_statement, i + 1, value);
     }
     if (!missing.isEmpty()) throw AppException(missing);
 }

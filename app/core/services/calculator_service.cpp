@@ -1,6 +1,7 @@
 // GST split and currency text; see calculator_service.h.
 #include "core/services/calculator_service.h"
 
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 
 #include <cmath>
@@ -13,17 +14,21 @@ GSTBreakdown CalculatorService::calculateGST(const std::optional<QString>& busin
     const double tax = isTaxInclusive ? amount - amount / (1 + gstRatePercent / 100)
                                       : amount * gstRatePercent / 100;
 
-    const bool sameState =
-        !businessState || !partyState
-        || businessState->trimmed().compare(partyState->trimmed(), Qt::CaseInsensitive) == 0;
-    if (sameState) return {tax / 2, tax / 2, 0, tax};
+    if (sameState(businessState, partyState)) return {tax / 2, tax / 2, 0, tax};
     return {0, 0, tax, tax};
+}
+
+bool CalculatorService::sameState(const std::optional<QString>& businessState, const std::optional<QString>& partyState)
+{
+    return !businessState || !partyState
+        || businessState->trimmed().compare(partyState->trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 double CalculatorService::roundToPaisa(double amount)
 {
-    if (!std::isfinite(amount)) return amount;
-    return MoneyFormatter::format(amount, 2).toDouble();
+    // Beyond what a double holds to the paisa there is nothing to round: the amount stays.
+    const std::optional<Money> money = Money::fromRupees(amount);
+    return money ? money->rupees() : amount;
 }
 
 GSTBreakdown CalculatorService::roundedBill(const GSTBreakdown& lineSums)

@@ -20,8 +20,13 @@ public:
                                      bool isTaxInclusive, const std::optional<QString>& partyState,
                                      double gstRatePercent, double amount);
 
-    // The amount rounded to the paisa, halves away from zero on its decimal value: the money
-    // formatter's rounding, so a figure rounded here prints as itself. Non-finite amounts stay.
+    // Whether a supply between the two states is within one state (CGST + SGST): either state
+    // absent, or the two the same trimmed and without regard to case. Otherwise it is IGST.
+    static bool sameState(const std::optional<QString>& businessState, const std::optional<QString>& partyState);
+
+    // The amount rounded to the paisa, halves away from zero on its decimal value (Money::of): the
+    // money formatter's rounding, so a figure rounded here prints as itself. Non-finite amounts,
+    // and amounts beyond what a double holds to the paisa, stay.
     static double roundToPaisa(double amount);
 
     // A bill's GST from the full-precision sums of its lines' breakdowns: each of CGST, SGST and

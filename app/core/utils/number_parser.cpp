@@ -58,6 +58,21 @@ std::optional<QString> asciiDigits(const QString& text)
     return out;
 }
 
+// Whether a double holds the plain number text ("1250.50") as written: at most 15 significant
+// digits, leading zeros and the fraction's trailing zeros not counted, and below 10^15.
+bool heldExactly(const QString& plain)
+{
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? plain : plain.left(point);
+    QString fraction = point < 0 ? QString() : plain.mid(point + 1);
+    while (whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    if (whole.size() > 15) return false;
+    QString significant = whole + fraction;
+    while (significant.startsWith(QLatin1Char('0'))) significant.remove(0, 1);
+    return significant.size() <= 15;
+}
+
 } // namespace
 
 std::optional<double> NumberParser::parse(const QString& text)
@@ -73,7 +88,9 @@ std::optional<double> NumberParser::parse(const QString& text)
     if (!bracketed && sign == 0) sign = takeSign(rest);
     const std::optional<QString> digits = asciiDigits(rest);
     if (!digits || !shape.match(*digits).hasMatch()) return std::nullopt;
-    const std::optional<double> value = plainNumber(QString(*digits).remove(QLatin1Char(',')));
+    const QString plain = QString(*digits).remove(QLatin1Char(','));
+    if (!heldExactly(plain)) return std::nullopt;
+    const std::optional<double> value = plainNumber(plain);
     if (!value) return std::nullopt;
     const double amount = (bracketed || sign < 0) ? -*value : *value;
     return amount == 0 ? 0.0 : amount;

@@ -9,7 +9,10 @@
 // script ("१२", "১২", "٤٥", "۱۲"); and accounting brackets for a minus ("(250.00)", "(₹ 1,250)").
 // Not a number: a figure with a word ("12 pcs", "12.5 kg", "1O"), commas out of place ("1,2,3",
 // "12,34", "1,0000", "12,34.5,6"), digits of two scripts, a sign inside brackets, any other
-// currency mark, "NaN", "Infinity", "1e5", "0x1A" and values too large to be finite.
+// currency mark, "NaN", "Infinity", "1e5", "0x1A", and a figure a double cannot hold as written:
+// more than 15 significant digits ("1234567890123456", "0.1234567890123456789") or 10^15 and
+// beyond. What a field may hold as money or a quantity is narrower still (core/utils/money.h):
+// the forms refuse a figure beyond that limit naming the field.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,7 @@
 // approval line on paise, and what a payment leaves pending.
 #include <gtest/gtest.h>
 
+#include "core/utils/money_formatter.h"
 #include "features/billing/controllers/bill_figures.h"
 
 namespace {
@@ -157,4 +158,54 @@ TEST(BillFigures, AmountOfferedIsTheTotalInPaiseWithoutDecimalsWhenWhole)
     EXPECT_EQ(BillMoney::asTyped(-3), "0");
     EXPECT_EQ(BillMoney::paise(2.675), 268);
     EXPECT_EQ(BillMoney::paise(0.1 + 0.2), 30);
+}
+
+// Exact products and shares, rounded once: the figures of the bills a shop makes every day, worked
+// by hand in exact decimals with halves away from zero. A binary product rounded (149.985 held as
+// 149.98499...) or a binary share of it (10 % of 155.85 held as 15.58499...) is a paisa short.
+TEST(BillFigures, ExactLineAmountsDiscountsAndTaxRoundedOnce)
+{
+    TaxContext across = within();
+    across.partyState = QStringLiteral("Maharashtra");
+    TaxContext acrossInclusive = within(true);
+    acrossInclusive.partyState = QStringLiteral("Maharashtra");
+    struct Case {
+        const char* what;
+        QList<CartItem> cart;
+        TaxContext tax;
+        DiscountType kind;
+        double value;
+        const char *itemsTotal, *discount, *net, *cgst, *sgst, *igst, *total;
+    };
+    const Case cases[] = {
+        {"1.5 x 99.99 = 149.985", {line(1.5, 99.99, 18)}, within(), DiscountType::flat, 0,
+         "149.99", "0.00", "149.99", "13.50", "13.50", "0.00", "176.99"},
+        {"0.75 x 1,250.50 = 937.875", {line(0.75, 1250.50, 12)}, across, DiscountType::flat, 0,
+         "937.88", "0.00", "937.88", "0.00", "0.00", "112.55", "1050.43"},
+        {"2.333 x 333.33 = 777.65889", {line(2.333, 333.33, 5)}, within(), DiscountType::flat, 0,
+         "777.66", "0.00", "777.66", "19.44", "19.44", "0.00", "816.54"},
+        {"0.125 x 46.85 = 5.85625", {line(0.125, 46.85, 28)}, across, DiscountType::flat, 0,
+         "5.86", "0.00", "5.86", "0.00", "0.00", "1.64", "7.50"},
+        {"7 x 1,499 with tax in the price", {line(7, 1499, 18)}, within(true), DiscountType::flat, 0,
+         "10493.00", "0.00", "10493.00", "800.31", "800.31", "0.00", "10493.00"},
+        {"10 % of 155.85 = 15.585", {line(1.5, 99.99, 18), line(0.125, 46.85, 18)}, within(), DiscountType::percentage, 10,
+         "155.85", "15.59", "140.26", "12.62", "12.62", "0.00", "165.50"},
+        {"a per-unit discount of 0.50: 1.5 x 99.49 = 149.235", {line(1.5, 99.99, 5, 0.5)}, within(), DiscountType::flat, 0,
+         "149.24", "0.00", "149.24", "3.73", "3.73", "0.00", "156.70"},
+        {"two rates with tax in the price, 5 % off, across states", {line(0.75, 1250.50, 12), line(0.125, 46.85, 28)},
+         acrossInclusive, DiscountType::percentage, 5, "943.74", "47.19", "896.55", "0.00", "0.00", "96.68", "896.55"},
+        {"three rates, 7 % off", {line(2.333, 333.33, 5), line(0.75, 1250.50, 28), line(1.5, 99.99, 18)}, within(),
+         DiscountType::percentage, 7, "1865.53", "130.59", "1734.94", "152.75", "152.75", "0.00", "2040.44"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BillFigures f = BillFigures::compute(c.cart, c.tax, c.kind, c.value);
+        EXPECT_EQ(MoneyFormatter::format(f.itemsTotal), c.itemsTotal);
+        EXPECT_EQ(MoneyFormatter::format(f.discount).toStdString(), c.discount);
+        EXPECT_EQ(MoneyFormatter::format(f.net).toStdString(), c.net);
+        EXPECT_EQ(MoneyFormatter::format(f.gst.cgst).toStdString(), c.cgst);
+        EXPECT_EQ(MoneyFormatter::format(f.gst.sgst).toStdString(), c.sgst);
+        EXPECT_EQ(MoneyFormatter::format(f.gst.igst).toStdString(), c.igst);
+        EXPECT_EQ(MoneyFormatter::format(f.total).toStdString(), c.total);
+    }
 }

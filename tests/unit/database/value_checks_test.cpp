@@ -45,8 +45,13 @@ protected:
 
 TEST_P(ValueChecksTest, RefusedWritesNameTheFieldAndWriteNothing)
 {
-    // Two bills that bring the customer's balance and the soap's stock close to the largest double.
-    db->saveTransaction(bill("big", TransactionType::sale, "cust", 1e308), {line("l-big", "big", "soap", 1e308, 1)});
+    // A bill of an earlier version that brought the customer's balance and the soap's stock close
+    // to the largest double (no bill written now can: its figures are held to the paisa).
+    db->saveTransaction(bill("big", TransactionType::sale, "cust", 1), {line("l-big", "big", "soap", 1, 1)});
+    db->database().execute("UPDATE transactions SET total_amount = 1e308 WHERE id = 'big'");
+    db->database().execute("UPDATE transaction_items SET quantity = 1e308 WHERE id = 'l-big'");
+    db->database().execute("UPDATE parties SET outstanding_balance = 1e308 WHERE id = 'cust'");
+    db->database().execute("UPDATE items SET current_stock = 100 - 1e308 WHERE id = 'soap'");
     const QVariantMap sale = bill("s1", TransactionType::sale, "cust", 100);
     const QVariantMap soap = line("l1", "s1", "soap", 1, 100);
     const QVariantMap party{{"id", "p9"}, {"name", "Nine"}, {"party_type", "customer"}, {"opening_balance", 0.0}};
@@ -86,15 +91,15 @@ TEST_P(ValueChecksTest, RefusedWritesNameTheFieldAndWriteNothing)
          "current_stock is not a finite number"},
         // finite numbers whose effect is not
         {"second bill of 1e308", [&] { db->saveTransaction(withValue(sale, "total_amount", 1e308), {soap}); },
-         "outstanding_balance of party \"cust\" would not be a finite number"},
+         "total_amount is too large to be held to the paisa"},
         {"stock below -1e308",
          [&] { db->saveTransaction(sale, {withValue(soap, "quantity", 1e308), withValue(line("l2", "s1", "soap", 1, 1), "quantity", 1e308)}); },
-         "current_stock of item \"soap\" would not be a finite number"},
+         "quantity is too large to be held to the thousandth"},
         {"payment that lifts the balance past the largest number", [&] { db->insertPayment(payment("y3", "cust", -1.7e308, "in")); },
-         "outstanding_balance of party \"cust\" would not be a finite number"},
+         "amount is too large to be held to the paisa"},
         {"total less payment overflows",
          [&] { db->saveTransaction(withValue(sale, "total_amount", 1.7e308), {soap}, payment("y4", "cust", -1.7e308, "in")); },
-         "total_amount less the payment's amount is not a finite number"},
+         "total_amount is too large to be held to the paisa"},
         // the wrong kind for the column
         {"party name as bytes", [&] { db->insertParty(withValue(party, "name", QByteArray("Asha"))); }, "name is not a text"},
         {"bill number as invalid UTF-8", [&] { db->saveTransaction(withValue(sale, "bill_number", QByteArray("\xff\xfe\x41")), {soap}); },
@@ -286,8 +291,10 @@ TEST_P(ValueChecksTest, ARunningTotalMovesUnlessAFiniteOneWouldStopBeingFinite)
         db->database().execute("UPDATE transactions SET total_amount = 9e999 WHERE id = ?", {id});
         db->deleteTransaction(id);
     };
-    const QString stockError = "current_stock of item \"soap\" would not be a finite number";
     const QString balanceError = "outstanding_balance of party \"cust\" would not be a finite number";
+    // A move that large is no figure a bill may hold: refused before the running total is looked at.
+    const QString quantityTooLarge = "quantity is too large to be held to the thousandth";
+    const QString totalTooLarge = "total_amount is too large to be held to the paisa";
     struct Case {
         const char* what;
         const char* table; // the soap's stock or the customer's balance
@@ -300,14 +307,14 @@ TEST_P(ValueChecksTest, ARunningTotalMovesUnlessAFiniteOneWouldStopBeingFinite)
         {"stock moves", "items", "100", [&] { sell(1); }, "99", {}},
         {"stock at the largest number, a move rounding back into it", "items", "1.7976931348623157e308", [&] { buy(1); },
          "1.7976931348623157e+308", {}},
-        {"stock pushed past the largest number", "items", "1e308", [&] { buy(1e308); }, "1e+308", stockError},
-        {"stock pushed below the lowest number", "items", "-1e308", [&] { sell(1e308); }, "-1e+308", stockError},
+        {"stock pushed past the largest number", "items", "1e308", [&] { buy(1e308); }, "1e+308", quantityTooLarge},
+        {"stock pushed below the lowest number", "items", "-1e308", [&] { sell(1e308); }, "-1e+308", quantityTooLarge},
         {"stock with no value", "items", "NULL", [&] { sell(1); }, "NULL", {}},
         {"stock already infinite", "items", "9e999", [&] { sell(1); }, "inf", {}},
         {"stock already minus infinity", "items", "-9e999", [&] { buy(1); }, "-inf", {}},
         {"stock stored as a word", "items", "'many'", [&] { sell(1); }, "-1", {}},
         {"balance moves", "parties", "10", [&] { charge(5); }, "15", {}},
-        {"balance pushed past the largest number", "parties", "1e308", [&] { charge(1e308); }, "1e+308", balanceError},
+        {"balance pushed past the largest number", "parties", "1e308", [&] { charge(1e308); }, "1e+308", totalTooLarge},
         {"balance with no value", "parties", "NULL", [&] { charge(5); }, "NULL", {}},
         {"balance already minus infinity", "parties", "-9e999", [&] { charge(5); }, "-inf", {}},
         {"an infinite bill deleted from a finite balance", "parties", "10", deleteInfiniteBill, "11", balanceError},

@@ -152,3 +152,19 @@ TEST(ThermalReceipt, LongNamesWrapWithinTheRoll)
     EXPECT_TRUE(text.contains("Premium long grain")) << qPrintable(text);
     EXPECT_TRUE(text.contains("Provision Stores")) << qPrintable(text);
 }
+
+// Each line's amount is the exact product rounded once: 1.5 x 99.99 = 149.985 prints 149.99, and
+// the lines add up to the subtotal.
+TEST(ThermalReceipt, LineAmountsAreExactProductsAddingUpToTheSubtotal)
+{
+    BillFixture f;
+    f.lines = {BillFixture::line("i1", 1.5, 99.99), BillFixture::line("i2", 0.125, 46.85)};
+    f.bill.discountAmount = 15.59;
+    f.bill.totalAmount = 165.50;
+    f.bill.taxAmount = 25.24;
+    f.bill.cgst = 12.62;
+    f.bill.sgst = 12.62;
+    const QStringList printed = lines(PdfProbe(thermal(f)).text());
+    for (const char* expected : {"1.5 x 99.99 149.99", "0.125 x 46.85 5.86", "Subtotal: 155.85", "Discount: -15.59", "GST: 25.24"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << qPrintable(printed.join('\n'));
+}

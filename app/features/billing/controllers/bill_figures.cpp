@@ -1,13 +1,26 @@
 #include "bill_figures.h"
 
 #include "core/services/calculator_service.h"
-#include "core/utils/money_formatter.h"
 
 #include <algorithm>
 
 namespace {
-constexpr double kHalfPaisa = 0.005;
-constexpr double kFuzz = 1e-9; // what binary fractions leave of a difference that is decimally exact
+
+using MoneyMath::ExactSum;
+using MoneyMath::Wide;
+
+// Adds numerator / denominator to the sum, or marks the bill too large when the product would
+// leave 128 bits (only figures far beyond the money limit come near it).
+void addTerm(ExactSum& sum, Wide a, Wide b, Wide c, Wide denominator, bool& overflow)
+{
+    Wide ab = 0, abc = 0;
+    if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &abc)) {
+        overflow = true;
+        return;
+    }
+    sum.add(abc, denominator);
+}
+
 } // namespace
 
 TaxContext TaxContext::of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party,
@@ -30,52 +43,74 @@ TaxContext TaxContext::of(const std::optional<BusinessProfile>& profile, const s
 
 double BillFigures::itemsTotalOf(const QList<CartItem>& cart)
 {
-    double total = 0.0;
-    for (const CartItem& line : cart)
-        total += CalculatorService::roundToPaisa(line.amount());
-    return CalculatorService::roundToPaisa(total);
+    Money total;
+    for (const CartItem& line : cart) total += line.lineAmount();
+    return total.rupees();
 }
 
-GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor)
+GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext& tax)
 {
-    GSTBreakdown sum;
-    if (!tax.gstEnabled) return sum;
+    return billGst(cart, tax, Money(), Money());
+}
+
+GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext& tax, Money net, Money gross)
+{
+    GSTBreakdown out;
+    if (!tax.gstEnabled) return out;
+    if (gross.isZero()) net = gross = Money::fromPaise(1); // nothing to scale by: the lines as they are
+    // Each line's tax at rate r on its amount L scaled by N / S, in paise:
+    //   on top of the price   L x N x r / (S x 100 %)
+    //   within the price      L x N x r / (S x (100 % + r))
+    // summed exactly, then the halves (CGST and SGST) and the whole (IGST) each rounded once.
+    constexpr Wide kWhole = 100 * Percent::kUnitsPerPercent;
+    ExactSum within, across;
+    bool overflow = false;
+    const bool interStateByStates = !CalculatorService::sameState(tax.businessState, tax.partyState);
     for (const CartItem& line : cart) {
-        const double amount = CalculatorService::roundToPaisa(line.amount()) * factor;
-        if (tax.billed) {
-            // No states given: the breakdown is CGST + SGST, all IGST when the bill's was.
-            const GSTBreakdown g = CalculatorService::calculateGST(
-                std::nullopt, tax.taxInclusive, std::nullopt, tax.billed->ratePercent.value(line.item.id, 0.0), amount);
-            if (tax.billed->interState)
-                sum.igst += g.totalTax;
-            else {
-                sum.cgst += g.cgst;
-                sum.sgst += g.sgst;
-            }
-            continue;
-        }
-        const GSTBreakdown g = CalculatorService::calculateGST(
-            tax.businessState, tax.taxInclusive, tax.partyState, line.item.taxRatePercent, amount);
-        sum.cgst += g.cgst;
-        sum.sgst += g.sgst;
-        sum.igst += g.igst;
+        const bool billed = tax.billed.has_value();
+        const Percent rate = Percent::ofPercent(billed ? tax.billed->ratePercent.value(line.item.id, 0.0) : line.item.taxRatePercent);
+        const bool interState = billed ? tax.billed->interState : interStateByStates;
+        const Wide denominator = Wide(gross.paise()) * (tax.taxInclusive ? kWhole + rate.units() : kWhole);
+        if (denominator == 0) continue;
+        // The halves share one sum, doubled in the denominator.
+        addTerm(interState ? across : within, line.lineAmount().paise(), net.paise(), rate.units(),
+                interState ? denominator : denominator * 2, overflow);
     }
-    return CalculatorService::roundedBill(sum);
+    if (overflow) {
+        const double beyond = Money::fromPaise(Money::kLimitPaise + 1).rupees();
+        return {0, 0, beyond, beyond};
+    }
+    const Money half = Money::fromPaise(within.rounded());
+    const Money whole = Money::fromPaise(across.rounded());
+    out.cgst = half.rupees();
+    out.sgst = half.rupees();
+    out.igst = whole.rupees();
+    out.totalTax = (half + half + whole).rupees();
+    return out;
 }
 
 BillFigures BillFigures::compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
     double discountValue, double exchangeRate)
 {
     BillFigures f;
-    f.itemsTotal = itemsTotalOf(cart);
-    const double asked = discountType == DiscountType::percentage ? discountValue * f.itemsTotal / 100 : discountValue;
+    Money items;
+    for (const CartItem& line : cart) items += line.lineAmount();
+    // A percentage above 100 takes the whole total, as a flat discount above it does.
+    Money discount = discountType == DiscountType::percentage
+        ? items.percent(Percent::ofPercent(std::clamp(discountValue, 0.0, 100.0)))
+        : Money::of(discountValue);
     if (discountType == DiscountType::percentage) f.discountPercent = discountValue;
-    f.discount = CalculatorService::roundToPaisa(std::clamp(asked, 0.0, std::max(0.0, f.itemsTotal)));
-    f.net = CalculatorService::roundToPaisa(std::max(0.0, f.itemsTotal - f.discount));
-    f.factor = f.itemsTotal > 0 ? f.net / f.itemsTotal : 1.0;
-    f.gst = billGst(cart, tax, f.factor);
+    discount = std::clamp(discount, Money(), std::max(Money(), items));
+    const Money net = std::max(Money(), items - discount);
+    f.itemsTotal = items.rupees();
+    f.discount = discount.rupees();
+    f.net = net.rupees();
+    f.factor = items.sign() > 0 ? f.net / f.itemsTotal : 1.0;
+    f.gst = items.sign() > 0 ? billGst(cart, tax, net, items) : billGst(cart, tax, Money(), Money());
     f.gstShown = tax.gstEnabled;
-    f.total = tax.taxInclusive ? f.net : CalculatorService::roundToPaisa(f.net + f.gst.totalTax);
+    const Money total = tax.taxInclusive ? net : net + Money::of(f.gst.totalTax);
+    f.total = total.rupees();
+    f.withinLimit = items.withinLimit() && total.withinLimit() && Money::of(f.gst.totalTax).withinLimit();
     f.exchangeRate = exchangeRate;
     f.foreignTotal = exchangeRate > 0 ? f.total / exchangeRate : f.total;
     return f;
@@ -90,12 +125,15 @@ bool BillFigures::needsApproval() const
 
 PaymentFigures PaymentFigures::of(double total, double paid)
 {
+    // Both to the paisa: what is offered is the total in paise, so anything within half a paisa of
+    // it settles the bill.
+    const Money pending = Money::of(total) - Money::of(paid);
     PaymentFigures p;
-    if (total - paid <= kHalfPaisa + kFuzz) {
+    if (pending.sign() <= 0) {
         p.pending = 0;
         p.status = PaymentStatus::paid;
     } else {
-        p.pending = total - paid;
+        p.pending = pending.rupees();
         p.status = paid > 0 ? PaymentStatus::partial : PaymentStatus::pending;
     }
     return p;
@@ -103,15 +141,13 @@ PaymentFigures PaymentFigures::of(double total, double paid)
 
 qint64 BillMoney::paise(double amount)
 {
-    QString text = MoneyFormatter::format(amount, 2);
-    text.remove(QLatin1Char('.'));
-    return text.toLongLong();
+    return Money::of(amount).paise();
 }
 
 QString BillMoney::asTyped(double amount)
 {
     if (!(amount > 0)) return QStringLiteral("0");
-    QString text = MoneyFormatter::format(amount, 2);
+    QString text = Money::of(amount).text();
     if (text.endsWith(QLatin1String(".00"))) text.chop(3);
     return text;
 }

@@ -1,23 +1,26 @@
 // The arithmetic of a bill in the checkout, without state: the items total, the bill discount, the
 // GST line by line, the final total and what a payment leaves pending. The payment dialog shows
 // these figures and the save stores exactly the same ones, so what the user confirmed is what is
-// written.
+// written. Every figure is worked exactly in paise (core/utils/money.h) and rounded once, halves
+// away from zero:
 //
-//   a line's amount = (rate - discount per unit) x quantity, rounded to the paisa (as printed)
+//   a line's amount L = (rate - discount per unit) x quantity, the exact product rounded to the
+//       paisa (as printed)
 //   S = sum over the lines of their amounts
-//   D = the bill discount: value x S / 100 for a percentage, the value for flat; kept in [0, S]
-//       and rounded to the paisa
+//   D = the bill discount: value x S / 100 for a percentage, rounded to the paisa; the value for
+//       flat; kept in [0, S]
 //   N = S - D;  factor = N / S (1 when S is 0)
-//   B = the GST of (line amount x factor) at the line item's rate (for a return against a bill, at
-//       the rate and on the basis that bill charged), split CGST/SGST or IGST by CalculatorService, summed over the lines at full precision, then each part rounded to
-//       the paisa once and the total the sum of the rounded parts (CalculatorService::roundedBill);
-//       all zero when the business has GST off
+//   B = the GST of L x N / S at the line item's rate (for a return against a bill, at the rate and
+//       on the basis that bill charged): L x N / S x rate / 100 on top of tax-exclusive prices,
+//       L x N / S x rate / (100 + rate) within tax-inclusive ones; summed exactly over the lines,
+//       split CGST/SGST (halves) or IGST as CalculatorService splits it, each part rounded to the
+//       paisa once and the total the sum of the rounded parts; all zero when the business has GST
+//       off
 //   T = N + total GST of B for tax-exclusive prices, N for tax-inclusive ones (the GST is in N)
 //
 // So every figure is a whole number of paise and every total is the sum of the figures it is
 // made of: the bill documents print S (less the GST for tax-inclusive prices), D, N, the parts of
-// B and T from what is stored, and they add up on paper as they do here. Rounding is
-// CalculatorService::roundToPaisa, the money formatter's halves-away-from-zero rule.
+// B and T from what is stored, and they add up on paper as they do here.
 #pragma once
 
 #include <QList>
@@ -26,6 +29,7 @@
 #include <optional>
 
 #include "cart_item.h"
+#include "core/utils/money.h"
 #include "core/database/billed_tax.h"
 #include "core/services/gst_breakdown.h"
 #include "models/business_profile.h"
@@ -59,9 +63,14 @@ struct BillFigures {
     double foreignTotal = 0; // T in the bill's currency (T itself when the rate is not above 0)
     bool gstShown = true;
     std::optional<double> discountPercent; // the percentage typed, for a percentage discount
+    // Whether every figure is within what a double holds to the paisa (Money::kLimitPaise); a bill
+    // beyond it is refused, never saved rounded.
+    bool withinLimit = true;
 
     static double itemsTotalOf(const QList<CartItem>& cart);
-    static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax, double factor = 1.0);
+    // B for the lines as they are (no bill discount), and for the lines scaled by net / gross.
+    static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax);
+    static GSTBreakdown billGst(const QList<CartItem>& cart, const TaxContext& tax, Money net, Money gross);
     static BillFigures compute(const QList<CartItem>& cart, const TaxContext& tax, DiscountType discountType,
         double discountValue, double exchangeRate = 1.0);
 
@@ -77,13 +86,13 @@ struct PaymentFigures {
     double pending = 0;
     PaymentStatus status = PaymentStatus::pending;
 
-    // Within half a paisa of the total counts as paid in full (pending 0): the amount offered is
-    // the total rounded to paise.
+    // Total and amount paid are taken to the paisa: within half a paisa of the total counts as
+    // paid in full (pending 0), since the amount offered is the total rounded to paise.
     static PaymentFigures of(double total, double paid);
 };
 
 namespace BillMoney {
-// The amount in paise as MoneyFormatter rounds it for display.
+// The amount in paise as MoneyFormatter rounds it for display (Money::of).
 qint64 paise(double amount);
 // The amount rounded to paise as the user would type it: "1180", "2.68", "0".
 QString asTyped(double amount);

@@ -376,18 +376,32 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
         emit failed(refused);
         return false;
     }
-    // A credit period of thousands of years puts the due date where no stored date can be.
-    if (_form.dueDate && !DateCodec::inRange(*_form.dueDate) && !_args.isReturn()) {
+    const BillFigures f = figures(draft); // what the payment dialog showed (2)
+    // A bill beyond what a double holds to the paisa would be stored rounded: refused, naming the
+    // figure as the payment dialog shows it.
+    if (!f.withinLimit) {
+        emit failed(AppLocalizationsOwn(texts).figureTooLarge(QStringLiteral("FINAL TOTAL")));
+        return false;
+    }
+    const double received = takesPayment() ? draft.amountReceived() : 0.0;
+    if (!Money::fromRupees(received)) {
+        emit failed(AppLocalizationsOwn(texts).figureTooLarge(
+            _args.isPurchase ? QStringLiteral("Amount Paid Now (₹)") : QStringLiteral("Amount Received Now (₹)")));
+        return false;
+    }
+    // A credit period of thousands of years puts the due date where no stored date can be; only a
+    // bill that keeps a due date (a sale or purchase not paid in full) is held to it.
+    if (_form.dueDate && !DateCodec::inRange(*_form.dueDate) && !_args.isReturn()
+        && PaymentFigures::of(f.total, (isEdit() ? _form.alreadyPaid : 0.0) + std::max(0.0, received)).status
+            != PaymentStatus::paid) {
         emit failed(AppLocalizationsOwn(texts).dueDateBeyondYear9999());
         return false;
     }
-    const BillFigures f = figures(draft); // what the payment dialog showed (2)
     if (f.needsApproval() && !(adminPin && verifyAdminPin(*adminPin))) { // (4)
         emit failed(adminPinLockMessage().value_or(texts.invalidPin()));
         return false;
     }
     if (_args.isReturnAgainstBill() && !_returnFits()) return false;
-    const double received = takesPayment() ? draft.amountReceived() : 0.0;
     if (received < 0) {
         emit failed(QStringLiteral("The amount received cannot be negative"));
         return false;

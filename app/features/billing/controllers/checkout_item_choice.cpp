@@ -8,10 +8,12 @@
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
 #include "core/screen_controller.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_list_model.h"
+#include "generated/app_localizations_own.h"
 
 namespace {
 
@@ -19,16 +21,32 @@ const QString kError = QStringLiteral("Error: ");
 
 struct ParsedEntry {
     double quantity, rate, discount;
+    // Which figure a double cannot hold to the paisa (or the thousandth); none when all hold.
+    enum class TooLarge { none, quantity, rate, discount } tooLarge = TooLarge::none;
 };
 
 // Blank texts count as quantity 1, the item's selling rate and no discount (so do texts that are
-// not numbers, which addToCart refuses).
+// not numbers, which addToCart refuses). The quantity is taken to the thousandth and the rate to
+// the paisa; a percentage discount becomes that percentage of the rate, rounded once to the paisa.
 ParsedEntry parse(const Item& item, const CheckoutItemChoice::CartEntry& entry)
 {
+    using TooLarge = ParsedEntry::TooLarge;
     const double quantity = NumberParser::parse(entry.quantityText).value_or(1);
     const double rate = NumberParser::parse(entry.rateText).value_or(item.defaultRate);
     const double value = NumberParser::parse(entry.discountText).value_or(0);
-    return {quantity, rate, entry.discountType == DiscountType::percentage ? value * rate / 100 : value};
+    const std::optional<Quantity> q = Quantity::fromDouble(quantity);
+    const std::optional<Money> r = Money::fromRupees(rate);
+    if (!q) return {quantity, rate, value, TooLarge::quantity};
+    if (!r) return {quantity, rate, value, TooLarge::rate};
+    std::optional<Money> d = Money::fromRupees(value);
+    if (d && entry.discountType == DiscountType::percentage) {
+        const std::optional<Percent> percent = Percent::fromPercent(value);
+        d = percent ? std::optional<Money>(r->percent(*percent)) : std::nullopt;
+    }
+    if (!d) return {quantity, rate, value, TooLarge::discount};
+    // The line's amount itself must hold: 99,999 units at 9,99,99,99,99,999 do not.
+    const TooLarge amount = Money::lineAmount(*q, *r - *d).withinLimit() ? TooLarge::none : TooLarge::quantity;
+    return {q->toDouble(), r->rupees(), d->rupees(), amount};
 }
 
 } // namespace
@@ -199,6 +217,14 @@ std::optional<double> CheckoutItemChoice::lastPurchaseRateNote(const Item& item)
 QString CheckoutItemChoice::cartEntryProblem(const Item& item, const CartEntry& entry) const
 {
     const ParsedEntry e = parse(item, entry);
+    if (e.tooLarge != ParsedEntry::TooLarge::none) {
+        const AppLocalizations texts = _host.scope().l10n();
+        const QString field = e.tooLarge == ParsedEntry::TooLarge::rate ? texts.rateWithSymbol()
+            : e.tooLarge == ParsedEntry::TooLarge::discount
+            ? texts.itemDiscountWithSymbol(entry.discountType == DiscountType::percentage ? QStringLiteral("%") : QStringLiteral("₹"))
+            : texts.quantityWithUnit(item.unit);
+        return AppLocalizationsOwn(texts).figureTooLarge(field);
+    }
     if (!(e.quantity > 0)) return QStringLiteral("Quantity must be more than 0");
     if (e.rate < 0) return QStringLiteral("Rate cannot be negative");
     if (e.discount < 0 || e.discount > e.rate) return QStringLiteral("Discount must be between 0 and the rate");
@@ -259,9 +285,10 @@ void CheckoutItemChoice::incrementLine(int index)
 bool CheckoutItemChoice::setLineQuantity(int index, const QString& text)
 {
     if (index < 0 || index >= _cart.size()) return false;
-    const std::optional<double> quantity = NumberParser::parse(text);
-    if (!quantity || !(*quantity > 0)) return false;
-    _cart[index].quantity = *quantity;
+    const std::optional<double> typed = NumberParser::parse(text);
+    const std::optional<Quantity> quantity = typed ? Quantity::fromDouble(*typed) : std::nullopt;
+    if (!quantity || quantity->thousandths() <= 0) return false;
+    _cart[index].quantity = quantity->toDouble();
     emit _host.changed();
     return true;
 }
