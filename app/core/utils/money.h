@@ -10,7 +10,7 @@
 //
 // Invariants:
 // (1) The limit. An amount is held when it has at most 15 significant digits in paise:
-//     |paise| <= Money::kLimitPaise = 999,999,999,999,999 (Rs 9,99,99,99,99,999.99). Every such
+//     |paise| <= Money::kLimitPaise = 999,999,999,999,999 (Rs 99,99,99,99,99,999.99). Every such
 //     decimal is read back from its nearest double as itself (a double carries 15 significant
 //     decimal digits in any case), so an amount within the limit survives the store's REAL column
 //     to the paisa. A quantity has the same limit in thousandths (Quantity::kLimitThousandths).

@@ -169,6 +169,7 @@ TEST_F(CheckoutMoney, LineAndBillFiguresAreExactProductsRoundedOnce)
 TEST_F(CheckoutMoney, FiguresTooLargeToHoldAreRefusedAtTheFieldNamingIt)
 {
     addItem(QStringLiteral("gold"), QStringLiteral("Gold"), 1, 3);
+    changeProfile([](BusinessProfile& p) { p.isTaxInclusive = false; }); // the GST comes on top
     open();
     c->selectParty(QStringLiteral("ravi"));
     const Item gold = itemOf(QStringLiteral("gold"));
@@ -182,7 +183,7 @@ TEST_F(CheckoutMoney, FiguresTooLargeToHoldAreRefusedAtTheFieldNamingIt)
         QString field;
     };
     const Case cases[] = {
-        // 99,999 x 9,99,99,99,99,999 = 99,99,89,99,99,90,00,01: beyond what a double holds to the paisa.
+        // 99,999 x 9,99,99,99,99,999 = 9,99,98,99,99,99,99,00,001: beyond what a double holds to the paisa.
         {"the line's amount", "99999", "9,99,99,99,99,999", "", h.scope().l10n().quantityWithUnit(gold.unit)},
         {"the rate", "1", "1,00,00,00,00,00,000", "", h.scope().l10n().rateWithSymbol()},
         {"the quantity", "1,00,00,00,00,00,000", "1", "", h.scope().l10n().quantityWithUnit(gold.unit)},
@@ -197,16 +198,17 @@ TEST_F(CheckoutMoney, FiguresTooLargeToHoldAreRefusedAtTheFieldNamingIt)
         EXPECT_EQ(c->addToCart(gold, entry), k.field + tooLarge);
         EXPECT_TRUE(c->cart().isEmpty());
     }
-    // The largest figures that do hold: 1 x 9,99,99,99,99,999.99 at 0 % discount.
+    // The largest figures that do hold: 1 x 99,99,99,99,99,999.99 (15 digits of paise).
     CheckoutController::CartEntry entry = c->startCartEntry(gold);
     entry.quantityText = QStringLiteral("1");
-    entry.rateText = QStringLiteral("9,99,99,99,99,999.99");
+    entry.rateText = QStringLiteral("99,99,99,99,99,999.99");
     EXPECT_EQ(c->addToCart(gold, entry), QString());
     ASSERT_EQ(c->cart().size(), 1);
     // Its 3 % GST takes the bill beyond the limit: the save is refused, naming the total.
     const std::size_t before = bills(QStringLiteral("sale")).size();
     Draft d = draft();
     d.amountText = QStringLiteral("0");
+
     QSignalSpy failed(c.get(), &CheckoutController::failed);
     EXPECT_FALSE(save(d));
     ASSERT_EQ(failed.size(), 1);

@@ -112,8 +112,8 @@ TEST_P(StoredFormTest, FiguresBeyondWhatADoubleHoldsToThePaisaAreRefusedNamingTh
         row.insert(key, value);
         return row;
     };
-    // 99,999 units at 9,99,99,99,99,999: the product is 99,99,89,99,99,90,00,001, beyond 15 digits of paise.
-    const double tooLarge = 99999.0 * 9999999999999.0;
+    // 99,999 units at 9,99,99,99,99,999: the product is 9,99,98,99,99,99,99,00,001, beyond 15 digits of paise.
+    const double tooLarge = 99999.0 * 999999999999.0;
     const QString money = QStringLiteral(" is too large to be held to the paisa");
     const QString units = QStringLiteral(" is too large to be held to the thousandth");
     struct Case {

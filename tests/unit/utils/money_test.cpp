@@ -34,7 +34,7 @@ TEST(Money, RefusesWhatADoubleCannotHoldToThePaisa)
     const double beyond[] = {
         10000000000000.0,      // 10^15 paise: sixteen digits
         -10000000000000.0,
-        99999.0 * 9999999999999.0, // a line of 99,999 units at Rs 9,99,99,99,99,999
+        99999.0 * 999999999999.0, // a line of 99,999 units at Rs 9,99,99,99,99,999
         1e300,
         std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(),
