@@ -63,17 +63,17 @@ QFuture<bool> ConfirmDialog::askAboutLoss(QWidget* parent, int changes, const QS
     const auto text = [languageCode](Word word) { return KitTexts::text(word, languageCode); };
     SettleOnce<bool> answer;
     QPointer<QWidget> owner(parent);
-    const QFuture<bool> first = ask(parent, text(Word::UnpushedTitle), text(Word::UnpushedMessage).arg(changes),
+    const QFuture<bool> first = ask(parent, text(Word::UnpushedTitle), KitTexts::counted(Word::UnpushedMessage, changes, languageCode),
                                     text(Word::DiscardThem), text(Word::TryLater), true, Focus::Cancel);
     onSettled(
         first, parent,
-        [answer, owner, changes, text](bool discard) {
+        [answer, owner, changes, text, languageCode](bool discard) {
             if (!discard || !owner) {
                 answer.resolve(false);
                 return;
             }
             onSettled(
-                ask(owner, text(Word::DiscardConfirmTitle), text(Word::DiscardConfirmMessage).arg(changes),
+                ask(owner, text(Word::DiscardConfirmTitle), KitTexts::counted(Word::DiscardConfirmMessage, changes, languageCode),
                     text(Word::DiscardThem), text(Word::Cancel), true, Focus::Cancel),
                 owner.data(), [answer](bool sure) { answer.resolve(sure); },
                 [answer](const AppError&) { answer.resolve(false); });
