@@ -612,6 +612,7 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
     LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
     open();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.db().pendingWorkTotal() == 0; })) << "the first frame's push";
     showTab("navBar_more");
     h.click("menu_logout");
     ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);

@@ -157,6 +157,7 @@ void expectWholeTextInside(QLabel* label, const char* what)
     const QRectF inside = QRectF(label->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (const Drawn& run : runs) {
         drawn += run.text;
+        if (run.ink.isEmpty()) continue; // a space, a directional mark: no ink
         EXPECT_TRUE(inside.contains(run.ink)) << "\"" << run.text.toStdString() << "\" inks " << run.ink.left() << ".."
                                               << run.ink.right() << " x " << run.ink.top() << ".." << run.ink.bottom()
                                               << " in a label of " << label->width() << " x " << label->height();

@@ -44,7 +44,7 @@ QMap<QString, QStringList> tablesOf(DatabaseHelper& db)
 }
 
 class OfflineDay : public ::testing::Test {
-protected:
+public:
     OfflineDay() : w(CloudWorld::withoutBusiness(ScreenHarness::kPhone))
     {
         ravi = w.signUpOwner(QStringLiteral("Ravi"), QStringLiteral("ravi@shop.in"), kPassword);
@@ -126,7 +126,9 @@ TEST_F(OfflineDay, TheLogoutQuestionCountsTheChangesNotInTheCloud)
         const QString expected = c.tail.isEmpty() ? kLogoutQuestion
                                                   : kLogoutQuestion + "\n\n" + c.tail.arg(waiting);
         EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(), expected);
-        if (!c.tail.isEmpty() && !c.tail.contains("%1")) EXPECT_EQ(waiting, 1);
+        if (!c.tail.isEmpty() && !c.tail.contains("%1")) {
+            EXPECT_EQ(waiting, 1);
+        }
         w.h.click("cancelButton");
         w.h.settle();
     }
