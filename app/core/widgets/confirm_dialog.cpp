@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "core/async/guarded.h"
+#include "dialog_fit.h"
 #include "dialog_text.h"
 #include "dialog_title.h"
 #include "kit_texts.h"
@@ -20,8 +21,18 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new DialogTitle(title, this));
-    layout->addWidget(DialogText::message(this, message));
+    auto* heading = new DialogTitle(title, this, DialogTitle::Wraps);
+    QLabel* text = DialogText::message(this, message);
+    // A glyph's ink may reach past its advance and above the line (a matra over the last letter
+    // of a Hindi line, the tail of an Urdu bari ye at the left end of a line); a label draws
+    // nothing outside itself, so its text keeps that much room on every side.
+    for (QLabel* label : {static_cast<QLabel*>(heading), text}) {
+        const int room = (label->fontMetrics().height() + 2) / 3;
+        const int above = (label->fontMetrics().height() + 7) / 8;
+        label->setContentsMargins(room, above, room, above);
+    }
+    layout->addWidget(heading);
+    layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     _cancel = new QPushButton(cancelText, this);
@@ -45,6 +56,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     } else {
         _confirm->setFocus();
     }
+    // Never wider than the window it opens over (a phone's), its text wrapped to that width.
+    DialogFit::toWindow(this, parent);
 }
 
 QFuture<bool> ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& message,
