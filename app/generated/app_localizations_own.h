@@ -44,8 +44,17 @@ public:
         companionSendFailed,   // a delivery failed below HTTP for another reason
         storeBeingReplaced,    // a write while a restore copies the cloud's data into the store
         figureTooLarge,        // %1: the field whose figure a double cannot hold to the paisa
+        // Changes on the device that are not in the cloud yet; each with its form for exactly one,
+        // which names the one itself.
+        logoutWaiting,         // %1: the number of changes
+        logoutWaitingOne,
+        changesWaiting,        // %1: the number of changes, %2: since when
+        changesWaitingOne,     // %2: since when
+        changesWaitingInfo,    // %1: the number of changes, %2: since when
+        changesWaitingInfoOne, // %2: since when
+        signedOutNothingChanged, // a sign-in stopped before it would have deleted changes
     };
-    static constexpr int keyCount = 27;
+    static constexpr int keyCount = 34;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -81,6 +90,18 @@ public:
     QString companionSendFailed() const { return text(Key::companionSendFailed); }
     QString storeBeingReplaced() const { return text(Key::storeBeingReplaced); }
     QString figureTooLarge(const QString& field) const { return _with(Key::figureTooLarge, field); }
+    // Said before signing out while changes wait for the cloud.
+    QString logoutWaiting(int count) const { return _counted(Key::logoutWaiting, Key::logoutWaitingOne, count); }
+    // How many changes wait for the cloud and since when (a short line, and the whole of it).
+    QString changesWaiting(int count, const QString& since) const
+    {
+        return _counted(Key::changesWaiting, Key::changesWaitingOne, count, since);
+    }
+    QString changesWaitingInfo(int count, const QString& since) const
+    {
+        return _counted(Key::changesWaitingInfo, Key::changesWaitingInfoOne, count, since);
+    }
+    QString signedOutNothingChanged() const { return text(Key::signedOutNothingChanged); }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}
@@ -88,6 +109,8 @@ private:
     QString _with(Key key, const QString& argument) const;
     // The same for "%1", "%2", ... each replaced by its argument in one pass.
     QString _with(Key key, const QStringList& arguments) const;
+    // The count as "%1" and since as "%2", in the form of `one` for exactly one, else of `other`.
+    QString _counted(Key other, Key one, int count, const QString& since = QString()) const;
 
     QString _language;
 };

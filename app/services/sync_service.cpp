@@ -258,6 +258,7 @@ void SyncService::_startWaiting()
             outcome.reject(error);
         else
             outcome.resolve();
+        if (!_waiting && !_pushing) _afterPush();
         _startWaiting(); // what was asked for meanwhile, all in one push
     };
     try {

@@ -64,6 +64,7 @@
 // the push never fail for a record; they fail only when the local store cannot be read.
 #pragma once
 
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -85,6 +86,7 @@ class CloudDocuments;
 class CloudFiles;
 class DatabaseHelper;
 class PlatformServices;
+class QTimer;
 class RestoreTicket;
 class StoreReader;
 class UrlFetcher;
@@ -155,6 +157,28 @@ public:
     static void wipeStore(DatabaseHelper& store, Loss loss);
     static QString unpushedRefusal(int pending);
 
+    // --- What the cloud still lacks ----------------------------------------------------------------
+    // The changes on this device that are not in the cloud (DatabaseHelper::pendingWorkTotal, the
+    // one count) and since when changes have been waiting: noted the first time a push ended with
+    // some left or standing() found some, kept in the preferences (kWaitingSinceKey, so it outlives
+    // a restart and a sign-out), forgotten once none are left. A push that ends with changes of its
+    // business left (the cloud refused them or could not be reached) is tried again by itself after
+    // retryAfter(), then after twice as long each time up to kLongestRetry, for as long as an
+    // account is signed in: so the changes go up once the cloud is back without anyone saving
+    // again. pushEnded() follows every push that ran with nothing queued behind it.
+    struct Standing {
+        int waiting = 0;
+        std::optional<QDateTime> since; // set whenever waiting > 0
+    };
+    static const QString kWaitingSinceKey; // "cloud_waiting_since"
+    static constexpr std::chrono::minutes kLongestRetry{10};
+    // Counted on the store reader; fails only when the store cannot be read.
+    QFuture<Standing> standing();
+    // Whether the last push ended with changes of its business still not in the cloud.
+    bool lastPushLeftChanges() const { return _lastPushLeftChanges; }
+    std::chrono::milliseconds retryAfter() const { return _retryFirst; }
+    void setRetryAfter(std::chrono::milliseconds first);
+
     // --- Restore -----------------------------------------------------------------------------
     // Replaces the local store with every business of the account that the user may see.
     // Fails with "User not logged in" without an effective account, else with the first failure
@@ -189,6 +213,10 @@ public:
     // it is not a plain file name: empty, "." or "..", or holding a separator, a drive colon or a
     // control character.
     static std::optional<QString> fileNameFromUrl(const QString& url);
+
+signals:
+    // A push ended with none asked for behind it: what standing() answers may have changed.
+    void pushEnded();
 
 private:
     using Done = std::function<void(std::exception_ptr)>;
@@ -264,6 +292,11 @@ private:
     CloudDocuments* _documents() const;
     CloudFiles* _files() const;
 
+    // What the cloud still lacks
+    void _afterPush();
+    Standing _noteStanding(int waiting);
+    void _retryLater(bool leftChanges);
+
     DatabaseHelper& _db;
     StoreReader& _reader;
     PlatformServices& _platform;
@@ -272,4 +305,8 @@ private:
     UrlFetcher* _fetcher;
     bool _pushing = false;
     std::optional<Waiting> _waiting;
+    bool _lastPushLeftChanges = false;
+    std::chrono::milliseconds _retryFirst{std::chrono::seconds(30)};
+    std::chrono::milliseconds _retryNext{0};
+    QTimer* _retry = nullptr;
 };

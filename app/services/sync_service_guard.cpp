@@ -12,6 +12,7 @@
 
 QString SyncService::unpushedRefusal(int pending)
 {
+    if (pending == 1) return QStringLiteral("1 change on this device is not in the cloud yet, so nothing was deleted.");
     return QStringLiteral("%1 changes on this device are not in the cloud yet, so nothing was deleted.").arg(pending);
 }
 

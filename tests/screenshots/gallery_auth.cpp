@@ -1,5 +1,5 @@
-// Start-up and account screens for the screenshot tool: the splash late in its animation, sign-in,
-// sign-up, the sign-in check restoring, the window of a store that cannot be opened, and team
+// Start-up and account screens for the screenshot tool: the splash late in its animation, sign-in
+// (and its question before another account's change would be deleted), sign-up, the sign-in check restoring, the window of a store that cannot be opened, and team
 // management with members (over an embedded cloud made for the picture) and without, with its
 // dialogs.
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/async/futures.h"
+#include "core/widgets/confirm_dialog.h"
 #include "features/auth/screens/add_member_dialog.h"
 #include "features/auth/screens/auth_check.h"
 #include "features/auth/screens/login_screen.h"
@@ -73,6 +74,23 @@ const GalleryRegistration signIn({
     QStringLiteral("auth_sign_in"),
     [](ScreenHarness& h) -> QWidget* { return new LoginScreen(h.scope()); },
     {},
+});
+
+// The question a sign-in asks before it would delete another account's change that never reached
+// the cloud: one change, said as one.
+const GalleryRegistration signInLoss({
+    QStringLiteral("auth_sign_in_loss"),
+    [](ScreenHarness& h) -> QWidget* { return new LoginScreen(h.scope()); },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<LoginScreen*>(h.top());
+        if (!screen) return false;
+        if (h.dialog<ConfirmDialog>()) return true;
+        if (!screen->property("asked").toBool()) {
+            screen->setProperty("asked", true);
+            emit screen->controller().confirmWipe(1);
+        }
+        return false;
+    },
 });
 
 const GalleryRegistration signUp({

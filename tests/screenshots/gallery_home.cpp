@@ -94,7 +94,8 @@ const GalleryRegistration actingAsLoss({
 
 // The home screen's other states: the parties tab (customers and suppliers) and the items tab
 // inside the shell, the lower half of the More tab, salesman mode, the receipt preview a recent
-// bill opens, and the dialogs of the More tab (language, salesman PIN, the wait of a restore).
+// bill opens, the sync entry while changes wait for the cloud, and the dialogs of the More tab
+// (language, salesman PIN, sign-out with changes waiting, the wait of a restore).
 namespace {
 
 QWidget* seededHome(ScreenHarness& h)
@@ -245,6 +246,40 @@ const GalleryRegistration logoutQuestion({
         auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("menu_logout"));
         if (row && row->isVisible()) row->click();
         return false;
+    },
+});
+
+// The question before signing out while the shop's changes have not reached the cloud (nothing
+// of the seeded shop has: the picture's device has no cloud): it says how many.
+const GalleryRegistration logoutWaiting({
+    QStringLiteral("home_logout_waiting"),
+    [](ScreenHarness& h) { return homeOnTab(h, HomeController::MoreTab); },
+    [](ScreenHarness& h) {
+        if (h.dialog<ConfirmDialog>()) return true;
+        HomeScreen* screen = homeOf(h);
+        if (!screen || screen->controller().cloudStanding().waiting == 0 || screen->property("asked").toBool())
+            return false;
+        auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("menu_logout"));
+        if (!row || !row->isVisible()) return false;
+        screen->setProperty("asked", true);
+        row->click();
+        return false;
+    },
+});
+
+// The More tab's sync entry while changes wait for the cloud (in orange, how many and since when),
+// with the header's line saying the same.
+const GalleryRegistration syncWaiting({
+    QStringLiteral("home_sync_waiting"),
+    [](ScreenHarness& h) { return homeOnTab(h, HomeController::MoreTab); },
+    [](ScreenHarness& h) {
+        HomeScreen* screen = homeOf(h);
+        if (!screen || screen->controller().cloudStanding().waiting == 0) return false;
+        auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("moreScroll"));
+        auto* entry = screen->findChild<QWidget*>(QStringLiteral("menu_liveCloudSync"));
+        if (!scroll || !entry || !scroll->isVisible()) return false;
+        scroll->ensureWidgetVisible(entry, 0, 120);
+        return true;
     },
 });
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "core/async/guarded.h"
+#include "dialog_fit.h"
 #include "dialog_text.h"
 #include "dialog_title.h"
 #include "kit_texts.h"
@@ -20,8 +21,18 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new DialogTitle(title, this));
-    layout->addWidget(DialogText::message(this, message));
+    auto* heading = new DialogTitle(title, this, DialogTitle::Wraps);
+    QLabel* text = DialogText::message(this, message);
+    // A glyph's ink may reach past its advance and above the line (a matra over the last letter
+    // of a Hindi line, the tail of an Urdu bari ye at the left end of a line); a label draws
+    // nothing outside itself, so its text keeps that much room on every side.
+    for (QLabel* label : {static_cast<QLabel*>(heading), text}) {
+        const int room = (label->fontMetrics().height() + 2) / 3;
+        const int above = (label->fontMetrics().height() + 7) / 8;
+        label->setContentsMargins(room, above, room, above);
+    }
+    layout->addWidget(heading);
+    layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     _cancel = new QPushButton(cancelText, this);
@@ -45,6 +56,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     } else {
         _confirm->setFocus();
     }
+    // Never wider than the window it opens over (a phone's), its text wrapped to that width.
+    DialogFit::toWindow(this, parent);
 }
 
 QFuture<bool> ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& message,
@@ -63,17 +76,17 @@ QFuture<bool> ConfirmDialog::askAboutLoss(QWidget* parent, int changes, const QS
     const auto text = [languageCode](Word word) { return KitTexts::text(word, languageCode); };
     SettleOnce<bool> answer;
     QPointer<QWidget> owner(parent);
-    const QFuture<bool> first = ask(parent, text(Word::UnpushedTitle), text(Word::UnpushedMessage).arg(changes),
+    const QFuture<bool> first = ask(parent, text(Word::UnpushedTitle), KitTexts::counted(Word::UnpushedMessage, changes, languageCode),
                                     text(Word::DiscardThem), text(Word::TryLater), true, Focus::Cancel);
     onSettled(
         first, parent,
-        [answer, owner, changes, text](bool discard) {
+        [answer, owner, changes, text, languageCode](bool discard) {
             if (!discard || !owner) {
                 answer.resolve(false);
                 return;
             }
             onSettled(
-                ask(owner, text(Word::DiscardConfirmTitle), text(Word::DiscardConfirmMessage).arg(changes),
+                ask(owner, text(Word::DiscardConfirmTitle), KitTexts::counted(Word::DiscardConfirmMessage, changes, languageCode),
                     text(Word::DiscardThem), text(Word::Cancel), true, Focus::Cancel),
                 owner.data(), [answer](bool sure) { answer.resolve(sure); },
                 [answer](const AppError&) { answer.resolve(false); });

@@ -88,7 +88,11 @@ void fit(QDialog* dialog, QWidget* window, QScrollArea* scroll)
             if (dialog->layout()) dialog->layout()->activate();
         }
     } else {
-        dialog->resize(size());
+        // Wrapped lines need more height at a narrower width than the dialog's preferred one.
+        QSize fitted = size();
+        if (QLayout* layout = dialog->layout(); layout && layout->hasHeightForWidth())
+            fitted.setHeight(std::min(std::max(fitted.height(), layout->totalHeightForWidth(fitted.width())), room.height()));
+        dialog->resize(fitted);
     }
     // A dialog already showing stays over the middle of its window as it grows or shrinks.
     if (dialog->isVisible() && dialog->size() != before) {

@@ -29,6 +29,10 @@ enum class Word {
     DiscardConfirmTitle,
     DiscardConfirmMessage, // %1: the number of changes not in the cloud
     DeletionDiscards,      // %1: the number of changes not in the cloud
+    // The same three for exactly one change (see counted()).
+    UnpushedMessageOne,
+    DiscardConfirmMessageOne,
+    DeletionDiscardsOne,
     StoreErrorTitle,
     Close,
     Member,
@@ -55,4 +59,8 @@ enum class Word {
 constexpr int kWordCount = int(Word::NothingToShow) + 1;
 // The text in the language of the code; English for a code it does not know.
 QString text(Word word, const QString& languageCode);
+// A text that takes a number of changes as "%1", in the form that agrees with it: the word's own
+// "One" form for exactly one (every language here treats 1 alone as singular), the word itself for
+// any other number.
+QString counted(Word word, int count, const QString& languageCode);
 } // namespace KitTexts

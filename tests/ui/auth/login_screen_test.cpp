@@ -175,6 +175,8 @@ TEST_F(LoginScreenTest, OtherAccountsUnsentChangesAreDeletedOnlyAfterTwoYeses)
     w.h.click("cancelButton");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return button("submitButton")->isEnabled(); }));
     EXPECT_TRUE(qobject_cast<LoginScreen*>(w.h.top())) << "still here";
+    EXPECT_EQ(w.h.snack(), "You are signed out and nothing on this device was changed. Sign in again once the cloud "
+                           "can be reached.");
     EXPECT_EQ(w.h.db().getUnsyncedTransactions().size(), 2) << "nothing was deleted";
 
     for (const bool sure : {false, true}) {

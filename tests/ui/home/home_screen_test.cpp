@@ -508,11 +508,14 @@ TEST_F(HomeScreenTest, TheMoreTabsEntriesOpenTheirScreens)
         EXPECT_EQ(screen, c.screen) << c.entry;
         EXPECT_TRUE(arguments.isEmpty()) << c.entry;
     }
+    // Nobody is signed in to a cloud here, so nothing of the shop has gone up: the sync entry says so.
+    const QString waiting = QStringLiteral("%1 changes on this device have been waiting for the cloud since 15 Mar 2026, "
+                                           "10:30 AM. They go up by themselves as soon as the cloud can be reached.")
+                                .arg(h.db().pendingWorkTotal());
     const struct {
         const char* entry;
-        const char* snack;
-    } notices[] = {{"menu_aiScanBill", "AI Scanning is being upgraded. Check back soon!"},
-        {"menu_liveCloudSync", "Your data is automatically synced to the cloud in real-time."}};
+        QString snack;
+    } notices[] = {{"menu_aiScanBill", "AI Scanning is being upgraded. Check back soon!"}, {"menu_liveCloudSync", waiting}};
     for (const auto& n : notices) {
         h.click(n.entry);
         EXPECT_EQ(h.snack(), n.snack);
@@ -612,6 +615,7 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
     LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
     open();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.db().pendingWorkTotal() == 0; })) << "the first frame's push";
     showTab("navBar_more");
     h.click("menu_logout");
     ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);

@@ -253,11 +253,14 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
             if (code != QLatin1String("en")) EXPECT_NE(text, en.text(Own(i)));
             EXPECT_FALSE(seen.contains(text)) << "two keys share a text";
             seen.insert(text);
-            const QHash<int, int> arguments = {{int(Own::billAlreadyReturned), 1}, {int(Own::tooManyWrongPins), 1},
-                {int(Own::returnAboveRemaining), 3}, {int(Own::billHasReturn), 2}, {int(Own::returnToOtherParty), 1},
-                {int(Own::billSavedNotSent), 1}, {int(Own::returnAboveCharged), 3}, {int(Own::billSettledApart), 1}};
+            const QHash<int, QList<int>> arguments = {{int(Own::billAlreadyReturned), {1}}, {int(Own::tooManyWrongPins), {1}},
+                {int(Own::returnAboveRemaining), {1, 2, 3}}, {int(Own::billHasReturn), {1, 2}},
+                {int(Own::returnToOtherParty), {1}}, {int(Own::billSavedNotSent), {1}},
+                {int(Own::returnAboveCharged), {1, 2, 3}}, {int(Own::billSettledApart), {1}},
+                {int(Own::logoutWaiting), {1}}, {int(Own::changesWaiting), {1, 2}}, {int(Own::changesWaitingOne), {2}},
+                {int(Own::changesWaitingInfo), {1, 2}}, {int(Own::changesWaitingInfoOne), {2}}};
             for (int n = 1; n <= 3; ++n)
-                EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), n <= arguments.value(i, 0) ? 1 : 0) << "%" << n;
+                EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), arguments.value(i).contains(n) ? 1 : 0) << "%" << n;
         }
         // Each argument goes in once and is not searched for markers, whatever order the language puts them in.
         const QString three = own.returnAboveRemaining(QStringLiteral("Soap %2"), QStringLiteral("5"), QStringLiteral("INV/%1/7"));

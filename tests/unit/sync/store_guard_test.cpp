@@ -298,8 +298,9 @@ protected:
     QString root, ravi;
 };
 
-// A sign-in after a day offline: refused writes keep the store as it is and ask; once the cloud
-// answers the day goes up, and the restored store is the store as it was.
+// A sign-in after a day offline: refused writes keep the store as it is (the same account's own
+// books open as they are, without a question); once the cloud answers the day goes up, and the
+// restored store is the store as it was.
 TEST_F(StoreGuard, SignInPushesTheDayBeforeItReplacesTheStore)
 {
     signIn("ravi@shop.in");
@@ -313,16 +314,17 @@ TEST_F(StoreGuard, SignInPushesTheDayBeforeItReplacesTheStore)
         SCOPED_TRACE("offline");
         LoginController login(h.scope());
         QList<int> asked;
+        QString leftFor;
         QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
+        QObject::connect(&login, &LoginController::leave, [&](const QString& route, const QVariantMap&) { leftFor = route; });
         login.setEmail("ravi@shop.in");
         login.setPassword(kPassword);
         login.submit();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
-        ASSERT_EQ(asked.size(), 1) << "the user is told before anything is wiped";
-        EXPECT_EQ(asked.first(), h.db().pendingWorkTotal());
-        login.answerWipeQuestion(false);
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
-        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+        EXPECT_TRUE(asked.isEmpty()) << "nothing of its own is put at risk";
+        EXPECT_EQ(leftFor, "HomeScreen");
+        expectSameTables(before, tablesOf(h.db()), "offline, the own books opened");
+        signOut();
     }
     online();
     LoginController login(h.scope());

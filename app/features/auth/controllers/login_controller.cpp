@@ -1,9 +1,11 @@
 #include "login_controller.h"
 
 #include <QDebug>
+#include <QSet>
 
 #include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
+#include "generated/app_localizations_own.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/biometric_service.h"
@@ -84,6 +86,9 @@ void LoginController::_guard(const Submission& s)
         scope().syncService().pushBeforeReplace(), this,
         [this, s](int left) {
             if (left == 0) return _go(s, SyncService::Loss::Refused);
+            // The account's own books, whose changes the cloud would not take now: they are opened
+            // as they are, and the changes go up once the cloud takes them.
+            if (!s.signUp && _onlyOwnChangesWait()) return _openOwnBooks(s);
             _awaitingAnswer = std::make_unique<Submission>(s);
             emit confirmWipe(left);
         },
@@ -102,6 +107,35 @@ void LoginController::answerWipeQuestion(bool deleteThem)
     if (deleteThem) return _go(s, SyncService::Loss::Accepted);
     if (s.signUp) return _end(); // no account was made
     _abandon(QString());
+    emit notice(AppLocalizationsOwn(scope().l10n()).signedOutNothingChanged());
+}
+
+bool LoginController::_onlyOwnChangesWait()
+{
+    try {
+        DatabaseHelper& db = scope().db();
+        QSet<QString> own;
+        for (const QVariantMap& business : db.getAllBusinessProfiles())
+            own.insert(business.value(QStringLiteral("id")).toString());
+        const QList<DatabaseHelper::PendingWork> waiting = db.countPendingWork();
+        if (waiting.isEmpty()) return false;
+        for (const DatabaseHelper::PendingWork& work : waiting)
+            if (!own.contains(work.businessId)) return false;
+        return true;
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Finding whose changes wait failed: ") + AppError::current().logText();
+        return false;
+    }
+}
+
+void LoginController::_openOwnBooks(const Submission& s)
+{
+    // Nothing is wiped and nothing restored: the device holds this account's books, newer than
+    // the cloud's copy, and a restore could only wait for a cloud that just refused the push.
+    BusinessProvider& provider = scope().businessProvider();
+    provider.init();
+    if (!provider.loadError().isEmpty()) return _restoreFailed(s, AppError(provider.loadError()));
+    _leaveFor(s, !provider.businesses().isEmpty());
 }
 
 void LoginController::_go(const Submission& s, SyncService::Loss loss)

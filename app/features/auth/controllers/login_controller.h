@@ -8,10 +8,15 @@
 //             device's data once the account exists) -> wipe -> restore -> reload -> leave
 //
 // The guard (SyncService::pushBeforeReplace) pushes everything pending on the device that this
-// sign-in may push; when changes are still pending afterwards (the cloud refused them, or they
-// belong to another account), nothing is wiped and the user is asked (confirmWipe with how many):
-// declining (try again later) keeps everything and signs out again (a sign-up makes no account);
-// accepting, which the view asks twice, wipes them with the rest.
+// sign-in may push. When changes are still pending afterwards:
+//   - all of them in businesses this account sees on the device (its own books, and the cloud
+//     refused or could not be reached): a sign-in opens those books as they are, with no wipe and
+//     no restore (nothing waits on a cloud that just failed), and the pushes send the changes
+//     once the cloud takes them;
+//   - otherwise (another account's, or a sign-up): nothing is wiped and the user is asked
+//     (confirmWipe with how many): declining (try again later) keeps everything, signs out again
+//     (a sign-up makes no account) and says so; accepting, which the view asks twice, wipes them
+//     with the rest.
 //
 // Any failure after the account call leads on to the home screen when the device still holds a
 // profile, else to the business set-up (with the hint about the local database runtime when the
@@ -85,6 +90,9 @@ private:
     void _guard(const Submission& s);
     void _go(const Submission& s, SyncService::Loss loss);
     void _abandon(const QString& message);
+    // Every change still pending lies in a business of the signed-in account on this device.
+    bool _onlyOwnChangesWait();
+    void _openOwnBooks(const Submission& s);
     void _restoreWorkspace(const Submission& s);
     void _routeAfterRestore(const Submission& s);
     void _restoreFailed(const Submission& s, const AppError& error);

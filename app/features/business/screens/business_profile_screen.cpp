@@ -372,7 +372,7 @@ void BusinessProfileScreen::confirmDeleteAccount()
     // too, and the last question says how much.
     QString last = t.deleteAccountFinalDesc();
     if (const int pending = _controller.pendingChanges(); pending > 0)
-        last += QLatin1Char('\n') + KitTexts::text(KitTexts::Word::DeletionDiscards, t.languageCode()).arg(pending);
+        last += QLatin1Char('\n') + KitTexts::counted(KitTexts::Word::DeletionDiscards, pending, t.languageCode());
     _askTwice(t.deleteAccountPermanentlyTitle(), t.deleteAccountPermanentlyDesc(), t.deletePermanently(),
         t.finalSecurityCheck(), last, t.yesDeleteForever(), &BusinessProfileController::deleteAccount);
 }

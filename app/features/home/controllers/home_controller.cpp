@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/database/database_helper.h"
+#include "core/database/store_changes.h"
 #include "core/database/store_reader.h"
 #include "core/settings/installation_settings.h"
 #include "models/business_profile.h"
@@ -62,6 +63,32 @@ void HomeController::start()
         _userRole = prefs.getString(AuthService::kUserRoleKey, QStringLiteral("admin"));
     });
     emit changed();
+    run("Follow what the cloud lacks", [&] {
+        connect(&scope().syncService(), &SyncService::pushEnded, this, [this] { readCloudStanding(); });
+        // Every save, shown or not: the header tells whatever tab is open.
+        connect(&scope().db().changes(), &StoreChanges::changed, this, [this] { readCloudStanding(); });
+        readCloudStanding();
+    });
+}
+
+QFuture<void> HomeController::readCloudStanding()
+{
+    const quint64 read = ++_standingRead;
+    SettleOnce<void> ended;
+    onSettled(
+        scope().syncService().standing(), this,
+        [this, read, ended](const SyncService::Standing& standing) {
+            if (read == _standingRead && (standing.waiting != _standing.waiting || standing.since != _standing.since)) {
+                _standing = standing;
+                emit changed();
+            }
+            ended.resolve();
+        },
+        [ended](const AppError& error) {
+            qWarning().noquote() << QStringLiteral("Counting the changes not in the cloud failed: ") + error.logText();
+            ended.resolve();
+        });
+    return ended.future();
 }
 
 void HomeController::firstFrame()

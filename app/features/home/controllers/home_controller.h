@@ -16,6 +16,10 @@
 // At the first frame it also starts one push of the active business to the cloud, whose end is
 // only logged.
 //
+// What the cloud still lacks (SyncService::standing: how many changes wait, since when) is read at
+// start, after every push and after every write of the store; the newest read wins, and changed()
+// follows only when it moved. The header and the More tab's sync entry say it.
+//
 // Salesman mode: anyone may switch it on; switching it off needs the installation's admin PIN,
 // which five wrong tries in a row lock for a minute (AdminPinGate).
 #pragma once
@@ -32,6 +36,7 @@
 #include "destination.h"
 #include "pending_inwards_source.h"
 #include "services/document_hand_over.h"
+#include "services/sync_service.h"
 
 struct DashboardFigures {
     QVariantMap monthly{{QStringLiteral("sales"), 0.0}, {QStringLiteral("purchases"), 0.0}};
@@ -67,6 +72,9 @@ public:
     // A refresh has stored its figures (the zeros shown before the first one are not read).
     bool hasFigures() const { return _hasFigures; }
     int pendingInwardsCount() const { return _pendingInwardsCount; }
+    const SyncService::Standing& cloudStanding() const { return _standing; }
+    // Reads the standing again; settles once this read has ended.
+    QFuture<void> readCloudStanding();
 
     // Reloads the figures and the recent list; settles once this refresh has ended (stored, or
     // dropped as outdated, or failed).
@@ -126,6 +134,8 @@ private:
     ReadState _figuresRead;  // the newest refresh wins
     ReadState _pendingCheck; // counts the pending-bill checks: only the newest sets the count
     bool _startedFirstFrame = false;
+    SyncService::Standing _standing;
+    quint64 _standingRead = 0; // the newest read of the standing
     PendingInwardsSource::Fetch _fetchPendingInwards;
     DocumentHandOver _receipts;
 };

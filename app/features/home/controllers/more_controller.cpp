@@ -126,6 +126,15 @@ Destination MoreController::destination(Entry entry) const
     return {};
 }
 
+void MoreController::askLogout()
+{
+    QFuture<SyncService::Standing> count;
+    if (!run("Count the changes not in the cloud", [&] { count = scope().syncService().standing(); })) return;
+    onSettled(
+        count, this, [this](const SyncService::Standing& standing) { emit logoutQuestion(standing.waiting); },
+        [this](const AppError& error) { report("Count the changes not in the cloud", error); });
+}
+
 void MoreController::logout()
 {
     QFuture<void> signOut;

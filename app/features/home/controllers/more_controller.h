@@ -77,6 +77,9 @@ public:
 
     Destination destination(Entry entry) const;
 
+    // Before signing out: counts the changes not in the cloud yet, which the question names;
+    // logoutQuestion() follows with the count (a count that fails is reported and asks nothing).
+    void askLogout();
     // Signs out; signedOut() follows only when it worked. A failure says "Error: " and why, and
     // the user stays signed in.
     void logout();
@@ -86,6 +89,7 @@ public:
     bool isRestoring() const { return _restoring; }
 
 signals:
+    void logoutQuestion(int waitingChanges);
     void signedOut();
     void restoreStarted();
     void restored();

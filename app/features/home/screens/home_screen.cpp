@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "busy_dialog.h"
+#include "core/utils/display_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/kit_texts.h"
@@ -23,6 +24,7 @@
 #include "features/home/widgets/dashboard_tab.h"
 #include "features/home/widgets/home_navigation.h"
 #include "features/home/widgets/more_tab.h"
+#include "generated/app_localizations_own.h"
 #include "language_dialog.h"
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
@@ -129,6 +131,7 @@ HomeScreen::HomeScreen(AppScope& scope, QWidget* parent) : Screen(scope, parent)
         act("Show the restored account", [&] { this->scope().nav().replaceAllNamed(HomeRoutes::kHome); });
     });
     connect(&_more, &MoreController::confirmLoss, this, &HomeScreen::_askAboutLoss);
+    connect(&_more, &MoreController::logoutQuestion, this, &HomeScreen::_askLogout);
     connect(&_more, &MoreController::restoreFailed, this, [this](const QString& message) {
         if (_busy) _busy->dismiss();
         SnackBar::show(this, message, SnackBar::Kind::Error);
@@ -177,8 +180,16 @@ QWidget* HomeScreen::_buildAppBar()
     _subtitle->setObjectName(QStringLiteral("homeSubtitle"));
     _subtitle->setTextFormat(Qt::PlainText);
     _subtitle->setStyleSheet(QStringLiteral("color: #888888; font-size: 11px;"));
+    // While changes wait for the cloud: how many, and since when.
+    _cloudLine = new QLabel(_appBar);
+    _cloudLine->setObjectName(QStringLiteral("cloudStatusLine"));
+    _cloudLine->setTextFormat(Qt::PlainText);
+    _cloudLine->setWordWrap(true);
+    _cloudLine->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(kSalesmanOrange.name()));
+    _cloudLine->hide();
     titles->addWidget(_title);
     titles->addWidget(_subtitle);
+    titles->addWidget(_cloudLine);
     row->addLayout(titles, 1);
     _modeButton = new QToolButton(_appBar);
     _modeButton->setObjectName(QStringLiteral("salesmanModeButton"));
@@ -248,6 +259,7 @@ void HomeScreen::_alignTitles()
         = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     _title->setAlignment(side);
     _subtitle->setAlignment(side);
+    _cloudLine->setAlignment(side);
 }
 
 void HomeScreen::resizeEvent(QResizeEvent* event)
@@ -276,6 +288,11 @@ void HomeScreen::_mirror()
     _rail->setSelected(_controller.selectedTab());
     _bottomBar->setSelected(_controller.selectedTab());
     _bottomBar->setBadgeCount(_controller.pendingInwardsCount());
+    const SyncService::Standing& cloud = _controller.cloudStanding();
+    _cloudLine->setVisible(cloud.waiting > 0);
+    if (cloud.waiting > 0)
+        _cloudLine->setText(AppLocalizationsOwn(l10n()).changesWaiting(
+            cloud.waiting, cloud.since ? DisplayText::dateTime(*cloud.since) : QString()));
     _showTab(_controller.selectedTab());
     _dashboard->mirror();
     if (_moreTab) _moreTab->mirror();
@@ -288,7 +305,7 @@ void HomeScreen::_buildMoreTab()
     connect(_moreTab, &MoreTab::navigate, this, &HomeScreen::_open);
     connect(_moreTab, &MoreTab::message, this, [this](const QString& text) { SnackBar::show(this, text); });
     connect(_moreTab, &MoreTab::languageAsked, this, &HomeScreen::_askLanguage);
-    connect(_moreTab, &MoreTab::logoutAsked, this, &HomeScreen::_askLogout);
+    connect(_moreTab, &MoreTab::logoutAsked, &_more, &MoreController::askLogout);
     connect(_moreTab, &MoreTab::endImpersonationAsked, &_more, &MoreController::endImpersonation);
     _moreTab->retranslate(l10n());
 }
@@ -390,11 +407,13 @@ void HomeScreen::_askLanguage()
     });
 }
 
-void HomeScreen::_askLogout()
+void HomeScreen::_askLogout(int waitingChanges)
 {
     const AppLocalizations t = l10n();
     const QString language = t.languageCode();
-    const QFuture<bool> sure = ConfirmDialog::ask(this, t.logout(), KitTexts::text(KitTexts::Word::LogoutQuestion, language),
+    QString question = KitTexts::text(KitTexts::Word::LogoutQuestion, language);
+    if (waitingChanges > 0) question += QStringLiteral("\n\n") + AppLocalizationsOwn(t).logoutWaiting(waitingChanges);
+    const QFuture<bool> sure = ConfirmDialog::ask(this, t.logout(), question,
         t.logout(), KitTexts::text(KitTexts::Word::Cancel, language), true);
     onResultReady(sure, this, [this](bool yes) {
         if (yes) _more.logout();

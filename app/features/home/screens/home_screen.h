@@ -1,6 +1,7 @@
 // The home screen: the root of the screen stack once a user is signed in with a business on the
 // device. An app bar (the active business's logo and name, "Multi-business Active" under it when
-// the account has several, and the salesman-mode button), the four tabs (dashboard, parties,
+// the account has several, a line that says how many changes wait for the cloud and since when
+// while any do, and the salesman-mode button), the four tabs (dashboard, parties,
 // items, More) with a bottom bar on a narrow window and a rail on a wide one, and the dialogs and
 // flows the tabs start (salesman PIN, language, sign-out, end of acting as another account, the
 // receipt preview). The rules are HomeController's and MoreController's; this view mirrors them
@@ -61,7 +62,7 @@ private:
     void _open(const Destination& destination);
     void _toggleSalesmanMode();
     void _askLanguage();
-    void _askLogout();
+    void _askLogout(int waitingChanges);
     void _buildMoreTab();
 
     HomeController _controller;
@@ -70,6 +71,7 @@ private:
     QToolButton* _avatar = nullptr;
     QLabel* _title = nullptr;
     QLabel* _subtitle = nullptr;
+    QLabel* _cloudLine = nullptr;
     QToolButton* _modeButton = nullptr;
     HomeNavigation* _rail = nullptr;
     QFrame* _railDivider = nullptr;

@@ -18,7 +18,36 @@ MenuTile::MenuTile(const QString& objectName, std::optional<AppIcons::Name> icon
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As high as the card's row, or as its title wrapped to the width when the title is longer.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QFont MenuTile::_titleFont() const
+{
+    QFont f = font();
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+int MenuTile::_textWidth(int width) const
+{
+    const int start = kPadding + (_icon ? kIconPx + kPadding : 0);
+    const int markSpace = _trailing == Trailing::None ? 0 : kMarkPx + kPadding;
+    return std::max(1, width - start - markSpace - kPadding);
+}
+
+bool MenuTile::hasHeightForWidth() const
+{
+    return true;
+}
+
+int MenuTile::heightForWidth(int width) const
+{
+    const QRect lines = QFontMetrics(_titleFont()).boundingRect(QRect(0, 0, _textWidth(width), 100000),
+                                                                Qt::TextWordWrap, text());
+    return std::max(kHeight, lines.height() + 2 * kPadding);
 }
 
 void MenuTile::setTrailing(Trailing trailing)
@@ -86,12 +115,11 @@ void MenuTile::paintEvent(QPaintEvent*)
             AppIcons::paint(p, mark, AppIcons::Name::Check, markColor);
     }
 
-    QFont f = font();
-    f.setWeight(QFont::Medium);
-    p.setFont(f);
+    p.setFont(_titleFont());
     p.setPen(_accent.value_or(HomeColors::onSurface(this)));
-    const int textWidth = width() - start - markSpace - kPadding;
+    const int textWidth = _textWidth(width());
     const QRect textRect(rtl ? width() - start - textWidth : start, 0, textWidth, height());
-    const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textWidth);
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, BidiText::isolated(shown, p.layoutDirection())); // mirrored by the painter when right to left
+    // A title longer than the row wraps (the row grows with it) rather than losing its end.
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+               BidiText::isolated(text(), p.layoutDirection())); // mirrored by the painter when right to left
 }

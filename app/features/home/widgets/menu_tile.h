@@ -1,5 +1,5 @@
 // One entry of a menu: a card with an icon (indigo for the special entries, teal otherwise), the
-// title in medium weight and a trailing mark (a chevron, a check, or nothing). Without an icon and
+// title in medium weight (wrapped when longer than the row) and a trailing mark (a chevron, a check, or nothing). Without an icon and
 // a card it is a plain row, as in the language dialog.
 #pragma once
 
@@ -25,11 +25,16 @@ public:
     void setAccent(std::optional<QColor> accent);
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont _titleFont() const;
+    int _textWidth(int width) const; // of the title, on a row that wide
+
     std::optional<AppIcons::Name> _icon;
     bool _special = false;
     bool _card = true;

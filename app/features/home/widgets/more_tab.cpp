@@ -8,11 +8,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/utils/display_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/home/controllers/home_controller.h"
 #include "generated/app_localizations.h"
+#include "generated/app_localizations_own.h"
 #include "home_colors.h"
 #include "menu_tile.h"
 
@@ -109,7 +111,7 @@ MoreTab::MoreTab(MoreController& controller, HomeController& home, QWidget* pare
     list->addWidget(_divider());
     list->addWidget(_heading("dataAndSupportHeading"));
     MenuTile* liveSync = _tile("menu_liveCloudSync", AppIcons::Name::Sync, true);
-    connect(liveSync, &MenuTile::clicked, this, [this] { emit message(AppLocalizations::of(this)->liveSyncInfo()); });
+    connect(liveSync, &MenuTile::clicked, this, [this] { emit message(_syncInfo()); });
     list->addWidget(liveSync);
     list->addWidget(_entry("menu_supportFeedback", AppIcons::Name::Headset, Entry::Support));
     list->addWidget(_entry("menu_aboutAppAndLegal", AppIcons::Name::Info, Entry::About));
@@ -230,7 +232,33 @@ void MoreTab::retranslate(const AppLocalizations& l10n)
         tile->setText(title);
         tile->setAccessibleName(title);
     }
+    _texts = std::make_unique<Texts>(Texts{l10n, AppLocalizationsOwn(l10n)});
     mirror();
+}
+
+QString MoreTab::_since() const
+{
+    const std::optional<QDateTime>& since = _home.cloudStanding().since;
+    return since ? DisplayText::dateTime(*since) : QString();
+}
+
+QString MoreTab::_syncInfo() const
+{
+    const int waiting = _home.cloudStanding().waiting;
+    if (!_texts) return {};
+    // "Synced in real time" only while nothing waits.
+    return waiting > 0 ? _texts->own.changesWaitingInfo(waiting, _since()) : _texts->catalogue.liveSyncInfo();
+}
+
+void MoreTab::_mirrorSync()
+{
+    if (!_texts) return;
+    MenuTile* tile = _tiles.value(QStringLiteral("menu_liveCloudSync"));
+    const int waiting = _home.cloudStanding().waiting;
+    const QString title = waiting > 0 ? _texts->own.changesWaiting(waiting, _since()) : _texts->catalogue.liveCloudSync();
+    tile->setText(title);
+    tile->setAccessibleName(title);
+    tile->setAccent(waiting > 0 ? std::optional<QColor>(HomeColors::kDeepOrange) : std::nullopt);
 }
 
 void MoreTab::mirror()
@@ -250,6 +278,7 @@ void MoreTab::mirror()
     _biometricSwitch->setChecked(_controller.isBiometricEnabled());
     _biometricSubtitle->setText(
         !available ? _biometricMissing : (_controller.isBiometricEnabled() ? _biometricOn : _biometricOff));
+    _mirrorSync();
     _paintIcons();
 }
 

@@ -10,11 +10,14 @@
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
+
 #include "core/widgets/app_icons.h"
 #include "features/home/controllers/destination.h"
 #include "features/home/controllers/more_controller.h"
+#include "generated/app_localizations.h"
+#include "generated/app_localizations_own.h"
 
-class AppLocalizations;
 class HomeController;
 class MenuTile;
 class QLabel;
@@ -48,6 +51,11 @@ private:
     QFrame* _switchCard(const char* objectName, ToggleSwitch* toggle, QLabel** icon, QLabel** title, QLabel** subtitle);
     void _paintIcons();
     void _alignHeadings();
+    // The sync entry: "Live Cloud Sync (Active)" and its note while nothing waits for the cloud;
+    // how many changes wait and since when while some do.
+    void _mirrorSync();
+    QString _syncInfo() const;
+    QString _since() const;
 
     MoreController& _controller;
     HomeController& _home;
@@ -67,4 +75,9 @@ private:
     QLabel* _biometricSubtitle = nullptr;
     QFrame* _superAdminDivider = nullptr;
     QString _biometricOn, _biometricOff, _biometricMissing, _darkOn, _darkOff;
+    struct Texts {
+        AppLocalizations catalogue;
+        AppLocalizationsOwn own;
+    };
+    std::unique_ptr<Texts> _texts; // of the language last retranslated to
 };
