@@ -621,11 +621,18 @@ void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
     auto run = std::make_shared<BillsRun>();
     // Taken before the read: a bill saved again after this mark is not marked synced.
     run->mark = _db.changeMark();
-    readThen<QList<BillUnits::Unit>>(
-        _reader, this, [](DatabaseHelper& db) { return BillUnits::pending(db); },
-        [this, push, run, end](QList<BillUnits::Unit> units) {
+    // The units and the commits they go in are worked out on the store reader too: after an
+    // account change every bill of the business is pending.
+    readThen<QList<QList<BillPart>>>(
+        _reader, this,
+        [](DatabaseHelper& db) {
+            BillsRun plan;
+            _planBillCommits(plan, BillUnits::pending(db));
+            return std::move(plan.commits);
+        },
+        [this, push, run, end](QList<QList<BillPart>> commits) {
             if (!_stillCurrent(*push)) return end(nullptr);
-            _planBillCommits(*run, units);
+            run->commits = std::move(commits);
             _writeBillCommits(push, run, 0, [end, run] { end(run->error); });
         },
         end);
