@@ -451,6 +451,13 @@ void DatabaseHelper::_keepChangeMarks(SqliteConnection& db)
     ensureChangeTable(db);
     db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS main.idx_sync_bill_effects_business "
                               "ON sync_bill_effects (business_id, table_name, record_id)"));
+    // The push finds the payments of each pending bill (what the bill moved) through this; without
+    // it every pending bill read the whole payments table.
+    try {
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS main.idx_payments_transaction ON payments (transaction_id)"));
+    } catch (const AppException& e) {
+        qWarning().noquote() << QStringLiteral("Could not create index idx_payments_transaction: ") + e.message();
+    }
     ensureTable(db);
     // A file that lacks a table (one a newer program left) opens all the same, without that
     // table's trigger; the failure is logged.
