@@ -59,8 +59,9 @@ TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion42WithForeignKeysOn)
     for (const QStringList& row : raw.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
         created << row.first();
     // After them, the push's own bookkeeping: change marks (with SQLite's sequence behind their
-    // numbers), the account they are kept against, and the bills deleted since the last push.
-    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_deletions";
+    // numbers), the account they are kept against, what each bill moved since its last push, and
+    // the bills deleted since the last push.
+    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_bill_effects" << "sync_deletions";
     EXPECT_EQ(created, expectedOrder);
     EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
 }
@@ -168,7 +169,7 @@ TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
     EXPECT_EQ(errors[1], "");
     RawDb raw(path());
     EXPECT_EQ(raw.userVersion(), 42);
-    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "13"); // nine, and the push's four
+    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "14"); // nine, and the push's five
 }
 
 TEST(DatabaseLocation, TheProcessStoreLivesInTheDataFolder)
