@@ -653,10 +653,9 @@ void DatabaseHelper::forgetDeletedBill(const QString& id)
     SqliteConnection& db = database();
     ensureTable(db);
     ensureChangeTable(db);
-    SqliteTransaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
+    // Its notes first: a bill still noted as deleted only goes again, harmlessly.
     db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects WHERE bill_id = ?"), {id});
-    tx.commit();
+    db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
 }
 
 QList<DatabaseHelper::UnsyncedBill> DatabaseHelper::getUnsyncedBills(const QVariant& after, int limit, QVariant* next)
