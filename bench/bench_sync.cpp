@@ -394,9 +394,10 @@ void BM_PushRecordPages(benchmark::State& state)
         for (const QString& table : DatabaseHelper::changeMarkedTables()) {
             QVariant after;
             for (;;) {
+                const QVariant from = after;
                 const QList<DatabaseHelper::RowToPush> page =
                     device.db->getRowsToPush(table, true, after, CloudDocuments::kMaxWritesPerCommit, &after);
-                if (page.isEmpty()) break;
+                if (page.isEmpty() && after == from) break; // a page may be empty before the end (held records)
                 rows += page.size();
             }
         }

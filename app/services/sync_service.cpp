@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 
@@ -22,6 +24,8 @@
 #include "services/auth_service.h"
 #include "services/cloud_layout.h"
 #include "services/url_fetcher.h"
+
+#include <algorithm>
 
 // --- Push state --------------------------------------------------------------------------------
 
@@ -48,6 +52,9 @@ struct SyncService::Push {
     // commits and written a slice per turn of the event loop from `confirmedFrom` on.
     QList<Confirmed> confirmed;
     qsizetype confirmedFrom = 0;
+    // Records written with their bills (table, newline, id): a push of every record does not write
+    // them again unless they changed since.
+    QSet<QString> withBills;
 };
 
 // One document write of a step, with what to do once it is written.
@@ -67,6 +74,25 @@ struct SyncService::PendingWrite {
     bool markSynced = false;
     std::optional<QString> syncedUrl;
     qint64 changeMark = 0;
+};
+
+// One unit's share of a commit of the bills step: as planned, and once read, its writes.
+struct SyncService::BillPart {
+    int unit = 0;
+    bool closes = true; // the unit's last part: its marks are written once this one is confirmed
+    QStringList bills;
+    QList<DatabaseHelper::DeletedBill> deleted;
+    QList<BillUnits::HeldRecord> records;
+    std::shared_ptr<QList<PendingWrite>> writes;
+    int billCount() const { return int(bills.size() + deleted.size()); }
+};
+
+struct SyncService::BillsRun {
+    qint64 mark = 0;                   // the store's change mark before the plan was read
+    QList<QList<BillPart>> commits;    // planned
+    QSet<int> givenUp;                 // units refused or changed meanwhile: pending for the next push
+    QHash<int, QList<PendingWrite>> unclosed; // marks of the written parts of units not yet closed
+    std::exception_ptr error;          // the store could not be read: the push ends with it
 };
 
 struct SyncService::TableStep {
@@ -121,11 +147,6 @@ void readThen(StoreReader& reader, QObject* guard, std::function<T(DatabaseHelpe
 
 struct RowsPage {
     QList<DatabaseHelper::RowToPush> rows;
-    QVariant next;
-};
-
-struct BillsPage {
-    QList<DatabaseHelper::UnsyncedBill> bills;
     QVariant next;
 };
 
@@ -424,8 +445,10 @@ void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, 
             page.rows = db.getRowsToPush(table, everyRow, after, CloudDocuments::kMaxWritesPerCommit, &page.next);
             return page;
         },
-        [this, step, push, end, done](RowsPage page) {
-            if (page.rows.isEmpty() || !_stillCurrent(*push)) return end(nullptr);
+        [this, step, push, after, end, done](RowsPage page) {
+            if (!_stillCurrent(*push) || (page.rows.isEmpty() && page.next == after)) return end(nullptr);
+            // A page whose records a pending bill holds all (they go with it) reads on.
+            if (page.rows.isEmpty()) return _pushTable(step, push, page.next, done);
             const QString collection = cloud_layout::businessCollection(push->account, push->businessId, step.collection);
             auto writes = std::make_shared<QList<PendingWrite>>();
             writes->reserve(page.rows.size());
@@ -433,6 +456,8 @@ void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, 
                 PendingWrite write;
                 write.kind = step.kind;
                 write.id = text(row.row.value(QStringLiteral("id")));
+                if (push->everyRow && row.change == 0 && push->withBills.contains(step.table + QLatin1Char('\n') + write.id))
+                    continue;
                 write.markTable = step.table;
                 write.change = row.change;
                 // The row becomes the document: it is ours alone, so it changes in place.
@@ -442,117 +467,6 @@ void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, 
             }
             page.rows.clear();
             _writeSlices(push, writes, 0, [this, step, push, next = page.next, done] { _pushTable(step, push, next, done); });
-        },
-        end);
-}
-
-void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
-{
-    if (!_stillCurrent(*push)) return done(nullptr);
-    _deleteRemovedBills(push, [this, push, done] {
-        _logStep(*push, QStringLiteral("deleted bills"));
-        _writeBills(push, QVariant(), done);
-    });
-}
-
-void SyncService::_deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next)
-{
-    readThen<QList<DatabaseHelper::DeletedBill>>(
-        _reader, this, [](DatabaseHelper& db) { return db.getDeletedBills(); },
-        [this, push, next](QList<DatabaseHelper::DeletedBill> deleted) {
-            auto writes = std::make_shared<QList<PendingWrite>>();
-            for (const DatabaseHelper::DeletedBill& bill : deleted) {
-                // The bill is forgotten only when its payments' documents went too; otherwise the next
-                // push deletes them all again (deleting a missing document is no error).
-                auto paymentFailed = std::make_shared<bool>(false);
-                for (const QString& paymentId : bill.paymentIds) {
-                    PendingWrite write;
-                    write.write = CloudWrite::remove(
-                        cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("payments")) +
-                        QLatin1Char('/') + paymentId);
-                    write.kind = QStringLiteral("deleted payment");
-                    write.id = paymentId;
-                    write.afterFailure = [paymentFailed] { *paymentFailed = true; };
-                    writes->append(std::move(write));
-                }
-                PendingWrite write;
-                write.write = CloudWrite::remove(
-                    cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions")) +
-                    QLatin1Char('/') + bill.id);
-                write.kind = QStringLiteral("deleted transaction");
-                write.id = bill.id;
-                write.afterWrite = [this, id = bill.id, paymentFailed] {
-                    if (!*paymentFailed) _db.forgetDeletedBill(id);
-                };
-                writes->append(std::move(write));
-            }
-            _writeSlices(push, writes, 0, next);
-        },
-        [next](std::exception_ptr error) {
-            qDebug().noquote() << "Error reading deleted bills: " + AppError::from(error).logText();
-            next();
-        });
-}
-
-void SyncService::_writeBills(std::shared_ptr<Push> push, QVariant after, Done done)
-{
-    // The unsynced bills go a slice at a time (one commit each), read just before they are
-    // written, so a push holds one slice of bills.
-    const auto end = [this, push, done](std::exception_ptr error) {
-        _flushSyncedMarks(push, [this, push, done, error] {
-            _logStep(*push, QStringLiteral("transactions"));
-            done(error);
-        });
-    };
-    if (!_stillCurrent(*push)) return end(nullptr);
-    // Taken before the read: a bill saved again after this mark is not marked synced.
-    const qint64 mark = _db.changeMark();
-    readThen<BillsPage>(
-        _reader, this,
-        [after](DatabaseHelper& db) {
-            BillsPage page;
-            page.bills = db.getUnsyncedBills(after, CloudDocuments::kMaxWritesPerCommit, &page.next);
-            return page;
-        },
-        [this, push, mark, end, done](BillsPage page) {
-            if (page.bills.isEmpty() || !_stillCurrent(*push)) return end(nullptr);
-            const QString collection =
-                cloud_layout::businessCollection(push->account, push->businessId, QStringLiteral("transactions"));
-            const QString businessKey = QStringLiteral("business_id");
-            auto slice = std::make_shared<QList<PendingWrite>>();
-            slice->reserve(page.bills.size());
-            for (DatabaseHelper::UnsyncedBill& bill : page.bills) {
-                // The row and its lines become the document in place: they are ours alone.
-                QVariantMap& document = bill.row;
-                const QString id = text(document.value(QStringLiteral("id")));
-                const QString url = text(document.value(QStringLiteral("attachment_url")));
-                PendingWrite write;
-                write.kind = QStringLiteral("transaction");
-                write.id = id;
-                write.changeMark = mark;
-                write.markSynced = true;
-                if (url.isEmpty())
-                    write.uploadPath = text(document.value(QStringLiteral("attachment_path")));
-                else
-                    write.syncedUrl = url;
-                QVariantList lines;
-                lines.reserve(bill.lines.size());
-                for (QVariantMap& line : bill.lines) {
-                    line.insert(businessKey, push->businessId);
-                    lines.append(QVariant(std::move(line)));
-                }
-                bill.lines.clear();
-                document.remove(QStringLiteral("is_synced"));
-                document.insert(QStringLiteral("items"), std::move(lines));
-                document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
-                document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
-                write.write = {CloudWrite::Kind::Merge, collection + QLatin1Char('/') + id, std::move(document)};
-                slice->append(std::move(write));
-            }
-            page.bills.clear();
-            _uploadSliceAttachments(push, slice, 0, [this, push, slice, next = page.next, done] {
-                _writeSlices(push, slice, 0, [this, push, next, done] { _writeBills(push, next, done); });
-            });
         },
         end);
 }
@@ -717,6 +631,264 @@ void SyncService::_writeOneByOne(std::shared_ptr<Push> push, std::shared_ptr<QLi
     auto single = std::make_shared<QList<PendingWrite>>(QList<PendingWrite>{slice->at(index)});
     _writeSlice(push, single, [this, push, slice, index, next = std::move(next)]() mutable {
         _writeOneByOne(push, slice, index + 1, std::move(next));
+    });
+}
+
+// --- Push: bills with what they moved ----------------------------------------------------------
+
+void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
+{
+    const auto end = [this, push, done](std::exception_ptr error) {
+        _flushSyncedMarks(push, [this, push, done, error] {
+            _logStep(*push, QStringLiteral("transactions"));
+            done(error);
+        });
+    };
+    if (!_stillCurrent(*push)) return end(nullptr);
+    auto run = std::make_shared<BillsRun>();
+    // Taken before the read: a bill saved again after this mark is not marked synced.
+    run->mark = _db.changeMark();
+    // The units and the commits they go in are worked out on the store reader too: after an
+    // account change every bill of the business is pending.
+    readThen<QList<QList<BillPart>>>(
+        _reader, this,
+        [](DatabaseHelper& db) {
+            BillsRun plan;
+            _planBillCommits(plan, BillUnits::pending(db));
+            return std::move(plan.commits);
+        },
+        [this, push, run, end](QList<QList<BillPart>> commits) {
+            if (!_stillCurrent(*push)) return end(nullptr);
+            run->commits = std::move(commits);
+            _writeBillCommits(push, run, 0, [end, run] { end(run->error); });
+        },
+        end);
+}
+
+void SyncService::_planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& units)
+{
+    constexpr int kMax = CloudDocuments::kMaxWritesPerCommit;
+    QList<BillPart> current;
+    int currentWrites = 0;
+    const auto flush = [&] {
+        if (!current.isEmpty()) run.commits.append(std::exchange(current, {}));
+        currentWrites = 0;
+    };
+    for (int u = 0; u < int(units.size()); ++u) {
+        const BillUnits::Unit& unit = units[u];
+        const int writes = unit.writes();
+        if (writes <= kMax) {
+            if (currentWrites + writes > kMax) flush();
+            current.append(BillPart{u, true, unit.bills, unit.deleted, unit.records, {}});
+            currentWrites += writes;
+            continue;
+        }
+        // More than one commit holds: the bills first, what they moved after the last of them.
+        flush();
+        BillPart part{u, false, {}, {}, {}, {}};
+        int n = 0;
+        const auto room = [&](int w) {
+            if (n > 0 && n + w > kMax) {
+                run.commits.append(QList<BillPart>{std::exchange(part, BillPart{u, false, {}, {}, {}, {}})});
+                n = 0;
+            }
+            n += w;
+        };
+        for (const DatabaseHelper::DeletedBill& bill : unit.deleted) {
+            room(1 + int(bill.paymentIds.size()));
+            part.deleted << bill;
+        }
+        for (const QString& bill : unit.bills) {
+            room(1);
+            part.bills << bill;
+        }
+        for (const BillUnits::HeldRecord& record : unit.records) {
+            room(1);
+            part.records << record;
+        }
+        part.closes = true;
+        run.commits.append(QList<BillPart>{std::move(part)});
+    }
+    flush();
+}
+
+void SyncService::_writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, qsizetype index,
+                                    std::function<void()> next)
+{
+    if (index >= run->commits.size() || !_stillCurrent(*push)) return next();
+    auto parts = std::make_shared<QList<BillPart>>();
+    for (BillPart& part : run->commits[index])
+        if (!run->givenUp.contains(part.unit)) parts->append(std::move(part));
+    run->commits[index].clear();
+    const auto onward = [this, push, run, index, next] { _writeBillCommits(push, run, index + 1, next); };
+    if (parts->isEmpty()) return onward();
+    QList<BillUnits::Asked> asked;
+    for (const BillPart& part : *parts) asked.append({part.bills, part.records});
+    // The bills and the records they moved are read as one snapshot, just before they are written.
+    readThen<QList<BillUnits::Part>>(
+        _reader, this, [asked](DatabaseHelper& db) { return BillUnits::read(db, asked); },
+        [this, push, run, parts, onward](QList<BillUnits::Part> read) {
+            if (!_stillCurrent(*push)) return onward();
+            auto ready = std::make_shared<QList<BillPart>>();
+            for (qsizetype i = 0; i < parts->size() && i < read.size(); ++i) {
+                BillPart& part = (*parts)[i];
+                if (read[i].stale) {
+                    // A bill saved or changed since the plan moved one of the unit's records: the
+                    // unit goes whole with the next push, which that save asked for.
+                    qDebug().noquote() << "Cloud push: " + QString::number(part.billCount()) +
+                                              " bills wait for the next push; what they moved changed meanwhile";
+                    _giveUpUnit(*run, part.unit);
+                    continue;
+                }
+                _billPartWrites(*push, *run, part, std::move(read[i]));
+                ready->append(std::move(part));
+            }
+            read.clear();
+            _uploadPartAttachments(push, ready, 0, [this, push, run, ready, onward] { _commitBillParts(push, run, ready, onward); });
+        },
+        [run, next](std::exception_ptr error) {
+            // The store cannot be read: the push ends with the failure (rule (6) of the header).
+            run->error = error;
+            next();
+        });
+}
+
+void SyncService::_giveUpUnit(BillsRun& run, int unit)
+{
+    run.givenUp.insert(unit);
+    run.unclosed.remove(unit); // what of it went up stays unmarked: it goes again
+}
+
+void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& part, BillUnits::Part read)
+{
+    auto writes = std::make_shared<QList<PendingWrite>>();
+    const QString bills = cloud_layout::businessCollection(push.account, push.businessId, QStringLiteral("transactions"));
+    const QString payments = cloud_layout::businessCollection(push.account, push.businessId, QStringLiteral("payments"));
+    // Deleted bills first: a bill saved again under a deleted one's id is written after.
+    for (const DatabaseHelper::DeletedBill& bill : part.deleted) {
+        for (const QString& paymentId : bill.paymentIds) {
+            PendingWrite write;
+            write.write = CloudWrite::remove(payments + QLatin1Char('/') + paymentId);
+            write.kind = QStringLiteral("deleted payment");
+            write.id = paymentId;
+            writes->append(std::move(write));
+        }
+        PendingWrite write;
+        write.write = CloudWrite::remove(bills + QLatin1Char('/') + bill.id);
+        write.kind = QStringLiteral("deleted transaction");
+        write.id = bill.id;
+        write.afterWrite = [this, id = bill.id] { _db.forgetDeletedBill(id); };
+        writes->append(std::move(write));
+    }
+    const QString businessKey = QStringLiteral("business_id");
+    for (DatabaseHelper::UnsyncedBill& bill : read.bills) {
+        // The row and its lines become the document in place: they are ours alone.
+        QVariantMap& document = bill.row;
+        const QString id = text(document.value(QStringLiteral("id")));
+        const QString url = text(document.value(QStringLiteral("attachment_url")));
+        PendingWrite write;
+        write.kind = QStringLiteral("transaction");
+        write.id = id;
+        write.changeMark = run.mark;
+        write.markSynced = true;
+        if (url.isEmpty())
+            write.uploadPath = text(document.value(QStringLiteral("attachment_path")));
+        else
+            write.syncedUrl = url;
+        QVariantList lines;
+        lines.reserve(bill.lines.size());
+        for (QVariantMap& line : bill.lines) {
+            line.insert(businessKey, push.businessId);
+            lines.append(QVariant(std::move(line)));
+        }
+        bill.lines.clear();
+        document.remove(QStringLiteral("is_synced"));
+        document.insert(QStringLiteral("items"), std::move(lines));
+        document.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+        document.insert(QStringLiteral("attachment_url"), url.isEmpty() ? QVariant() : QVariant(url));
+        write.write = {CloudWrite::Kind::Merge, bills + QLatin1Char('/') + id, std::move(document)};
+        writes->append(std::move(write));
+    }
+    for (auto& [table, record] : read.records) {
+        const TableStep& step = *std::find_if(_tableSteps().begin(), _tableSteps().end(),
+                                              [&table](const TableStep& s) { return s.table == table; });
+        PendingWrite write;
+        write.kind = step.kind;
+        write.id = text(record.row.value(QStringLiteral("id")));
+        write.markTable = step.table;
+        write.change = record.change;
+        record.row.insert(kUpdatedAt, CloudDocuments::serverTimestamp());
+        write.write = {CloudWrite::Kind::Set,
+                       cloud_layout::businessCollection(push.account, push.businessId, step.collection) + QLatin1Char('/') + write.id,
+                       std::move(record.row)};
+        writes->append(std::move(write));
+    }
+    part.writes = std::move(writes);
+}
+
+void SyncService::_uploadPartAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<BillPart>> parts, qsizetype index,
+                                         std::function<void()> next)
+{
+    if (index >= parts->size()) return next();
+    _uploadSliceAttachments(push, (*parts)[index].writes, 0, [this, push, parts, index, next = std::move(next)]() mutable {
+        _uploadPartAttachments(push, parts, index + 1, std::move(next));
+    });
+}
+
+void SyncService::_commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,
+                                   std::shared_ptr<QList<BillPart>> parts, std::function<void()> next)
+{
+    if (parts->isEmpty() || !_stillCurrent(*push)) return next();
+    QList<CloudWrite> writes;
+    for (const BillPart& part : *parts)
+        for (const PendingWrite& w : *part.writes) writes.append(w.write);
+    auto written = [this, push, run, parts, next]() mutable {
+        // The marks of the units this commit closed (with those of their earlier commits) go now;
+        // an unclosed unit's wait for its last commit.
+        auto closed = std::make_shared<QList<PendingWrite>>();
+        for (BillPart& part : *parts) {
+            push->written += part.billCount();
+            QList<PendingWrite>& kept = run->unclosed[part.unit];
+            for (PendingWrite& w : *part.writes) {
+                if (push->everyRow && !w.markTable.isEmpty()) push->withBills.insert(w.markTable + QLatin1Char('\n') + w.id);
+                PendingWrite mark = w;
+                mark.write = {}; // the document itself is let go of below
+                kept.append(std::move(mark));
+            }
+            releaseRows(std::move(*part.writes));
+            if (part.closes) *closed += run->unclosed.take(part.unit);
+        }
+        _markWritten(push, *closed, [closed, next = std::move(next)] {
+            for (const PendingWrite& w : *closed) settle(w.kind, w.id, w.afterWrite);
+            next();
+        });
+    };
+    if (writes.isEmpty()) return written(); // the bills went from the device meanwhile, with nothing they moved
+    _documents()->commit(writes, whileAlive(this, [this, push, run, parts, next, written](CloudError error) mutable {
+        if (!error) return written();
+        if (parts->size() == 1) {
+            BillPart& part = parts->first();
+            push->failed += part.billCount();
+            for (const PendingWrite& w : *part.writes)
+                if (w.kind == QLatin1String("transaction") || w.kind == QLatin1String("deleted transaction"))
+                    qDebug().noquote() << "Error syncing " + w.kind + " " + LogText::excerpt(w.id, LogText::kDefaultLength) +
+                                              " to Firestore: " + LogText::excerpt(error.toString());
+            _giveUpUnit(*run, part.unit);
+            return next();
+        }
+        // Find the units that fail by writing each alone; the others still go up.
+        _commitBillPartsOneByOne(push, run, parts, 0, std::move(next));
+    }));
+}
+
+void SyncService::_commitBillPartsOneByOne(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,
+                                           std::shared_ptr<QList<BillPart>> parts, qsizetype index, std::function<void()> next)
+{
+    if (index >= parts->size()) return next();
+    auto single = std::make_shared<QList<BillPart>>();
+    single->append(std::move((*parts)[index]));
+    _commitBillParts(push, run, single, [this, push, run, parts, index, next = std::move(next)]() mutable {
+        _commitBillPartsOneByOne(push, run, parts, index + 1, std::move(next));
     });
 }
 

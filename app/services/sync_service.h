@@ -33,9 +33,9 @@
 //       push starts; when the first two are no longer the same before the push ends (sign-out,
 //       acting as another account, a switch of business), the push stops with a log line and
 //       writes nothing more;
-//   (5) the steps run in a fixed order, each awaited: profile, categories, items, parties, bills,
-//       payments, expenses; a failure on one record is logged and the step goes on; each step
-//       logs one line with its counts;
+//   (5) the steps run in a fixed order, each awaited: profile, categories, bills (with what they
+//       moved, (7)), items, parties, payments, expenses; a failure on one record (or one unit of
+//       bills) is logged and the step goes on; each step logs one line with its counts;
 //   (6) a bill is marked synced only when its document was written, it has not changed since it
 //       was read, and its attachment (when the file exists) went up; otherwise it goes again with
 //       the next push. Bills' and records' marks are gathered for many at once (and always when a
@@ -46,9 +46,33 @@
 //       only once the last slice is written.
 //       A push cut short by the end of the process writes the unmarked ones again next time;
 //   (7) bills deleted on the device since the last push have their documents, and those of the
-//       payments recorded with them, deleted before the unsynced bills are written.
-// Records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit is
-// refused, its records are written one by one, so one bad record fails alone.
+//       payments recorded with them, deleted (before a bill saved again under the same id);
+//   (8) a bill goes up with what it moved, all or nothing: a bill saved, edited, moved to another
+//       party or deleted on the device is written (or its document and its payments' deleted) in
+//       the same commit as the documents of the items whose stock it moved, the parties whose
+//       balances it moved (the one it left too) and its payments (BillUnits). The
+//       pending bills that share such a record form one unit with all their records, and:
+//         (a) the cloud never holds a record's document while a bill that moved it is neither in
+//             that commit nor confirmed in the cloud: a record a pending bill moved is held (the
+//             other steps leave it out) and keeps its change mark until its unit is confirmed;
+//         (b) units that fit one commit (kMaxWritesPerCommit writes) go whole, several packed in
+//             one; a refused commit of several is tried unit by unit, so one bad unit fails
+//             alone, and a refused unit leaves all of it pending;
+//         (c) a unit larger than one commit (a day of sales to one customer) goes in several, its
+//             bills first and its records after the last of them, so (a) still holds; while part
+//             of it is written the cloud may hold some of its bills without what they moved, and
+//             so nothing of the unit is marked until its last commit is confirmed: cut short, the
+//             whole unit stays pending and goes again;
+//         (d) the plan is read as one snapshot, and each commit's bills and records as another just
+//             before it is written; a unit whose record's change mark is no longer the one planned
+//             (a bill saved meanwhile moved it) waits for the next push, which that save asked for.
+//       So the cloud never holds what a bill moved without the bill, and a restore after a push,
+//       complete or cut short, gives books that add up, save one case: a push cut short inside a
+//       unit larger than one commit may leave some of its bills in the cloud without what they
+//       moved; the whole unit is then still pending (the guard counts it and asks before a wipe),
+//       and the next push completes it.
+// Other records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit
+// is refused, its records are written one by one, so one bad record fails alone.
 //
 // The restore reads the account document of the current user (role, assigned businesses), every
 // business the user may see with its six collections, each read a page at a time within its time
@@ -79,6 +103,7 @@
 #include <optional>
 
 #include "core/async/futures.h"
+#include "core/database/bill_units.h"
 
 class AuthService;
 struct CloudDocument;
@@ -229,7 +254,7 @@ private:
     enum class Upload { None, Uploaded, Failed };
 
     // Push
-    enum class Step { Profile, Categories, Items, Parties, Bills, Payments, Expenses };
+    enum class Step { Profile, Categories, Bills, Items, Parties, Payments, Expenses };
     static constexpr int kEveryStep = (1 << (int(Step::Expenses) + 1)) - 1;
     // The push asked for while one runs: the steps and whether of every record, and the outcome
     // that every caller who asked for it waits on.
@@ -248,9 +273,22 @@ private:
     void _pushProfile(std::shared_ptr<Push> push, Done done);
     void _pushTable(const TableStep& step, std::shared_ptr<Push> push, QVariant after, Done done);
     void _logStep(Push& push, const QString& what);
+    // The bills step: the pending bills in units (BillUnits), packed into commits, each unit's
+    // part of a commit read just before it is written.
+    struct BillPart;
+    struct BillsRun;
     void _pushBills(std::shared_ptr<Push> push, Done done);
-    void _deleteRemovedBills(std::shared_ptr<Push> push, std::function<void()> next);
-    void _writeBills(std::shared_ptr<Push> push, QVariant after, Done done);
+    static void _planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& units);
+    void _writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, qsizetype index,
+                           std::function<void()> next);
+    void _billPartWrites(Push& push, const BillsRun& run, BillPart& part, BillUnits::Part read);
+    void _uploadPartAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<BillPart>> parts, qsizetype index,
+                                std::function<void()> next);
+    void _commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, std::shared_ptr<QList<BillPart>> parts,
+                          std::function<void()> next);
+    void _commitBillPartsOneByOne(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,
+                                  std::shared_ptr<QList<BillPart>> parts, qsizetype index, std::function<void()> next);
+    static void _giveUpUnit(BillsRun& run, int unit);
     void _uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                                  qsizetype index, std::function<void()> next);
     void _writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> writes, qsizetype from,

@@ -25,8 +25,18 @@
 // leaves such bills and payments out until then. The table is not one of the business tables of
 // the schema: it is made on first use, and neither the wipe nor the cloud replace empties it; only
 // a wipe whose loss the user accepted forgets it (forgetAllDeletedBills).
+//
+// A bill goes up in one commit with the records it moved (BillUnit). What it moves now is read
+// from its rows; what it moved before a change (the item of a line taken out, the party a bill or
+// its payment was moved from, the bill a deleted return settled) is gone from them, so triggers
+// note it in "sync_bill_effects" (bill, table, record, in an ever-growing `seq`) in the change's
+// own transaction. A bill marked synced, and a deleted bill forgotten, drops its notes; a restore
+// and a wipe drop every note.
 #include <QDebug>
+#include <QHash>
+#include <QSet>
 
+#include "bill_units.h"
 #include "core/utils/app_exception.h"
 #include "business_owner.h"
 #include "database_helper.h"
@@ -65,6 +75,16 @@ QString markParty(const QString& partyId)
                           "INSERT INTO sync_changes (table_name, record_id, business_id) "
                           "SELECT 'parties', id, business_id FROM parties WHERE id = %1; ")
         .arg(partyId);
+}
+
+// The statements of a trigger body that note the record (an expression of NEW or OLD, may be
+// NULL) as moved by the bill: its earlier note goes, a new one with the next number comes.
+QString noteMoved(const QString& bill, const QString& table, const QString& record, const QString& businessId)
+{
+    return QStringLiteral("DELETE FROM sync_bill_effects WHERE bill_id = %1 AND table_name = '%2' AND record_id = %3; "
+                          "INSERT INTO sync_bill_effects (business_id, bill_id, table_name, record_id) "
+                          "SELECT %4, %1, '%2', %3 WHERE %1 IS NOT NULL AND %3 IS NOT NULL; ")
+        .arg(bill, table, record, businessId);
 }
 
 QString forgetRecord(const QString& table, const QString& id)
@@ -110,6 +130,36 @@ const QList<QPair<QString, QString>>& changeTriggers()
             QStringLiteral("UPDATE OF party_id, business_id, transaction_type, total_amount"), bills,
             markParty(QStringLiteral("OLD.party_id")) + markParty(QStringLiteral("NEW.party_id")));
         add(QStringLiteral("sync_change_bill_delete"), QStringLiteral("DELETE"), bills, markParty(QStringLiteral("OLD.party_id")));
+
+        // What each bill moves, noted for its next push (see the top of this file).
+        const auto billNotes = [](const QString& row) {
+            return noteMoved(row + QStringLiteral(".id"), kParties, row + QStringLiteral(".party_id"), row + QStringLiteral(".business_id")) +
+                   noteMoved(row + QStringLiteral(".id"), kBills, row + QStringLiteral(".returned_bill_id"),
+                             row + QStringLiteral(".business_id"));
+        };
+        add(QStringLiteral("sync_moved_bill_insert"), QStringLiteral("INSERT"), bills, billNotes(QStringLiteral("NEW")));
+        add(QStringLiteral("sync_moved_bill_update"), QStringLiteral("UPDATE OF party_id, returned_bill_id, business_id"), bills,
+            billNotes(QStringLiteral("OLD")).replace(QStringLiteral("OLD.id"), QStringLiteral("NEW.id")) + billNotes(QStringLiteral("NEW")));
+        add(QStringLiteral("sync_moved_bill_delete"), QStringLiteral("DELETE"), bills, billNotes(QStringLiteral("OLD")));
+        const QString lines = QStringLiteral("transaction_items");
+        const auto lineNote = [](const QString& row) {
+            return noteMoved(row + QStringLiteral(".transaction_id"), QStringLiteral("items"), row + QStringLiteral(".item_id"),
+                             row + QStringLiteral(".business_id"));
+        };
+        add(QStringLiteral("sync_moved_line_insert"), QStringLiteral("INSERT"), lines, lineNote(QStringLiteral("NEW")));
+        add(QStringLiteral("sync_moved_line_update"), QStringLiteral("UPDATE"), lines,
+            lineNote(QStringLiteral("OLD")) + lineNote(QStringLiteral("NEW")));
+        add(QStringLiteral("sync_moved_line_delete"), QStringLiteral("DELETE"), lines, lineNote(QStringLiteral("OLD")));
+        const auto paymentNotes = [](const QString& row) {
+            const QString bill = row + QStringLiteral(".transaction_id");
+            const QString business = row + QStringLiteral(".business_id");
+            return noteMoved(bill, kPayments, row + QStringLiteral(".id"), business) +
+                   noteMoved(bill, kParties, row + QStringLiteral(".party_id"), business);
+        };
+        add(QStringLiteral("sync_moved_payment_insert"), QStringLiteral("INSERT"), kPayments, paymentNotes(QStringLiteral("NEW")));
+        add(QStringLiteral("sync_moved_payment_update"), QStringLiteral("UPDATE"), kPayments,
+            paymentNotes(QStringLiteral("OLD")) + paymentNotes(QStringLiteral("NEW")));
+        add(QStringLiteral("sync_moved_payment_delete"), QStringLiteral("DELETE"), kPayments, paymentNotes(QStringLiteral("OLD")));
         return out;
     }();
     return triggers;
@@ -121,7 +171,35 @@ void ensureChangeTable(SqliteConnection& db)
                               "change INTEGER PRIMARY KEY AUTOINCREMENT, table_name TEXT NOT NULL, record_id TEXT NOT NULL, "
                               "business_id TEXT, UNIQUE (table_name, record_id))"));
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_state (key TEXT PRIMARY KEY, value TEXT)"));
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_bill_effects ("
+                              "seq INTEGER PRIMARY KEY AUTOINCREMENT, business_id TEXT, bill_id TEXT NOT NULL, "
+                              "table_name TEXT NOT NULL, record_id TEXT NOT NULL, UNIQUE (bill_id, table_name, record_id))"));
 }
+
+// Reads that must agree with each other run in one read transaction (one snapshot of the file),
+// unless the caller has one open already.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(SqliteConnection& db) : _db(db), _own(!db.inTransaction())
+    {
+        if (_own) _db.execute(QStringLiteral("BEGIN"));
+    }
+    ~ReadSnapshot()
+    {
+        if (!_own) return;
+        try {
+            _db.execute(QStringLiteral("COMMIT"));
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not end a read: ") + e.message();
+        }
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    SqliteConnection& _db;
+    bool _own;
+};
 
 const QString& checkedTable(const QString& table)
 {
@@ -175,7 +253,220 @@ private:
     QVariant _was;
 };
 
+// A bill still to go up: never pushed or changed since, or deleted here and not yet in the cloud.
+const QString kPendingBill = QStringLiteral(
+    "(EXISTS (SELECT 1 FROM main.transactions t WHERE t.id = e.bill_id AND t.business_id = e.business_id AND t.is_synced = 0) "
+    "OR EXISTS (SELECT 1 FROM main.sync_deletions d WHERE d.bill_id = e.bill_id AND d.business_id = e.business_id))");
+
+// The records of the table (items, parties, payments) of the business that a pending bill moved,
+// now or before a change (see BillUnit); every statement walks only the pending bills.
+QSet<QString> heldRecords(SqliteConnection& db, const QString& table, const QString& businessId)
+{
+    QSet<QString> held;
+    const auto add = [&](const QString& sql) {
+        for (const QVariantMap& row : db.query(sql, {businessId})) held.insert(row.value(QStringLiteral("id")).toString());
+    };
+    const QString unsynced = QStringLiteral("FROM main.transactions t ");
+    const QString where = QStringLiteral(" WHERE t.business_id = ?1 AND t.is_synced = 0");
+    if (table == QLatin1String("items"))
+        add(QStringLiteral("SELECT l.item_id AS id ") + unsynced +
+            QStringLiteral("CROSS JOIN main.transaction_items l ON l.transaction_id = t.id") + where);
+    if (table == kParties) {
+        add(QStringLiteral("SELECT t.party_id AS id ") + unsynced + where);
+        add(QStringLiteral("SELECT p.party_id AS id ") + unsynced + QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") +
+            where);
+    }
+    if (table == kPayments)
+        add(QStringLiteral("SELECT p.id AS id ") + unsynced + QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") + where);
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT e.record_id AS id FROM main.sync_bill_effects e "
+                                                          "WHERE e.business_id = ? AND e.table_name = ? AND ") +
+                                               kPendingBill,
+                                           {businessId, table}))
+        held.insert(row.value(QStringLiteral("id")).toString());
+    held.remove(QString());
+    return held;
+}
+
+// Union-find over the pending bills and the records they move.
+class Units {
+public:
+    int node(const QString& key)
+    {
+        auto found = _index.constFind(key);
+        if (found != _index.constEnd()) return *found;
+        const int n = int(_parent.size());
+        _index.insert(key, n);
+        _parent.append(n);
+        return n;
+    }
+    int find(int n)
+    {
+        while (_parent[n] != n) n = _parent[n] = _parent[_parent[n]];
+        return n;
+    }
+    void join(int a, int b) { _parent[find(a)] = find(b); }
+    std::optional<int> existing(const QString& key) const
+    {
+        auto found = _index.constFind(key);
+        return found == _index.constEnd() ? std::nullopt : std::optional<int>(*found);
+    }
+
+private:
+    QHash<QString, int> _index;
+    QList<int> _parent;
+};
+
+QString billKey(const QString& id) { return QStringLiteral("transactions\n") + id; }
+
 } // namespace
+
+int BillUnits::Unit::writes() const
+{
+    int n = int(bills.size() + records.size());
+    for (const DatabaseHelper::DeletedBill& bill : deleted) n += 1 + int(bill.paymentIds.size());
+    return n;
+}
+
+QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
+{
+    QList<Unit> plan;
+    const std::optional<QString> businessId = helper.getActiveBusinessId();
+    if (!businessId) return plan;
+    // (The writing connection made the push's tables when it opened the file; this may be the
+    // read-only one.)
+    SqliteConnection& db = helper.database();
+    const ReadSnapshot snapshot(db);
+
+    // Every pending bill is a node, in the order its unit will take: unsynced bills by id, then
+    // the deleted ones, oldest deletion first.
+    Units units;
+    QStringList order;
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT id FROM main.transactions WHERE business_id = ? AND is_synced = 0 "
+                                                          "ORDER BY id"),
+                                           {*businessId})) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        units.node(billKey(id));
+        order << id;
+    }
+    // (A bill saved again under a deleted one's id is one node: its documents are deleted, then
+    // written again, in one commit.)
+    const QList<DatabaseHelper::DeletedBill> deleted = helper.getDeletedBills();
+    for (const DatabaseHelper::DeletedBill& bill : deleted) units.node(billKey(bill.id));
+    // What each moves, now and noted: a record joins the bill's unit; a bill that a pending return
+    // settled joins it only when it is pending itself (otherwise the cloud has it as it is).
+    QHash<QString, QString> recordTable; // key -> table
+    const auto moved = [&](const QString& bill, const QString& table, const QString& record) {
+        if (record.isEmpty()) return;
+        const std::optional<int> from = units.existing(billKey(bill));
+        if (!from) return;
+        if (table == kBills) {
+            if (const std::optional<int> to = units.existing(billKey(record))) units.join(*from, *to);
+            return;
+        }
+        const QString key = table + QLatin1Char('\n') + record;
+        recordTable.insert(key, table);
+        units.join(*from, units.node(key));
+    };
+    const QString unsynced = QStringLiteral("FROM main.transactions t ");
+    const QString where = QStringLiteral(" WHERE t.business_id = ? AND t.is_synced = 0");
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, t.party_id, t.returned_bill_id ") + unsynced + where, {*businessId})) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        moved(id, kParties, row.value(QStringLiteral("party_id")).toString());
+        moved(id, kBills, row.value(QStringLiteral("returned_bill_id")).toString());
+    }
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, l.item_id ") + unsynced +
+                                               QStringLiteral("CROSS JOIN main.transaction_items l ON l.transaction_id = t.id") + where,
+                                           {*businessId}))
+        moved(row.value(QStringLiteral("id")).toString(), QStringLiteral("items"), row.value(QStringLiteral("item_id")).toString());
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, p.id AS payment_id, p.party_id ") + unsynced +
+                                               QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") + where,
+                                           {*businessId})) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        moved(id, kPayments, row.value(QStringLiteral("payment_id")).toString());
+        moved(id, kParties, row.value(QStringLiteral("party_id")).toString());
+    }
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id FROM main.sync_bill_effects "
+                                                          "WHERE business_id = ? ORDER BY seq"),
+                                           {*businessId}))
+        moved(row.value(QStringLiteral("bill_id")).toString(), row.value(QStringLiteral("table_name")).toString(),
+              row.value(QStringLiteral("record_id")).toString());
+    // A deleted bill's payments are deleted with it: they are no record to write.
+    for (const DatabaseHelper::DeletedBill& bill : deleted)
+        for (const QString& payment : bill.paymentIds) recordTable.remove(kPayments + QLatin1Char('\n') + payment);
+
+    // The units, in the order of their first bill.
+    QHash<int, qsizetype> unitOf; // root -> index in plan
+    const auto unitFor = [&](const QString& key) -> Unit& {
+        const int root = units.find(*units.existing(key));
+        auto found = unitOf.constFind(root);
+        if (found == unitOf.constEnd()) {
+            found = unitOf.insert(root, plan.size());
+            plan.append(Unit());
+        }
+        return plan[*found];
+    };
+    for (const QString& id : order) unitFor(billKey(id)).bills << id;
+    for (const DatabaseHelper::DeletedBill& bill : deleted) unitFor(billKey(bill.id)).deleted << bill;
+    // Each held record with its change mark as read now, grouped by table and in id order.
+    for (const QString& table : {QStringLiteral("items"), kParties, kPayments}) {
+        QHash<QString, qint64> marks;
+        for (const QVariantMap& row : db.query(QStringLiteral("SELECT record_id, change FROM main.sync_changes "
+                                                              "WHERE table_name = ? AND business_id = ?"),
+                                               {table, *businessId}))
+            marks.insert(row.value(QStringLiteral("record_id")).toString(), row.value(QStringLiteral("change")).toLongLong());
+        QStringList keys;
+        for (auto it = recordTable.cbegin(); it != recordTable.cend(); ++it)
+            if (it.value() == table) keys << it.key();
+        keys.sort();
+        for (const QString& key : keys) {
+            const QString id = key.section(QLatin1Char('\n'), 1);
+            unitFor(key).records.append({table, {id, marks.value(id, 0)}});
+        }
+    }
+    return plan;
+}
+
+QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked>& asked)
+{
+    QList<Part> out;
+    const std::optional<QString> businessId = helper.getActiveBusinessId();
+    if (!businessId) return out;
+    SqliteConnection& db = helper.database();
+    const ReadSnapshot snapshot(db);
+    const QString changeKey = QStringLiteral("sync_change");
+    for (const auto& [bills, records] : asked) {
+        Part part;
+        for (const QString& id : bills) {
+            std::optional<QVariantMap> row = db.queryFirst(
+                QStringLiteral("SELECT * FROM main.transactions WHERE id = ? AND business_id = ? AND is_synced = 0"), {id, *businessId});
+            if (!row) continue;
+            part.bills.append({std::move(*row), db.query(QStringLiteral("SELECT * FROM main.transaction_items WHERE transaction_id = ? "
+                                                                        "ORDER BY rowid"),
+                                                         {id})});
+        }
+        // The records are read after the bills: a change that moved one in between shows as a
+        // change of its mark.
+        for (const HeldRecord& record : records) {
+            const QString& table = checkedTable(record.table);
+            const QString columns = table == kParties ? QStringLiteral("p.*, %1 AS outstanding_balance").arg(DatabaseHelper::partyBalanceSql())
+                                                      : QStringLiteral("p.*");
+            std::optional<QVariantMap> row = db.queryFirst(
+                QStringLiteral("SELECT %1, m.change AS sync_change FROM main.%2 p LEFT JOIN main.sync_changes m "
+                               "ON m.table_name = ? AND m.record_id = p.id WHERE p.id = ? AND p.business_id = ?")
+                    .arg(columns, table),
+                {table, record.mark.id, *businessId});
+            const qint64 change = row ? row->take(changeKey).toLongLong()
+                                      : db.scalar(QStringLiteral("SELECT COALESCE(MAX(change), 0) FROM main.sync_changes "
+                                                                 "WHERE table_name = ? AND record_id = ?"),
+                                                  {table, record.mark.id})
+                                            .toLongLong();
+            if (change != record.mark.change) part.stale = true;
+            if (row) part.records.append({table, {std::move(*row), change}});
+        }
+        out.append(std::move(part));
+    }
+    return out;
+}
 
 const QStringList& DatabaseHelper::changeMarkedTables()
 {
@@ -187,6 +478,15 @@ const QStringList& DatabaseHelper::changeMarkedTables()
 void DatabaseHelper::_keepChangeMarks(SqliteConnection& db)
 {
     ensureChangeTable(db);
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS main.idx_sync_bill_effects_business "
+                              "ON sync_bill_effects (business_id, table_name, record_id)"));
+    // The push finds the payments of each pending bill (what the bill moved) through this; without
+    // it every pending bill read the whole payments table.
+    try {
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS main.idx_payments_transaction ON payments (transaction_id)"));
+    } catch (const AppException& e) {
+        qWarning().noquote() << QStringLiteral("Could not create index idx_payments_transaction: ") + e.message();
+    }
     ensureTable(db);
     // A file that lacks a table (one a newer program left) opens all the same, without that
     // table's trigger; the failure is logged.
@@ -208,6 +508,7 @@ void DatabaseHelper::_forgetChangeMarks(SqliteConnection& db)
 {
     ensureChangeTable(db);
     db.execute(QStringLiteral("DELETE FROM main.sync_changes"));
+    db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects"));
     db.execute(QStringLiteral("DELETE FROM main.sync_state WHERE key = 'account'"));
 }
 
@@ -251,10 +552,18 @@ QList<DatabaseHelper::RowToPush> DatabaseHelper::getRowsToPush(const QString& ta
               .arg(columns, name, first ? QString() : QStringLiteral("AND m.record_id > ?3 "),
                    first ? QStringLiteral("3") : QStringLiteral("4"));
     const QString changeKey = QStringLiteral("sync_change");
-    for (QVariantMap& row : database().query(sql, args)) {
+    SqliteConnection& db = database();
+    const ReadSnapshot snapshot(db);
+    const QList<QVariantMap> page = db.query(sql, args);
+    if (page.isEmpty()) return rows;
+    const QSet<QString> held = name == QLatin1String("categories") || name == QLatin1String("expenses")
+        ? QSet<QString>()
+        : heldRecords(db, name, *businessId);
+    for (QVariantMap row : page) {
+        *next = row.value(QStringLiteral("id"));
+        if (held.contains(next->toString())) continue;
         RowToPush out;
         out.change = row.take(changeKey).toLongLong();
-        *next = row.value(QStringLiteral("id"));
         out.row = std::move(row);
         rows.append(std::move(out));
     }
@@ -373,6 +682,9 @@ void DatabaseHelper::forgetDeletedBill(const QString& id)
     if (!businessId) return;
     SqliteConnection& db = database();
     ensureTable(db);
+    ensureChangeTable(db);
+    // Its notes first: a bill still noted as deleted only goes again, harmlessly.
+    db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects WHERE bill_id = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
 }
 
@@ -436,8 +748,14 @@ std::optional<QStringList> DatabaseHelper::_markAllAsSynced(const QList<SyncedBi
     const BookkeepingCommits bookkeeping(database());
     SqliteTransaction tx = waitForTurn ? SqliteTransaction(database()) : SqliteTransaction(database(), SqliteTransaction::IfFree{});
     if (!tx.begun()) return std::nullopt;
-    for (const SyncedBill& bill : bills)
-        if (markAsSynced(bill.id, bill.attachmentUrl, bill.readMark)) marked << bill.id;
+    SqliteConnection& db = database();
+    for (const SyncedBill& bill : bills) {
+        if (!markAsSynced(bill.id, bill.attachmentUrl, bill.readMark)) continue;
+        marked << bill.id;
+        // What the bill moved is in the cloud now. (Whatever notes it since changed the bill too,
+        // and a bill changed after the push read it is not marked.)
+        db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects WHERE bill_id = ?"), {bill.id});
+    }
     tx.commit();
     return marked;
 }

@@ -155,6 +155,14 @@ TEST_F(ChangeMarks, AMarkIsClearedOnlyWhileTheRecordIsAsRead)
 TEST_F(ChangeMarks, PagesOfMarkedOrOfEveryRecordWithTheComputedBalance)
 {
     db->saveTransaction(bill("s1", TransactionType::sale, "cust", 120), {line("l1", "s1", "soap", 1, 120)});
+    {
+        // While the sale is not in the cloud its party goes with it, not in these pages; a page
+        // of none of them still moves on.
+        QVariant after;
+        EXPECT_TRUE(db->getRowsToPush("parties", true, QVariant(), 1, &after).isEmpty());
+        EXPECT_EQ(after.toString(), "cust");
+        ASSERT_EQ(db->markAllAsSynced({{"s1", std::nullopt, db->changeMark()}}), QStringList{"s1"});
+    }
     db->database().execute("UPDATE parties SET outstanding_balance = 5 WHERE id = 'cust'"); // stored, not computed
     addParty("other-biz-party", PartyType::customer); // in biz-1 too; biz-2's party stays out
     forgetMarks();

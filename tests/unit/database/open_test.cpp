@@ -59,9 +59,10 @@ TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion42WithForeignKeysOn)
     for (const QStringList& row : raw.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
         created << row.first();
     // After them, the push's own bookkeeping: change marks (with SQLite's sequence behind their
-    // numbers), the account they are kept against, the bills deleted since the last push, and the
-    // account each business belongs to.
-    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_deletions" << "business_owners";
+    // numbers), the account they are kept against, what each bill moved since its last push, the
+    // bills deleted since the last push, and the account each business belongs to.
+    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_bill_effects" << "sync_deletions"
+                  << "business_owners";
     EXPECT_EQ(created, expectedOrder);
     EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
 }
@@ -169,7 +170,7 @@ TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
     EXPECT_EQ(errors[1], "");
     RawDb raw(path());
     EXPECT_EQ(raw.userVersion(), 42);
-    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "14"); // nine, the push's four, the owners
+    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "15"); // nine, the push's five, the owners
 }
 
 TEST(DatabaseLocation, TheProcessStoreLivesInTheDataFolder)

@@ -67,9 +67,10 @@ TEST_F(LivePushTest, SendsOnlyWhatTheSaveChangedAndOneLinePerStep)
     EXPECT_EQ(written(), (QStringList{"", "inventory/biz-1-soap", "parties/biz-1-cust", "payments/s2-pay", "transactions/s2"}));
     EXPECT_DOUBLE_EQ(cloudDoc(tree(owner, "biz-1", "inventory") + "/biz-1-soap").data.value("current_stock").toDouble(),
                      row("items", "biz-1-soap").value("current_stock").toDouble());
-    EXPECT_TRUE(log.has("Cloud push, inventory: 1 written")) << log.lines().join('\n').toStdString();
+    // The item, the party and the payment go in the bill's commit, counted with the bill.
+    EXPECT_TRUE(log.has("Cloud push, transactions: 1 written")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has("Cloud push, inventory: 0 written"));
     EXPECT_TRUE(log.has("Cloud push, categories: 0 written"));
-    EXPECT_TRUE(log.has("Cloud push, transactions: 1 written"));
     EXPECT_LE(log.lines().size(), 12) << log.lines().join('\n').toStdString();
 
     // Nothing changed since: only the profile goes again.

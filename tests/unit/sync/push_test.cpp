@@ -206,7 +206,7 @@ TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
     struct Case {
         const char* name;
         std::function<void()> before; // how the push starts
-        std::function<void()> change; // what happens during the items step
+        std::function<void()> change; // what happens while the bills' commit is on its way
         QString tree;                 // where the push writes until then
     };
     // The businesses are the super administrator's own: they go to its tree whoever is acted as.
@@ -231,7 +231,7 @@ TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
         int writesAfterChange = -1;
         documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
             if (writesAfterChange >= 0) ++writesAfterChange;
-            else if (writes.first().path.contains("/inventory/")) {
+            else if (writes.first().path.contains("/transactions/")) {
                 c.change();
                 writesAfterChange = 0; // this commit was sent before the change
             }
@@ -241,12 +241,12 @@ TEST_F(PushAsSuperAdmin, StopsWhenTheAccountOrBusinessChangesMidway)
         documents->beforeWrite = nullptr;
         EXPECT_EQ(writesAfterChange, 0);
         EXPECT_TRUE(log.hasStarting("Cloud push stopped:")) << log.lines().join('\n').toStdString();
+        // Nothing of the steps after the bills (items, parties, payments, expenses) was written.
         for (const QString& path : documents->writtenPaths()) {
             EXPECT_TRUE(path.startsWith("users/" + c.tree + "/businesses/biz-1")) << path.toStdString();
-            EXPECT_FALSE(path.contains("/transactions/") || path.contains("/payments/")) << path.toStdString();
+            EXPECT_FALSE(path.contains("/expenses/")) << path.toStdString();
         }
         db->setActiveBusinessId("biz-1");
-        EXPECT_EQ(db->getUnsyncedTransactions().size(), 2);
     }
 }
 
@@ -350,24 +350,35 @@ TEST_F(Push, ProfileRefusedWithItsLogoIsWrittenWithoutIt)
     EXPECT_FALSE(cloudDoc(tree(owner, "biz-1")).data.contains("logo_data_base64"));
 }
 
+// A refused record fails alone; a refused bill fails with the bills that share what it moved
+// (the sale and the purchase share the soap) and with what they moved, and the rest still goes up.
 TEST_F(Push, OneRefusedRecordFailsAloneAndIsLogged)
 {
     makeBusiness("biz-1");
+    addItem("biz-1-oil", "Oil", 5, {});
+    addItem("biz-1-salt", "Salt", 5, {});
+    addParty("biz-1-new", "Asha", PartyType::customer, 0);
+    db->saveTransaction(bill("s9", TransactionType::sale, "biz-1-new", 20, "2026-03-08T10:00:00.000"),
+                        {line("s9-l", "s9", "biz-1-salt", 1, 20)});
     documents->refuse = [](const CloudWrite& w) {
-        return w.path.endsWith("/inventory/biz-1-rice") || w.path.endsWith("/transactions/biz-1-sale-1")
+        return w.path.endsWith("/inventory/biz-1-oil") || w.path.endsWith("/transactions/biz-1-sale-1")
                    ? CloudError::documents("permission-denied", "Refused")
                    : CloudError();
     };
     LogCapture log;
     ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
-    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")), QStringList{"biz-1-soap"});
-    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), QStringList{"biz-1-pur-1"});
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")), QStringList{"biz-1-salt"});
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), QStringList{"s9"});
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "parties")), QStringList{"biz-1-new"});
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "payments")), QStringList{"biz-1-pay-2"}) << "the payment on account, not the sale's";
     EXPECT_EQ(cloudIds(tree(owner, "biz-1", "expenses")).size(), 2); // later steps still ran
-    EXPECT_TRUE(log.has("Error syncing item biz-1-rice to Firestore: [permission-denied] Refused"));
+    EXPECT_TRUE(log.has("Error syncing item biz-1-oil to Firestore: [permission-denied] Refused"));
     EXPECT_TRUE(log.has("Error syncing transaction biz-1-sale-1 to Firestore: [permission-denied] Refused"));
-    EXPECT_TRUE(log.has("Cloud push, inventory: 1 written, 1 not written"));
+    EXPECT_TRUE(log.has("Cloud push, inventory: 0 written, 1 not written")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has("Cloud push, transactions: 1 written, 2 not written"));
     EXPECT_EQ(row("transactions", "biz-1-sale-1").value("is_synced").toInt(), 0);
-    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 1);
+    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 0);
+    EXPECT_EQ(row("transactions", "s9").value("is_synced").toInt(), 1);
 }
 
 // A local read that fails ends the push and reaches the caller; the steps before it stay done.
@@ -385,6 +396,7 @@ TEST_F(Push, FailedLocalReadEndsThePushAndReachesTheCaller)
 TEST_F(Push, ManyRecordsGoInSeveralCommits)
 {
     makeBusiness("biz-1");
+    ASSERT_EQ(await(sync->syncAllUpImmediate()), ""); // the bills, which the soap and the rice go with
     const int count = CloudDocuments::kMaxWritesPerCommit + 7;
     for (int i = 0; i < count; ++i) addItem(QStringLiteral("bulk-%1").arg(i, 4, 10, QLatin1Char('0')), "Bulk", 1, {});
     int commits = 0;
@@ -582,15 +594,16 @@ TEST_F(PushMarks, MarksWaitForACheckpointWithoutHoldingTheWindow)
     });
     holding.wait();
 
-    int itemsSent = 0;
+    // The bills go first: their marks are the first the held-off writer must not wait for.
+    int billsSent = 0;
     documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
-        for (const CloudWrite& w : writes) itemsSent += w.path.contains("/inventory/bulk-") ? 1 : 0;
+        for (const CloudWrite& w : writes) billsSent += w.path.contains("/transactions/bulk-") ? 1 : 0;
     };
     int turnsAfter = 0;
     QTimer everyTurn;
     everyTurn.setInterval(0);
     QObject::connect(&everyTurn, &QTimer::timeout, [&] {
-        if (itemsSent == kCount) ++turnsAfter;
+        if (billsSent == kCount) ++turnsAfter;
     });
     everyTurn.start();
     const QFuture<int> guard = sync->pushBeforeReplace();
@@ -599,7 +612,7 @@ TEST_F(PushMarks, MarksWaitForACheckpointWithoutHoldingTheWindow)
     pass.join();
     EXPECT_TRUE(turned);
     EXPECT_FALSE(guard.isFinished()) << "the push ended before its marks were written";
-    EXPECT_EQ(db->countChangeMarks("items"), kCount) << "marks were written while the writer was held off";
+    EXPECT_EQ(unsyncedBills(), kCount) << "marks were written while the writer was held off";
 
     everyTurn.stop();
     EXPECT_EQ(await(guard), "");

@@ -725,3 +725,127 @@ TEST_F(StoreGuard, PendingWorkIsCountedOnceAndTheWipeRefusesIt)
 }
 
 } // namespace
+
+namespace {
+
+// A bill the cloud refuses (a hosted cloud refusing one document, or a connection dropped part
+// way) takes nothing it moved with it: the cloud keeps the items' stock, the parties' balances and
+// the payments as they were, the device keeps all of it pending, and "delete them" leaves device and
+// cloud with books that add up without that bill. Once the cloud takes writes again, everything
+// goes up. Each way a bill changes: saved, edited, moved to another party, deleted.
+struct BillChange {
+    const char* name;
+    std::function<void(DatabaseHelper&)> change;
+};
+
+enum class Then { CloudBack, DeleteThem };
+
+class RefusedBill : public StoreGuard, public ::testing::WithParamInterface<std::tuple<BillChange, Then>> {
+protected:
+    // The books below the business in the cloud, each document without the cloud's own time.
+    QMap<QString, QVariantMap> cloudBooks()
+    {
+        QMap<QString, QVariantMap> out;
+        for (const char* collection : {"inventory", "parties", "transactions", "payments"}) {
+            const QString path = "users/" + ravi + "/businesses/b1/" + collection;
+            QList<CloudDocument> docs;
+            EXPECT_FALSE(backend->list(path, &docs));
+            for (CloudDocument& d : docs) {
+                d.data.remove("updated_at");
+                out.insert(path + "/" + d.id(), d.data);
+            }
+        }
+        return out;
+    }
+    void refuseBills()
+    {
+        const auto bills = [](const QString& path) { return path.contains("/transactions/"); };
+        documents->failCommitIf = bills;
+        documents->failSetIf = bills;
+        documents->failUpdateIf = bills;
+    }
+};
+
+const BillChange kBillChanges[] = {
+    {"Saved",
+     [](DatabaseHelper& db) {
+         db.saveTransaction(Records::bill("b1-s4", "b1-cust", "INV/b1-s4", QDateTime(QDate(2026, 3, 4), QTime(10, 0)), 120, 70).toMap(),
+                            {Records::line("b1-s4-l1", "b1-s4", "b1-soap", 3, 40)},
+                            Records::payment("b1-s4-pay", "b1-cust", 50, QDateTime(QDate(2026, 3, 4), QTime(10, 0))));
+     }},
+    {"Edited",
+     [](DatabaseHelper& db) {
+         db.editTransaction(Records::bill("b1-s3", "b1-cust", "INV/b1-s3", QDateTime(QDate(2026, 3, 3), QTime(10, 0)), 320, 270).toMap(),
+                            {Records::line("b1-s3-l1", "b1-s3", "b1-soap", 8, 40)});
+     }},
+    {"MovedToAnotherParty",
+     [](DatabaseHelper& db) {
+         db.editTransaction(Records::bill("b1-s3", "b1-bala", "INV/b1-s3", QDateTime(QDate(2026, 3, 3), QTime(10, 0)), 200, 150).toMap(),
+                            {Records::line("b1-s3-l1", "b1-s3", "b1-soap", 5, 40)});
+     }},
+    {"Deleted", [](DatabaseHelper& db) { db.deleteTransaction("b1-s3"); }},
+};
+
+TEST_P(RefusedBill, TakesNothingItMovedIntoTheCloud)
+{
+    const auto& [bill, then] = GetParam();
+    signIn("ravi@shop.in");
+    openShop("b1", "Ravi Stores");
+    h.db().insertParty(Records::party("b1-bala", "Bala Stores"));
+    // A sale of 5 soap for 200 with 50 paid on it: the bill that the edits, the move and the
+    // deletion change.
+    h.db().saveTransaction(Records::bill("b1-s3", "b1-cust", "INV/b1-s3", at(3), 200, 150).toMap(),
+                           {Records::line("b1-s3-l1", "b1-s3", "b1-soap", 5, 40)},
+                           Records::payment("b1-s3-pay", "b1-cust", 50, at(3)));
+    push();
+    ASSERT_EQ(h.db().pendingWorkTotal(), 0);
+    const auto before = tablesOf(h.db());
+    const auto cloudBefore = cloudBooks();
+
+    refuseBills();
+    bill.change(h.db());
+    const auto changed = tablesOf(h.db());
+    push();
+    EXPECT_EQ(cloudBooks(), cloudBefore) << "nothing the refused bill moved reached the cloud";
+    EXPECT_GT(h.db().pendingWorkTotal(), 1) << "the bill and what it moved stay pending";
+    EXPECT_GT(h.db().countChangeMarks("items"), 0) << "the stock it moved stays pending";
+    push();
+    EXPECT_EQ(cloudBooks(), cloudBefore) << "nor with the next push";
+
+    if (then == Then::CloudBack) {
+        online();
+        push();
+        EXPECT_EQ(h.db().pendingWorkTotal(), 0);
+        expectSameTables(changed, tablesOf(h.db()), "the device");
+        SecondInstall second(h.platform, h.settings, std::nullopt);
+        expectSameTables(changed, tablesOf(second.db), "a second install, once the cloud took the bill");
+        return;
+    }
+    // The next sign-in, bills still refused: the user is asked, and deletes what did not go up.
+    signOut();
+    LoginController login(h.scope());
+    QList<int> asked;
+    QString leftFor;
+    QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
+    QObject::connect(&login, &LoginController::leave, [&](const QString& route, const QVariantMap&) { leftFor = route; });
+    login.setEmail("ravi@shop.in");
+    login.setPassword(kPassword);
+    login.submit();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
+    ASSERT_EQ(asked.size(), 1);
+    login.answerWipeQuestion(true);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
+    EXPECT_EQ(leftFor, "HomeScreen");
+    expectSameTables(before, tablesOf(h.db()), "the device after \"delete them\"");
+    SecondInstall second(h.platform, h.settings, std::nullopt);
+    expectSameTables(before, tablesOf(second.db), "a second install after \"delete them\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChange, RefusedBill,
+                         ::testing::Combine(::testing::ValuesIn(kBillChanges), ::testing::Values(Then::CloudBack, Then::DeleteThem)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Then::CloudBack ? "ThenTheCloudTakesIt" : "ThenDeleteThem");
+                         });
+
+} // namespace
