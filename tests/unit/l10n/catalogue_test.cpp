@@ -256,7 +256,7 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
             const QHash<int, QList<int>> arguments = {{int(Own::billAlreadyReturned), {1}}, {int(Own::tooManyWrongPins), {1}},
                 {int(Own::returnAboveRemaining), {1, 2, 3}}, {int(Own::billHasReturn), {1, 2}},
                 {int(Own::returnToOtherParty), {1}}, {int(Own::billSavedNotSent), {1}},
-                {int(Own::returnAboveCharged), {1, 2, 3}}, {int(Own::billSettledApart), {1}},
+                {int(Own::returnAboveCharged), {1, 2, 3}}, {int(Own::billSettledApart), {1}}, {int(Own::figureTooLarge), {1}},
                 {int(Own::logoutWaiting), {1}}, {int(Own::changesWaiting), {1, 2}}, {int(Own::changesWaitingOne), {2}},
                 {int(Own::changesWaitingInfo), {1, 2}}, {int(Own::changesWaitingInfoOne), {2}}};
             for (int n = 1; n <= 3; ++n)

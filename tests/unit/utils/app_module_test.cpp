@@ -15,7 +15,13 @@ TEST(AppModule, IsFoundBesideTheApplicationLibraryAndLoadedOnce)
     const WorkbookWriterModule& writer = AppModule::get<WorkbookWriterModule>();
     ASSERT_NE(writer.writeSheet, nullptr);
     EXPECT_EQ(&AppModule::get<WorkbookWriterModule>(), &writer) << "the same table every time";
-    const QByteArray book = writer.writeSheet(QStringLiteral("Stock"), {{QStringLiteral("Soap"), 12.0}});
+    bool given = false;
+    const QByteArray book = writer.writeSheet(QStringLiteral("Stock"), [&given](WorkbookRow& row) {
+        if (given) return false;
+        row = {QStringLiteral("Soap"), 12.0};
+        given = true;
+        return true;
+    });
     EXPECT_TRUE(book.startsWith("PK")) << "a zipped workbook";
 }
 
