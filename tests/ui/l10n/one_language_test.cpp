@@ -25,6 +25,7 @@
 #include "features/billing/checkout_args.h"
 #include "features/billing/screens/checkout_screen.h"
 #include "features/home/screens/home_screen.h"
+#include "generated/app_localizations_own.h"
 #include "features/parties/screens/party_dialog.h"
 #include "features/reports/screens/party_summary_report_screen.h"
 #include "features/reports/screens/transactions_list_screen.h"
@@ -101,7 +102,12 @@ TEST(OneLanguage, TheLogoutQuestionAndTheActingAsQuestionAreOneLanguage)
         h.click("menu_logout");
         ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
         EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), u(w.logout));
-        EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), u(w.logoutQuestion));
+        // The shop's bills were never pushed, so the question also says, in the same language, how
+        // many changes wait for the cloud.
+        const int waiting = h.db().pendingWorkTotal();
+        ASSERT_GT(waiting, 0);
+        const AppLocalizationsOwn own(AppLocalizations::lookupAppLocalizations(QLocale(QLatin1String(w.language))));
+        EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), u(w.logoutQuestion) + "\n\n" + own.logoutWaiting(waiting));
         EXPECT_EQ(h.find<QPushButton>("confirmButton")->text(), u(w.logout));
         EXPECT_EQ(h.find<QPushButton>("cancelButton")->text(), u(w.cancel));
         h.click("cancelButton");
