@@ -614,12 +614,16 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
 {
     LocalCloud cloud(h);
     cloud.signUp("owner@shop.in");
+    LogCapture log;
     open();
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.db().pendingWorkTotal() == 0; })) << "the first frame's push";
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return log.lines().contains("Background sync completed"); }));
     showTab("navBar_more");
     h.click("menu_logout");
     ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
-    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), "Are you sure you want to logout?");
+    // The question names what has not reached the cloud, if anything.
+    EXPECT_TRUE(h.find<QLabel>("dialogMessage")->text().startsWith("Are you sure you want to logout?"));
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text().contains(QString("%1 change").arg(h.db().pendingWorkTotal())),
+              h.db().pendingWorkTotal() > 0);
     h.click("cancelButton");
     h.settle();
     EXPECT_EQ(h.top(), home());

@@ -281,11 +281,14 @@ TEST(LoginController, Rule1_OwnUnsyncedBillsArePushedBeforeTheWipe)
     EXPECT_DOUBLE_EQ(bill->value("total_amount").toDouble(), 250);
 }
 
-// What the guard could not push is asked about (here the two bills the cloud refused; the customer
-// and the item they moved went up): trying again later wipes nothing and signs out again.
-TEST(LoginController, Rule1_AFailedPushWipesNothingAndAsks)
+// What the guard could not push: the account's own changes open its books as they are (no wipe, no
+// restore, no question); another account's are asked about, and trying again later wipes nothing,
+// signs out again and says so. Here the cloud refuses bills.
+TEST(LoginController, Rule1_AFailedPushWipesNothingAndAsksOnlyAnotherAccount)
 {
     CloudWorld w;
+    w.signUpOwner("Asha", "asha@shop.in");
+    w.signOut();
     w.signUpOwner("Ravi", "ravi@shop.in");
     w.addLocalBusiness("b1", "Ravi Stores");
     w.addUnsyncedSale("b1", "s1");
@@ -294,15 +297,28 @@ TEST(LoginController, Rule1_AFailedPushWipesNothingAndAsks)
     w.documents->failCommitIf = [](const QString& path) { return path.contains("/transactions/"); };
     w.documents->failSetIf = [](const QString& path) { return path.contains("/transactions/"); };
 
+    {
+        SCOPED_TRACE("the same account");
+        Login own(w);
+        own.signIn("ravi@shop.in");
+        ASSERT_TRUE(own.waitEnd());
+        EXPECT_TRUE(own.asked.isEmpty()) << "its own changes are not put at risk";
+        EXPECT_EQ(own.leftFor, "HomeScreen");
+        EXPECT_TRUE(own.notes.isEmpty()) << "no restore was started";
+        EXPECT_EQ(w.h.db().getUnsyncedTransactions().size(), 2) << "nothing was wiped";
+        w.signOut();
+    }
+    const int pending = w.h.db().pendingWorkTotal();
     Login login(w);
-    login.signIn("ravi@shop.in");
+    login.signIn("asha@shop.in");
     ASSERT_TRUE(login.waitEnd());
-    EXPECT_EQ(login.asked, QList<int>{2});
+    EXPECT_EQ(login.asked, QList<int>{pending});
     login.controller.answerWipeQuestion(false);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.controller.isBusy(); }));
     EXPECT_TRUE(login.errors.isEmpty()) << "trying again later is not an error";
     EXPECT_TRUE(login.leftFor.isEmpty());
-    EXPECT_TRUE(login.notes.isEmpty()) << "no restore was started";
+    EXPECT_EQ(login.notes, QStringList{"You are signed out and nothing on this device was changed. Sign in again "
+                                       "once the cloud can be reached."}) << "no restore was started";
     EXPECT_FALSE(w.account->currentUser().has_value()) << "signed out again, to be retried";
     EXPECT_TRUE(w.h.db().getTransactionById("s1").has_value()) << "nothing was wiped";
     EXPECT_TRUE(w.h.db().getTransactionById("s2").has_value());

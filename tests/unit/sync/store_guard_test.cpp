@@ -523,7 +523,10 @@ TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
 
     {
         SCOPED_TRACE("offline");
-        EXPECT_EQ(replace(), QList<int>{1}) << "the user is told before anything is replaced";
+        // The same account signing in opens its own books as they are; the other paths would
+        // replace the store, and ask first.
+        const QList<int> told = GetParam() == ReplacePath::SignIn ? QList<int>{} : QList<int>{1};
+        EXPECT_EQ(replace(), told) << "the user is told before anything is replaced";
         expectSameTables(before, tablesOf(h.db()), "offline, tried later");
     }
     online();
@@ -821,21 +824,32 @@ TEST_P(RefusedBill, TakesNothingItMovedIntoTheCloud)
         expectSameTables(changed, tablesOf(second.db), "a second install, once the cloud took the bill");
         return;
     }
-    // The next sign-in, bills still refused: the user is asked, and deletes what did not go up.
+    // Another account signs in next, bills still refused (the account's own sign-in would open its
+    // books as they are): the user is asked, and deletes what did not go up. The owner's next
+    // sign-in then finds the books without the bill.
     signOut();
-    LoginController login(h.scope());
-    QList<int> asked;
-    QString leftFor;
-    QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
-    QObject::connect(&login, &LoginController::leave, [&](const QString& route, const QVariantMap&) { leftFor = route; });
-    login.setEmail("ravi@shop.in");
-    login.setPassword(kPassword);
-    login.submit();
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
-    ASSERT_EQ(asked.size(), 1);
-    login.answerWipeQuestion(true);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
-    EXPECT_EQ(leftFor, "HomeScreen");
+    const auto signInAs = [&](const QString& email, bool deleteThem) {
+        LoginController login(h.scope());
+        QList<int> asked;
+        QString leftFor;
+        QObject::connect(&login, &LoginController::confirmWipe, [&](int n) { asked << n; });
+        QObject::connect(&login, &LoginController::leave, [&](const QString& route, const QVariantMap&) { leftFor = route; });
+        login.setEmail(email);
+        login.setPassword(kPassword);
+        login.submit();
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
+        if (!asked.isEmpty()) login.answerWipeQuestion(deleteThem);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
+        return std::make_pair(asked.size(), leftFor);
+    };
+    signUp("mina@other.in");
+    EXPECT_FALSE(backend->signOut({}));
+    const auto other = signInAs("mina@other.in", true);
+    EXPECT_EQ(other.first, 1) << "another account is asked";
+    signOut();
+    const auto owner = signInAs("ravi@shop.in", false);
+    EXPECT_EQ(owner.first, 0);
+    EXPECT_EQ(owner.second, "HomeScreen");
     expectSameTables(before, tablesOf(h.db()), "the device after \"delete them\"");
     SecondInstall second(h.platform, h.settings, std::nullopt);
     expectSameTables(before, tablesOf(second.db), "a second install after \"delete them\"");
