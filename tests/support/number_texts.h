@@ -80,7 +80,7 @@ inline const NumberText kNumberTexts[] = {
     {"0x1A", std::nullopt},
     // More digits than a double holds as written.
     {"1234567890123456", std::nullopt},
-    {"10,00,00,00,00,00,000", std::nullopt},
+    {"1,00,00,00,00,00,00,000", std::nullopt},
     {"0.1234567890123456", std::nullopt},
     {"NaN", std::nullopt},
     {"Infinity", std::nullopt},

@@ -619,7 +619,8 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
         return f.result();
     };
 
-    EXPECT_EQ(await(auth.registerAccount("Ravi", "ravi@shop.in", "secret-pass")).value("message").toString(),
+    // The shop made before any account is waiting work: the user agreed to let it go.
+    EXPECT_EQ(await(auth.registerAccount("Ravi", "ravi@shop.in", "secret-pass", SyncService::Loss::Accepted)).value("message").toString(),
               "Registered successfully");
     const QString uid = auth.getRealUserId().value_or("");
     EXPECT_EQ(server.documents.value("users/" + uid).value("business_name").toObject().value("stringValue").toString(),
@@ -647,9 +648,11 @@ TEST_F(RestCloud, TheAccountServiceWorksOverIt)
     RestCloudDocuments staleDocuments(restarted);
     s.cloudAccount = &staleAccount;
     s.cloudDocuments = &staleDocuments;
-    EXPECT_EQ(await(auth.deleteAccount()).value("error").toString(),
+    // The profile saved above still waits for its push; the user agreed to let it go.
+    EXPECT_EQ(await(auth.deleteAccount(SyncService::Loss::Accepted)).value("error").toString(),
               "This action requires recent login. Please logout and login again.");
     EXPECT_TRUE(server.documents.contains("users/" + uid + "/businesses/b-local")) << "nothing deleted in the cloud";
+    EXPECT_EQ(store.database().scalar("SELECT COUNT(*) FROM business_profile WHERE id = 'b-local'").toInt(), 1) << "nothing deleted on the device";
     EXPECT_TRUE(server.documents.contains("users/" + uid));
     s.cloudAccount = &account;
     s.cloudDocuments = &documents;

@@ -11,6 +11,7 @@
 #include "core/screen_controller.h"
 #include "core/utils/bill_number_util.h"
 #include "core/utils/due_date.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "core/widgets/row_list_model.h"
 #include "models/transaction_record.h"
@@ -292,7 +293,8 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
         const double rate = line.value(QStringLiteral("rate_applied")).toDouble();
         double discount = line.value(QStringLiteral("discount_amount")).toDouble();
         if (_args.isReturnAgainstBill()) {
-            discount += (rate - discount) * (1.0 - billedFactor);
+            // Shown to the paisa: the credit itself comes from the bill's stored figures.
+            discount = Money::of(discount + (rate - discount) * (1.0 - billedFactor)).rupees();
             if (!billed.contains(itemId)) billed.insert(itemId, {rate, discount});
             quantity = std::min(quantity, returnable.value(itemId, 0.0));
             if (quantity <= 1e-6) continue;
