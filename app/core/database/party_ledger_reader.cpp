@@ -65,6 +65,8 @@ QList<QVariantMap> PartyLedgerReader::entries(qsizetype from, qsizetype count) c
     const QList<Place> places = _places.mid(from, count);
     const QVariant business = businessOf(_reader);
     QHash<qint64, QVariantMap> found[2];
+    // Looked up by rowid: "+business_id" keeps the planner off the business index, which would
+    // scan every entry of the business for each batch.
     for (const bool payment : {false, true}) {
         QVariantList args{business};
         for (const Place& p : places)
@@ -73,9 +75,9 @@ QList<QVariantMap> PartyLedgerReader::entries(qsizetype from, qsizetype count) c
         const QString marks = QStringLiteral("?,").repeated(args.size() - 1).chopped(1);
         const QString sql = payment
             ? QStringLiteral("SELECT rowid AS place, date, amount, payment_type, payment_mode FROM payments"
-                             " WHERE business_id = ? AND rowid IN (%1)")
+                             " WHERE +business_id = ? AND rowid IN (%1)")
             : QStringLiteral("SELECT rowid AS place, date, transaction_type, bill_number, total_amount FROM transactions"
-                             " WHERE business_id = ? AND rowid IN (%1)");
+                             " WHERE +business_id = ? AND rowid IN (%1)");
         const QString ledgerType = payment ? QStringLiteral("payment") : QStringLiteral("transaction");
         for (QVariantMap row : _reader.database().query(sql.arg(marks), args)) {
             const qint64 place = row.take(QStringLiteral("place")).toLongLong();
