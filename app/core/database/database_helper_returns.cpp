@@ -369,18 +369,21 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
         bill.insert(QStringLiteral("sgst"), Money::fromPaise(credit.sgst).rupees());
         bill.insert(QStringLiteral("igst"), Money::fromPaise(credit.igst).rupees());
     }
-    // The bill's discount goes with the lines it was given on: what remains takes its share of it.
+    // The bill's discount goes with the lines it was given on: what remains takes its share of it,
+    // by the lines' amounts as the bill worked them, rounded once to the paisa.
     const auto itemsTotal = [](const QList<QVariantMap>& rows) {
-        double total = 0;
-        for (const QVariantMap& line : rows)
-            total += (line.value(QStringLiteral("rate_applied")).toDouble() - line.value(QStringLiteral("discount_amount")).toDouble()) *
-                     line.value(QStringLiteral("quantity")).toDouble();
-        return total;
+        qint64 paise = 0;
+        for (const QVariantMap& line : rows) {
+            const Money net = Money::fromPaise(Money::of(line.value(QStringLiteral("rate_applied")).toDouble()).paise()
+                                               - Money::of(line.value(QStringLiteral("discount_amount")).toDouble()).paise());
+            paise += Money::lineAmount(Quantity::of(line.value(QStringLiteral("quantity")).toDouble()), net).paise();
+        }
+        return paise;
     };
-    const double sold = itemsTotal(lines);
+    const qint64 sold = itemsTotal(lines);
     if (RowValues::isNumber(bill.value(QStringLiteral("discount_amount"))) && sold > 0)
         bill.insert(QStringLiteral("discount_amount"),
-                    bill.value(QStringLiteral("discount_amount")).toDouble() * itemsTotal(remaining) / sold);
+                    Money::of(bill.value(QStringLiteral("discount_amount")).toDouble()).share(itemsTotal(remaining), sold).rupees());
     QList<QVariantMap> billLines;
     billLines.reserve(remaining.size());
     for (qsizetype i = 0; i < remaining.size(); ++i) {

@@ -611,6 +611,32 @@ TEST_F(ReturnSequenceTest, TheOneStepReturnOfTheRestCreditsExactlyWhatIsLeft)
     EXPECT_NEAR(storedBalance("cust"), 0, 1e-9) << "the sale's 652.09 all credited back";
 }
 
+// What remains takes its share of the bill's discount to the paisa: 10 soap at 33.33 with 23.33
+// off; after three come back the seven left (233.31) carry 23.33 x 233.31 / 333.30 = 16.331, so
+// 16.33, and the return credits what the bill charged for them: 365.77 less the 109.73 credited.
+TEST_F(ReturnSequenceTest, TheOneStepReturnTakesItsShareOfTheBillsDiscountToThePaisa)
+{
+    const Sequence& s = kSequences.first();
+    setRate("soap", 18);
+    QVariantMap sale = bill("soaps", TransactionType::sale, "cust", s.total);
+    sale.insert("discount_amount", s.discount);
+    sale.insert("tax_amount", s.tax);
+    sale.insert("cgst", s.tax / 2);
+    sale.insert("sgst", s.tax / 2);
+    db->saveTransaction(sale, {line("soaps-a", "soaps", "soap", 10, 33.33)});
+    for (int k = 0; k < 3; ++k) {
+        const QString id = QStringLiteral("soaps-r%1").arg(k);
+        db->saveTransaction(returnAgainst(id, "soaps", s.pieces[k].credit), {line(id + "-a", id, "soap", 1, 1)});
+    }
+    // The history hands over the bill's own figures, its discount among them.
+    QVariantMap header = returnOf(TransactionType::saleReturn, "cust", s.total, s.tax);
+    header.insert("discount_amount", s.discount);
+    const QString rest = db->saveReturn("soaps", header, {lineOf("soap", 10, 33.33)});
+    const QVariantMap made = stored(rest);
+    EXPECT_EQ(made.value("discount_amount").toDouble(), 16.33);
+    EXPECT_EQ(paise(made.value("total_amount").toDouble()), 36577 - 10973);
+}
+
 // Each line keeps what it charged, so a reprint or report reads the bill as it was billed: the
 // rate, the taxable value after the bill's discount and the tax, which add up to the bill.
 TEST_F(ReturnSequenceTest, EachLineKeepsItsRateTaxableValueAndTax)
