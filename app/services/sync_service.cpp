@@ -84,6 +84,11 @@ struct SyncService::BillPart {
     QList<DatabaseHelper::DeletedBill> deleted;
     QList<BillUnits::HeldRecord> records;
     std::shared_ptr<QList<PendingWrite>> writes;
+    // A part of a unit split over several commits: the unit's bills in the order of its parts, and
+    // where those of its later parts begin (what they moved is left out of this part's records).
+    std::shared_ptr<const QStringList> unitBills;
+    qsizetype laterFrom = 0;
+    QStringList later() const { return unitBills ? unitBills->mid(laterFrom) : QStringList(); }
     int billCount() const { return int(bills.size() + deleted.size()); }
 };
 
@@ -683,33 +688,109 @@ void SyncService::_planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& 
             currentWrites += writes;
             continue;
         }
-        // More than one commit holds: the bills first, what they moved after the last of them.
+        // More than one commit holds: whole bills a commit at a time, each commit with what its
+        // bills moved as they left it (the unit's later bills left out).
         flush();
-        BillPart part{u, false, {}, {}, {}, {}};
-        int n = 0;
-        const auto room = [&](int w) {
-            if (n > 0 && n + w > kMax) {
-                run.commits.append(QList<BillPart>{std::exchange(part, BillPart{u, false, {}, {}, {}, {}})});
-                n = 0;
-            }
-            n += w;
-        };
-        for (const DatabaseHelper::DeletedBill& bill : unit.deleted) {
-            room(1 + int(bill.paymentIds.size()));
-            part.deleted << bill;
-        }
-        for (const QString& bill : unit.bills) {
-            room(1);
-            part.bills << bill;
-        }
-        for (const BillUnits::HeldRecord& record : unit.records) {
-            room(1);
-            part.records << record;
-        }
-        part.closes = true;
-        run.commits.append(QList<BillPart>{std::move(part)});
+        _splitUnit(run, u, unit);
     }
     flush();
+}
+
+void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
+{
+    constexpr int kMax = CloudDocuments::kMaxWritesPerCommit;
+    // The bills that go in one commit together: a bill deleted and saved again under its id, a
+    // return and the bill it settles; in the order of the unit (deleted ones first).
+    QStringList order;
+    QHash<QString, const DatabaseHelper::DeletedBill*> deleted;
+    QSet<QString> unsynced(unit.bills.begin(), unit.bills.end());
+    for (const DatabaseHelper::DeletedBill& bill : unit.deleted) {
+        deleted.insert(bill.id, &bill);
+        order << bill.id;
+    }
+    for (const QString& bill : unit.bills)
+        if (!deleted.contains(bill)) order << bill;
+    QHash<QString, QString> parent;
+    const auto find = [&](QString bill) {
+        while (parent.contains(bill)) bill = parent.value(bill);
+        return bill;
+    };
+    for (const auto& [a, b] : unit.together) {
+        const QString ra = find(a), rb = find(b);
+        if (ra != rb) parent.insert(rb, ra);
+    }
+    QList<QStringList> groups;
+    QHash<QString, qsizetype> groupOf;
+    for (const QString& bill : order) {
+        const QString root = find(bill);
+        auto found = groupOf.constFind(root);
+        if (found == groupOf.constEnd()) {
+            found = groupOf.insert(root, groups.size());
+            groups.append(QStringList());
+        }
+        groups[*found] << bill;
+    }
+
+    QList<BillPart> parts;
+    QList<QStringList> partBills; // every bill of each part, unsynced or deleted
+    BillPart part{u, false, {}, {}, {}, {}, {}};
+    QStringList bills;
+    QSet<int> taken;  // records of the part
+    QSet<int> placed; // records of every part
+    int n = 0;
+    const auto close = [&] {
+        if (n == 0) return;
+        parts.append(std::exchange(part, BillPart{u, false, {}, {}, {}, {}}));
+        partBills.append(std::exchange(bills, {}));
+        taken.clear();
+        n = 0;
+    };
+    for (const QStringList& group : groups) {
+        int billWrites = 0;
+        QSet<int> records;
+        for (const QString& bill : group) {
+            if (const DatabaseHelper::DeletedBill* d = deleted.value(bill)) billWrites += 1 + int(d->paymentIds.size());
+            if (unsynced.contains(bill)) ++billWrites;
+            for (int r : unit.moves.value(bill)) records.insert(r);
+        }
+        int fresh = 0;
+        for (int r : records) fresh += taken.contains(r) ? 0 : 1;
+        if (n > 0 && n + billWrites + fresh > kMax) {
+            close();
+            fresh = int(records.size());
+        }
+        for (const QString& bill : group) {
+            if (const DatabaseHelper::DeletedBill* d = deleted.value(bill)) part.deleted << *d;
+            if (unsynced.contains(bill)) part.bills << bill;
+            bills << bill;
+        }
+        n += billWrites;
+        QList<int> sorted(records.begin(), records.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (int r : sorted) {
+            if (taken.contains(r)) continue;
+            // A bill that moves more records than one commit holds goes first with those that
+            // fit; the rest follow in the commits right after it.
+            if (n >= kMax) close();
+            part.records << unit.records[r];
+            taken.insert(r);
+            placed.insert(r);
+            ++n;
+        }
+    }
+    close();
+    // (Every record of the unit was moved by one of its bills; one that was not goes last.)
+    for (qsizetype r = 0; r < unit.records.size() && !parts.isEmpty(); ++r)
+        if (!placed.contains(int(r))) parts.last().records << unit.records[r];
+    // Each part's records stand without what the unit's later bills moved.
+    auto unitBills = std::make_shared<QStringList>();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        *unitBills += partBills[i];
+        parts[i].laterFrom = unitBills->size();
+    }
+    for (BillPart& p : parts) p.unitBills = unitBills;
+    if (!parts.isEmpty()) parts.last().closes = true;
+    for (BillPart& p : parts) run.commits.append(QList<BillPart>{std::move(p)});
 }
 
 void SyncService::_writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, qsizetype index,
@@ -723,7 +804,7 @@ void SyncService::_writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<
     const auto onward = [this, push, run, index, next] { _writeBillCommits(push, run, index + 1, next); };
     if (parts->isEmpty()) return onward();
     QList<BillUnits::Asked> asked;
-    for (const BillPart& part : *parts) asked.append({part.bills, part.records});
+    for (const BillPart& part : *parts) asked.append({part.bills, part.records, part.later()});
     // The bills and the records they moved are read as one snapshot, just before they are written.
     readThen<QList<BillUnits::Part>>(
         _reader, this, [asked](DatabaseHelper& db) { return BillUnits::read(db, asked); },

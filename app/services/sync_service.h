@@ -52,25 +52,30 @@
 //       the same commit as the documents of the items whose stock it moved, the parties whose
 //       balances it moved (the one it left too) and its payments (BillUnits). The
 //       pending bills that share such a record form one unit with all their records, and:
-//         (a) the cloud never holds a record's document while a bill that moved it is neither in
-//             that commit nor confirmed in the cloud: a record a pending bill moved is held (the
-//             other steps leave it out) and keeps its change mark until its unit is confirmed;
+//         (a) the cloud never holds what a bill moved of a record (a party's balance, an item's
+//             stock) while the bill is neither in that commit nor confirmed in the cloud: a record
+//             a pending bill moved is held (the other steps leave it out) and keeps its change
+//             mark until its unit is confirmed;
 //         (b) units that fit one commit (kMaxWritesPerCommit writes) go whole, several packed in
 //             one; a refused commit of several is tried unit by unit, so one bad unit fails
 //             alone, and a refused unit leaves all of it pending;
-//         (c) a unit larger than one commit (a day of sales to one customer) goes in several, its
-//             bills first and its records after the last of them, so (a) still holds; while part
-//             of it is written the cloud may hold some of its bills without what they moved, and
-//             so nothing of the unit is marked until its last commit is confirmed: cut short, the
-//             whole unit stays pending and goes again;
+//         (c) a unit larger than one commit (a day of sales to one customer) goes in several of
+//             whole bills (a bill deleted and saved again under its id, and a return with the bill
+//             it settles, in one), each bill with its payments and its deleted payments, and each
+//             commit with the records its bills moved as they stand without what the unit's bills
+//             of its later commits moved (BillUnits::Asked::later); the last commit of a record's
+//             bills writes it as it is. So every commit leaves the cloud's balances and stock as its
+//             bills leave them. Nothing of the unit is marked until its last commit is confirmed:
+//             cut short, the whole unit stays pending and goes again, writing the same figures.
+//             (Only a single bill that moves more records than one commit holds has the records
+//             that do not fit with it follow in the commits right after it.);
 //         (d) the plan is read as one snapshot, and each commit's bills and records as another just
 //             before it is written; a unit whose record's change mark is no longer the one planned
 //             (a bill saved meanwhile moved it) waits for the next push, which that save asked for.
-//       So the cloud never holds what a bill moved without the bill, and a restore after a push,
-//       complete or cut short, gives books that add up, save one case: a push cut short inside a
-//       unit larger than one commit may leave some of its bills in the cloud without what they
-//       moved; the whole unit is then still pending (the guard counts it and asks before a wipe),
-//       and the next push completes it.
+//       So the cloud never holds what a bill moved without the bill, nor a deleted bill's reversed
+//       effects without the deletion, and a restore after a push, complete or cut short, gives
+//       books that add up; what a cut-short push left pending the guard counts and asks about
+//       before a wipe, and the next push completes it.
 // Other records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit
 // is refused, its records are written one by one, so one bad record fails alone.
 //
@@ -279,6 +284,7 @@ private:
     struct BillsRun;
     void _pushBills(std::shared_ptr<Push> push, Done done);
     static void _planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& units);
+    static void _splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit);
     void _writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, qsizetype index,
                            std::function<void()> next);
     void _billPartWrites(Push& push, const BillsRun& run, BillPart& part, BillUnits::Part read);

@@ -9,8 +9,13 @@
 // commit with every pending bill that moved it, and DatabaseHelper::getRowsToPush leaves it out. A
 // unit is a set of pending bills that share held records, closed under that sharing, with those
 // records and their change marks as read.
+//
+// A unit larger than one commit goes in several, each with the records its bills moved as they
+// stand without the effect of the unit's bills still to come ("sync_bill_moves" keeps what each
+// bill's writes since its last push moved each party's balance and each item's stock).
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -28,6 +33,8 @@ public:
         QStringList bills;                          // unsynced, in id order
         QList<DatabaseHelper::DeletedBill> deleted; // deleted here, oldest first
         QList<HeldRecord> records;                  // by table, in id order
+        QHash<QString, QList<int>> moves;           // bill id -> places in records of what it moved
+        QList<QPair<QString, QString>> together;    // a return and the bill it settles: one commit
         int writes() const;                         // documents a commit of the whole unit writes
     };
     // Every pending bill of the active business in units, in the order of their first bill, read
@@ -36,11 +43,14 @@ public:
 
     // What a commit needs of (part of) a unit: the unsynced bills with their lines (a bill no
     // longer unsynced left out) and the held records as they are now (a record no longer here
-    // left out), read after the bills. A unit whose records' change marks are no longer those of
-    // the plan is stale: a bill saved or changed since moved one of them.
+    // left out), read after the bills, each party's balance and item's stock without what the
+    // bills of `later` (the unit's bills in its later commits, unsynced or deleted) moved of it. A
+    // unit whose records' change marks are no longer those of the plan is stale: a bill saved or
+    // changed since moved one of them.
     struct Asked {
         QStringList bills;
         QList<HeldRecord> records;
+        QStringList later;
     };
     struct Part {
         QList<DatabaseHelper::UnsyncedBill> bills;

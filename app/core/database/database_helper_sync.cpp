@@ -32,9 +32,22 @@
 // note it in "sync_bill_effects" (bill, table, record, in an ever-growing `seq`) in the change's
 // own transaction. A bill marked synced, and a deleted bill forgotten, drops its notes; a restore
 // and a wipe drop every note.
+//
+// A unit of bills larger than one commit goes in several, each commit with the records its bills
+// moved as those bills left them, without what the unit's later bills moved. So triggers also sum,
+// per bill and record, how much the bill's writes since its last push moved the record's figure
+// (a party's balance as partyBalanceSql computes it, an item's stock as the bill's save moves it)
+// in "sync_bill_moves", with a row (table "transactions", the bill itself, 0) for every bill
+// written. The sum is the bill's effect now less its effect as the cloud holds it, so a record less
+// the sums of the bills not yet written stands as the cloud's bills leave it. A bill pending with
+// no row at all was never written since its tree last changed (marked for another account's tree,
+// or for a cloud copy partly deleted): the cloud is taken not to hold it, its whole effect counts.
+// The sums are dropped with the bill's notes.
 #include <QDebug>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include "bill_units.h"
 #include "core/utils/app_exception.h"
@@ -85,6 +98,36 @@ QString noteMoved(const QString& bill, const QString& table, const QString& reco
                           "INSERT INTO sync_bill_effects (business_id, bill_id, table_name, record_id) "
                           "SELECT %4, %1, '%2', %3 WHERE %1 IS NOT NULL AND %3 IS NOT NULL; ")
         .arg(bill, table, record, businessId);
+}
+
+// The statement of a trigger body that adds amount to what the bill moved of the record (the rows
+// of source, "FROM ... WHERE ...", when given, each add their own).
+QString addMove(const QString& bill, const QString& table, const QString& record, const QString& amount,
+                const QString& businessId, const QString& source = QString())
+{
+    return QStringLiteral("INSERT INTO sync_bill_moves (business_id, bill_id, table_name, record_id, moved) "
+                          "SELECT %5, %1, '%2', %3, %4 %6 %1 IS NOT NULL AND %3 IS NOT NULL "
+                          "ON CONFLICT (bill_id, table_name, record_id) DO UPDATE SET moved = moved + excluded.moved; ")
+        .arg(bill, table, record, amount, businessId, source.isEmpty() ? QStringLiteral("WHERE") : source + QStringLiteral(" AND"));
+}
+
+// What a bill row (NEW or OLD, or a table alias) adds to its party's balance, and what each unit
+// of its lines moves its items' stock by, as partyBalanceSql and the bill's save count them.
+QString balanceOf(const QString& bill)
+{
+    return QStringLiteral("(CASE WHEN %1.transaction_type IN ('sale', 'purchaseReturn') THEN COALESCE(%1.total_amount, 0) "
+                          "WHEN %1.transaction_type IS NOT NULL THEN -COALESCE(%1.total_amount, 0) ELSE 0 END)")
+        .arg(bill);
+}
+QString stockSign(const QString& bill)
+{
+    return QStringLiteral("(CASE WHEN %1.transaction_type IN ('sale', 'purchaseReturn') THEN -1 ELSE 1 END)").arg(bill);
+}
+QString paymentBalance(const QString& payment)
+{
+    return QStringLiteral("(CASE %1.payment_type WHEN 'in' THEN -COALESCE(%1.amount, 0) WHEN 'out' THEN COALESCE(%1.amount, 0) "
+                          "ELSE 0 END)")
+        .arg(payment);
 }
 
 QString forgetRecord(const QString& table, const QString& id)
@@ -160,6 +203,58 @@ const QList<QPair<QString, QString>>& changeTriggers()
         add(QStringLiteral("sync_moved_payment_update"), QStringLiteral("UPDATE"), kPayments,
             paymentNotes(QStringLiteral("OLD")) + paymentNotes(QStringLiteral("NEW")));
         add(QStringLiteral("sync_moved_payment_delete"), QStringLiteral("DELETE"), kPayments, paymentNotes(QStringLiteral("OLD")));
+
+        // How much each bill moved each record since its last push (see the top of this file).
+        const auto written = [](const QString& row) {
+            return addMove(row + QStringLiteral(".id"), kBills, row + QStringLiteral(".id"), QStringLiteral("0"),
+                           row + QStringLiteral(".business_id"));
+        };
+        const auto partyMove = [](const QString& bill, const QString& row, const QString& sign) {
+            return addMove(bill, kParties, row + QStringLiteral(".party_id"), sign + balanceOf(row), row + QStringLiteral(".business_id"));
+        };
+        add(QStringLiteral("sync_moves_bill_insert"), QStringLiteral("INSERT"), bills,
+            written(QStringLiteral("NEW")) + partyMove(QStringLiteral("NEW.id"), QStringLiteral("NEW"), QString()));
+        // (Only a bill that goes up again, or whose figures changed: marking one synced notes nothing.)
+        out.append({QStringLiteral("sync_moves_bill_update"),
+                    QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS sync_moves_bill_update AFTER UPDATE ON main.transactions "
+                                   "WHEN NEW.is_synced IS NOT 1 OR OLD.party_id IS NOT NEW.party_id "
+                                   "OR OLD.total_amount IS NOT NEW.total_amount OR OLD.transaction_type IS NOT NEW.transaction_type "
+                                   "BEGIN %1END")
+                        .arg(written(QStringLiteral("NEW")) + partyMove(QStringLiteral("NEW.id"), QStringLiteral("OLD"), QStringLiteral("-")) +
+                             partyMove(QStringLiteral("NEW.id"), QStringLiteral("NEW"), QString()) +
+                             addMove(QStringLiteral("NEW.id"), QStringLiteral("items"), QStringLiteral("l.item_id"),
+                                     QStringLiteral("(%1 - %2) * COALESCE(l.quantity, 0)").arg(stockSign(QStringLiteral("NEW")), stockSign(QStringLiteral("OLD"))),
+                                     QStringLiteral("NEW.business_id"),
+                                     QStringLiteral("FROM transaction_items l WHERE l.transaction_id = NEW.id AND "
+                                                    "OLD.transaction_type IS NOT NEW.transaction_type")))});
+        // The lines still there when a bill goes (a delete that cascades to them) count before it.
+        out.append({QStringLiteral("sync_moves_bill_delete_lines"),
+                    QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS sync_moves_bill_delete_lines BEFORE DELETE ON main.transactions "
+                                   "BEGIN %1END")
+                        .arg(addMove(QStringLiteral("OLD.id"), QStringLiteral("items"), QStringLiteral("l.item_id"),
+                                     QStringLiteral("-%1 * COALESCE(l.quantity, 0)").arg(stockSign(QStringLiteral("OLD"))),
+                                     QStringLiteral("OLD.business_id"), QStringLiteral("FROM transaction_items l WHERE l.transaction_id = OLD.id")))});
+        add(QStringLiteral("sync_moves_bill_delete"), QStringLiteral("DELETE"), bills,
+            written(QStringLiteral("OLD")) + partyMove(QStringLiteral("OLD.id"), QStringLiteral("OLD"), QStringLiteral("-")));
+        // A line moves stock by its bill's kind; one whose bill is gone was counted with the bill.
+        const auto lineMove = [](const QString& row, const QString& sign) {
+            return addMove(row + QStringLiteral(".transaction_id"), QStringLiteral("items"), row + QStringLiteral(".item_id"),
+                           QStringLiteral("%1%2 * COALESCE(%3.quantity, 0)").arg(sign, stockSign(QStringLiteral("t")), row),
+                           row + QStringLiteral(".business_id"),
+                           QStringLiteral("FROM transactions t WHERE t.id = %1.transaction_id").arg(row));
+        };
+        add(QStringLiteral("sync_moves_line_insert"), QStringLiteral("INSERT"), lines, lineMove(QStringLiteral("NEW"), QString()));
+        add(QStringLiteral("sync_moves_line_update"), QStringLiteral("UPDATE"), lines,
+            lineMove(QStringLiteral("OLD"), QStringLiteral("-")) + lineMove(QStringLiteral("NEW"), QString()));
+        add(QStringLiteral("sync_moves_line_delete"), QStringLiteral("DELETE"), lines, lineMove(QStringLiteral("OLD"), QStringLiteral("-")));
+        const auto paymentMove = [](const QString& row, const QString& sign) {
+            return addMove(row + QStringLiteral(".transaction_id"), kParties, row + QStringLiteral(".party_id"), sign + paymentBalance(row),
+                           row + QStringLiteral(".business_id"));
+        };
+        add(QStringLiteral("sync_moves_payment_insert"), QStringLiteral("INSERT"), kPayments, paymentMove(QStringLiteral("NEW"), QString()));
+        add(QStringLiteral("sync_moves_payment_update"), QStringLiteral("UPDATE"), kPayments,
+            paymentMove(QStringLiteral("OLD"), QStringLiteral("-")) + paymentMove(QStringLiteral("NEW"), QString()));
+        add(QStringLiteral("sync_moves_payment_delete"), QStringLiteral("DELETE"), kPayments, paymentMove(QStringLiteral("OLD"), QStringLiteral("-")));
         return out;
     }();
     return triggers;
@@ -174,6 +269,9 @@ void ensureChangeTable(SqliteConnection& db)
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_bill_effects ("
                               "seq INTEGER PRIMARY KEY AUTOINCREMENT, business_id TEXT, bill_id TEXT NOT NULL, "
                               "table_name TEXT NOT NULL, record_id TEXT NOT NULL, UNIQUE (bill_id, table_name, record_id))"));
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_bill_moves ("
+                              "business_id TEXT, bill_id TEXT NOT NULL, table_name TEXT NOT NULL, record_id TEXT NOT NULL, "
+                              "moved REAL NOT NULL DEFAULT 0, PRIMARY KEY (bill_id, table_name, record_id))"));
 }
 
 // Reads that must agree with each other run in one read transaction (one snapshot of the file),
@@ -355,16 +453,23 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
     // What each moves, now and noted: a record joins the bill's unit; a bill that a pending return
     // settled joins it only when it is pending itself (otherwise the cloud has it as it is).
     QHash<QString, QString> recordTable; // key -> table
+    QHash<QString, QSet<QString>> billMoves; // bill -> keys of the records it moved
+    QList<QPair<QString, QString>> together; // a pending return and the pending bill it settles
     const auto moved = [&](const QString& bill, const QString& table, const QString& record) {
         if (record.isEmpty()) return;
         const std::optional<int> from = units.existing(billKey(bill));
         if (!from) return;
         if (table == kBills) {
-            if (const std::optional<int> to = units.existing(billKey(record))) units.join(*from, *to);
+            if (record == bill) return;
+            if (const std::optional<int> to = units.existing(billKey(record))) {
+                units.join(*from, *to);
+                together.append({bill, record});
+            }
             return;
         }
         const QString key = table + QLatin1Char('\n') + record;
         recordTable.insert(key, table);
+        billMoves[bill].insert(key);
         units.join(*from, units.node(key));
     };
     const QString unsynced = QStringLiteral("FROM main.transactions t ");
@@ -390,9 +495,17 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
                                            {*businessId}))
         moved(row.value(QStringLiteral("bill_id")).toString(), row.value(QStringLiteral("table_name")).toString(),
               row.value(QStringLiteral("record_id")).toString());
-    // A deleted bill's payments are deleted with it: they are no record to write.
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id FROM main.sync_bill_moves "
+                                                          "WHERE business_id = ? AND table_name <> 'transactions'"),
+                                           {*businessId}))
+        moved(row.value(QStringLiteral("bill_id")).toString(), row.value(QStringLiteral("table_name")).toString(),
+              row.value(QStringLiteral("record_id")).toString());
+    // A deleted bill's payments are deleted with it: they are no record to write, unless a bill
+    // saved since holds one again under its id (it is written after the deletion).
     for (const DatabaseHelper::DeletedBill& bill : deleted)
-        for (const QString& payment : bill.paymentIds) recordTable.remove(kPayments + QLatin1Char('\n') + payment);
+        for (const QString& payment : bill.paymentIds)
+            if (!db.queryFirst(QStringLiteral("SELECT 1 FROM main.payments WHERE id = ? AND business_id = ?"), {payment, *businessId}))
+                recordTable.remove(kPayments + QLatin1Char('\n') + payment);
 
     // The units, in the order of their first bill.
     QHash<int, qsizetype> unitOf; // root -> index in plan
@@ -408,6 +521,7 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
     for (const QString& id : order) unitFor(billKey(id)).bills << id;
     for (const DatabaseHelper::DeletedBill& bill : deleted) unitFor(billKey(bill.id)).deleted << bill;
     // Each held record with its change mark as read now, grouped by table and in id order.
+    QHash<QString, int> recordIndex; // key -> place in its unit's records
     for (const QString& table : {QStringLiteral("items"), kParties, kPayments}) {
         QHash<QString, qint64> marks;
         for (const QVariantMap& row : db.query(QStringLiteral("SELECT record_id, change FROM main.sync_changes "
@@ -420,11 +534,59 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
         keys.sort();
         for (const QString& key : keys) {
             const QString id = key.section(QLatin1Char('\n'), 1);
-            unitFor(key).records.append({table, {id, marks.value(id, 0)}});
+            Unit& unit = unitFor(key);
+            recordIndex.insert(key, int(unit.records.size()));
+            unit.records.append({table, {id, marks.value(id, 0)}});
         }
     }
+    // What each bill moved, by the records' places in its unit.
+    for (auto it = billMoves.cbegin(); it != billMoves.cend(); ++it) {
+        QList<int>& indexes = unitFor(billKey(it.key())).moves[it.key()];
+        for (const QString& key : it.value())
+            if (recordIndex.contains(key)) indexes << recordIndex.value(key);
+        std::sort(indexes.begin(), indexes.end());
+    }
+    for (const auto& [bill, returned] : together) unitFor(billKey(bill)).together.append({bill, returned});
     return plan;
 }
+
+namespace {
+
+// How much the bills of `later` moved the record (a party's balance, an item's stock): what their
+// writes since their last push moved it, and for those the cloud is taken not to hold at all
+// (`unnoted`), their whole effect as the store holds them now.
+double stillToCome(SqliteConnection& db, const QString& businessId, const QString& table, const QString& id,
+                   const QSet<QString>& later, const QSet<QString>& unnoted)
+{
+    double sum = 0;
+    const QString bill = QStringLiteral("bill_id");
+    const QString moved = QStringLiteral("moved");
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, moved FROM main.sync_bill_moves "
+                                                          "WHERE business_id = ? AND table_name = ? AND record_id = ?"),
+                                           {businessId, table, id}))
+        if (later.contains(row.value(bill).toString())) sum += row.value(moved).toDouble();
+    if (unnoted.isEmpty()) return sum;
+    const auto add = [&](const QString& sql) {
+        for (const QVariantMap& row : db.query(sql, {id, businessId}))
+            if (unnoted.contains(row.value(bill).toString())) sum += row.value(moved).toDouble();
+    };
+    if (table == kParties) {
+        add(QStringLiteral("SELECT t.id AS bill_id, %1 AS moved FROM main.transactions t "
+                           "WHERE t.party_id = ? AND t.business_id = ? AND t.is_synced = 0")
+                .arg(balanceOf(QStringLiteral("t"))));
+        add(QStringLiteral("SELECT y.transaction_id AS bill_id, %1 AS moved FROM main.payments y "
+                           "WHERE y.party_id = ? AND y.business_id = ? AND y.transaction_id IS NOT NULL")
+                .arg(paymentBalance(QStringLiteral("y"))));
+    } else {
+        add(QStringLiteral("SELECT t.id AS bill_id, %1 * COALESCE(l.quantity, 0) AS moved FROM main.transaction_items l "
+                           "CROSS JOIN main.transactions t ON t.id = l.transaction_id "
+                           "WHERE l.item_id = ? AND t.business_id = ? AND t.is_synced = 0")
+                .arg(stockSign(QStringLiteral("t"))));
+    }
+    return sum;
+}
+
+} // namespace
 
 QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked>& asked)
 {
@@ -434,7 +596,21 @@ QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked
     SqliteConnection& db = helper.database();
     const ReadSnapshot snapshot(db);
     const QString changeKey = QStringLiteral("sync_change");
-    for (const auto& [bills, records] : asked) {
+    std::optional<QSet<QString>> noted; // the bills with writes noted, read once when needed
+    for (const auto& [bills, records, later] : asked) {
+        const QSet<QString> laterSet(later.begin(), later.end());
+        QSet<QString> unnoted; // of them, those the cloud is taken not to hold at all
+        if (!laterSet.isEmpty()) {
+            if (!noted) {
+                noted.emplace();
+                for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id FROM main.sync_bill_moves "
+                                                                      "WHERE business_id = ? AND table_name = 'transactions'"),
+                                                       {*businessId}))
+                    noted->insert(row.value(QStringLiteral("bill_id")).toString());
+            }
+            for (const QString& bill : laterSet)
+                if (!noted->contains(bill)) unnoted.insert(bill);
+        }
         Part part;
         for (const QString& id : bills) {
             std::optional<QVariantMap> row = db.queryFirst(
@@ -461,7 +637,15 @@ QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked
                                                   {table, record.mark.id})
                                             .toLongLong();
             if (change != record.mark.change) part.stale = true;
-            if (row) part.records.append({table, {std::move(*row), change}});
+            if (!row) continue;
+            const QString figure = table == kParties ? QStringLiteral("outstanding_balance")
+                                   : table == QLatin1String("items") ? QStringLiteral("current_stock")
+                                                                     : QString();
+            if (!figure.isEmpty() && !laterSet.isEmpty()) {
+                const double still = stillToCome(db, *businessId, table, record.mark.id, laterSet, unnoted);
+                if (still != 0) row->insert(figure, row->value(figure).toDouble() - still);
+            }
+            part.records.append({table, {std::move(*row), change}});
         }
         out.append(std::move(part));
     }
@@ -480,6 +664,8 @@ void DatabaseHelper::_keepChangeMarks(SqliteConnection& db)
     ensureChangeTable(db);
     db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS main.idx_sync_bill_effects_business "
                               "ON sync_bill_effects (business_id, table_name, record_id)"));
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS main.idx_sync_bill_moves_record "
+                              "ON sync_bill_moves (business_id, table_name, record_id)"));
     // The push finds the payments of each pending bill (what the bill moved) through this; without
     // it every pending bill read the whole payments table.
     try {
@@ -509,6 +695,7 @@ void DatabaseHelper::_forgetChangeMarks(SqliteConnection& db)
     ensureChangeTable(db);
     db.execute(QStringLiteral("DELETE FROM main.sync_changes"));
     db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects"));
+    db.execute(QStringLiteral("DELETE FROM main.sync_bill_moves"));
     db.execute(QStringLiteral("DELETE FROM main.sync_state WHERE key = 'account'"));
 }
 
@@ -606,6 +793,29 @@ int DatabaseHelper::countChangeMarks(const QString& table)
         .toInt();
 }
 
+namespace {
+
+// Every bill goes up again, into a tree (another account's, or a cloud copy partly deleted) taken
+// to hold none of them: nothing of what they moved is noted, so all of it counts. The flags are
+// set with the trigger that notes a bill's writes set aside (in the transaction, so a failure
+// restores it): a flag alone moves nothing.
+void markBillsForAnotherTree(SqliteConnection& db)
+{
+    ensureChangeTable(db);
+    const QString trigger = QStringLiteral("sync_moves_bill_update");
+    const auto statement = std::find_if(changeTriggers().begin(), changeTriggers().end(),
+                                        [&](const QPair<QString, QString>& t) { return t.first == trigger; });
+    const bool present = db.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name = ?"),
+                                   {trigger})
+                             .toInt() > 0;
+    db.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(trigger));
+    db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> ?"), {0});
+    if (present) db.execute(statement->second);
+    db.execute(QStringLiteral("DELETE FROM main.sync_bill_moves"));
+}
+
+} // namespace
+
 bool DatabaseHelper::takeSyncAccount(const QString& account)
 {
     SqliteConnection& db = database();
@@ -615,7 +825,7 @@ bool DatabaseHelper::takeSyncAccount(const QString& account)
     const bool another = noted.isValid() && !noted.isNull();
     SqliteTransaction tx(db);
     if (another) {
-        db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> 0"));
+        markBillsForAnotherTree(db);
         _markEverythingChanged(db);
     }
     db.execute(QStringLiteral("INSERT OR REPLACE INTO main.sync_state (key, value) VALUES (?, ?)"), {key, account});
@@ -685,6 +895,7 @@ void DatabaseHelper::forgetDeletedBill(const QString& id)
     ensureChangeTable(db);
     // Its notes first: a bill still noted as deleted only goes again, harmlessly.
     db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects WHERE bill_id = ?"), {id});
+    db.execute(QStringLiteral("DELETE FROM main.sync_bill_moves WHERE bill_id = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM sync_deletions WHERE business_id = ? AND bill_id = ?"), {*businessId, id});
 }
 
@@ -755,6 +966,7 @@ std::optional<QStringList> DatabaseHelper::_markAllAsSynced(const QList<SyncedBi
         // What the bill moved is in the cloud now. (Whatever notes it since changed the bill too,
         // and a bill changed after the push read it is not marked.)
         db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects WHERE bill_id = ?"), {bill.id});
+        db.execute(QStringLiteral("DELETE FROM main.sync_bill_moves WHERE bill_id = ?"), {bill.id});
     }
     tx.commit();
     return marked;
@@ -765,7 +977,7 @@ int DatabaseHelper::markEveryBillUnsynced()
     SqliteConnection& db = database();
     SqliteTransaction tx(db);
     const QList<QVariantMap> rows = db.query(QStringLiteral("SELECT id FROM transactions WHERE is_synced <> ?"), {0});
-    db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> ?"), {0});
+    markBillsForAnotherTree(db);
     _markEverythingChanged(db);
     tx.commit();
     _localWrite();

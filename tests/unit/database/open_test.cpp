@@ -59,10 +59,10 @@ TEST_F(OpenTest, NewFileGetsTheNineTablesAtVersion42WithForeignKeysOn)
     for (const QStringList& row : raw.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
         created << row.first();
     // After them, the push's own bookkeeping: change marks (with SQLite's sequence behind their
-    // numbers), the account they are kept against, what each bill moved since its last push, the
-    // bills deleted since the last push, and the account each business belongs to.
-    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_bill_effects" << "sync_deletions"
-                  << "business_owners";
+    // numbers), the account they are kept against, what each bill moved since its last push and by
+    // how much, the bills deleted since the last push, and the account each business belongs to.
+    expectedOrder << "sync_changes" << "sqlite_sequence" << "sync_state" << "sync_bill_effects" << "sync_bill_moves"
+                  << "sync_deletions" << "business_owners";
     EXPECT_EQ(created, expectedOrder);
     EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
 }
