@@ -271,7 +271,7 @@ void ensureChangeTable(SqliteConnection& db)
                               "table_name TEXT NOT NULL, record_id TEXT NOT NULL, UNIQUE (bill_id, table_name, record_id))"));
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.sync_bill_moves ("
                               "business_id TEXT, bill_id TEXT NOT NULL, table_name TEXT NOT NULL, record_id TEXT NOT NULL, "
-                              "moved REAL NOT NULL DEFAULT 0, PRIMARY KEY (bill_id, table_name, record_id))"));
+                              "moved REAL DEFAULT 0, PRIMARY KEY (bill_id, table_name, record_id))"));
 }
 
 // Reads that must agree with each other run in one read transaction (one snapshot of the file),

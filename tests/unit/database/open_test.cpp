@@ -170,7 +170,7 @@ TEST_F(OpenTest, TwoConnectionsOpeningANewFileTogetherCreateItOnce)
     EXPECT_EQ(errors[1], "");
     RawDb raw(path());
     EXPECT_EQ(raw.userVersion(), 42);
-    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "15"); // nine, the push's five, the owners
+    EXPECT_EQ(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "16"); // nine, the push's six, the owners
 }
 
 TEST(DatabaseLocation, TheProcessStoreLivesInTheDataFolder)
