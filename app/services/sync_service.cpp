@@ -84,11 +84,9 @@ struct SyncService::BillPart {
     QList<DatabaseHelper::DeletedBill> deleted;
     QList<BillUnits::HeldRecord> records;
     std::shared_ptr<QList<PendingWrite>> writes;
-    // A part of a unit split over several commits: the unit's bills in the order of its parts, and
-    // where those of its later parts begin (what they moved is left out of this part's records).
-    std::shared_ptr<const QStringList> unitBills;
-    qsizetype laterFrom = 0;
-    QStringList later() const { return unitBills ? unitBills->mid(laterFrom) : QStringList(); }
+    // A part of a unit split over several commits: per record, what the unit's bills of its later
+    // commits moved of its figure, left out of what is written.
+    QList<double> less;
     int billCount() const { return int(bills.size() + deleted.size()); }
 };
 
@@ -732,9 +730,11 @@ void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
     }
 
     QList<BillPart> parts;
-    QList<QStringList> partBills; // every bill of each part, unsynced or deleted
+    QList<QStringList> partBills;  // every bill of each part, unsynced or deleted
+    QList<QList<int>> partRecords; // the places of each part's records
     BillPart part{u, false, {}, {}, {}, {}, {}};
     QStringList bills;
+    QList<int> recordPlaces;
     QSet<int> taken;  // records of the part
     QSet<int> placed; // records of every part
     int n = 0;
@@ -742,6 +742,7 @@ void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
         if (n == 0) return;
         parts.append(std::exchange(part, BillPart{u, false, {}, {}, {}, {}}));
         partBills.append(std::exchange(bills, {}));
+        partRecords.append(std::exchange(recordPlaces, {}));
         taken.clear();
         n = 0;
     };
@@ -773,6 +774,7 @@ void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
             // fit; the rest follow in the commits right after it.
             if (n >= kMax) close();
             part.records << unit.records[r];
+            recordPlaces << r;
             taken.insert(r);
             placed.insert(r);
             ++n;
@@ -783,12 +785,14 @@ void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
     for (qsizetype r = 0; r < unit.records.size() && !parts.isEmpty(); ++r)
         if (!placed.contains(int(r))) parts.last().records << unit.records[r];
     // Each part's records stand without what the unit's later bills moved.
-    auto unitBills = std::make_shared<QStringList>();
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        *unitBills += partBills[i];
-        parts[i].laterFrom = unitBills->size();
+    QHash<int, double> after; // record place -> what the bills of the parts after this one moved
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        if (!after.isEmpty()) {
+            for (int r : partRecords[i]) parts[i].less << after.value(r);
+        }
+        for (const QString& bill : partBills[i])
+            for (const auto& [r, moved] : unit.effects.value(bill)) after[r] += moved;
     }
-    for (BillPart& p : parts) p.unitBills = unitBills;
     if (!parts.isEmpty()) parts.last().closes = true;
     for (BillPart& p : parts) run.commits.append(QList<BillPart>{std::move(p)});
 }
@@ -804,7 +808,7 @@ void SyncService::_writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<
     const auto onward = [this, push, run, index, next] { _writeBillCommits(push, run, index + 1, next); };
     if (parts->isEmpty()) return onward();
     QList<BillUnits::Asked> asked;
-    for (const BillPart& part : *parts) asked.append({part.bills, part.records, part.later()});
+    for (const BillPart& part : *parts) asked.append({part.bills, part.records, part.less});
     // The bills and the records they moved are read as one snapshot, just before they are written.
     readThen<QList<BillUnits::Part>>(
         _reader, this, [asked](DatabaseHelper& db) { return BillUnits::read(db, asked); },

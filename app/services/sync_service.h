@@ -63,7 +63,7 @@
 //             whole bills (a bill deleted and saved again under its id, and a return with the bill
 //             it settles, in one), each bill with its payments and its deleted payments, and each
 //             commit with the records its bills moved as they stand without what the unit's bills
-//             of its later commits moved (BillUnits::Asked::later); the last commit of a record's
+//             of its later commits moved (BillUnits::Asked::less); the last commit of a record's
 //             bills writes it as it is. So every commit leaves the cloud's balances and stock as its
 //             bills leave them. Nothing of the unit is marked until its last commit is confirmed:
 //             cut short, the whole unit stays pending and goes again, writing the same figures.

@@ -35,6 +35,9 @@ public:
         QList<HeldRecord> records;                  // by table, in id order
         QHash<QString, QList<int>> moves;           // bill id -> places in records of what it moved
         QList<QPair<QString, QString>> together;    // a return and the bill it settles: one commit
+        // bill id -> how much it moved the figure (balance, stock) of records, by their places:
+        // noted since its last push, or when nothing is noted, all it moves now.
+        QHash<QString, QList<QPair<int, double>>> effects;
         int writes() const;                         // documents a commit of the whole unit writes
     };
     // Every pending bill of the active business in units, in the order of their first bill, read
@@ -43,14 +46,14 @@ public:
 
     // What a commit needs of (part of) a unit: the unsynced bills with their lines (a bill no
     // longer unsynced left out) and the held records as they are now (a record no longer here
-    // left out), read after the bills, each party's balance and item's stock without what the
-    // bills of `later` (the unit's bills in its later commits, unsynced or deleted) moved of it. A
-    // unit whose records' change marks are no longer those of the plan is stale: a bill saved or
-    // changed since moved one of them.
+    // left out), read after the bills, each party's balance and item's stock less the figure of
+    // `less` at the record's place (what the unit's bills of its later commits moved of it, as
+    // planned). A unit whose records' change marks are no longer those of the plan is stale: a
+    // bill saved or changed since moved one of them (and so what it moved may differ).
     struct Asked {
         QStringList bills;
         QList<HeldRecord> records;
-        QStringList later;
+        QList<double> less;
     };
     struct Part {
         QList<DatabaseHelper::UnsyncedBill> bills;

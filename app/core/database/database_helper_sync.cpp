@@ -454,6 +454,14 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
     // settled joins it only when it is pending itself (otherwise the cloud has it as it is).
     QHash<QString, QString> recordTable; // key -> table
     QHash<QString, QSet<QString>> billMoves; // bill -> keys of the records it moved
+    // How much each bill moved the figure of each record (key): noted, or for a bill with nothing
+    // noted, its whole effect as the store holds it now.
+    QHash<QString, QHash<QString, double>> noted, whole;
+    const auto effect = [](QHash<QString, QHash<QString, double>>& into, const QString& bill, const QString& table,
+                           const QString& record, const QVariant& amount) {
+        if (bill.isEmpty() || record.isEmpty()) return;
+        into[bill][table + QLatin1Char('\n') + record] += amount.toDouble();
+    };
     QList<QPair<QString, QString>> together; // a pending return and the pending bill it settles
     const auto moved = [&](const QString& bill, const QString& table, const QString& record) {
         if (record.isEmpty()) return;
@@ -474,32 +482,46 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
     };
     const QString unsynced = QStringLiteral("FROM main.transactions t ");
     const QString where = QStringLiteral(" WHERE t.business_id = ? AND t.is_synced = 0");
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, t.party_id, t.returned_bill_id ") + unsynced + where, {*businessId})) {
+    const QString amount = QStringLiteral("moved");
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, t.party_id, t.returned_bill_id, %1 AS moved ").arg(balanceOf(QStringLiteral("t"))) +
+                                               unsynced + where,
+                                           {*businessId})) {
         const QString id = row.value(QStringLiteral("id")).toString();
         moved(id, kParties, row.value(QStringLiteral("party_id")).toString());
         moved(id, kBills, row.value(QStringLiteral("returned_bill_id")).toString());
+        effect(whole, id, kParties, row.value(QStringLiteral("party_id")).toString(), row.value(amount));
     }
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, l.item_id ") + unsynced +
-                                               QStringLiteral("CROSS JOIN main.transaction_items l ON l.transaction_id = t.id") + where,
-                                           {*businessId}))
-        moved(row.value(QStringLiteral("id")).toString(), QStringLiteral("items"), row.value(QStringLiteral("item_id")).toString());
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, p.id AS payment_id, p.party_id ") + unsynced +
-                                               QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") + where,
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, l.item_id, %1 * COALESCE(l.quantity, 0) AS moved ")
+                                                   .arg(stockSign(QStringLiteral("t"))) +
+                                               unsynced + QStringLiteral("CROSS JOIN main.transaction_items l ON l.transaction_id = t.id") + where,
+                                           {*businessId})) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        moved(id, QStringLiteral("items"), row.value(QStringLiteral("item_id")).toString());
+        effect(whole, id, QStringLiteral("items"), row.value(QStringLiteral("item_id")).toString(), row.value(amount));
+    }
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, p.id AS payment_id, p.party_id, %1 AS moved ").arg(paymentBalance(QStringLiteral("p"))) +
+                                               unsynced + QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") + where,
                                            {*businessId})) {
         const QString id = row.value(QStringLiteral("id")).toString();
         moved(id, kPayments, row.value(QStringLiteral("payment_id")).toString());
         moved(id, kParties, row.value(QStringLiteral("party_id")).toString());
+        effect(whole, id, kParties, row.value(QStringLiteral("party_id")).toString(), row.value(amount));
     }
     for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id FROM main.sync_bill_effects "
                                                           "WHERE business_id = ? ORDER BY seq"),
                                            {*businessId}))
         moved(row.value(QStringLiteral("bill_id")).toString(), row.value(QStringLiteral("table_name")).toString(),
               row.value(QStringLiteral("record_id")).toString());
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id FROM main.sync_bill_moves "
-                                                          "WHERE business_id = ? AND table_name <> 'transactions'"),
-                                           {*businessId}))
-        moved(row.value(QStringLiteral("bill_id")).toString(), row.value(QStringLiteral("table_name")).toString(),
-              row.value(QStringLiteral("record_id")).toString());
+    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id, moved FROM main.sync_bill_moves "
+                                                          "WHERE business_id = ?"),
+                                           {*businessId})) {
+        const QString bill = row.value(QStringLiteral("bill_id")).toString();
+        const QString table = row.value(QStringLiteral("table_name")).toString();
+        noted[bill]; // a bill with anything noted counts by its notes alone
+        if (table == kBills) continue;
+        moved(bill, table, row.value(QStringLiteral("record_id")).toString());
+        effect(noted, bill, table, row.value(QStringLiteral("record_id")).toString(), row.value(amount));
+    }
     // A deleted bill's payments are deleted with it: they are no record to write, unless a bill
     // saved since holds one again under its id (it is written after the deletion).
     for (const DatabaseHelper::DeletedBill& bill : deleted)
@@ -547,46 +569,20 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
         std::sort(indexes.begin(), indexes.end());
     }
     for (const auto& [bill, returned] : together) unitFor(billKey(bill)).together.append({bill, returned});
+    // What each bill moved of its unit's figures.
+    const auto effects = [&](const QHash<QString, QHash<QString, double>>& from, bool notedOnes) {
+        for (auto it = from.cbegin(); it != from.cend(); ++it) {
+            if (!notedOnes && noted.contains(it.key())) continue;
+            if (!units.existing(billKey(it.key()))) continue;
+            QList<QPair<int, double>>& into = unitFor(billKey(it.key())).effects[it.key()];
+            for (auto e = it.value().cbegin(); e != it.value().cend(); ++e)
+                if (recordIndex.contains(e.key()) && e.value() != 0) into.append({recordIndex.value(e.key()), e.value()});
+        }
+    };
+    effects(noted, true);
+    effects(whole, false);
     return plan;
 }
-
-namespace {
-
-// How much the bills of `later` moved the record (a party's balance, an item's stock): what their
-// writes since their last push moved it, and for those the cloud is taken not to hold at all
-// (`unnoted`), their whole effect as the store holds them now.
-double stillToCome(SqliteConnection& db, const QString& businessId, const QString& table, const QString& id,
-                   const QSet<QString>& later, const QSet<QString>& unnoted)
-{
-    double sum = 0;
-    const QString bill = QStringLiteral("bill_id");
-    const QString moved = QStringLiteral("moved");
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, moved FROM main.sync_bill_moves "
-                                                          "WHERE business_id = ? AND table_name = ? AND record_id = ?"),
-                                           {businessId, table, id}))
-        if (later.contains(row.value(bill).toString())) sum += row.value(moved).toDouble();
-    if (unnoted.isEmpty()) return sum;
-    const auto add = [&](const QString& sql) {
-        for (const QVariantMap& row : db.query(sql, {id, businessId}))
-            if (unnoted.contains(row.value(bill).toString())) sum += row.value(moved).toDouble();
-    };
-    if (table == kParties) {
-        add(QStringLiteral("SELECT t.id AS bill_id, %1 AS moved FROM main.transactions t "
-                           "WHERE t.party_id = ? AND t.business_id = ? AND t.is_synced = 0")
-                .arg(balanceOf(QStringLiteral("t"))));
-        add(QStringLiteral("SELECT y.transaction_id AS bill_id, %1 AS moved FROM main.payments y "
-                           "WHERE y.party_id = ? AND y.business_id = ? AND y.transaction_id IS NOT NULL")
-                .arg(paymentBalance(QStringLiteral("y"))));
-    } else {
-        add(QStringLiteral("SELECT t.id AS bill_id, %1 * COALESCE(l.quantity, 0) AS moved FROM main.transaction_items l "
-                           "CROSS JOIN main.transactions t ON t.id = l.transaction_id "
-                           "WHERE l.item_id = ? AND t.business_id = ? AND t.is_synced = 0")
-                .arg(stockSign(QStringLiteral("t"))));
-    }
-    return sum;
-}
-
-} // namespace
 
 QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked>& asked)
 {
@@ -596,21 +592,7 @@ QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked
     SqliteConnection& db = helper.database();
     const ReadSnapshot snapshot(db);
     const QString changeKey = QStringLiteral("sync_change");
-    std::optional<QSet<QString>> noted; // the bills with writes noted, read once when needed
-    for (const auto& [bills, records, later] : asked) {
-        const QSet<QString> laterSet(later.begin(), later.end());
-        QSet<QString> unnoted; // of them, those the cloud is taken not to hold at all
-        if (!laterSet.isEmpty()) {
-            if (!noted) {
-                noted.emplace();
-                for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id FROM main.sync_bill_moves "
-                                                                      "WHERE business_id = ? AND table_name = 'transactions'"),
-                                                       {*businessId}))
-                    noted->insert(row.value(QStringLiteral("bill_id")).toString());
-            }
-            for (const QString& bill : laterSet)
-                if (!noted->contains(bill)) unnoted.insert(bill);
-        }
+    for (const auto& [bills, records, less] : asked) {
         Part part;
         for (const QString& id : bills) {
             std::optional<QVariantMap> row = db.queryFirst(
@@ -622,7 +604,8 @@ QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked
         }
         // The records are read after the bills: a change that moved one in between shows as a
         // change of its mark.
-        for (const HeldRecord& record : records) {
+        for (qsizetype at = 0; at < records.size(); ++at) {
+            const HeldRecord& record = records.at(at);
             const QString& table = checkedTable(record.table);
             const QString columns = table == kParties ? QStringLiteral("p.*, %1 AS outstanding_balance").arg(DatabaseHelper::partyBalanceSql())
                                                       : QStringLiteral("p.*");
@@ -641,10 +624,8 @@ QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked
             const QString figure = table == kParties ? QStringLiteral("outstanding_balance")
                                    : table == QLatin1String("items") ? QStringLiteral("current_stock")
                                                                      : QString();
-            if (!figure.isEmpty() && !laterSet.isEmpty()) {
-                const double still = stillToCome(db, *businessId, table, record.mark.id, laterSet, unnoted);
-                if (still != 0) row->insert(figure, row->value(figure).toDouble() - still);
-            }
+            if (!figure.isEmpty() && at < less.size() && less.at(at) != 0)
+                row->insert(figure, row->value(figure).toDouble() - less.at(at));
             part.records.append({table, {std::move(*row), change}});
         }
         out.append(std::move(part));
