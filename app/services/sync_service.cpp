@@ -95,6 +95,7 @@ struct SyncService::BillsRun {
     QList<QList<BillPart>> commits;    // planned
     QSet<int> givenUp;                 // units refused or changed meanwhile: pending for the next push
     QHash<int, QList<PendingWrite>> unclosed; // marks of the written parts of units not yet closed
+    QHash<int, QSet<QString>> unclosedRecords; // the records among them (a record of several parts is marked once)
     std::exception_ptr error;          // the store could not be read: the push ends with it
 };
 
@@ -842,6 +843,7 @@ void SyncService::_giveUpUnit(BillsRun& run, int unit)
 {
     run.givenUp.insert(unit);
     run.unclosed.remove(unit); // what of it went up stays unmarked: it goes again
+    run.unclosedRecords.remove(unit);
 }
 
 void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& part, BillUnits::Part read)
@@ -934,14 +936,24 @@ void SyncService::_commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<B
         for (BillPart& part : *parts) {
             push->written += part.billCount();
             QList<PendingWrite>& kept = run->unclosed[part.unit];
+            QSet<QString>& keptRecords = run->unclosedRecords[part.unit];
             for (PendingWrite& w : *part.writes) {
-                if (push->everyRow && !w.markTable.isEmpty()) push->withBills.insert(w.markTable + QLatin1Char('\n') + w.id);
+                if (!w.markTable.isEmpty()) {
+                    const QString key = w.markTable + QLatin1Char('\n') + w.id;
+                    if (push->everyRow) push->withBills.insert(key);
+                    // A record of several parts of its unit is marked once: its mark is the one planned.
+                    if (keptRecords.contains(key)) continue;
+                    keptRecords.insert(key);
+                }
                 PendingWrite mark = w;
                 mark.write = {}; // the document itself is let go of below
                 kept.append(std::move(mark));
             }
             releaseRows(std::move(*part.writes));
-            if (part.closes) *closed += run->unclosed.take(part.unit);
+            if (part.closes) {
+                *closed += run->unclosed.take(part.unit);
+                run->unclosedRecords.remove(part.unit);
+            }
         }
         _markWritten(push, *closed, [closed, next = std::move(next)] {
             for (const PendingWrite& w : *closed) settle(w.kind, w.id, w.afterWrite);
