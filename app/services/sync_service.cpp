@@ -683,7 +683,7 @@ void SyncService::_planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& 
         const int writes = unit.writes();
         if (writes <= kMax) {
             if (currentWrites + writes > kMax) flush();
-            current.append(BillPart{u, true, unit.bills, unit.deleted, unit.records, {}});
+            current.append(BillPart{u, true, unit.bills, unit.deleted, unit.records, {}, {}});
             currentWrites += writes;
             continue;
         }
@@ -741,7 +741,7 @@ void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
     int n = 0;
     const auto close = [&] {
         if (n == 0) return;
-        parts.append(std::exchange(part, BillPart{u, false, {}, {}, {}, {}}));
+        parts.append(std::exchange(part, BillPart{u, false, {}, {}, {}, {}, {}}));
         partBills.append(std::exchange(bills, {}));
         partRecords.append(std::exchange(recordPlaces, {}));
         taken.clear();
