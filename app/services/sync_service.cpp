@@ -563,7 +563,14 @@ void SyncService::_writeSlice(std::shared_ptr<Push> push, std::shared_ptr<QList<
 
 void SyncService::_markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, std::function<void()> next)
 {
-    for (const PendingWrite& w : written) {
+    _markWritten(std::move(push), written, 0, written.size(), std::move(next));
+}
+
+void SyncService::_markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, qsizetype from, qsizetype to,
+                               std::function<void()> next)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const PendingWrite& w = written[i];
         if (w.markSynced) push->confirmed.append({QString(), {w.id, w.syncedUrl, w.changeMark}, {}});
         if (!w.markTable.isEmpty() && w.change > 0) push->confirmed.append({w.markTable, {}, {w.id, w.change}});
     }
@@ -951,14 +958,14 @@ void SyncService::_commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<B
             }
             releaseRows(std::move(*part.writes));
             if (part.closes) {
-                *closed += run->unclosed.take(part.unit);
+                if (closed->isEmpty())
+                    *closed = run->unclosed.take(part.unit);
+                else
+                    *closed += run->unclosed.take(part.unit);
                 run->unclosedRecords.remove(part.unit);
             }
         }
-        _markWritten(push, *closed, [closed, next = std::move(next)] {
-            for (const PendingWrite& w : *closed) settle(w.kind, w.id, w.afterWrite);
-            next();
-        });
+        _markClosed(push, closed, 0, std::move(next));
     };
     if (writes.isEmpty()) return written(); // the bills went from the device meanwhile, with nothing they moved
     _documents()->commit(writes, whileAlive(this, [this, push, run, parts, next, written](CloudError error) mutable {
@@ -976,6 +983,21 @@ void SyncService::_commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<B
         // Find the units that fail by writing each alone; the others still go up.
         _commitBillPartsOneByOne(push, run, parts, 0, std::move(next));
     }));
+}
+
+void SyncService::_markClosed(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> closed, qsizetype from,
+                              std::function<void()> next)
+{
+    // A unit of thousands of bills closes at once: its marks are taken a slice per turn of the
+    // event loop, so the window is not held while they are gathered and settled.
+    const qsizetype end = std::min<qsizetype>(closed->size(), from + kSyncedMarksAtOnce);
+    _markWritten(push, *closed, from, end, [this, push, closed, from, end, next = std::move(next)]() mutable {
+        for (qsizetype i = from; i < end; ++i) settle((*closed)[i].kind, (*closed)[i].id, (*closed)[i].afterWrite);
+        if (end >= closed->size()) return next();
+        QTimer::singleShot(0, this, [this, push, closed, end, next = std::move(next)]() mutable {
+            _markClosed(push, closed, end, std::move(next));
+        });
+    });
 }
 
 void SyncService::_commitBillPartsOneByOne(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,

@@ -305,6 +305,12 @@ private:
     // then written a slice per turn; next runs once they are all written.
     static constexpr int kSyncedMarksAtOnce = 10 * 500;
     void _markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, std::function<void()> next);
+    // The same for written[from, to).
+    void _markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, qsizetype from, qsizetype to,
+                      std::function<void()> next);
+    // The marks of the units a bill commit closed, a slice per turn, each then settled; then next.
+    void _markClosed(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> closed, qsizetype from,
+                     std::function<void()> next);
     void _flushSyncedMarks(std::shared_ptr<Push> push, std::function<void()> next);
     // How soon a slice is tried again when the store's checkpoint held the writer off.
     static constexpr std::chrono::milliseconds kHeldOffRetry{4};
