@@ -274,31 +274,6 @@ void ensureChangeTable(SqliteConnection& db)
                               "moved REAL DEFAULT 0, PRIMARY KEY (bill_id, table_name, record_id))"));
 }
 
-// Reads that must agree with each other run in one read transaction (one snapshot of the file),
-// unless the caller has one open already.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(SqliteConnection& db) : _db(db), _own(!db.inTransaction())
-    {
-        if (_own) _db.execute(QStringLiteral("BEGIN"));
-    }
-    ~ReadSnapshot()
-    {
-        if (!_own) return;
-        try {
-            _db.execute(QStringLiteral("COMMIT"));
-        } catch (const AppException& e) {
-            qWarning().noquote() << QStringLiteral("Could not end a read: ") + e.message();
-        }
-    }
-    ReadSnapshot(const ReadSnapshot&) = delete;
-    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
-private:
-    SqliteConnection& _db;
-    bool _own;
-};
-
 const QString& checkedTable(const QString& table)
 {
     for (const QString& known : DatabaseHelper::changeMarkedTables())
@@ -433,7 +408,7 @@ QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
     // (The writing connection made the push's tables when it opened the file; this may be the
     // read-only one.)
     SqliteConnection& db = helper.database();
-    const ReadSnapshot snapshot(db);
+    const SqliteReadSnapshot snapshot(db);
 
     // Every pending bill is a node, in the order its unit will take: unsynced bills by id, then
     // the deleted ones, oldest deletion first.
@@ -590,7 +565,7 @@ QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked
     const std::optional<QString> businessId = helper.getActiveBusinessId();
     if (!businessId) return out;
     SqliteConnection& db = helper.database();
-    const ReadSnapshot snapshot(db);
+    const SqliteReadSnapshot snapshot(db);
     const QString changeKey = QStringLiteral("sync_change");
     for (const auto& [bills, records, less] : asked) {
         Part part;
@@ -721,7 +696,7 @@ QList<DatabaseHelper::RowToPush> DatabaseHelper::getRowsToPush(const QString& ta
                    first ? QStringLiteral("3") : QStringLiteral("4"));
     const QString changeKey = QStringLiteral("sync_change");
     SqliteConnection& db = database();
-    const ReadSnapshot snapshot(db);
+    const SqliteReadSnapshot snapshot(db);
     const QList<QVariantMap> page = db.query(sql, args);
     if (page.isEmpty()) return rows;
     const QSet<QString> held = name == QLatin1String("categories") || name == QLatin1String("expenses")

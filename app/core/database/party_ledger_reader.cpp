@@ -22,42 +22,31 @@ QVariant businessOf(DatabaseHelper& reader)
 
 } // namespace
 
-PartyLedgerReader::PartyLedgerReader(DatabaseHelper& reader, const QString& partyId) : _reader(reader)
+PartyLedgerReader::PartyLedgerReader(DatabaseHelper& reader, const QString& partyId)
+    : _reader(reader), _snapshot(reader.database()) // (1) the first read below fixes the snapshot
 {
     SqliteConnection& db = _reader.database();
-    // (1) Deferred: no lock is taken; the first read fixes the snapshot.
-    db.execute(QStringLiteral("BEGIN DEFERRED"));
-    try {
-        const QVariant business = businessOf(_reader);
-        struct Entry {
-            QDateTime at;
-            Place place;
-        };
-        QList<Entry> entries;
-        for (const bool payment : {false, true}) {
-            const QString sql = payment
-                ? QStringLiteral("SELECT rowid, date FROM payments WHERE party_id = ? AND business_id = ? ORDER BY rowid")
-                : QStringLiteral("SELECT rowid, date FROM transactions WHERE party_id = ? AND business_id = ? ORDER BY rowid");
-            db.forEachRow(sql, {partyId, business}, [&](const SqliteRow& row) {
-                const QString date = row.string(1);
-                const std::optional<QDateTime> at = row.isNull(1) ? std::nullopt : DateCodec::decode(date);
-                if (!at) throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(LogText::excerpt(date, 32)));
-                entries.append({*at, {qint64(row.real(0)), payment}});
-            });
-        }
-        // (2) As getPartyLedger sorts: stable, so the bills stay before the payments of their moment.
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
-        _places.reserve(entries.size());
-        for (const Entry& e : std::as_const(entries)) _places.append(e.place);
-    } catch (...) {
-        db.rollbackTransaction();
-        throw;
+    const QVariant business = businessOf(_reader);
+    struct Entry {
+        QDateTime at;
+        Place place;
+    };
+    QList<Entry> entries;
+    for (const bool payment : {false, true}) {
+        const QString sql = payment
+            ? QStringLiteral("SELECT rowid, date FROM payments WHERE party_id = ? AND business_id = ? ORDER BY rowid")
+            : QStringLiteral("SELECT rowid, date FROM transactions WHERE party_id = ? AND business_id = ? ORDER BY rowid");
+        db.forEachRow(sql, {partyId, business}, [&](const SqliteRow& row) {
+            const QString date = row.string(1);
+            const std::optional<QDateTime> at = row.isNull(1) ? std::nullopt : DateCodec::decode(date);
+            if (!at) throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(LogText::excerpt(date, 32)));
+            entries.append({*at, {qint64(row.real(0)), payment}});
+        });
     }
-}
-
-PartyLedgerReader::~PartyLedgerReader()
-{
-    _reader.database().rollbackTransaction();
+    // (2) As getPartyLedger sorts: stable, so the bills stay before the payments of their moment.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    _places.reserve(entries.size());
+    for (const Entry& e : std::as_const(entries)) _places.append(e.place);
 }
 
 QList<QVariantMap> PartyLedgerReader::entries(qsizetype from, qsizetype count) const

@@ -17,12 +17,13 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "sqlite_transaction.h"
+
 class DatabaseHelper;
 
 class PartyLedgerReader {
 public:
     PartyLedgerReader(DatabaseHelper& reader, const QString& partyId);
-    ~PartyLedgerReader();
     PartyLedgerReader(const PartyLedgerReader&) = delete;
     PartyLedgerReader& operator=(const PartyLedgerReader&) = delete;
 
@@ -36,5 +37,6 @@ private:
     };
 
     DatabaseHelper& _reader;
+    const SqliteReadSnapshot _snapshot; // (1)
     QList<Place> _places;
 };

@@ -3,6 +3,9 @@
 // and its destructor never throws.
 #pragma once
 
+#include <QDebug>
+
+#include "core/utils/app_exception.h"
 #include "sqlite_connection.h"
 
 class SqliteTransaction {
@@ -41,4 +44,32 @@ private:
     SqliteConnection& _connection;
     bool _begun = true;
     bool _done = false;
+};
+
+// A scoped read snapshot: reads that must agree with each other see one state of the file. A
+// deferred transaction is begun in the constructor (the first read fixes the snapshot) and ended
+// when it leaves scope; when the connection is inside a transaction already, none is begun and
+// the reads share that one. Its destructor never throws (a failure to end is logged).
+class SqliteReadSnapshot {
+public:
+    explicit SqliteReadSnapshot(SqliteConnection& connection) : _connection(connection), _own(!connection.inTransaction())
+    {
+        if (_own) _connection.execute(QStringLiteral("BEGIN DEFERRED"));
+    }
+    ~SqliteReadSnapshot()
+    {
+        if (!_own) return;
+        try {
+            _connection.execute(QStringLiteral("COMMIT"));
+        } catch (const AppException& e) {
+            qWarning().noquote() << QStringLiteral("Could not end a read: ") + e.message();
+            _connection.rollbackTransaction();
+        }
+    }
+    SqliteReadSnapshot(const SqliteReadSnapshot&) = delete;
+    SqliteReadSnapshot& operator=(const SqliteReadSnapshot&) = delete;
+
+private:
+    SqliteConnection& _connection;
+    const bool _own;
 };
