@@ -390,12 +390,7 @@ TEST(A4Document, LongNamesWrapInsideTheirCells)
 TEST(A4Document, PrintedLineAmountsAddUpToThePrintedTotals)
 {
     BillFixture f;
-    f.lines = {BillFixture::line("i1", 1.5, 99.99), BillFixture::line("i2", 0.125, 46.85)};
-    f.bill.discountAmount = 15.59;
-    f.bill.totalAmount = 165.50;
-    f.bill.taxAmount = 25.24;
-    f.bill.cgst = 12.62;
-    f.bill.sgst = 12.62;
+    f.useExactProducts();
     const QString text = PdfProbe::flat(PdfProbe(a4(f)).text());
     for (const char* expected : {"1 1006 BASMATI RICE 5KG 1.5 BAG 99.99 149.99", "2 1512 SUNFLOWER OIL 0.125 LTR 46.85 5.86",
                                  "Gross Total 155.85", "Discount (-) 15.59", "Taxable Amount 140.26", "Total Tax 25.24",

@@ -62,6 +62,18 @@ struct BillFixture {
         bill.paymentStatus = PaymentStatus::partial;
     }
 
+    // The bill as the checkout stores 10 % off 1.5 x 99.99 and 0.125 x 46.85 with 18 % GST: lines of
+    // 149.99 and 5.86 (exact products rounded once), 155.85 less 15.59, 25.24 of GST, 165.50.
+    void useExactProducts()
+    {
+        lines = {line("i1", 1.5, 99.99), line("i2", 0.125, 46.85)};
+        bill.discountAmount = 15.59;
+        bill.totalAmount = 165.50;
+        bill.taxAmount = 25.24;
+        bill.cgst = 12.62;
+        bill.sgst = 12.62;
+    }
+
     static Item item(const QString& id, const QString& name, const std::optional<QString>& hsn, const QString& unit)
     {
         Item i;

@@ -158,12 +158,7 @@ TEST(ThermalReceipt, LongNamesWrapWithinTheRoll)
 TEST(ThermalReceipt, LineAmountsAreExactProductsAddingUpToTheSubtotal)
 {
     BillFixture f;
-    f.lines = {BillFixture::line("i1", 1.5, 99.99), BillFixture::line("i2", 0.125, 46.85)};
-    f.bill.discountAmount = 15.59;
-    f.bill.totalAmount = 165.50;
-    f.bill.taxAmount = 25.24;
-    f.bill.cgst = 12.62;
-    f.bill.sgst = 12.62;
+    f.useExactProducts();
     const QStringList printed = lines(PdfProbe(thermal(f)).text());
     for (const char* expected : {"1.5 x 99.99 149.99", "0.125 x 46.85 5.86", "Subtotal: 155.85", "Discount: -15.59", "GST: 25.24"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << qPrintable(printed.join('\n'));
