@@ -16,32 +16,12 @@
 #include "features/home/screens/home_screen.h"
 #include "features/home/widgets/menu_tile.h"
 #include "providers/business_provider.h"
+#include "store_tables.h"
 
 namespace {
 
 const QString kPassword = QStringLiteral("secret-pass");
 const QString kLogoutQuestion = QStringLiteral("Are you sure you want to logout?");
-
-// Columns that say where a row has been rather than what it holds.
-const QSet<QString> kBookkeeping = {QStringLiteral("is_synced"), QStringLiteral("updated_at")};
-
-// Every business table of the store, each row as text in id order.
-QMap<QString, QStringList> tablesOf(DatabaseHelper& db)
-{
-    QMap<QString, QStringList> out;
-    for (const char* table : {"business_profile", "categories", "items", "parties", "transactions", "transaction_items",
-                              "payments", "expenses"}) {
-        QStringList rows;
-        for (const QVariantMap& row : db.database().query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table))) {
-            QStringList fields;
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                if (!kBookkeeping.contains(it.key())) fields << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << fields.join(QLatin1Char(' '));
-        }
-        out.insert(QString::fromLatin1(table), rows);
-    }
-    return out;
-}
 
 class OfflineDay : public ::testing::Test {
 public:
@@ -152,7 +132,7 @@ TEST_F(OfflineDay, TheSameAccountsSignInOpensItsBooksAtOnceAndTheDayGoesUpLater)
     const int waiting = w.h.db().pendingWorkTotal();
     ASSERT_GT(waiting, 0);
     w.signOut();
-    const auto before = tablesOf(w.h.db());
+    const auto before = storeTables(w.h.db());
 
     w.h.show(new LoginScreen(w.h.scope()));
     w.h.type("emailField", "ravi@shop.in");
@@ -164,7 +144,7 @@ TEST_F(OfflineDay, TheSameAccountsSignInOpensItsBooksAtOnceAndTheDayGoesUpLater)
     ASSERT_NE(home(), nullptr);
     w.h.settle();
     EXPECT_EQ(w.h.find<QLabel>("homeTitle")->text(), "Ravi Stores");
-    const auto after = tablesOf(w.h.db());
+    const auto after = storeTables(w.h.db());
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
         EXPECT_EQ(it.value(), after.value(it.key())) << "table " << it.key().toStdString();
     EXPECT_EQ(w.h.db().pendingWorkTotal(), waiting);

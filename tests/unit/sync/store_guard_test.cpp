@@ -28,33 +28,11 @@
 #include "screen_harness.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
+#include "store_tables.h"
 
 namespace {
 
 const QString kPassword = QStringLiteral("secret-pass");
-
-// Columns that say where a row has been rather than what it holds.
-const QSet<QString> kBookkeeping = {QStringLiteral("is_synced"), QStringLiteral("updated_at")};
-
-// Every business table of a store, each row as text in id order; the columns named are left out
-// (a profile's user_id on a device where another user of the same account restored it).
-QMap<QString, QStringList> tablesOf(DatabaseHelper& db, const QSet<QString>& without = {})
-{
-    QMap<QString, QStringList> out;
-    for (const char* table : {"business_profile", "categories", "items", "parties", "transactions", "transaction_items",
-                              "payments", "expenses"}) {
-        QStringList rows;
-        for (const QVariantMap& row : db.database().query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table))) {
-            QStringList fields;
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                if (!kBookkeeping.contains(it.key()) && !without.contains(it.key()))
-                    fields << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << fields.join(QLatin1Char(' '));
-        }
-        out.insert(QString::fromLatin1(table), rows);
-    }
-    return out;
-}
 
 // Compares two stores' tables one by one, naming the table and the rows that differ.
 void expectSameTables(const QMap<QString, QStringList>& expected, const QMap<QString, QStringList>& actual,
@@ -307,7 +285,7 @@ TEST_F(StoreGuard, SignInPushesTheDayBeforeItReplacesTheStore)
     openShop("b1", "Ravi Stores");
     dayOffline("b1");
     signOut();
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
     expectTheDay(h.db(), "b1", "before");
 
     {
@@ -323,7 +301,7 @@ TEST_F(StoreGuard, SignInPushesTheDayBeforeItReplacesTheStore)
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
         EXPECT_TRUE(asked.isEmpty()) << "nothing of its own is put at risk";
         EXPECT_EQ(leftFor, "HomeScreen");
-        expectSameTables(before, tablesOf(h.db()), "offline, the own books opened");
+        expectSameTables(before, storeTables(h.db()), "offline, the own books opened");
         signOut();
     }
     online();
@@ -338,11 +316,11 @@ TEST_F(StoreGuard, SignInPushesTheDayBeforeItReplacesTheStore)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(leftFor, "HomeScreen");
-    expectSameTables(before, tablesOf(h.db()), "after the sign-in's restore");
+    expectSameTables(before, storeTables(h.db()), "after the sign-in's restore");
     expectTheDay(h.db(), "b1", "after");
     EXPECT_EQ(h.db().pendingWorkTotal(), 0);
     SecondInstall second(h.platform, h.settings, std::nullopt);
-    expectSameTables(before, tablesOf(second.db), "a second install");
+    expectSameTables(before, storeTables(second.db), "a second install");
 }
 
 // The program ended while the super administrator acted as an account; the sign-in check as the
@@ -355,7 +333,7 @@ TEST_F(StoreGuard, SignInCheckPushesTheActedAsAccountsDayBeforeItRestores)
     openShop("rb", "Ravi Stores");
     dayOffline("rb");
     h.auth().setImpersonatedUserId(std::nullopt); // what a restart leaves
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
 
     {
         SCOPED_TRACE("offline");
@@ -367,7 +345,7 @@ TEST_F(StoreGuard, SignInCheckPushesTheActedAsAccountsDayBeforeItRestores)
         ASSERT_EQ(asked.size(), 1) << "the user is told before anything is replaced";
         check.answerLossQuestion(false);
         EXPECT_EQ(check.route(), AuthCheckController::Route::SignIn);
-        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+        expectSameTables(before, storeTables(h.db()), "offline, tried later");
     }
     online();
     AuthCheckController check(h.scope());
@@ -376,9 +354,9 @@ TEST_F(StoreGuard, SignInCheckPushesTheActedAsAccountsDayBeforeItRestores)
     check.start();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return check.route() == AuthCheckController::Route::BusinessSetup || !asked.isEmpty(); }));
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_TRUE(tablesOf(h.db()).value("transactions").isEmpty()) << "the super administrator's own (empty) account";
+    EXPECT_TRUE(storeTables(h.db()).value("transactions").isEmpty()) << "the super administrator's own (empty) account";
     SecondInstall second(h.platform, h.settings, ravi);
-    expectSameTables(before, tablesOf(second.db), "the acted-as account restored elsewhere");
+    expectSameTables(before, storeTables(second.db), "the acted-as account restored elsewhere");
     expectTheDay(second.db, "rb", "in the cloud");
 }
 
@@ -389,7 +367,7 @@ TEST_F(StoreGuard, StartOfActingPushesTheOwnDayFirst)
     signIn("root@quillora.in");
     openShop("own", "Root Stores");
     dayOffline("own");
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
 
     {
         SCOPED_TRACE("offline");
@@ -401,7 +379,7 @@ TEST_F(StoreGuard, StartOfActingPushesTheOwnDayFirst)
         ASSERT_EQ(asked.size(), 1) << "the user is told before anything is wiped";
         admin.answerLossQuestion(false);
         EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
-        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+        expectSameTables(before, storeTables(h.db()), "offline, tried later");
     }
     online();
     SuperAdminController admin(h.scope());
@@ -415,7 +393,7 @@ TEST_F(StoreGuard, StartOfActingPushesTheOwnDayFirst)
     EXPECT_TRUE(done);
     EXPECT_EQ(h.auth().impersonatedUserId(), ravi);
     SecondInstall second(h.platform, h.settings, std::nullopt);
-    expectSameTables(before, tablesOf(second.db), "the own account restored elsewhere");
+    expectSameTables(before, storeTables(second.db), "the own account restored elsewhere");
     expectTheDay(second.db, "own", "in the cloud");
 }
 
@@ -426,7 +404,7 @@ TEST_F(StoreGuard, EndOfActingPushesTheActedAsDayFirst)
     ASSERT_TRUE(h.auth().setImpersonatedUserId(ravi));
     openShop("rb", "Ravi Stores");
     dayOffline("rb");
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
 
     {
         SCOPED_TRACE("offline");
@@ -438,7 +416,7 @@ TEST_F(StoreGuard, EndOfActingPushesTheActedAsDayFirst)
         ASSERT_EQ(asked.size(), 1) << "the user is told before anything is wiped";
         more.answerLossQuestion(false);
         EXPECT_EQ(h.auth().impersonatedUserId(), ravi) << "still acting as that account";
-        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+        expectSameTables(before, storeTables(h.db()), "offline, tried later");
     }
     online();
     MoreController more(h.scope());
@@ -452,7 +430,7 @@ TEST_F(StoreGuard, EndOfActingPushesTheActedAsDayFirst)
     EXPECT_TRUE(restored);
     EXPECT_FALSE(h.auth().impersonatedUserId().has_value());
     SecondInstall second(h.platform, h.settings, ravi);
-    expectSameTables(before, tablesOf(second.db), "the acted-as account restored elsewhere");
+    expectSameTables(before, storeTables(second.db), "the acted-as account restored elsewhere");
     expectTheDay(second.db, "rb", "in the cloud");
 }
 
@@ -519,7 +497,7 @@ TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
     EXPECT_EQ(h.db().pendingWorkTotal(), 1) << "the corrected profile waits for the cloud";
     if (GetParam() == ReplacePath::SignIn) signOut();
     if (GetParam() == ReplacePath::SignInCheck) h.auth().setImpersonatedUserId(std::nullopt); // what a restart leaves
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
 
     {
         SCOPED_TRACE("offline");
@@ -527,7 +505,7 @@ TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
         // replace the store, and ask first.
         const QList<int> told = GetParam() == ReplacePath::SignIn ? QList<int>{} : QList<int>{1};
         EXPECT_EQ(replace(), told) << "the user is told before anything is replaced";
-        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+        expectSameTables(before, storeTables(h.db()), "offline, tried later");
     }
     online();
     EXPECT_EQ(replace(), QList<int>{});
@@ -536,7 +514,7 @@ TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
         EXPECT_EQ(upiOf(h.db(), "b1"), "ravi@okbank") << "restored after the sign-in";
     }
     SecondInstall second(h.platform, h.settings, acting ? std::optional<QString>(ravi) : std::nullopt);
-    expectSameTables(before, tablesOf(second.db), "the owner's account restored elsewhere");
+    expectSameTables(before, storeTables(second.db), "the owner's account restored elsewhere");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ProfileCorrectedOffline,
@@ -598,8 +576,8 @@ TEST_F(StoreGuard, AMembersOfflineSaleGoesOnlyToTheOwnersTree)
             signOut();
         }
         const int pending = h.db().pendingWorkTotal();
-        const auto before = tablesOf(h.db());
-        const auto beforeAnyUser = tablesOf(h.db(), {"user_id"}); // as restored by whoever signs in
+        const auto before = storeTables(h.db());
+        const auto beforeAnyUser = storeTables(h.db(), {"user_id"}); // as restored by whoever signs in
         online();
         LoginController login(h.scope());
         QList<int> asked;
@@ -620,10 +598,10 @@ TEST_F(StoreGuard, AMembersOfflineSaleGoesOnlyToTheOwnersTree)
             EXPECT_TRUE(asked.isEmpty());
             EXPECT_TRUE(cloudIds("users/" + ravi + "/businesses/b1/transactions").contains(sale)) << "the sale is in the owner's cloud";
             SecondInstall second(h.platform, h.settings, ravi);
-            expectSameTables(beforeAnyUser, tablesOf(second.db, {"user_id"}), "the owner's account restored elsewhere");
+            expectSameTables(beforeAnyUser, storeTables(second.db, {"user_id"}), "the owner's account restored elsewhere");
         } else {
             EXPECT_EQ(asked, QList<int>{pending}) << "the question names what would be lost";
-            expectSameTables(before, tablesOf(h.db()), "nothing wiped");
+            expectSameTables(before, storeTables(h.db()), "nothing wiped");
             EXPECT_FALSE(cloudIds("users/" + ravi + "/businesses/b1/transactions").contains(sale));
         }
         ASSERT_FALSE(backend->signOut({}));
@@ -636,7 +614,7 @@ TEST_F(StoreGuard, WipeOfLocalDataPushesTheDayFirst)
     signIn("ravi@shop.in");
     openShop("b1", "Ravi Stores");
     dayOffline("b1");
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
 
     {
         SCOPED_TRACE("offline");
@@ -649,7 +627,7 @@ TEST_F(StoreGuard, WipeOfLocalDataPushesTheDayFirst)
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !profile.isLoading(); }));
         ASSERT_EQ(asked.size(), 1) << "the user is told before anything is wiped";
         profile.answerLossQuestion(false);
-        expectSameTables(before, tablesOf(h.db()), "offline, tried later");
+        expectSameTables(before, storeTables(h.db()), "offline, tried later");
     }
     online();
     BusinessProfileController profile(h.scope());
@@ -662,9 +640,9 @@ TEST_F(StoreGuard, WipeOfLocalDataPushesTheDayFirst)
     profile.wipeLocalData();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return wiped || !asked.isEmpty(); }));
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_TRUE(tablesOf(h.db()).value("business_profile").isEmpty());
+    EXPECT_TRUE(storeTables(h.db()).value("business_profile").isEmpty());
     SecondInstall second(h.platform, h.settings, std::nullopt);
-    expectSameTables(before, tablesOf(second.db), "restored elsewhere");
+    expectSameTables(before, storeTables(second.db), "restored elsewhere");
     expectTheDay(second.db, "b1", "in the cloud");
 }
 
@@ -699,7 +677,7 @@ TEST_F(StoreGuard, AccountDeletionDiscardsOnlyWhatItSaidItWould)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return deleted || failures.size() > 1; }));
     EXPECT_TRUE(deleted) << failures.join('|').toStdString();
     EXPECT_EQ(h.db().pendingWorkTotal(), 0);
-    EXPECT_TRUE(tablesOf(h.db()).value("transactions").isEmpty());
+    EXPECT_TRUE(storeTables(h.db()).value("transactions").isEmpty());
 }
 
 // The one count of pending work: a change mark, a deleted bill still noted for the cloud and a bill
@@ -802,12 +780,12 @@ TEST_P(RefusedBill, TakesNothingItMovedIntoTheCloud)
                            Records::payment("b1-s3-pay", "b1-cust", 50, at(3)));
     push();
     ASSERT_EQ(h.db().pendingWorkTotal(), 0);
-    const auto before = tablesOf(h.db());
+    const auto before = storeTables(h.db());
     const auto cloudBefore = cloudBooks();
 
     refuseBills();
     bill.change(h.db());
-    const auto changed = tablesOf(h.db());
+    const auto changed = storeTables(h.db());
     push();
     EXPECT_EQ(cloudBooks(), cloudBefore) << "nothing the refused bill moved reached the cloud";
     EXPECT_GT(h.db().pendingWorkTotal(), 1) << "the bill and what it moved stay pending";
@@ -819,9 +797,9 @@ TEST_P(RefusedBill, TakesNothingItMovedIntoTheCloud)
         online();
         push();
         EXPECT_EQ(h.db().pendingWorkTotal(), 0);
-        expectSameTables(changed, tablesOf(h.db()), "the device");
+        expectSameTables(changed, storeTables(h.db()), "the device");
         SecondInstall second(h.platform, h.settings, std::nullopt);
-        expectSameTables(changed, tablesOf(second.db), "a second install, once the cloud took the bill");
+        expectSameTables(changed, storeTables(second.db), "a second install, once the cloud took the bill");
         return;
     }
     // Another account signs in next, bills still refused (the account's own sign-in would open its
@@ -850,9 +828,9 @@ TEST_P(RefusedBill, TakesNothingItMovedIntoTheCloud)
     const auto owner = signInAs("ravi@shop.in", false);
     EXPECT_EQ(owner.first, 0);
     EXPECT_EQ(owner.second, "HomeScreen");
-    expectSameTables(before, tablesOf(h.db()), "the device after \"delete them\"");
+    expectSameTables(before, storeTables(h.db()), "the device after \"delete them\"");
     SecondInstall second(h.platform, h.settings, std::nullopt);
-    expectSameTables(before, tablesOf(second.db), "a second install after \"delete them\"");
+    expectSameTables(before, storeTables(second.db), "a second install after \"delete them\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChange, RefusedBill,
