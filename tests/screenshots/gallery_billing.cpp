@@ -166,6 +166,53 @@ const GalleryRegistration paymentRefused({
     },
 });
 
+// An amount received too large to hold to the paisa, refused under the field at Confirm, the
+// dialog still open at it.
+const GalleryRegistration paymentAmountTooLarge({
+    QStringLiteral("checkout_payment_amount_too_large"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!paymentReady(h)) return false;
+        auto* dialog = h.dialog<PaymentDialog>();
+        auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("amountFieldInput"));
+        if (amount->text() == QLatin1String("99999999999999999")) return true;
+        amount->setText(QStringLiteral("99999999999999999"));
+        emit amount->textEdited(amount->text());
+        dialog->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"))->click();
+        return false;
+    },
+});
+
+// A bill whose final total (the largest rate that holds, with its GST) is too large to hold: the
+// refusal under the final total, the dialog open at the discount.
+const GalleryRegistration paymentTotalTooLarge({
+    QStringLiteral("checkout_payment_total_too_large"),
+    newSale,
+    [](ScreenHarness& h) {
+        if (!loaded(h)) return false;
+        CheckoutController& c = checkoutOf(h)->controller();
+        if (c.cart().isEmpty()) {
+            CheckoutController::CartEntry entry = c.startCartEntry(itemOf(c, QStringLiteral("shirt")));
+            entry.quantityText = QStringLiteral("1");
+            entry.rateText = QStringLiteral("99,99,99,99,99,999.99");
+            c.addToCart(itemOf(c, QStringLiteral("shirt")), entry);
+            return false;
+        }
+        auto* dialog = h.dialog<PaymentDialog>();
+        if (!dialog) {
+            if (std::optional<CheckoutController::PaymentDraft> draft = c.startPayment()) {
+                draft->amountText = QStringLiteral("0");
+                PaymentDialog::open(checkoutOf(h), c, *draft);
+            }
+            return false;
+        }
+        auto* refusal = dialog->findChild<QWidget*>(QStringLiteral("finalTotalRefusal"));
+        if (refusal && refusal->isVisible()) return true;
+        dialog->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"))->click();
+        return false;
+    },
+});
+
 // Going back from a bill whose lines are not saved: the question before they are thrown away.
 const GalleryRegistration leaveAsked({
     QStringLiteral("checkout_leave_unsaved"),

@@ -3,6 +3,7 @@
 // (to a loopback fake of the companion server), and what the user sees when a save is refused or
 // fails.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -837,4 +838,56 @@ TEST_F(CheckoutFlowTest, GroupedAmountsInThePaymentDialogAreReadAsWritten)
     const QList<QVariantMap> payments = h.db().database().query(QStringLiteral("SELECT amount FROM payments"));
     ASSERT_EQ(payments.size(), 1);
     EXPECT_DOUBLE_EQ(payments[0].value("amount").toDouble(), 5000);
+}
+
+// A figure too large to hold to the paisa is refused with the payment dialog still open, at the
+// figure, with the refusal beside it and what was typed kept; once it is corrected the bill saves.
+TEST_F(CheckoutFlowTest, AFigureTooLargeToHoldLeavesThePaymentDialogOpenAtIt)
+{
+    const QString tooLarge = QStringLiteral(" is too large to work out to the paisa.");
+    const auto focusIn = [&](const char* field) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && h.find<QWidget>(QLatin1String(field))->isAncestorOf(focus);
+    };
+
+    // The amount received.
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    addGoods(QStringLiteral("2"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.type(QStringLiteral("amountField"), QStringLiteral("99999999999999999"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << "the dialog stays open";
+    EXPECT_EQ(h.find<FormField>("amountField")->error(), "Amount Received Now (₹)" + tooLarge);
+    EXPECT_TRUE(focusIn("amountField"));
+    EXPECT_EQ(amount(), "99999999999999999") << "as typed";
+    EXPECT_TRUE(bills().isEmpty());
+    h.type(QStringLiteral("amountField"), QStringLiteral("236"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    EXPECT_EQ(h.dialog<PaymentDialog>(), nullptr);
+    ASSERT_EQ(bills().size(), 1);
+    EXPECT_DOUBLE_EQ(bills().at(0).value("total_amount").toDouble(), 236);
+    h.click(QStringLiteral("doneButton"));
+
+    // The final total: the largest rate that holds, with its GST, goes beyond.
+    open();
+    choose(QStringLiteral("Ravi Traders"));
+    h.type(QStringLiteral("itemSearchField"), QStringLiteral("goo"));
+    auto* list = h.find<QListView>(QStringLiteral("searchResultsList"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    h.settle();
+    h.type(QStringLiteral("quantityField"), QStringLiteral("1"));
+    h.type(QStringLiteral("rateField"), QStringLiteral("99,99,99,99,99,999.99"));
+    h.click(QStringLiteral("addToCartButton"));
+    h.click(QStringLiteral("confirmBillButton"));
+    h.type(QStringLiteral("amountField"), QStringLiteral("0"));
+    h.click(QStringLiteral("confirmPaymentButton"));
+    ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << "the dialog stays open";
+    EXPECT_TRUE(shown("finalTotalRefusal"));
+    EXPECT_EQ(line("finalTotalRefusal"), "FINAL TOTAL" + tooLarge);
+    EXPECT_TRUE(focusIn("discountField")) << "the figure here that brings the total down";
+    EXPECT_EQ(bills().size(), 1);
+    h.click(QStringLiteral("discountPercentButton"));
+    h.type(QStringLiteral("discountField"), QStringLiteral("50"));
+    EXPECT_FALSE(shown("finalTotalRefusal")) << "a total that holds again is no longer refused";
 }

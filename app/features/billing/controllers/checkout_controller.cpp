@@ -342,6 +342,17 @@ double CheckoutController::pendingAfter(const PaymentDraft& draft) const
     return PaymentFigures::of(total, paid).pending;
 }
 
+std::optional<CheckoutController::TooLarge> CheckoutController::tooLargeFigure(const PaymentDraft& draft) const
+{
+    const AppLocalizationsOwn texts(scope().l10n());
+    if (!figures(draft).withinLimit)
+        return TooLarge{TooLarge::Figure::Total, texts.figureTooLarge(QStringLiteral("FINAL TOTAL"))};
+    if (takesPayment() && !Money::fromRupees(draft.amountReceived()))
+        return TooLarge{TooLarge::Figure::Amount,
+            texts.figureTooLarge(_args.isPurchase ? QStringLiteral("Amount Paid Now (₹)") : QStringLiteral("Amount Received Now (₹)"))};
+    return std::nullopt;
+}
+
 bool CheckoutController::verifyAdminPin(const QString& pin)
 {
     return AdminPinGate(scope().prefs(), scope().clockRef(), scope().installation().adminPin).check(pin);

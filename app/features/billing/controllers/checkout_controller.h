@@ -211,6 +211,13 @@ public:
     double alreadyPaid() const { return _form.alreadyPaid; }
     // What the bill would be left owing when saved now.
     double pendingAfter(const PaymentDraft& draft) const;
+    // A figure of the payment dialog too large to hold to the paisa, which saveBill refuses: the
+    // final total or the amount paid now, with the refusal as saveBill words it.
+    struct TooLarge {
+        enum class Figure { Total, Amount } figure;
+        QString message;
+    };
+    std::optional<TooLarge> tooLargeFigure(const PaymentDraft& draft) const;
     // The admin PIN through the guard against guessing (AdminPinGate): a wrong one is counted,
     // and five in a row refuse every PIN for a minute.
     bool verifyAdminPin(const QString& pin);

@@ -141,6 +141,10 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     big.setPointSizeF(big.pointSizeF() * 1.4);
     _final->setFont(big);
     _foreignFinal = line("foreignFinalLine");
+    // A final total too large to hold to the paisa is refused here, beside it.
+    _totalRefusal = DialogText::errorLine(body, "finalTotalRefusal");
+    _totalRefusal->setWordWrap(true);
+    layout->addWidget(_totalRefusal);
 
     if (controller.takesPayment()) {
         _amount = new MoneyField(QStringLiteral("amountField"),
@@ -288,6 +292,7 @@ void PaymentDialog::_redraw()
     _foreign->setText(_texts.foreignTotal() + QStringLiteral(": ") + foreignTotal);
     _approval->setVisible(f.needsApproval());
     _final->setText(QStringLiteral("FINAL TOTAL: ") + rupees(f.total));
+    if (f.withinLimit) _totalRefusal->hide();
     _foreignFinal->setVisible(foreign);
     _foreignFinal->setText(QStringLiteral("Foreign Total: ") + foreignTotal);
     const double pending = c.pendingAfter(_draft);
@@ -314,6 +319,11 @@ void PaymentDialog::_confirm()
         refused->setFocus();
         return;
     }
+    // A figure the bill cannot hold is refused with the dialog open at it, as typed.
+    if (const std::optional<CheckoutController::TooLarge> tooLarge = _controller->tooLargeFigure(_draft)) {
+        _refuse(*tooLarge);
+        return;
+    }
     if (!_controller->figures(_draft).needsApproval()) {
         _save(std::nullopt);
         return;
@@ -323,6 +333,19 @@ void PaymentDialog::_confirm()
     AdminApprovalDialog::open(this, *_controller, [self](const QString& pin) {
         if (self) self->_save(pin);
     });
+}
+
+void PaymentDialog::_refuse(const CheckoutController::TooLarge& tooLarge)
+{
+    if (tooLarge.figure == CheckoutController::TooLarge::Figure::Amount && _amount) {
+        _amount->setError(tooLarge.message);
+        _amount->setFocus();
+        return;
+    }
+    // The total follows the cart and the discount: the discount is the figure to change here.
+    _totalRefusal->setText(tooLarge.message);
+    _totalRefusal->show();
+    _discount->setFocus();
 }
 
 void PaymentDialog::_save(const std::optional<QString>& pin)

@@ -38,6 +38,7 @@ private:
     void _discountEdited();
     void _redraw();
     void _confirm();
+    void _refuse(const CheckoutController::TooLarge& tooLarge);
     void _save(const std::optional<QString>& pin);
 
     QPointer<CheckoutController> _controller;
@@ -53,6 +54,7 @@ private:
     QLabel* _split = nullptr;
     QLabel* _igst = nullptr;
     QLabel* _foreign = nullptr;
+    QLabel* _totalRefusal = nullptr;
     NumberField* _discount = nullptr;
     QPushButton* _flat = nullptr;
     QPushButton* _percent = nullptr;
