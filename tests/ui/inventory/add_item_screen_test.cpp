@@ -640,3 +640,52 @@ TEST_F(AddItemScreenTest, EveryReadOfCategoriesIsMadeOnTheStoreReader)
     EXPECT_TRUE(form->pickerSheets().isEmpty());
     EXPECT_EQ(h.find<QComboBox>("categoryFieldInput")->currentText(), "Stationery");
 }
+
+// The category field tapped while the form still resolves the category it opens with (a shop of
+// 5,050 categories, the store reader held busy): the picker opens at once with a busy row, lists
+// its level once read, and a category chosen there stays the item's when the preselection comes
+// in after it. The same on the first try as on the second.
+TEST_F(AddItemScreenTest, TheCategoryFieldTappedWhileTheFormLoadsOpensThePicker)
+{
+    seedTree();
+    h.db().database().execute(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 5045) "
+        "INSERT INTO categories (id, business_id, name) SELECT printf('bulk%04d', n), 'biz-1', printf('Bulk %04d', n) FROM k");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QSemaphore gate;
+        h.scope().storeReader().read<int>([&gate](DatabaseHelper&) {
+            gate.acquire();
+            return 0;
+        });
+        h.navigator().pushNamed(QStringLiteral("/add_item"), {{"initialCategoryName", "Rice"}});
+        auto* form = qobject_cast<AddItemScreen*>(h.top());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(TestEnv::runQueued());
+        ASSERT_TRUE(form->controller().isLoading()) << "the form is still resolving its category";
+
+        form->openCategoryPicker(); // what the category field does when tapped
+        EXPECT_TRUE(TestEnv::runQueued());
+        CategoryPickerSheet* sheet = topSheet(form);
+        ASSERT_NE(sheet, nullptr) << "the tap is not dropped";
+        EXPECT_TRUE(sheet->isVisible());
+        auto* busy = sheet->findChild<QWidget*>("categoryPickerLoading");
+        ASSERT_NE(busy, nullptr);
+        EXPECT_TRUE(busy->isVisible()) << "the level is coming";
+
+        gate.release();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return sheet->isLoaded(); }));
+        h.settle();
+        EXPECT_FALSE(busy->isVisible());
+        EXPECT_EQ(sheet->rowCount(), 5045 + 2);
+        const QStringList names = rows(sheet);
+        sheet->tapRow(int(names.indexOf("Stationery")));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return form->controller().selectedCategoryId() == "stationery"; }));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !form->controller().isLoading(); }));
+        h.settle();
+        EXPECT_TRUE(form->pickerSheets().isEmpty());
+        EXPECT_EQ(h.find<QComboBox>("categoryFieldInput")->currentText(), "Stationery") << "the choice wins";
+        h.show(new QWidget); // a fresh form for the next try
+        h.settle();
+    }
+}

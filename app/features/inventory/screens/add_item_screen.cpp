@@ -273,7 +273,8 @@ BottomSheet* AddItemScreen::scanBarcode()
 
 void AddItemScreen::openCategoryPicker()
 {
-    if (_controller.isLoading()) return;
+    // Also while the form still resolves its category: the picker opens at once and lists its
+    // level as soon as it is read; a choice made there wins over the preselection.
     _showCategoryPicker(std::nullopt, l10n().selectCategory());
 }
 

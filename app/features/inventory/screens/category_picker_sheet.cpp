@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QLabel>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +90,15 @@ CategoryPickerSheet::CategoryPickerSheet(QWidget* anywhere, AddItemController& c
     emptyColumn->addStretch(1);
     body()->addWidget(_empty, 1);
     _empty->hide(); // until the level has been read
+    // Until then a busy row says that the level is coming.
+    auto* busy = new QProgressBar(this);
+    busy->setObjectName(QStringLiteral("categoryPickerLoading"));
+    busy->setRange(0, 0); // busy, no figure
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(160);
+    _loadingRow = busy;
+    body()->insertWidget(body()->indexOf(_list), _loadingRow, 0, Qt::AlignHCenter);
+    _list->hide();
     reload();
 }
 
@@ -100,6 +110,7 @@ void CategoryPickerSheet::reload()
         [this, read](const AddItemController::Level& level) {
             if (read != _reads) return;
             _loaded = true;
+            _loadingRow->hide();
             _level = level.categories;
             _hasChildren = level.hasChildren;
             _model->setLevel(level.categories);
@@ -109,6 +120,7 @@ void CategoryPickerSheet::reload()
         [this, read](const AppError& error) {
             if (read != _reads) return;
             _loaded = true;
+            _loadingRow->hide();
             _controller.report("Read categories", error, QStringLiteral("Error: "));
         });
 }

@@ -10,7 +10,7 @@
 //
 // The level is read on the store reader, with whether each category has sub-categories, and
 // shown by a list over it: a top level of thousands of categories costs the UI thread no row of
-// its own. Until it has come the sheet lists nothing.
+// its own. Until it has come the sheet shows a busy row.
 #pragma once
 
 #include <optional>
@@ -59,4 +59,5 @@ private:
     QPushButton* _selectLevel = nullptr;
     QPushButton* _createSub = nullptr;
     QWidget* _empty = nullptr;
+    QWidget* _loadingRow = nullptr;
 };
