@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "app_localizations.h"
+#include "core/utils/waiting_work.h"
 
 class AppLocalizationsOwn {
 public:
@@ -53,10 +54,24 @@ public:
         changesWaitingInfo,    // %1: the number of changes, %2: since when
         changesWaitingInfoOne, // %2: since when
         signedOutNothingChanged, // a sign-in stopped before it would have deleted changes
+        // The parts of the work waiting for the cloud (waitingWork), each with its form for one;
+        // "changes" when nothing but other changes wait.
+        waitingBills,
+        waitingBillsOne,
+        waitingPayments,
+        waitingPaymentsOne,
+        waitingOther,
+        waitingOtherOne,
+        waitingChanges,
+        waitingChangesOne,
+        listAnd, // between the last two parts of a list
+        profileSavedWaits, // after "Business Profile Saved!" while the cloud cannot be reached
     };
-    static constexpr int keyCount = 34;
+    static constexpr int keyCount = 44;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
+    // The texts of a language by its code (English for a code it does not know).
+    static AppLocalizationsOwn of(const QString& languageCode) { return AppLocalizationsOwn(languageCode); }
     // The English texts: what the data layer and the logs carry.
     static AppLocalizationsOwn english() { return AppLocalizationsOwn(QStringLiteral("en")); }
 
@@ -90,17 +105,21 @@ public:
     QString companionSendFailed() const { return text(Key::companionSendFailed); }
     QString storeBeingReplaced() const { return text(Key::storeBeingReplaced); }
     QString figureTooLarge(const QString& field) const { return _with(Key::figureTooLarge, field); }
-    // Said before signing out while changes wait for the cloud.
-    QString logoutWaiting(int count) const { return _counted(Key::logoutWaiting, Key::logoutWaitingOne, count); }
-    // How many changes wait for the cloud and since when (a short line, and the whole of it).
-    QString changesWaiting(int count, const QString& since) const
+    // The work waiting for the cloud in the user's terms: "2 bills, 1 payment and 3 other
+    // changes"; "3 changes" when only other changes wait.
+    QString waitingWork(const WaitingWork& work) const;
+    // Said before signing out while work waits for the cloud.
+    QString logoutWaiting(const WaitingWork& work) const { return _counted(Key::logoutWaiting, Key::logoutWaitingOne, work); }
+    // What waits for the cloud and since when (a short line, and the whole of it).
+    QString changesWaiting(const WaitingWork& work, const QString& since) const
     {
-        return _counted(Key::changesWaiting, Key::changesWaitingOne, count, since);
+        return _counted(Key::changesWaiting, Key::changesWaitingOne, work, since);
     }
-    QString changesWaitingInfo(int count, const QString& since) const
+    QString changesWaitingInfo(const WaitingWork& work, const QString& since) const
     {
-        return _counted(Key::changesWaitingInfo, Key::changesWaitingInfoOne, count, since);
+        return _counted(Key::changesWaitingInfo, Key::changesWaitingInfoOne, work, since);
     }
+    QString profileSavedWaits() const { return text(Key::profileSavedWaits); }
     QString signedOutNothingChanged() const { return text(Key::signedOutNothingChanged); }
 
 private:
@@ -109,8 +128,9 @@ private:
     QString _with(Key key, const QString& argument) const;
     // The same for "%1", "%2", ... each replaced by its argument in one pass.
     QString _with(Key key, const QStringList& arguments) const;
-    // The count as "%1" and since as "%2", in the form of `one` for exactly one, else of `other`.
-    QString _counted(Key other, Key one, int count, const QString& since = QString()) const;
+    // The work as "%1" and since as "%2", in the form of `one` when exactly one thing waits, else
+    // of `other`.
+    QString _counted(Key other, Key one, const WaitingWork& work, const QString& since = QString()) const;
 
     QString _language;
 };

@@ -8,11 +8,14 @@
 #include <QScrollBar>
 
 #include "core/database/database_helper.h"
+#include "core/utils/date_codec.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/form_field.h"
 #include "features/business/screens/business_list_screen.h"
 #include "features/business/screens/business_profile_screen.h"
 #include "features/business/screens/business_setup_screen.h"
+#include "features/home/screens/home_screen.h"
+#include "services/sync_service.h"
 #include "gallery.h"
 #include "providers/business_provider.h"
 #include "record_builder.h"
@@ -107,6 +110,31 @@ const GalleryRegistration profileGstinRefused({
         auto* scroll = s->findChild<QScrollArea*>();
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         s->findChild<QPushButton*>(QStringLiteral("saveProfileButton"))->click();
+        return false;
+    },
+});
+
+// A profile saved while the cloud cannot be reached (a push has already found it out of reach):
+// saved on the device at once, and the home screen beneath says that it waits for the cloud.
+const GalleryRegistration profileSavedOffline({
+    QStringLiteral("business_profile_saved_offline"),
+    [](ScreenHarness& h) -> QWidget* {
+        h.prefs.setValue(SyncService::kWaitingSinceKey, DateCodec::encode(h.clock.now()));
+        h.scope().businessProvider().loadBusinesses();
+        return new HomeScreen(h.scope());
+    },
+    [](ScreenHarness& h) {
+        if (qobject_cast<HomeScreen*>(h.top())) {
+            if (!h.snack().isEmpty()) return true;
+            if (!h.window().property("galleryProfileOpened").toBool()) {
+                h.window().setProperty("galleryProfileOpened", true);
+                h.push(new BusinessProfileScreen(h.scope()));
+            }
+            return false;
+        }
+        auto* s = qobject_cast<BusinessProfileScreen*>(h.top());
+        if (s && s->isVisible() && !s->controller().isLoading())
+            s->findChild<QPushButton*>(QStringLiteral("saveProfileButton"))->click();
         return false;
     },
 });

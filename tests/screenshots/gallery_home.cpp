@@ -6,6 +6,8 @@
 #include <QScrollBar>
 
 #include "core/database/database_helper.h"
+#include "core/utils/date_codec.h"
+#include "services/sync_service.h"
 #include "core/widgets/confirm_dialog.h"
 #include "features/home/screens/busy_dialog.h"
 #include "features/home/screens/home_screen.h"
@@ -40,6 +42,21 @@ const GalleryRegistration dashboard({
     QStringLiteral("home_dashboard"),
     [](ScreenHarness& h) -> QWidget* { return home(h, true); },
     figuresShown,
+});
+
+// The small shop's work waiting for the cloud since this morning: the header's line and its shield
+// say it in the user's terms (bills, payments, other changes).
+const GalleryRegistration waitingForCloud({
+    QStringLiteral("home_waiting_for_cloud"),
+    [](ScreenHarness& h) -> QWidget* {
+        HomeScreen* screen = home(h, true);
+        h.prefs.setValue(SyncService::kWaitingSinceKey, DateCodec::encode(h.clock.now().addSecs(-2 * 3600)));
+        return screen;
+    },
+    [](ScreenHarness& h) {
+        auto* screen = qobject_cast<HomeScreen*>(h.top());
+        return figuresShown(h) && screen->controller().waitingWork().total() > 0;
+    },
 });
 
 const GalleryRegistration emptyDashboard({

@@ -70,7 +70,7 @@ QFuture<bool> ConfirmDialog::ask(QWidget* parent, const QString& title, const QS
     return answer;
 }
 
-QFuture<bool> ConfirmDialog::askAboutLoss(QWidget* parent, int changes, const QString& languageCode)
+QFuture<bool> ConfirmDialog::askAboutLoss(QWidget* parent, const WaitingWork& changes, const QString& languageCode)
 {
     using KitTexts::Word;
     const auto text = [languageCode](Word word) { return KitTexts::text(word, languageCode); };

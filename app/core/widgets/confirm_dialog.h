@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QString>
 
+#include "core/utils/waiting_work.h"
 #include "core/async/futures.h"
 
 class QLabel;
@@ -23,10 +24,11 @@ public:
                              const QString& confirmText, const QString& cancelText, bool destructive = false,
                              Focus focus = Focus::Confirm);
 
-    // Before the device's data is wiped or replaced while `changes` are not in the cloud: says how
-    // many and offers to try again later (false) or to delete them, which a second question with
-    // the focus on cancel confirms (true only when both were confirmed).
-    static QFuture<bool> askAboutLoss(QWidget* parent, int changes, const QString& languageCode);
+    // Before the device's data is wiped or replaced while `changes` are not in the cloud: says what
+    // they are (bills, payments, other changes) and offers to try again later (false) or to delete
+    // them, which a second question with the focus on cancel confirms (true only when both were
+    // confirmed).
+    static QFuture<bool> askAboutLoss(QWidget* parent, const WaitingWork& changes, const QString& languageCode);
 
     QPushButton* confirmButton() const { return _confirm; }
     QPushButton* cancelButton() const { return _cancel; }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include "core/utils/waiting_work.h"
+
 namespace KitTexts {
 enum class Word {
     Back,
@@ -59,8 +61,8 @@ enum class Word {
 constexpr int kWordCount = int(Word::NothingToShow) + 1;
 // The text in the language of the code; English for a code it does not know.
 QString text(Word word, const QString& languageCode);
-// A text that takes a number of changes as "%1", in the form that agrees with it: the word's own
-// "One" form for exactly one (every language here treats 1 alone as singular), the word itself for
-// any other number.
-QString counted(Word word, int count, const QString& languageCode);
+// A text that takes the work waiting for the cloud as "%1" (AppLocalizationsOwn::waitingWork: "2
+// bills and 1 payment"), in the form that agrees with it: the word's own "One" form when exactly
+// one thing waits (every language here treats 1 alone as singular), the word itself otherwise.
+QString counted(Word word, const WaitingWork& work, const QString& languageCode);
 } // namespace KitTexts

@@ -148,8 +148,8 @@ TEST_F(LoginScreenTest, TheBiometricButtonFollowsTheSwitchAndSignsIn)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<BusinessSetupScreen*>(w.h.top()) != nullptr; }));
 }
 
-// Another account's changes that were never uploaded (two bills, the customer and the item they
-// moved, and the business's profile: 5 changes) are deleted only after two yeses; "Try again later" and a no to the second
+// Another account's changes that were never uploaded (two bills with the customer and the item they
+// moved, and the business's profile: "2 bills and 1 other change") are deleted only after two yeses; "Try again later" and a no to the second
 // question keep them.
 TEST_F(LoginScreenTest, OtherAccountsUnsentChangesAreDeletedOnlyAfterTwoYeses)
 {
@@ -168,8 +168,8 @@ TEST_F(LoginScreenTest, OtherAccountsUnsentChangesAreDeletedOnlyAfterTwoYeses)
     auto* dialog = w.h.dialog<ConfirmDialog>();
     EXPECT_EQ(w.h.find<QLabel>("dialogTitle")->text(), "Changes not uploaded");
     EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-        "5 changes on this device are not in the cloud yet. Going on deletes them from this device for good. "
-        "Try again later, when the cloud can be reached, or delete them.");
+        "2 bills and 1 other change on this device are not in the cloud yet. Going on deletes them from this device "
+        "for good. Try again later, when the cloud can be reached, or delete them.");
     EXPECT_EQ(dialog->confirmButton()->text(), "Delete them");
     EXPECT_EQ(dialog->cancelButton()->text(), "Try again later");
     w.h.click("cancelButton");
@@ -191,7 +191,7 @@ TEST_F(LoginScreenTest, OtherAccountsUnsentChangesAreDeletedOnlyAfterTwoYeses)
         }));
         EXPECT_EQ(w.h.find<QLabel>("dialogTitle")->text(), "Delete for good?");
         EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-            "5 changes that are only on this device will be lost and cannot be brought back.");
+            "2 bills and 1 other change that are only on this device will be lost and cannot be brought back.");
         w.h.click(sure ? "confirmButton" : "cancelButton");
         if (sure) break;
         ASSERT_TRUE(TestEnv::waitUntil([&] { return button("submitButton")->isEnabled(); }));

@@ -324,7 +324,8 @@ TEST_F(BusinessProfileTest, ACloudThatNeverAnswersDelaysOnlyTheCloudCopyNotTheSa
     EXPECT_TRUE(controller.isLoading()) << "waiting for the push";
     EXPECT_FALSE(saved);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return saved; })) << "the wait ends at the limit";
-    EXPECT_EQ(notices, QStringList{"Business Profile Saved! The cloud copy will follow."});
+    EXPECT_EQ(notices, QStringList{"Business Profile Saved! It is kept on this device and goes to the cloud by itself as "
+                                   "soon as the cloud can be reached."});
     EXPECT_TRUE(failures.isEmpty());
     ASSERT_EQ(w.documents->heldWrites.size(), 1) << "the push is still out";
     EXPECT_EQ(w.h.scope().businessProvider().activeBusiness()->upiId, QString("ravi@okhdfc")) << "the profile stands";
@@ -407,8 +408,8 @@ TEST_F(BusinessProfileTest, WipingChangesTheCloudRefusedAsksTwiceMore)
     w.answer(true);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.confirmationTitle() == "Changes not uploaded"; }));
     EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-        QString("%1 changes on this device are not in the cloud yet. Going on deletes them from this device for good. "
-                "Try again later, when the cloud can be reached, or delete them.").arg(pending));
+        "1 bill on this device is not in the cloud yet. Going on deletes it from this device for good. "
+        "Try again later, when the cloud can be reached, or delete it.") << "the sale, said as the user made it";
     EXPECT_EQ(w.confirmation()->cancelButton()->text(), "Try again later");
     w.answer(false);
     EXPECT_EQ(w.h.db().getAllBusinessProfiles().size(), 1);
@@ -445,9 +446,41 @@ TEST_F(BusinessProfileTest, DeletingTheAccountSaysHowManyUnpushedChangesGoWithIt
     w.answer(true);
     ASSERT_EQ(w.confirmationTitle(), "Final Security Check");
     EXPECT_TRUE(w.h.find<QLabel>("dialogMessage")->text().endsWith(
-        QString("\n%1 changes on this device are not in the cloud yet; they are lost too.").arg(pending)))
+        QString("\n1 bill on this device is not in the cloud yet; it is lost too.")))
         << w.h.find<QLabel>("dialogMessage")->text().toStdString();
     w.answer(true);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<LoginScreen*>(w.h.top()) != nullptr; }));
     EXPECT_EQ(w.h.db().pendingWorkTotal(), 0);
+}
+
+// Saved while the cloud cannot be reached: once a push has found it out of reach, the profile is
+// saved on the device at once (the cloud holds every write unanswered, and the save does not wait
+// for one) and says that it waits for the cloud; the first save that finds the cloud refusing says
+// the same once its push has ended. Either way the profile stands on the device.
+TEST_F(BusinessProfileTest, AProfileSavedOfflineIsSavedAtOnceAndSaysItWaitsForTheCloud)
+{
+    const QString waits = QStringLiteral("Business Profile Saved! It is kept on this device and goes to the cloud by "
+                                         "itself as soon as the cloud can be reached.");
+    const QString profileDoc = cloud_layout::businessesCollection(uid) + "/b1";
+
+    // The first save to meet a cloud that refuses: the push ends at once, the profile left behind.
+    openProfile();
+    w.documents->failSetIf = [](const QString& path) { return path.contains("/businesses/"); };
+    w.documents->failCommitIf = w.documents->failSetIf;
+    w.h.type("upiField", "ravi@okhdfc");
+    w.h.click("saveProfileButton");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<HomeScreen*>(w.h.top()) != nullptr; }));
+    EXPECT_EQ(w.h.snack(), waits);
+    EXPECT_NE(w.cloudDocument(profileDoc).data.value("upi_id").toString(), "ravi@okhdfc");
+
+    // Now the device knows, and the cloud stops answering at all: the save waits for nothing.
+    w.documents->holdWriteIf = [](const QString&) { return true; };
+    w.pushed<BusinessProfileScreen>("BusinessProfileScreen");
+    w.h.type("upiField", "ravi@okaxis");
+    w.h.click("saveProfileButton"); // lets the application come to rest: no wait is left running
+    EXPECT_NE(qobject_cast<HomeScreen*>(w.h.top()), nullptr) << "saved at once, not after the cloud's limit";
+    EXPECT_EQ(w.h.snack(), waits);
+    EXPECT_EQ(w.h.scope().businessProvider().activeBusiness()->upiId, QString("ravi@okaxis"));
+    EXPECT_GT(w.h.db().pendingWorkTotal(), 0) << "the profile waits for the cloud";
+    w.documents->holdWriteIf = nullptr;
 }

@@ -40,9 +40,11 @@
 #include "features/reports/screens/pdf_preview_screen.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "features/reports/widgets/history_row_delegate.h"
+#include "generated/app_localizations_own.h"
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
 #include "services/sync_service.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 
@@ -509,9 +511,9 @@ TEST_F(HomeScreenTest, TheMoreTabsEntriesOpenTheirScreens)
         EXPECT_TRUE(arguments.isEmpty()) << c.entry;
     }
     // Nobody is signed in to a cloud here, so nothing of the shop has gone up: the sync entry says so.
-    const QString waiting = QStringLiteral("%1 changes on this device have been waiting for the cloud since 15 Mar 2026, "
-                                           "10:30 AM. They go up by themselves as soon as the cloud can be reached.")
-                                .arg(h.db().pendingWorkTotal());
+    const QString waiting = AppLocalizationsOwn::english().waitingWork(PendingKinds::count(h.db()))
+        + QStringLiteral(" on this device have been waiting for the cloud since 15 Mar 2026, 10:30 AM. They go up by "
+                         "themselves as soon as the cloud can be reached.");
     const struct {
         const char* entry;
         QString snack;
@@ -937,9 +939,12 @@ TEST_F(HomeScreenTest, EndingTheActingAsWhenThePushFailsAsksBeforeLosingBills)
     const int changes = h.db().pendingWorkTotal();
     EXPECT_GE(changes, bills) << "every bill, and the records they moved";
     EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), "Changes not uploaded");
+    const WaitingWork work = PendingKinds::count(h.db());
+    EXPECT_EQ(work.bills, bills) << "each bill once, the records they moved with it";
     EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(),
-              QString("%1 changes on this device are not in the cloud yet. Going on deletes them from this device "
-                      "for good. Try again later, when the cloud can be reached, or delete them.").arg(changes));
+              AppLocalizationsOwn::english().waitingWork(work)
+                  + " on this device are not in the cloud yet. Going on deletes them from this device for good. Try "
+                    "again later, when the cloud can be reached, or delete them.");
     h.click("cancelButton");
     h.settle();
     EXPECT_EQ(h.top(), before);

@@ -190,13 +190,13 @@ const QList<Question>& questions()
 {
     static const QList<Question> list = {
         {"changes not in the cloud", [](ScreenHarness& h, Screen* on) {
-             ConfirmDialog::askAboutLoss(on, 6, h.scope().l10n().languageCode());
+             ConfirmDialog::askAboutLoss(on, WaitingWork{12, 3, 7}, h.scope().l10n().languageCode());
          }},
         {"one change not in the cloud", [](ScreenHarness& h, Screen* on) {
-             ConfirmDialog::askAboutLoss(on, 1, h.scope().l10n().languageCode());
+             ConfirmDialog::askAboutLoss(on, WaitingWork{0, 0, 1}, h.scope().l10n().languageCode());
          }},
         {"delete them for good", [](ScreenHarness& h, Screen* on) {
-             ConfirmDialog::askAboutLoss(on, 6, h.scope().l10n().languageCode());
+             ConfirmDialog::askAboutLoss(on, WaitingWork{12, 3, 7}, h.scope().l10n().languageCode());
              ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
              QWidget* first = h.dialog<ConfirmDialog>();
              h.dialog<ConfirmDialog>()->confirmButton()->click();
@@ -215,7 +215,7 @@ const QList<Question>& questions()
              const QString code = t.languageCode();
              ConfirmDialog::ask(on, t.logout(),
                                 KitTexts::text(KitTexts::Word::LogoutQuestion, code) + QStringLiteral("\n\n")
-                                    + AppLocalizationsOwn(t).logoutWaiting(6),
+                                    + AppLocalizationsOwn(t).logoutWaiting(WaitingWork{12, 3, 7}),
                                 t.logout(), KitTexts::text(KitTexts::Word::Cancel, code), true);
          }},
     };
@@ -288,29 +288,37 @@ TEST(LossQuestion, SaysOneChangeForOneAndChangesForMore)
 {
     struct Case {
         const char* language;
-        int changes;
+        WaitingWork changes;
         QString first, second;
     };
     const QList<Case> cases = {
-        {"en", 1,
+        {"en", {0, 0, 1},
          "1 change on this device is not in the cloud yet. Going on deletes it from this device for good. Try again "
          "later, when the cloud can be reached, or delete it.",
          "1 change that is only on this device will be lost and cannot be brought back."},
-        {"en", 2,
+        {"en", {0, 0, 2},
          "2 changes on this device are not in the cloud yet. Going on deletes them from this device for good. Try "
          "again later, when the cloud can be reached, or delete them.",
          "2 changes that are only on this device will be lost and cannot be brought back."},
-        {"hi", 1,
+        {"en", {1, 0, 0},
+         "1 bill on this device is not in the cloud yet. Going on deletes it from this device for good. Try again "
+         "later, when the cloud can be reached, or delete it.",
+         "1 bill that is only on this device will be lost and cannot be brought back."},
+        {"en", {2, 1, 0},
+         "2 bills and 1 payment on this device are not in the cloud yet. Going on deletes them from this device for "
+         "good. Try again later, when the cloud can be reached, or delete them.",
+         "2 bills and 1 payment that are only on this device will be lost and cannot be brought back."},
+        {"hi", {0, 0, 1},
          QString::fromUtf8("इस डिवाइस का 1 बदलाव अभी क्लाउड में नहीं है। आगे बढ़ने पर वह इस डिवाइस से हमेशा के लिए हट "
                            "जाएगा। क्लाउड से जुड़ने पर बाद में फिर कोशिश करें, या उसे हटा दें।"),
          QString::fromUtf8("केवल इस डिवाइस पर मौजूद 1 बदलाव खो जाएगा और वापस नहीं लाया जा सकेगा।")},
-        {"ur", 1,
+        {"ur", {0, 0, 1},
          QString::fromUtf8("اس ڈیوائس کی 1 تبدیلی ابھی کلاؤڈ میں نہیں ہے۔ آگے بڑھنے سے وہ اس ڈیوائس سے ہمیشہ کے لیے حذف "
                            "ہو جائے گی۔ کلاؤڈ سے رابطہ ہونے پر بعد میں دوبارہ کوشش کریں، یا اسے حذف کریں۔"),
          QString::fromUtf8("صرف اس ڈیوائس پر موجود 1 تبدیلی ضائع ہو جائے گی اور واپس نہیں لائی جا سکے گی۔")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.changes));
+        SCOPED_TRACE(c.first.toStdString());
         HarnessOptions options;
         options.language = QString::fromLatin1(c.language);
         ScreenHarness h(options);

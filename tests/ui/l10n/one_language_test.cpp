@@ -31,6 +31,7 @@
 #include "features/reports/screens/transactions_list_screen.h"
 #include "providers/business_provider.h"
 #include "screen_harness.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ TEST(OneLanguage, TheLogoutQuestionAndTheActingAsQuestionAreOneLanguage)
         EXPECT_EQ(h.find<QLabel>("dialogTitle")->text(), u(w.logout));
         // The shop's bills were never pushed, so the question also says, in the same language, how
         // many changes wait for the cloud.
-        const int waiting = h.db().pendingWorkTotal();
-        ASSERT_GT(waiting, 0);
+        const WaitingWork waiting = PendingKinds::count(h.db());
+        ASSERT_GT(waiting.bills, 0);
         const AppLocalizationsOwn own(AppLocalizations::lookupAppLocalizations(QLocale(QLatin1String(w.language))));
         EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), u(w.logoutQuestion) + "\n\n" + own.logoutWaiting(waiting));
         EXPECT_EQ(h.find<QPushButton>("confirmButton")->text(), u(w.logout));

@@ -257,8 +257,10 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
                 {int(Own::returnAboveRemaining), {1, 2, 3}}, {int(Own::billHasReturn), {1, 2}},
                 {int(Own::returnToOtherParty), {1}}, {int(Own::billSavedNotSent), {1}},
                 {int(Own::returnAboveCharged), {1, 2, 3}}, {int(Own::billSettledApart), {1}}, {int(Own::figureTooLarge), {1}},
-                {int(Own::logoutWaiting), {1}}, {int(Own::changesWaiting), {1, 2}}, {int(Own::changesWaitingOne), {2}},
-                {int(Own::changesWaitingInfo), {1, 2}}, {int(Own::changesWaitingInfoOne), {2}}};
+                {int(Own::logoutWaiting), {1}}, {int(Own::logoutWaitingOne), {1}}, {int(Own::changesWaiting), {1, 2}},
+                {int(Own::changesWaitingOne), {1, 2}}, {int(Own::changesWaitingInfo), {1, 2}},
+                {int(Own::changesWaitingInfoOne), {1, 2}}, {int(Own::waitingBills), {1}}, {int(Own::waitingPayments), {1}},
+                {int(Own::waitingOther), {1}}, {int(Own::waitingChanges), {1}}};
             for (int n = 1; n <= 3; ++n)
                 EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), arguments.value(i).contains(n) ? 1 : 0) << "%" << n;
         }
@@ -301,4 +303,39 @@ TEST(KitTexts, EveryLanguageHasItsOwnWordAndKeepsItsShape)
         }
     }
     EXPECT_EQ(KitTexts::text(KitTexts::Word::Cancel, QStringLiteral("xx")), "Cancel") << "English for a code it does not know";
+}
+
+// What waits for the cloud, said as the user made it: bills, payments and other changes, each in
+// its form for one, joined as the language lists them; "changes" when nothing else waits; the
+// sentence for one thing when exactly one thing waits.
+TEST(OwnTexts, TheWorkWaitingIsSaidInTheUsersTerms)
+{
+    struct Case {
+        const char* language;
+        WaitingWork work;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {"en", {2, 1, 3}, "2 bills, 1 payment and 3 other changes"},
+        {"en", {2, 0, 0}, "2 bills"},
+        {"en", {1, 1, 0}, "1 bill and 1 payment"},
+        {"en", {0, 0, 7}, "7 changes"},
+        {"en", {0, 0, 1}, "1 change"},
+        {"en", {0, 2, 1}, "2 payments and 1 other change"},
+        {"hi", {2, 1, 0}, QString::fromUtf8("2 बिल और 1 भुगतान")},
+        {"ur", {2, 1, 3}, QString::fromUtf8("2 بل، 1 ادائیگی اور 3 دیگر تبدیلیاں")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        EXPECT_EQ(AppLocalizationsOwn::of(QLatin1String(c.language)).waitingWork(c.work), c.said);
+    }
+    const AppLocalizationsOwn en = AppLocalizationsOwn::english();
+    EXPECT_EQ(en.logoutWaiting({1, 0, 0}),
+              "1 bill on this device is not in the cloud yet. It stays here and is uploaded when you sign in again and "
+              "the cloud can be reached.");
+    EXPECT_EQ(en.changesWaiting({2, 0, 1}, "15 Mar 2026, 10:30 AM"),
+              "2 bills and 1 other change waiting for the cloud since 15 Mar 2026, 10:30 AM");
+    EXPECT_EQ(KitTexts::counted(KitTexts::Word::UnpushedMessage, {0, 1, 1}, QStringLiteral("en")),
+              "1 payment and 1 other change on this device are not in the cloud yet. Going on deletes them from this "
+              "device for good. Try again later, when the cloud can be reached, or delete them.");
 }

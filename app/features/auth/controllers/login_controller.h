@@ -7,8 +7,12 @@
 //   sign-up:  empty name stops it; guard -> account call (the account service wipes the
 //             device's data once the account exists) -> wipe -> restore -> reload -> leave
 //
-// The guard (SyncService::pushBeforeReplace) pushes everything pending on the device that this
-// sign-in may push. When changes are still pending afterwards:
+// When a push has already left changes waiting (the cloud out of reach) and all of them are in
+// businesses this account sees on the device, a sign-in opens those books at once, before any
+// push: nothing waits on a cloud the device knows does not answer.
+//
+// Otherwise the guard (SyncService::pushBeforeReplace) pushes everything pending on the device that
+// this sign-in may push. When changes are still pending afterwards:
 //   - all of them in businesses this account sees on the device (its own books, and the cloud
 //     refused or could not be reached): a sign-in opens those books as they are, with no wipe and
 //     no restore (nothing waits on a cloud that just failed), and the pushes send the changes
@@ -92,6 +96,8 @@ private:
     void _abandon(const QString& message);
     // Every change still pending lies in a business of the signed-in account on this device.
     bool _onlyOwnChangesWait();
+    // A push has already found that the cloud does not take this device's changes.
+    bool _cloudKnownOut();
     void _openOwnBooks(const Submission& s);
     void _restoreWorkspace(const Submission& s);
     void _routeAfterRestore(const Submission& s);

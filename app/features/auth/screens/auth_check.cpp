@@ -11,6 +11,7 @@
 #include "core/widgets/navigator.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/snack_bar.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ AuthCheck::AuthCheck(
         });
     connect(&_controller, &AuthCheckController::confirmLoss, this, [this](int changes) {
         onSettled(
-            ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+            ConfirmDialog::askAboutLoss(this, PendingKinds::countOr(this->scope().db(), changes), l10n().languageCode()), this,
             [this](bool discard) { _controller.answerLossQuestion(discard); },
             [this](const AppError&) { _controller.answerLossQuestion(false); });
     });

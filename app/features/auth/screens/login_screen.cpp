@@ -23,6 +23,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/auth/widgets/tinted_icon.h"
 #include "providers/theme_provider.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void LoginScreen::_mirror()
 void LoginScreen::_askAboutOtherBills(int changes)
 {
     onSettled(
-        ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+        ConfirmDialog::askAboutLoss(this, PendingKinds::countOr(scope().db(), changes), l10n().languageCode()), this,
         [this](bool deleteThem) { _controller.answerWipeQuestion(deleteThem); },
         [this](const AppError&) { _controller.answerWipeQuestion(false); });
 }

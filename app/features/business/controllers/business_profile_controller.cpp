@@ -1,12 +1,15 @@
 #include "business_profile_controller.h"
 
+#include <QDebug>
 #include <QUuid>
 
 #include "business_form_checks.h"
+#include "core/async/app_error.h"
 #include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
 #include "generated/app_localizations.h"
 #include "generated/app_localizations_own.h"
+#include "platform/preferences.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/sync_service.h"
@@ -105,19 +108,50 @@ void BusinessProfileController::save(const BusinessProfileValues& values)
         },
         QStringLiteral("Error: "));
     if (!stored) return _setLoading(false);
-    // The profile stands once it is stored. A cloud that does not answer within the sync's own
-    // limit for the businesses only delays the cloud copy: the push goes on without the screen.
+    const QString done = scope().l10n().businessProfileSaved();
+    const QString waits = done + QLatin1Char(' ') + AppLocalizationsOwn(scope().l10n()).profileSavedWaits();
+    // The profile stands once it is stored. When a push has already found the cloud out of reach,
+    // the save is done now and says that the profile waits for the cloud: nothing waits on a push
+    // that can only fail; it goes on by itself.
+    if (_cloudKnownOut()) {
+        emit notice(waits);
+        emit saved();
+        return;
+    }
+    // Otherwise a cloud that does not answer within the sync's own limit for the businesses, or
+    // refuses the profile, only delays the cloud copy, and the notice says so.
+    const QString businessId = profile.id;
     onSettled(
         finishedWithin(push, scope().syncService().timeLimits().businesses, this), this,
-        [this](bool inTime) {
-            const QString done = scope().l10n().businessProfileSaved();
-            emit notice(inTime ? done : done + QLatin1Char(' ') + QStringLiteral("The cloud copy will follow."));
+        [this, done, waits, businessId](bool inTime) {
+            emit notice(inTime && !_stillPending(businessId) ? done : waits);
             emit saved();
         },
         [this](const AppError& error) {
             report("Push the business profile", error, QStringLiteral("Error: "));
             _setLoading(false);
         });
+}
+
+bool BusinessProfileController::_cloudKnownOut()
+{
+    if (scope().syncService().lastPushLeftChanges()) return true;
+    try {
+        return !scope().prefs().getString(SyncService::kWaitingSinceKey).isEmpty();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool BusinessProfileController::_stillPending(const QString& businessId)
+{
+    try {
+        for (const DatabaseHelper::PendingWork& work : scope().db().countPendingWork())
+            if (work.businessId == businessId) return true;
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Counting the changes not pushed failed: ") + AppError::current().logText();
+    }
+    return false;
 }
 
 void BusinessProfileController::wipeLocalData()

@@ -6,8 +6,10 @@
 //                        |  \-> deleting -> replaced by the sign-in screen
 //                        \<------ any failure: back to editing with its message
 // A save stores the profile, creates the chosen categories only for a new business, then waits
-// for the cloud push, at most as long as the sync waits for the cloud's businesses: past that the
-// save is done with a notice that the cloud copy will follow, and the push goes on by itself. A
+// for the cloud push, at most as long as the sync waits for the cloud's businesses: past that, or
+// when the cloud refused it, the save is done with a notice that the profile waits for the cloud,
+// and the push goes on by itself. When a push has already found the cloud out of reach, the save
+// does not wait at all: it is done at once with that notice. A
 // failure at any step reports "Error: " with the reason and leaves what was stored. The tax-inclusive switch may change only for a new business: once bills exist their
 // amounts depend on it. Wiping empties the device's store (the cloud copy stays); deleting the
 // account goes through the account service, which deletes in the cloud first.
@@ -72,6 +74,10 @@ private:
     void _setLoading(bool on);
     void _fail(const QString& message);
     void _wipe(SyncService::Loss loss);
+    // A push has already found that the cloud does not take this device's changes.
+    bool _cloudKnownOut();
+    // The business still has changes the cloud has not taken.
+    bool _stillPending(const QString& businessId);
 
     QString _role = QStringLiteral("team");
     std::optional<QString> _profileId;

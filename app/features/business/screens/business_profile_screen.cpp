@@ -28,6 +28,7 @@
 #include "features/business/widgets/business_fields.h"
 #include "features/business/widgets/industry_section.h"
 #include "features/business/widgets/picture_box.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 const QString kTerms = QStringLiteral("Terms & Conditions");
@@ -58,7 +59,7 @@ BusinessProfileScreen::BusinessProfileScreen(AppScope& scope, QWidget* parent) :
         [this] { act("Show the home screen", [&] { this->scope().nav().replaceAllNamed(QStringLiteral("HomeScreen")); }); });
     connect(&_controller, &BusinessProfileController::confirmLoss, this, [this](int changes) {
         onSettled(
-            ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+            ConfirmDialog::askAboutLoss(this, PendingKinds::countOr(this->scope().db(), changes), l10n().languageCode()), this,
             [this](bool discard) { _controller.answerLossQuestion(discard); },
             [this](const AppError&) { _controller.answerLossQuestion(false); });
     });
@@ -372,7 +373,8 @@ void BusinessProfileScreen::confirmDeleteAccount()
     // too, and the last question says how much.
     QString last = t.deleteAccountFinalDesc();
     if (const int pending = _controller.pendingChanges(); pending > 0)
-        last += QLatin1Char('\n') + KitTexts::counted(KitTexts::Word::DeletionDiscards, pending, t.languageCode());
+        last += QLatin1Char('\n')
+            + KitTexts::counted(KitTexts::Word::DeletionDiscards, PendingKinds::countOr(scope().db(), pending), t.languageCode());
     _askTwice(t.deleteAccountPermanentlyTitle(), t.deleteAccountPermanentlyDesc(), t.deletePermanently(),
         t.finalSecurityCheck(), last, t.yesDeleteForever(), &BusinessProfileController::deleteAccount);
 }

@@ -20,6 +20,11 @@ QString DashboardTexts::cardAmount(double amount)
     return DisplayText::wholeRupees(amount);
 }
 
+QString DashboardTexts::cardLoading()
+{
+    return QStringLiteral("…");
+}
+
 QString DashboardTexts::recentAmount(const QVariantMap& row)
 {
     const QVariant total = row.value(QStringLiteral("total_amount"));

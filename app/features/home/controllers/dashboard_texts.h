@@ -15,6 +15,8 @@ public:
 
     // A card's amount: "₹" and the value to the nearest whole rupee (987.65 gives "₹988").
     static QString cardAmount(double amount);
+    // What a card shows until its figure has been read (never ₹0 for books not read yet).
+    static QString cardLoading();
     // A recent row's amount: "₹" and the total (else the amount) in its shortest exact decimal
     // form, with ".0" for a whole value ("₹1500.0", "₹987.5").
     static QString recentAmount(const QVariantMap& row);

@@ -16,6 +16,7 @@
 #include "services/auth_service.h"
 #include "services/pdf_service.h"
 #include "services/sync_service.h"
+#include "core/database/pending_kinds.h"
 
 const QString HomeController::kSale = QStringLiteral("sale");
 const QString HomeController::kPurchase = QStringLiteral("purchase");
@@ -78,17 +79,37 @@ QFuture<void> HomeController::readCloudStanding()
     onSettled(
         scope().syncService().standing(), this,
         [this, read, ended](const SyncService::Standing& standing) {
-            if (read == _standingRead && (standing.waiting != _standing.waiting || standing.since != _standing.since)) {
-                _standing = standing;
-                emit changed();
+            if (read != _standingRead) return ended.resolve();
+            if (standing.waiting <= 0) {
+                _setCloud(standing, {});
+                return ended.resolve();
             }
-            ended.resolve();
+            // What waits, said as the user made it; read off the UI thread like the count.
+            onSettled(
+                scope().storeReader().read<WaitingWork>([](DatabaseHelper& db) { return PendingKinds::count(db); }), this,
+                [this, read, ended, standing](const WaitingWork& work) {
+                    if (read == _standingRead) _setCloud(standing, work.total() > 0 ? work : WaitingWork{0, 0, standing.waiting});
+                    ended.resolve();
+                },
+                [this, read, ended, standing](const AppError& error) {
+                    qWarning().noquote() << QStringLiteral("Reading what waits for the cloud failed: ") + error.logText();
+                    if (read == _standingRead) _setCloud(standing, WaitingWork{0, 0, standing.waiting});
+                    ended.resolve();
+                });
         },
         [ended](const AppError& error) {
             qWarning().noquote() << QStringLiteral("Counting the changes not in the cloud failed: ") + error.logText();
             ended.resolve();
         });
     return ended.future();
+}
+
+void HomeController::_setCloud(const SyncService::Standing& standing, const WaitingWork& work)
+{
+    if (standing.waiting == _standing.waiting && standing.since == _standing.since && work == _waitingWork) return;
+    _standing = standing;
+    _waitingWork = work;
+    emit changed();
 }
 
 void HomeController::firstFrame()
@@ -125,6 +146,7 @@ QFuture<void> HomeController::_readFigures(bool checkInwards)
         f.total = store.getTotalSummary();
         f.today = store.getTodayPaymentSummary();
         f.recent = store.getRecentTransactions(kind);
+        f.recentKind = kind;
         return f;
     });
     _figuresRead.start(

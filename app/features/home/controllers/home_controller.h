@@ -16,9 +16,10 @@
 // At the first frame it also starts one push of the active business to the cloud, whose end is
 // only logged.
 //
-// What the cloud still lacks (SyncService::standing: how many changes wait, since when) is read at
-// start, after every push and after every write of the store; the newest read wins, and changed()
-// follows only when it moved. The header and the More tab's sync entry say it.
+// What the cloud still lacks (SyncService::standing: whether changes wait, since when, and
+// PendingKinds::count: what they are) is read at start, after every push and after
+// every write of the store; the newest read wins, and changed() follows only when it moved. The
+// header (its line and its shield) and the More tab's sync entry say it.
 //
 // Salesman mode: anyone may switch it on; switching it off needs the installation's admin PIN,
 // which five wrong tries in a row lock for a minute (AdminPinGate).
@@ -33,6 +34,7 @@
 
 #include "core/read_state.h"
 #include "core/screen_controller.h"
+#include "core/utils/waiting_work.h"
 #include "destination.h"
 #include "pending_inwards_source.h"
 #include "services/document_hand_over.h"
@@ -43,6 +45,7 @@ struct DashboardFigures {
     QVariantMap total{{QStringLiteral("sales"), 0.0}, {QStringLiteral("purchases"), 0.0}};
     QVariantMap today{{QStringLiteral("in"), 0.0}, {QStringLiteral("out"), 0.0}};
     QList<QVariantMap> recent;
+    QString recentKind; // the list `recent` was read for
 };
 
 class HomeController : public ScreenController {
@@ -69,10 +72,15 @@ public:
     const QString& userRole() const { return _userRole; }
     const QString& recentKind() const { return _recentKind; }
     const DashboardFigures& figures() const { return _figures; }
-    // A refresh has stored its figures (the zeros shown before the first one are not read).
+    // A refresh has stored its figures. Until then (and after a change of business until the new
+    // one's are read) the dashboard shows that they are coming, never the zeros held meanwhile.
     bool hasFigures() const { return _hasFigures; }
+    // The recent list shown is the one of the chosen kind (read, not the previous kind's).
+    bool hasRecentOfKind() const { return _hasFigures && _figures.recentKind == _recentKind; }
     int pendingInwardsCount() const { return _pendingInwardsCount; }
     const SyncService::Standing& cloudStanding() const { return _standing; }
+    // What waits, in the user's terms (bills, payments, other changes); nothing while nothing waits.
+    const WaitingWork& waitingWork() const { return _waitingWork; }
     // Reads the standing again; settles once this read has ended.
     QFuture<void> readCloudStanding();
 
@@ -134,7 +142,10 @@ private:
     ReadState _figuresRead;  // the newest refresh wins
     ReadState _pendingCheck; // counts the pending-bill checks: only the newest sets the count
     bool _startedFirstFrame = false;
+    void _setCloud(const SyncService::Standing& standing, const WaitingWork& work);
+
     SyncService::Standing _standing;
+    WaitingWork _waitingWork;
     quint64 _standingRead = 0; // the newest read of the standing
     PendingInwardsSource::Fetch _fetchPendingInwards;
     DocumentHandOver _receipts;

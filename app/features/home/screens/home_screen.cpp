@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "busy_dialog.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/display_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/confirm_dialog.h"
@@ -29,6 +30,7 @@
 #include "providers/business_provider.h"
 #include "providers/theme_provider.h"
 #include "salesman_pin_dialog.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 
@@ -61,6 +63,34 @@ QIcon avatar(const std::optional<QString>& logoPath, qreal scale)
         p.drawImage(QRectF(0, 0, kAvatarPx, kAvatarPx), cover, crop);
     } else {
         AppIcons::paint(p, QRectF(9, 9, kAvatarPx - 18, kAvatarPx - 18), AppIcons::Name::Business, kTeal);
+    }
+    return QIcon(pm);
+}
+
+// The mode button's glyph. While work waits for the cloud the admin shield is drawn in the waiting
+// line's colour rather than as the green all-clear, and a badge on it counts what waits (bills,
+// payments and other changes together, as the line says them).
+QIcon modeIcon(bool salesman, int waiting, qreal scale)
+{
+    constexpr int side = 26;
+    QPixmap pm(QSize(side, side) * scale);
+    pm.setDevicePixelRatio(scale);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor glyph = salesman || waiting > 0 ? kSalesmanOrange : kAdminGreen;
+    AppIcons::paint(p, QRectF(0, 0, side, side), salesman ? AppIcons::Name::Person : AppIcons::Name::AdminShield, glyph);
+    if (waiting > 0) {
+        const QRectF badge(side - 13, 0, 13, 13);
+        p.setPen(QPen(Qt::white, 1.2));
+        p.setBrush(kSalesmanOrange.darker(115));
+        p.drawEllipse(badge);
+        QFont font;
+        font.setPixelSize(waiting > 9 ? 7 : 9);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(badge, Qt::AlignCenter, waiting > 99 ? QStringLiteral("99+") : QString::number(waiting));
     }
     return QIcon(pm);
 }
@@ -280,19 +310,25 @@ void HomeScreen::_applyWidthClass()
 void HomeScreen::_mirror()
 {
     const bool salesman = _controller.isSalesmanMode();
-    _modeButton->setIcon(salesman ? AppIcons::icon(AppIcons::Name::Person, kSalesmanOrange)
-                                  : AppIcons::icon(AppIcons::Name::AdminShield, kAdminGreen));
+    // What waits for the cloud, said once for the line and the shield.
+    const SyncService::Standing& cloud = _controller.cloudStanding();
+    const WaitingWork& waiting = _controller.waitingWork();
+    const QString waitingLine = waiting.total() > 0
+        ? AppLocalizationsOwn(l10n()).changesWaiting(waiting, cloud.since ? DisplayText::dateTime(*cloud.since) : QString())
+        : QString();
+    _modeButton->setIcon(modeIcon(salesman, waiting.total(), devicePixelRatioF()));
+    _modeButton->setProperty("cloudWaiting", waiting.total());
     const QString tip = salesman ? QStringLiteral("Salesman Mode Active") : QStringLiteral("Admin Mode Active");
-    _modeButton->setToolTip(tip);
+    _modeButton->setToolTip(waitingLine.isEmpty() ? tip : tip + QLatin1Char('\n') + waitingLine);
     _modeButton->setAccessibleName(tip);
+    _modeButton->setAccessibleDescription(waitingLine);
     _rail->setSelected(_controller.selectedTab());
     _bottomBar->setSelected(_controller.selectedTab());
     _bottomBar->setBadgeCount(_controller.pendingInwardsCount());
-    const SyncService::Standing& cloud = _controller.cloudStanding();
-    _cloudLine->setVisible(cloud.waiting > 0);
-    if (cloud.waiting > 0)
-        _cloudLine->setText(AppLocalizationsOwn(l10n()).changesWaiting(
-            cloud.waiting, cloud.since ? DisplayText::dateTime(*cloud.since) : QString()));
+    _cloudLine->setVisible(!waitingLine.isEmpty());
+    // On a right-to-left page the count, the date and the words read right to left, each figure
+    // and the date whole (as the More tab's entry draws the same words).
+    _cloudLine->setText(BidiText::isolated(waitingLine, layoutDirection()));
     _showTab(_controller.selectedTab());
     _dashboard->mirror();
     if (_moreTab) _moreTab->mirror();
@@ -395,7 +431,7 @@ void HomeScreen::_askAboutLoss(int changes)
 {
     if (_busy) _busy->dismiss();
     onSettled(
-        ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+        ConfirmDialog::askAboutLoss(this, PendingKinds::countOr(scope().db(), changes), l10n().languageCode()), this,
         [this](bool yes) { _more.answerLossQuestion(yes); }, [this](const AppError&) { _more.answerLossQuestion(false); });
 }
 
@@ -412,7 +448,9 @@ void HomeScreen::_askLogout(int waitingChanges)
     const AppLocalizations t = l10n();
     const QString language = t.languageCode();
     QString question = KitTexts::text(KitTexts::Word::LogoutQuestion, language);
-    if (waitingChanges > 0) question += QStringLiteral("\n\n") + AppLocalizationsOwn(t).logoutWaiting(waitingChanges);
+    if (waitingChanges > 0)
+        question += QStringLiteral("\n\n")
+            + AppLocalizationsOwn(t).logoutWaiting(PendingKinds::countOr(scope().db(), waitingChanges));
     const QFuture<bool> sure = ConfirmDialog::ask(this, t.logout(), question,
         t.logout(), KitTexts::text(KitTexts::Word::Cancel, language), true);
     onResultReady(sure, this, [this](bool yes) {

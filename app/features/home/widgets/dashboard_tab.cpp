@@ -91,6 +91,10 @@ DashboardTab::DashboardTab(HomeController& controller, const AppLocalizations& l
     _empty->setAlignment(Qt::AlignCenter);
     _empty->setStyleSheet(QStringLiteral("color: #888888; padding: 32px;"));
     columnLayout->addWidget(_empty);
+    _recentLoading = new BusyRing(HomeColors::teal(this), 28, 3, column);
+    _recentLoading->setObjectName(QStringLiteral("recentLoading"));
+    _recentLoading->setVisible(false);
+    columnLayout->addWidget(_recentLoading, 0, Qt::AlignHCenter);
     _preparing = new BusyRing(HomeColors::teal(this), 24, 2.5, column);
     _preparing->setObjectName(QStringLiteral("receiptPreparing"));
     _preparing->setVisible(false);
@@ -241,11 +245,18 @@ void DashboardTab::mirror()
     _addEntry->setVisible(!bills);
     _newBill->setText((kind == HomeController::kPurchase ? _l10n.newPurchase() : _l10n.newSale()).toUpper());
 
+    // Books not read yet show that they are coming: no ₹0, no "No recent entries".
     const DashboardFigures& figures = _controller.figures();
-    _summary->setFigures(figures);
-    if (_recentModel->rows() != figures.recent) _recentModel->setRows(figures.recent);
-    _empty->setVisible(figures.recent.isEmpty());
-    _recentList->setVisible(!figures.recent.isEmpty());
+    if (_controller.hasFigures())
+        _summary->setFigures(figures);
+    else
+        _summary->showLoading();
+    const bool listRead = _controller.hasRecentOfKind();
+    const QList<QVariantMap> shown = listRead ? figures.recent : QList<QVariantMap>();
+    if (_recentModel->rows() != shown) _recentModel->setRows(shown);
+    _recentLoading->setVisible(!listRead);
+    _empty->setVisible(listRead && shown.isEmpty());
+    _recentList->setVisible(!shown.isEmpty());
     _preparing->setVisible(_controller.isPreparingReceipt());
     _fitListHeight();
 }

@@ -58,6 +58,7 @@ private:
     ChipButton* _chipExpenseIncome = nullptr;
     QLabel* _empty = nullptr;
     QWidget* _preparing = nullptr; // a recent bill's document is being made for its preview
+    QWidget* _recentLoading = nullptr; // the list chosen has not been read yet
     QListView* _recentList = nullptr;
     RowListModel* _recentModel = nullptr;
     QPushButton* _returns = nullptr;

@@ -244,21 +244,21 @@ QString MoreTab::_since() const
 
 QString MoreTab::_syncInfo() const
 {
-    const int waiting = _home.cloudStanding().waiting;
+    const WaitingWork& waiting = _home.waitingWork();
     if (!_texts) return {};
     // "Synced in real time" only while nothing waits.
-    return waiting > 0 ? _texts->own.changesWaitingInfo(waiting, _since()) : _texts->catalogue.liveSyncInfo();
+    return waiting.total() > 0 ? _texts->own.changesWaitingInfo(waiting, _since()) : _texts->catalogue.liveSyncInfo();
 }
 
 void MoreTab::_mirrorSync()
 {
     if (!_texts) return;
     MenuTile* tile = _tiles.value(QStringLiteral("menu_liveCloudSync"));
-    const int waiting = _home.cloudStanding().waiting;
-    const QString title = waiting > 0 ? _texts->own.changesWaiting(waiting, _since()) : _texts->catalogue.liveCloudSync();
+    const WaitingWork& waiting = _home.waitingWork();
+    const QString title = waiting.total() > 0 ? _texts->own.changesWaiting(waiting, _since()) : _texts->catalogue.liveCloudSync();
     tile->setText(title);
     tile->setAccessibleName(title);
-    tile->setAccent(waiting > 0 ? std::optional<QColor>(HomeColors::kDeepOrange) : std::nullopt);
+    tile->setAccent(waiting.total() > 0 ? std::optional<QColor>(HomeColors::kDeepOrange) : std::nullopt);
 }
 
 void MoreTab::mirror()

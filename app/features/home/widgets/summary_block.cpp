@@ -133,6 +133,12 @@ void SummaryBlock::setFigures(const DashboardFigures& figures)
     _cards.value(Card::TodayOut)->setAmount(value(figures.today, "out"));
 }
 
+void SummaryBlock::showLoading()
+{
+    for (SummaryCard* card : std::as_const(_cards))
+        card->setLoading();
+}
+
 void SummaryBlock::retranslate(const AppLocalizations& l10n)
 {
     _cards.value(Card::TotalSales)->setLabel(l10n.totalSales());

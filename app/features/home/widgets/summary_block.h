@@ -32,6 +32,8 @@ public:
     void setNarrow(bool narrow);
     bool isNarrow() const { return _narrow; }
     void setFigures(const DashboardFigures& figures);
+    // Every card says that its figure is coming.
+    void showLoading();
     void retranslate(const AppLocalizations& l10n);
     SummaryCard* card(HomeController::Card card) const { return _cards.value(card); }
 

@@ -17,7 +17,7 @@ constexpr int kIconPx = 14;
 } // namespace
 
 SummaryCard::SummaryCard(const QString& objectName, const QColor& color, QWidget* parent)
-    : QAbstractButton(parent), _color(color), _amountText(DashboardTexts::cardAmount(0))
+    : QAbstractButton(parent), _color(color), _amountText(DashboardTexts::cardLoading())
 {
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
@@ -32,8 +32,17 @@ void SummaryCard::setLabel(const QString& label)
     update();
 }
 
+void SummaryCard::setLoading()
+{
+    _loading = true;
+    _amountText = DashboardTexts::cardLoading();
+    setAccessibleDescription(QString());
+    update();
+}
+
 void SummaryCard::setAmount(double amount)
 {
+    _loading = false;
     _amountText = DashboardTexts::cardAmount(amount);
     setAccessibleDescription(_amountText);
     update();

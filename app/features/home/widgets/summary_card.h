@@ -19,6 +19,9 @@ public:
     void setLabel(const QString& label); // shown in capitals
     QString label() const { return text(); }
     void setAmount(double amount);
+    // Until the figure has been read: a mark that it is coming in place of an amount.
+    void setLoading();
+    bool isLoading() const { return _loading; }
     QString amountText() const { return _amountText; }
     void setIcon(std::optional<AppIcons::Name> icon);
     bool hasIcon() const { return _icon.has_value(); }
@@ -35,4 +38,5 @@ private:
     QString _amountText;
     std::optional<AppIcons::Name> _icon;
     bool _tappable = true;
+    bool _loading = true;
 };

@@ -24,6 +24,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/kit_texts.h"
 #include "features/settings/screens/super_admin_dialogs.h"
+#include "core/database/pending_kinds.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ SuperAdminDashboardScreen::SuperAdminDashboardScreen(AppScope& scope, QWidget* p
     connect(&_controller, &SuperAdminController::confirmLoss, this, [this, closeActing](int changes) {
         closeActing();
         onSettled(
-            ConfirmDialog::askAboutLoss(this, changes, l10n().languageCode()), this,
+            ConfirmDialog::askAboutLoss(this, PendingKinds::countOr(this->scope().db(), changes), l10n().languageCode()), this,
             [this](bool discard) { _controller.answerLossQuestion(discard); },
             [this](const AppError&) { _controller.answerLossQuestion(false); });
     });
