@@ -327,8 +327,11 @@ void HomeScreen::_mirror()
     _bottomBar->setBadgeCount(_controller.pendingInwardsCount());
     _cloudLine->setVisible(!waitingLine.isEmpty());
     // On a right-to-left page the count, the date and the words read right to left, each figure
-    // and the date whole (as the More tab's entry draws the same words).
-    _cloudLine->setText(BidiText::isolated(waitingLine, layoutDirection()));
+    // and the date whole (as the More tab's entry draws the same words). A label takes its
+    // direction from its first letter, which may be the date's: the mark sets the page's.
+    QString shown = BidiText::isolated(waitingLine, layoutDirection());
+    if (isRightToLeft() && !shown.isEmpty()) shown.prepend(QChar(0x200F)); // right-to-left mark
+    _cloudLine->setText(shown);
     _showTab(_controller.selectedTab());
     _dashboard->mirror();
     if (_moreTab) _moreTab->mirror();
