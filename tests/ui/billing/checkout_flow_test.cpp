@@ -845,9 +845,11 @@ TEST_F(CheckoutFlowTest, GroupedAmountsInThePaymentDialogAreReadAsWritten)
 TEST_F(CheckoutFlowTest, AFigureTooLargeToHoldLeavesThePaymentDialogOpenAtIt)
 {
     const QString tooLarge = QStringLiteral(" is too large to work out to the paisa.");
+    // The widget the dialog's focus is on (whether or not the dialog is the active window).
     const auto focusIn = [&](const char* field) {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && h.find<QWidget>(QLatin1String(field))->isAncestorOf(focus);
+        QWidget* focus = h.dialog<PaymentDialog>() ? h.dialog<PaymentDialog>()->focusWidget() : nullptr;
+        QWidget* at = h.find<QWidget>(QLatin1String(field));
+        return focus && at && (focus == at || at->isAncestorOf(focus));
     };
 
     // The amount received.
