@@ -279,7 +279,9 @@ void HomeScreen::showEvent(QShowEvent* event)
 void HomeScreen::changeEvent(QEvent* event)
 {
     Screen::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange) _alignTitles();
+    if (event->type() != QEvent::LayoutDirectionChange) return;
+    _alignTitles();
+    if (_bottomBar) _mirror(); // the waiting line is laid out for the page's direction
 }
 
 void HomeScreen::_alignTitles()
