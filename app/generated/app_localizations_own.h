@@ -37,6 +37,8 @@ public:
         companionUnreachable, // the companion server could not be reached
         billSavedNotSent,      // %1: why the bill was not sent
         returnAboveCharged,    // %1: the item (or the bill number), %2: the bill number, %3: the most it may credit
+        returnAtBilledRate,    // %1: the item, %2: the rate it was billed at, %3: the discount a unit billed
+        cloudBillDoesNotAddUp, // %1: the bill number, %2: the bill's total
         billSettledApart,      // %1: the bill number
         leaveFormTitle,        // asked before leaving a form with typed work not saved
         leaveFormMessage,
@@ -54,7 +56,7 @@ public:
         changesWaitingInfoOne, // %2: since when
         signedOutNothingChanged, // a sign-in stopped before it would have deleted changes
     };
-    static constexpr int keyCount = 34;
+    static constexpr int keyCount = 36;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -83,6 +85,14 @@ public:
     QString companionUnreachable() const { return text(Key::companionUnreachable); }
     QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
     QString returnAboveCharged(const QString& item, const QString& billNumber, const QString& amount) const;
+    QString returnAtBilledRate(const QString& item, const QString& rate, const QString& discount) const
+    {
+        return _with(Key::returnAtBilledRate, QStringList{item, rate, discount});
+    }
+    QString cloudBillDoesNotAddUp(const QString& billNumber, const QString& total) const
+    {
+        return _with(Key::cloudBillDoesNotAddUp, QStringList{billNumber, total});
+    }
     QString billSettledApart(const QString& billNumber) const { return _with(Key::billSettledApart, billNumber); }
     QString leaveFormTitle() const { return text(Key::leaveFormTitle); }
     QString leaveFormMessage() const { return text(Key::leaveFormMessage); }
