@@ -38,6 +38,8 @@ public:
         companionUnreachable, // the companion server could not be reached
         billSavedNotSent,      // %1: why the bill was not sent
         returnAboveCharged,    // %1: the item (or the bill number), %2: the bill number, %3: the most it may credit
+        returnAtBilledRate,    // %1: the item, %2: the rate it was billed at, %3: the discount a unit billed
+        cloudBillDoesNotAddUp, // %1: the bill number, %2: the bill's total
         billSettledApart,      // %1: the bill number
         leaveFormTitle,        // asked before leaving a form with typed work not saved
         leaveFormMessage,
@@ -67,7 +69,7 @@ public:
         listAnd, // between the last two parts of a list
         profileSavedWaits, // after "Business Profile Saved!" while the cloud cannot be reached
     };
-    static constexpr int keyCount = 44;
+    static constexpr int keyCount = 46;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The texts of a language by its code (English for a code it does not know).
@@ -98,6 +100,14 @@ public:
     QString companionUnreachable() const { return text(Key::companionUnreachable); }
     QString billSavedNotSent(const QString& reason) const { return _with(Key::billSavedNotSent, reason); }
     QString returnAboveCharged(const QString& item, const QString& billNumber, const QString& amount) const;
+    QString returnAtBilledRate(const QString& item, const QString& rate, const QString& discount) const
+    {
+        return _with(Key::returnAtBilledRate, QStringList{item, rate, discount});
+    }
+    QString cloudBillDoesNotAddUp(const QString& billNumber, const QString& total) const
+    {
+        return _with(Key::cloudBillDoesNotAddUp, QStringList{billNumber, total});
+    }
     QString billSettledApart(const QString& billNumber) const { return _with(Key::billSettledApart, billNumber); }
     QString leaveFormTitle() const { return text(Key::leaveFormTitle); }
     QString leaveFormMessage() const { return text(Key::leaveFormMessage); }

@@ -1,6 +1,8 @@
 // Screens of the billing area for the screenshot tool: the checkout of a sale with a filled cart,
-// an empty purchase, a sale and a purchase return, and the checkout's dialogs.
+// an empty purchase, a sale and a purchase return, a return against a bill and its printed note,
+// and the checkout's dialogs.
 #include <QCoreApplication>
+#include <QPdfDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -16,10 +18,12 @@
 #include "features/billing/screens/photo_capture_sheet.h"
 #include "features/billing/screens/quantity_dialog.h"
 #include "features/billing/widgets/date_picker_dialog.h"
+#include "features/reports/screens/pdf_preview_screen.h"
 #include "gallery.h"
 #include "generated/app_localizations_own.h"
 #include "record_builder.h"
 #include "screen_harness.h"
+#include "services/pdf_service.h"
 
 namespace {
 
@@ -481,6 +485,95 @@ const GalleryRegistration photoCapture({
         PhotoCaptureSheet* sheet = PhotoCaptureSheet::open(screen, QCameraDevice(), h.scope().l10n());
         QCoreApplication::removePostedEvents(sheet, QEvent::MetaCall);
         return false;
+    },
+});
+
+} // namespace
+
+// A return against a sale to Ravi of 10 caps at 149 (18 %) and 2 shirts at 499 (5 %) with 7 % off
+// the bill: the cart offers the bill's lines at their billed rates and its total is what the bill
+// charged for them before tax; the add-to-cart dialog shows the billed rate and discount without
+// offering them to change; and the credit note of 4 caps with ₹50 off the return, as printed.
+namespace {
+
+void seedBillToReturn(ScreenHarness& h)
+{
+    seedShop(h);
+    TransactionRecord bill = Records::bill(QStringLiteral("bill-7"), QStringLiteral("ravi"), QStringLiteral("INV/2526/7"),
+                                           h.clock.now().addDays(-2), 2609.68, 2609.68);
+    bill.discountType = DiscountType::percentage;
+    bill.discountValue = 7;
+    bill.discountAmount = 174.16;
+    bill.taxAmount = 295.84;
+    bill.cgst = 147.92;
+    bill.sgst = 147.92;
+    h.db().saveTransaction(bill.toMap(), {Records::line(QStringLiteral("bill-7-a"), QStringLiteral("bill-7"), QStringLiteral("cap"), 10, 149),
+                                          Records::line(QStringLiteral("bill-7-b"), QStringLiteral("bill-7"), QStringLiteral("shirt"), 2, 499)});
+}
+
+QWidget* returnAgainstBill(ScreenHarness& h)
+{
+    seedBillToReturn(h);
+    CheckoutArgs args;
+    args.transactionId = QStringLiteral("bill-7");
+    args.transactionType = TransactionType::saleReturn;
+    return new CheckoutScreen(h.scope(), args);
+}
+
+const GalleryRegistration returnCart({
+    QStringLiteral("checkout_return_against_bill"),
+    returnAgainstBill,
+    loaded,
+});
+
+const GalleryRegistration returnBilledRate({
+    QStringLiteral("checkout_return_billed_rate"),
+    returnAgainstBill,
+    [](ScreenHarness& h) {
+        if (!loaded(h)) return false;
+        if (h.dialog<AddToCartDialog>()) return true;
+        CheckoutScreen* screen = checkoutOf(h);
+        if (!screen->property("asked").toBool()) {
+            screen->setProperty("asked", true);
+            AddToCartDialog::open(screen, screen->controller(), itemOf(screen->controller(), QStringLiteral("cap")));
+        }
+        return false;
+    },
+});
+
+const GalleryRegistration returnNote({
+    QStringLiteral("checkout_return_note_a4"),
+    [](ScreenHarness& h) -> QWidget* {
+        seedBillToReturn(h);
+        DatabaseHelper& db = h.db();
+        // 4 caps back with ₹50 off the return: what the bill charged for them less the discount.
+        const ReturnCredit credit = db.billedTax(QStringLiteral("bill-7"))->credit({{QStringLiteral("cap"), 4000}});
+        const qint64 off = 5000, net = credit.taxable() - off;
+        const qint64 cgst = Money::fromPaise(credit.cgst).share(net, credit.taxable()).paise();
+        const qint64 sgst = Money::fromPaise(credit.sgst).share(net, credit.taxable()).paise();
+        TransactionRecord note = Records::bill(QStringLiteral("cn-1"), QStringLiteral("ravi"), QStringLiteral("CN/2526/1"),
+                                               h.clock.now(), Money::fromPaise(net + cgst + sgst).rupees(), 0,
+                                               TransactionType::saleReturn);
+        note.discountValue = 50;
+        note.taxAmount = Money::fromPaise(cgst + sgst).rupees();
+        note.cgst = Money::fromPaise(cgst).rupees();
+        note.sgst = Money::fromPaise(sgst).rupees();
+        QVariantMap row = note.toMap();
+        row.insert(QStringLiteral("returned_bill_id"), QStringLiteral("bill-7"));
+        db.saveTransaction(row, {Records::line(QStringLiteral("cn-1-a"), QStringLiteral("cn-1"), QStringLiteral("cap"), 4, 149)});
+        const TransactionRecord stored = TransactionRecord::fromMap(*db.getTransactionById(QStringLiteral("cn-1")));
+        QList<Item> items;
+        for (const QVariantMap& item : db.queryAllItems()) items << Item::fromMap(item);
+        const std::optional<QVariantMap> profile = db.getBusinessProfile();
+        const QByteArray pdf = PdfService::generateReceipt(items, profile ? std::optional(BusinessProfile::fromMap(*profile)) : std::nullopt,
+                                                           db.getTransactionItems(QStringLiteral("cn-1")),
+                                                           Party::fromMap(*db.database().queryFirst(QStringLiteral("SELECT * FROM parties WHERE id = 'ravi'"))), stored)
+                                   .result();
+        return new PdfPreviewScreen(h.scope(), pdf, QStringLiteral("CN/2526/1"));
+    },
+    [](ScreenHarness& h) {
+        auto* preview = qobject_cast<PdfPreviewScreen*>(h.top());
+        return preview && preview->document()->status() == QPdfDocument::Status::Ready;
     },
 });
 

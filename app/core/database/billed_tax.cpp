@@ -1,5 +1,11 @@
-// See billed_tax.h.
+// See billed_tax.h. What it says of returns holds with one refinement, kept in credit() below: a
+// return credits the value of everything back after it less the value of what was back before it
+// (not less what the earlier returns credited), so a discount given on one return stays with it;
+// the earlier returns' credits bound it only where they credited more than their goods' value, and
+// the bill's total less everything credited bounds it always.
 #include "billed_tax.h"
+
+#include "billed_figures.h"
 
 #include <algorithm>
 #include <numeric>
@@ -162,12 +168,13 @@ QList<BilledLine> BilledLines::share(const QVariantMap& header, const QList<QVar
 
 std::optional<BilledLine> BilledLines::stored(const QVariantMap& line)
 {
-    const QVariant rate = line.value(QStringLiteral("tax_rate_percent"));
-    const QVariant taxable = line.value(QStringLiteral("taxable_paise"));
-    const QVariant tax = line.value(QStringLiteral("tax_paise"));
-    if (rate.isNull() || taxable.isNull() || tax.isNull() || !rate.isValid() || !taxable.isValid() || !tax.isValid())
-        return std::nullopt;
-    return BilledLine{rate.toDouble(), taxable.toLongLong(), tax.toLongLong()};
+    // Only figures the store can have written: whole paise in [0, Money::kLimitPaise], a rate
+    // not below 0 (billed_figures.h).
+    const std::optional<qint64> taxable = BilledFigures::keptPaise(line.value(QStringLiteral("taxable_paise")));
+    const std::optional<qint64> tax = BilledFigures::keptPaise(line.value(QStringLiteral("tax_paise")));
+    const std::optional<double> rate = BilledFigures::keptRate(line.value(QStringLiteral("tax_rate_percent")));
+    if (!taxable || !tax || !rate) return std::nullopt;
+    return BilledLine{*rate, *taxable, *tax};
 }
 
 void BilledLines::keep(QVariantMap& line, const BilledLine& figures)
@@ -180,15 +187,19 @@ void BilledLines::keep(QVariantMap& line, const BilledLine& figures)
 ReturnCredit BilledTax::valueReturned(const QHash<QString, qint64>& quantities) const
 {
     if (items.isEmpty()) return whole;
-    ReturnCredit v;
+    Wide taxable = 0, tax = 0;
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
         const Item& item = it.value();
-        const qint64 back = std::clamp<qint64>(item.returned + quantities.value(it.key(), 0), 0, item.quantity);
         if (item.quantity <= 0) continue;
-        v.total += MoneyMath::mulDivRounded(item.taxablePaise, back, item.quantity);
-        v.tax += MoneyMath::mulDivRounded(item.taxPaise, back, item.quantity);
+        const qint64 back = qint64(std::clamp<Wide>(Wide(item.returned) + quantities.value(it.key(), 0), 0, item.quantity));
+        taxable += MoneyMath::mulDivRounded(item.taxablePaise, back, item.quantity);
+        tax += MoneyMath::mulDivRounded(item.taxPaise, back, item.quantity);
     }
-    v.total += v.tax;
+    // Within the limit for figures that hold (BilledFigures::storedAll); saturated for any other.
+    const auto held = [](Wide paise) { return qint64(std::clamp<Wide>(paise, -Money::kLimitPaise, Money::kLimitPaise)); };
+    ReturnCredit v;
+    v.tax = held(tax);
+    v.total = held(taxable + tax);
     if (interState) {
         v.igst = v.tax;
     } else {
@@ -200,14 +211,29 @@ ReturnCredit BilledTax::valueReturned(const QHash<QString, qint64>& quantities) 
 
 ReturnCredit BilledTax::credit(const QHash<QString, qint64>& quantities) const
 {
-    const ReturnCredit v = valueReturned(quantities);
+    // What may still be credited in all: the bill's total less what the returns credited so far.
+    const qint64 room = std::max<qint64>(0, whole.total - credited.total);
     ReturnCredit c;
-    c.total = std::max<qint64>(0, v.total - credited.total);
-    c.tax = std::clamp<qint64>(v.tax - credited.tax, 0, c.total);
+    if (items.isEmpty()) {
+        // A bill without lines is returned by value alone.
+        c.total = room;
+        c.tax = std::clamp<qint64>(whole.tax - credited.tax, 0, c.total);
+    } else {
+        // The value of what comes back: everything back after this return, less what was back
+        // before it (or less what was credited, where the earlier returns credited more).
+        const ReturnCredit after = valueReturned(quantities);
+        const ReturnCredit before = valueReturned({});
+        c.total = std::clamp<qint64>(after.total - std::max(before.total, credited.total), 0, room);
+        c.tax = std::clamp<qint64>(after.tax - std::max(before.tax, credited.tax), 0, c.total);
+        if (!interState) {
+            c.cgst = std::clamp<qint64>(after.cgst - std::max(before.cgst, credited.cgst), 0, c.tax);
+            c.sgst = c.tax - c.cgst;
+        }
+    }
     if (interState) {
         c.igst = c.tax;
-    } else {
-        c.cgst = std::clamp<qint64>(v.cgst - credited.cgst, 0, c.tax);
+    } else if (items.isEmpty()) {
+        c.cgst = std::clamp<qint64>(whole.cgst - credited.cgst, 0, c.tax);
         c.sgst = c.tax - c.cgst;
     }
     return c;

@@ -11,9 +11,15 @@
 //
 // Returns add up. A return credits the value of everything returned against the bill so far
 // (each item's billed taxable value and tax times the share of its billed quantity that came back,
-// each rounded once, halves away from zero) less what the earlier returns credited. So returning
-// everything, in whatever pieces and order, credits exactly the bill's total, and no sequence of
-// returns credits a paisa more than the bill charged for what came back.
+// each rounded once, halves away from zero) less the value of what the earlier returns took back.
+// A discount the shop gave on one return stays with that return: the next still credits the billed
+// value of its own goods. So returning everything, in whatever pieces and order, credits exactly
+// the bill's total less the discounts given on returns, and no sequence of returns credits a paisa
+// more than the bill charged for what came back, nor more than its total in all (an earlier return
+// that credited more than its goods' value is taken off the next).
+//
+// A line's kept figures are trusted only when they can be what the store wrote for its bill
+// (billed_figures.h); others are worked out from the bill as stored, and a restore refuses them.
 #pragma once
 
 #include <QHash>
@@ -45,7 +51,8 @@ namespace BilledLines {
 // inclusive, when given, gets whether the bill's tax was contained in its prices.
 QList<BilledLine> share(const QVariantMap& header, const QList<QVariantMap>& lines, const QList<double>& ratesPercent,
                         bool* inclusive = nullptr);
-// The figures a stored line row keeps; none for a line written before they were kept.
+// The figures a stored line row keeps; none for a line written before they were kept, or whose
+// figures the store cannot have written (BilledFigures::keptPaise, keptRate).
 std::optional<BilledLine> stored(const QVariantMap& line);
 // The line row with the figures to keep.
 void keep(QVariantMap& line, const BilledLine& figures);

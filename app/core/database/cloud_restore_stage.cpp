@@ -8,7 +8,10 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/log_text.h"
+#include "core/utils/money.h"
+#include "billed_figures.h"
 #include "database_schema.h"
+#include "generated/app_localizations_own.h"
 
 namespace {
 
@@ -195,14 +198,29 @@ qint64 CloudRestoreStage::_addBill(const QVariantMap& fields, const QVariant& id
     if (!lines.isValid() || lines.isNull()) return staged;
     if (lines.typeId() != QMetaType::QVariantList)
         throw AppException(QStringLiteral("The lines of bill %1 are not a list").arg(LogText::quoted(billId.toString())));
+    QList<QVariantMap> lineRows;
+    for (const QVariant& value : *static_cast<const QVariantList*>(lines.constData())) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            throw AppException(QStringLiteral("A line of bill %1 is not a map").arg(LogText::quoted(billId.toString())));
+        lineRows << *static_cast<const QVariantMap*>(value.constData());
+    }
+    // What the lines say they charged is what every return against the bill is credited by: it
+    // must be what the store wrote for this bill (whole paise, none below 0 nor past the limit,
+    // adding up to the bill's total and tax), or the restore is refused whole.
+    if (!BilledFigures::hold(fields, lineRows)) {
+        const QString number = fields.value(QStringLiteral("bill_number")).toString();
+        const QString total = Money::of(fields.value(QStringLiteral("total_amount")).toDouble()).text();
+        throw AppException(AppLocalizationsOwn::english().cloudBillDoesNotAddUp(number, total),
+                           [number, total](const AppLocalizations& l10n) {
+                               return AppLocalizationsOwn(l10n).cloudBillDoesNotAddUp(number, total);
+                           });
+    }
     TableWriter& l = *_lines;
     const int lineBill = l.column(QStringLiteral("transaction_id"));
     const int lineId = l.column(kId);
     const int lineDiscount = l.column(QStringLiteral("discount_amount"));
-    for (const QVariant& value : *static_cast<const QVariantList*>(lines.constData())) {
-        if (value.typeId() != QMetaType::QVariantMap)
-            throw AppException(QStringLiteral("A line of bill %1 is not a map").arg(LogText::quoted(billId.toString())));
-        l.begin(*static_cast<const QVariantMap*>(value.constData()));
+    for (const QVariantMap& row : lineRows) {
+        l.begin(row);
         l.setWhenAbsent(lineBill, billId);
         if (l.absent(lineId)) l.set(lineId, _lineIdStem + QString::number(++_lineNumber));
         l.setWhenAbsent(lineDiscount, 0.0);

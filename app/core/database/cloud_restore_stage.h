@@ -15,6 +15,9 @@
 //
 // A record is checked as it is staged (RowCheck, and NULL where the store takes none), so a record
 // that the store could not take fails the restore before the store is touched, naming the record.
+// A bill's lines are checked with their bill: what they say they charged must be what the store
+// writes for such a bill (BilledFigures::hold), or the restore fails whole, saying so in the
+// user's language (cloudBillDoesNotAddUp).
 //
 //   staging (add, addBusiness, setAttachmentPath) --finish--> ready for the replace
 #pragma once

@@ -16,6 +16,8 @@
 //       came with the cloud data) moves, and is read, as a purchase does: against the party;
 //   (7) a return against a bill keeps the rules of database_helper_returns.cpp on every write:
 //       never more back than was sold, the returned bill settled by it, and given back exactly;
+//       its lines the bill's at their billed rate and discount, its discount what makes them add
+//       up to what it credits;
 //   (8) a sale or purchase saved without a due date falls due by its party's credit days
 //       (DueDate); a due date given stays; a bill saved as paid has none;
 //   (9) an edit that moves a bill to another party moves the payments recorded with it to that
@@ -26,6 +28,7 @@
 //       series, so it is never one already taken.
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/utils/app_exception.h"
@@ -34,8 +37,10 @@
 #include "core/utils/decimal_digits.h"
 #include "core/utils/due_date.h"
 #include "core/utils/log_text.h"
+#include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
 #include "generated/app_localizations_own.h"
+#include "billed_figures.h"
 #include "database_helper.h"
 #include "row_check.h"
 #include "row_values.h"
@@ -58,6 +63,45 @@ bool isBillKind(const QString& name)
 bool raisesBalance(const QString& transactionType)
 {
     return transactionType == kSale || transactionType == kPurchaseReturn;
+}
+
+qint64 paiseOf(const QVariantMap& row, const char* column)
+{
+    return Money::of(row.value(QLatin1String(column)).toDouble()).paise();
+}
+
+// A return note against a bill: each of its lines is one of the bill's lines of its item, at the
+// rate and discount billed (else refused, naming the rate billed), and its discount is what makes
+// those lines add up to what it credits (BilledFigures::noteDiscount).
+double returnNoteDiscount(SqliteConnection& db, const QString& businessId, const QVariantMap& note,
+                          const QList<QVariantMap>& lines, const QList<QVariantMap>& billedLines, const BilledTax& billed)
+{
+    QHash<QString, QList<std::pair<qint64, qint64>>> prices;
+    for (const QVariantMap& line : billedLines)
+        prices[line.value(QStringLiteral("item_id")).toString()].append({paiseOf(line, "rate_applied"), paiseOf(line, "discount_amount")});
+    MoneyMath::Wide linesPaise = 0;
+    for (const QVariantMap& line : lines) {
+        const QString itemId = line.value(QStringLiteral("item_id")).toString();
+        const std::pair<qint64, qint64> price{paiseOf(line, "rate_applied"), paiseOf(line, "discount_amount")};
+        const QList<std::pair<qint64, qint64>> at = prices.value(itemId);
+        if (!at.isEmpty() && !at.contains(price)) {
+            const QVariant name =
+                db.scalar(QStringLiteral("SELECT name FROM items WHERE id = ? AND business_id = ?"), {itemId, businessId});
+            const QString item = name.isNull() || name.toString().isEmpty() ? itemId : name.toString();
+            const QString rate = Money::fromPaise(at.first().first).text();
+            const QString discount = Money::fromPaise(at.first().second).text();
+            throw AppException(AppLocalizationsOwn::english().returnAtBilledRate(item, rate, discount),
+                               [item, rate, discount](const AppLocalizations& l10n) {
+                                   return AppLocalizationsOwn(l10n).returnAtBilledRate(item, rate, discount);
+                               });
+        }
+        linesPaise += Money::lineAmount(Quantity::of(RowValues::number(line, QStringLiteral("quantity"))),
+                                        Money::fromPaise(price.first - price.second))
+                          .paise();
+    }
+    const qint64 held = qint64(std::clamp<MoneyMath::Wide>(linesPaise, -Money::kLimitPaise, Money::kLimitPaise));
+    return Money::fromPaise(BilledFigures::noteDiscount(billed, held, paiseOf(note, "total_amount"), paiseOf(note, "tax_amount")))
+        .rupees();
 }
 
 } // namespace
@@ -215,9 +259,18 @@ void DatabaseHelper::_writeBill(SqliteConnection& db, const QString& businessId,
         _checkStillCoversReturns(db, businessId, bill, lines);
     }
     const QVariant returnedId = bill.value(QStringLiteral("returned_bill_id"));
-    if (returnedId.isValid() && !returnedId.isNull() && !returnedId.toString().isEmpty())
+    if (returnedId.isValid() && !returnedId.isNull() && !returnedId.toString().isEmpty()) {
         bill.insert(QStringLiteral("returned_bill_settled"), _settleReturnedBill(db, businessId, billId, bill, lines));
-    else
+        // (7) Its lines are the bill's, and its discount makes them add up to what it credits.
+        const QList<QVariantMap> billed = db.query(
+            QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ? AND business_id = ? ORDER BY rowid"),
+            {returnedId, businessId});
+        const std::optional<QVariantMap> returned =
+            db.queryFirst(QStringLiteral("SELECT * FROM transactions WHERE id = ? AND business_id = ?"), {returnedId, businessId});
+        if (!returned) throw AppException(QStringLiteral("Transaction not found"));
+        bill.insert(QStringLiteral("discount_amount"),
+                    returnNoteDiscount(db, businessId, bill, lines, billed, _billedTaxOf(db, businessId, *returned, billed, billId)));
+    } else
         bill.insert(QStringLiteral("returned_bill_settled"), 0.0);
     _upsert(db, QStringLiteral("transactions"), bill);
 

@@ -27,16 +27,24 @@
 //       without the bill's discount or with tax the bill did not charge is refused whatever
 //       screen made it, and no count of returns adds a paisa of tolerance. billedTax gives the
 //       checkout the same basis, so the return it works out is the most this bound lets through.
+//       A discount given on one return stays with it: the next credits the billed value of its
+//       own goods, and everything back credits the bill's total less those discounts;
+//   (7) a return's lines are the bill's own lines, each at the rate and discount it was billed at
+//       (and taxed at its billed rate, _withBilledFigures), and its discount is what makes them
+//       add up to its taxable value, tax and total (the bill's discount on those goods and any
+//       given on the return itself): what a note stores, prints and sends adds up line by line.
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/utils/app_exception.h"
 #include "generated/app_localizations_own.h"
 #include "core/utils/date_codec.h"
 #include "core/utils/money.h"
 #include "core/utils/money_formatter.h"
+#include "billed_figures.h"
 #include "database_helper.h"
 #include "row_values.h"
 #include "sqlite_transaction.h"
@@ -73,6 +81,19 @@ QHash<QString, qint64> thousandthsOf(const QList<QVariantMap>& lines)
     return sums;
 }
 
+qint64 thousandthsOf(const QVariantMap& line)
+{
+    return Quantity::of(line.value(QStringLiteral("quantity")).toDouble()).thousandths();
+}
+
+// a + b, saturated to the 64-bit range (figures past the limit stay past it, never wrap round).
+qint64 heldSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
 const QString kBillLines = QStringLiteral("SELECT * FROM transaction_items WHERE transaction_id = ? AND business_id = ? ORDER BY rowid");
 
 } // namespace
@@ -80,29 +101,24 @@ const QString kBillLines = QStringLiteral("SELECT * FROM transaction_items WHERE
 QList<BilledLine> DatabaseHelper::_billedLines(SqliteConnection& db, const QString& businessId, const QVariantMap& bill,
                                                const QList<QVariantMap>& lines, bool* inclusive)
 {
-    QList<BilledLine> out;
-    out.reserve(lines.size());
-    for (const QVariantMap& line : lines) {
-        const std::optional<BilledLine> kept = BilledLines::stored(line);
-        if (!kept) break;
-        out << *kept;
-    }
-    if (out.size() == lines.size() && !lines.isEmpty()) {
+    // The figures the lines kept, when they can be what the store wrote for this bill.
+    if (const std::optional<QList<BilledLine>> kept = BilledFigures::storedAll(bill, lines); kept && !lines.isEmpty()) {
         if (inclusive) {
             // Whether the tax was contained in the prices, as the bill's figures tell it.
             QList<double> rates;
-            for (const BilledLine& line : out) rates << line.ratePercent;
+            for (const BilledLine& line : *kept) rates << line.ratePercent;
             BilledLines::share(bill, lines, rates, inclusive);
         }
-        return out;
+        return *kept;
     }
-    // Written before lines kept what they charged: each line's rate, or its item's rate today.
+    // Written before lines kept what they charged (or kept figures that cannot be this bill's):
+    // each line's rate, or its item's rate today.
     QList<double> rates;
     rates.reserve(lines.size());
     for (const QVariantMap& line : lines) {
         const QVariant rate = line.value(QStringLiteral("tax_rate_percent"));
-        if (RowValues::isNumber(rate)) {
-            rates << rate.toDouble();
+        if (const std::optional<double> kept = BilledFigures::keptRate(rate)) {
+            rates << *kept;
             continue;
         }
         rates << db.scalar(QStringLiteral("SELECT tax_rate_percent FROM items WHERE id = ? AND business_id = ?"),
@@ -117,14 +133,16 @@ BilledTax DatabaseHelper::_billedTaxOf(SqliteConnection& db, const QString& busi
 {
     BilledTax billed;
     const QList<BilledLine> figures = _billedLines(db, businessId, bill, lines, &billed.inclusive);
+    // Sums of figures that add up to the bill (or are worked out from it): within the limit, each
+    // added without overflow all the same.
     qint64 tax = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString itemId = lines.at(i).value(QStringLiteral("item_id")).toString();
         BilledTax::Item& item = billed.items[itemId];
-        item.quantity += Quantity::of(lines.at(i).value(QStringLiteral("quantity")).toDouble()).thousandths();
-        item.taxablePaise += figures.at(i).taxablePaise;
-        item.taxPaise += figures.at(i).taxPaise;
-        tax += figures.at(i).taxPaise;
+        item.quantity = heldSum(item.quantity, std::max<qint64>(0, thousandthsOf(lines.at(i))));
+        item.taxablePaise = heldSum(item.taxablePaise, figures.at(i).taxablePaise);
+        item.taxPaise = heldSum(item.taxPaise, figures.at(i).taxPaise);
+        tax = heldSum(tax, figures.at(i).taxPaise);
         if (!billed.ratePercent.contains(itemId)) billed.ratePercent.insert(itemId, figures.at(i).ratePercent);
     }
     billed.charged = tax > 0 || Money::of(bill.value(QStringLiteral("tax_amount")).toDouble()).paise() > 0;
@@ -140,15 +158,18 @@ BilledTax DatabaseHelper::_billedTaxOf(SqliteConnection& db, const QString& busi
              QStringLiteral("SELECT id, total_amount, tax_amount, cgst, sgst, igst FROM transactions "
                             "WHERE returned_bill_id = ? AND business_id = ? AND id <> ?"),
              {billId, businessId, exceptReturnId})) {
-        billed.credited.total += Money::of(earlier.value(QStringLiteral("total_amount")).toDouble()).paise();
-        billed.credited.tax += Money::of(earlier.value(QStringLiteral("tax_amount")).toDouble()).paise();
-        billed.credited.cgst += Money::of(earlier.value(QStringLiteral("cgst")).toDouble()).paise();
-        billed.credited.sgst += Money::of(earlier.value(QStringLiteral("sgst")).toDouble()).paise();
-        billed.credited.igst += Money::of(earlier.value(QStringLiteral("igst")).toDouble()).paise();
+        const auto add = [&](qint64& sum, const char* column) {
+            sum = heldSum(sum, Money::of(earlier.value(QLatin1String(column)).toDouble()).paise());
+        };
+        add(billed.credited.total, "total_amount");
+        add(billed.credited.tax, "tax_amount");
+        add(billed.credited.cgst, "cgst");
+        add(billed.credited.sgst, "sgst");
+        add(billed.credited.igst, "igst");
         for (const QVariantMap& line : db.query(kBillLines, {earlier.value(QStringLiteral("id")), businessId})) {
             const QString itemId = line.value(QStringLiteral("item_id")).toString();
             if (billed.items.contains(itemId))
-                billed.items[itemId].returned += Quantity::of(line.value(QStringLiteral("quantity")).toDouble()).thousandths();
+                billed.items[itemId].returned = heldSum(billed.items[itemId].returned, thousandthsOf(line));
         }
     }
     return billed;
@@ -369,21 +390,8 @@ QString DatabaseHelper::saveReturn(const QString& returnedBillId, const QVariant
         bill.insert(QStringLiteral("sgst"), Money::fromPaise(credit.sgst).rupees());
         bill.insert(QStringLiteral("igst"), Money::fromPaise(credit.igst).rupees());
     }
-    // The bill's discount goes with the lines it was given on: what remains takes its share of it,
-    // by the lines' amounts as the bill worked them, rounded once to the paisa.
-    const auto itemsTotal = [](const QList<QVariantMap>& rows) {
-        qint64 paise = 0;
-        for (const QVariantMap& line : rows) {
-            const Money net = Money::fromPaise(Money::of(line.value(QStringLiteral("rate_applied")).toDouble()).paise()
-                                               - Money::of(line.value(QStringLiteral("discount_amount")).toDouble()).paise());
-            paise += Money::lineAmount(Quantity::of(line.value(QStringLiteral("quantity")).toDouble()), net).paise();
-        }
-        return paise;
-    };
-    const qint64 sold = itemsTotal(lines);
-    if (RowValues::isNumber(bill.value(QStringLiteral("discount_amount"))) && sold > 0)
-        bill.insert(QStringLiteral("discount_amount"),
-                    Money::of(bill.value(QStringLiteral("discount_amount")).toDouble()).share(itemsTotal(remaining), sold).rupees());
+    // The bill's discount goes with the lines it was given on: the write gives the note the
+    // discount that makes its lines add up to what it credits (7).
     QList<QVariantMap> billLines;
     billLines.reserve(remaining.size());
     for (qsizetype i = 0; i < remaining.size(); ++i) {

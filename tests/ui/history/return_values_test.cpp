@@ -6,6 +6,7 @@
 // GST the bill charged on it, worked by hand below; the party's ledger moves by exactly that.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
@@ -206,9 +207,9 @@ namespace {
 class ReturnRefusedTest : public ReturnValuesTest {};
 } // namespace
 
-// Typed above the billed rate, the line still credits what the bill charged for it: the return's
-// figures are the bill's, whatever rate the cart shows (the store refuses anything above them).
-TEST_P(ReturnRefusedTest, ARateTypedAboveTheBilledOneCreditsWhatTheBillCharged)
+// The item added again comes back at its billed rate, which the dialog shows and offers not to
+// change: typed above it, the line is refused, so the note's line is what the bill charged.
+TEST_P(ReturnRefusedTest, ARateTypedAboveTheBilledOneIsRefused)
 {
     CheckoutScreen* screen = checkoutReturn();
     ASSERT_NE(screen, nullptr);
@@ -220,8 +221,17 @@ TEST_P(ReturnRefusedTest, ARateTypedAboveTheBilledOneCreditsWhatTheBillCharged)
     ASSERT_NE(h.dialog<AddToCartDialog>(), nullptr);
     h.type("quantityField", "4");
     h.type("rateField", "120");
+    EXPECT_TRUE(h.find<QLineEdit>("rateFieldInput")->isReadOnly());
+    EXPECT_DOUBLE_EQ(h.find<QLineEdit>("rateFieldInput")->text().toDouble(), 100) << "the billed rate, not to be typed over";
+    // Put there all the same, it is refused, saying the rate billed.
+    const Item rice = screen->controller().items().first();
+    CheckoutController::CartEntry entry{QStringLiteral("4"), QStringLiteral("120")};
+    EXPECT_EQ(screen->controller().addToCart(rice, entry),
+              "Rice comes back at the rate it was billed at: ₹100.00 a unit, less ₹0.00 discount. A return takes no other rate.");
+    EXPECT_TRUE(screen->controller().cart().isEmpty());
     h.click("addToCartButton");
     ASSERT_EQ(screen->controller().cart().size(), 1);
+    EXPECT_DOUBLE_EQ(screen->controller().cart().first().rate, 100);
     ASSERT_TRUE(confirm("R-1")) << h.snack().toStdString();
     EXPECT_NEAR(newestReturn().value("total_amount").toDouble(), 378, 0.005);
     EXPECT_NEAR(h.db().getAccuratePartyBalance(party), ledgerBefore - 378, 1e-9);

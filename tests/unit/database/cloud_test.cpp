@@ -1,6 +1,7 @@
 // Replacing the store with the account's cloud data, late restores, and the local wipe.
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include "business_fixture.h"
 #include "core/database/business_owner.h"
@@ -335,4 +336,57 @@ TEST_F(CloudTest, AFailedWipeKeepsEverythingAndTheActiveBusiness)
     EXPECT_EQ(prefs.getString("active_business_id"), "biz-1");
     EXPECT_EQ(db->getActiveBusinessId(), "biz-1");
     EXPECT_EQ(db->database().scalar("PRAGMA foreign_keys").toInt(), 1);
+}
+
+// A bill's lines carry what each charged, and every return against the bill is credited by it: a
+// restore takes them only as the store writes them (whole paise, none below 0 nor past the limit,
+// adding up to the bill's total and tax), else it is refused whole, saying so in the user's
+// language, and the store stays as it was. A bill of 200 + 18 % = 236 on one line (two below).
+TEST_F(CloudTest, ALineWhoseFiguresCannotBeItsBillsFailsTheRestoreWhole)
+{
+    const auto figures = [](const QVariant& taxable, const QVariant& tax) {
+        return QVariantMap{{"item_id", "ia"}, {"quantity", 1.0}, {"rate_applied", 200.0}, {"tax_rate_percent", 18.0},
+                           {"taxable_paise", taxable}, {"tax_paise", tax}};
+    };
+    struct Case {
+        const char* name;
+        QVariantList lines;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"as the store wrote them", {figures(qint64(20000), qint64(3600))}, true},
+        {"as the cloud's numbers carry them", {figures(20000.0, 3600.0)}, true},
+        {"none kept (an older copy)", {QVariantMap{{"item_id", "ia"}, {"quantity", 1.0}, {"rate_applied", 200.0}}}, true},
+        {"900000 paise of tax on a 236 bill", {figures(qint64(20000), qint64(900000))}, false},
+        {"negative paise", {figures(qint64(-16400), qint64(40000))}, false},
+        {"5e18 paise", {figures(5e18, qint64(3600))}, false},
+        {"two lines past 64 bits together",
+         {figures(qint64(5000000000000000000), qint64(3600)), figures(qint64(5000000000000000000), qint64(-3600))}, false},
+        {"a fraction of a paisa", {figures(19999.5, 3600.5)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseHelper::CloudData data = twoBusinesses();
+        data.transactions[0].insert("total_amount", 236.0);
+        data.transactions[0].insert("tax_amount", 36.0);
+        data.transactions[0].insert("items", c.lines);
+        const QString before = everything();
+        const QString error = errorOf([&] { db->insertCloudData(data); });
+        if (c.restored) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(db->database().scalar("SELECT COUNT(*) FROM transaction_items WHERE transaction_id = 'ta'").toInt(),
+                      c.lines.size());
+            continue;
+        }
+        EXPECT_EQ(error, "The cloud's copy of bill AL/1 does not add up: its items do not come to its total of ₹236.00. "
+                         "Nothing was restored.");
+        EXPECT_EQ(everything(), before) << "nothing half-restored";
+        try {
+            db->insertCloudData(data);
+        } catch (const AppException& e) {
+            ASSERT_TRUE(e.localized());
+            const QString hindi = e.localized()(AppLocalizations::lookupAppLocalizations(QLocale(QStringLiteral("hi"))));
+            EXPECT_TRUE(hindi.contains("AL/1") && hindi.contains("₹236.00") && hindi.contains("बिल")) << hindi.toStdString();
+        }
+    }
 }

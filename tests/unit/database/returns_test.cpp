@@ -1,6 +1,7 @@
 // The one-step full return of a saved bill: the return bill's own stock and balance effects, the
 // settling of the returned bill in the same transaction, ids that stay unique within one
 // millisecond, and a refused return that leaves everything as it was.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -372,7 +373,8 @@ TEST_F(ReturnValueTest, NoReturnCreditsMoreThanTheBillChargedForWhatCameBack)
         {"without lines, above the bill", 1000, 0, std::nullopt,
          "B/sale: bill B/sale charged ₹0.00 for what is being returned. A return cannot credit more."},
         {"the share of the bill discount on the return", 378, 40, {{4, 100, 0}}, ""},
-        {"the discount folded into the line", 378, 0, {{4, 100, 10}}, ""},
+        {"a discount a unit the bill's line did not give", 378, 0, {{4, 100, 10}},
+         "rice comes back at the rate it was billed at: ₹100.00 a unit, less ₹0.00 discount. A return takes no other rate."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -389,7 +391,7 @@ TEST_F(ReturnValueTest, NoReturnCreditsMoreThanTheBillChargedForWhatCameBack)
     }
 
     // Counted over every return: 4 for 378, then 6 for 567, and nothing more on any road.
-    db->saveTransaction(returnRow("r1", 378), {riceLine("r1-a", "r1", 4, 100, 10)});
+    db->saveTransaction(returnRow("r1", 378), {riceLine("r1-a", "r1", 4, 100)});
     EXPECT_EQ(errorOf([&] { db->saveTransaction(returnRow("r2", 600), {riceLine("r2-a", "r2", 6, 100)}); }),
               "rice: bill B/sale charged ₹567.00 for what is being returned. A return cannot credit more.");
     EXPECT_EQ(errorOf([&] { db->editTransaction(returnRow("r1", 400), {riceLine("r1-b", "r1", 4, 100)}); }), above378)
@@ -572,7 +574,10 @@ TEST_F(ReturnSequenceTest, EachReturnCreditsWhatComesBackLessWhatWasCreditedAndN
         int k = 0;
         for (const Piece& p : s.pieces) {
             const QString id = billId + QStringLiteral("-r%1").arg(++k);
-            const QList<QVariantMap> back{line(id + "-a", id, p.item, p.quantity, 1)};
+            // At the rate the bill's line of the item charged, as every return's line is.
+            const auto billed = std::find_if(s.lines.cbegin(), s.lines.cend(),
+                                             [&](const BillLine& l) { return QLatin1String(l.item) == QLatin1String(p.item); });
+            const QList<QVariantMap> back{line(id + "-a", id, p.item, p.quantity, billed->rate)};
             const QString before = snapshot();
             EXPECT_NE(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, p.credit + 0.01), back); }), "")
                 << "a paisa above return " << k;
@@ -626,7 +631,7 @@ TEST_F(ReturnSequenceTest, TheOneStepReturnTakesItsShareOfTheBillsDiscountToTheP
     db->saveTransaction(sale, {line("soaps-a", "soaps", "soap", 10, 33.33)});
     for (int k = 0; k < 3; ++k) {
         const QString id = QStringLiteral("soaps-r%1").arg(k);
-        db->saveTransaction(returnAgainst(id, "soaps", s.pieces[k].credit), {line(id + "-a", id, "soap", 1, 1)});
+        db->saveTransaction(returnAgainst(id, "soaps", s.pieces[k].credit), {line(id + "-a", id, "soap", 1, 33.33)});
     }
     // The history hands over the bill's own figures, its discount among them.
     QVariantMap header = returnOf(TransactionType::saleReturn, "cust", s.total, s.tax);
@@ -658,4 +663,104 @@ TEST_F(ReturnSequenceTest, EachLineKeepsItsRateTaxableValueAndTax)
     const std::optional<BilledTax> billed = db->billedTax("mixed");
     ASSERT_TRUE(billed);
     EXPECT_DOUBLE_EQ(billed->ratePercent.value("rice"), 5) << "the rate billed, not today's 28";
+}
+
+// A discount the shop gives on one return stays with that return: three fans billed at 2,767.89
+// each (2,345.67 + 422.22 GST), one of them credited with 200 off (2,145.67 + 386.22 = 2,531.89).
+// Whichever carries the discount, every other fan credits what the bill charged for a fan and not
+// a paisa more (before, the next return was let through at 3,003.89, paying the discount back),
+// and all three the bill's total less the 236 the discount took off, the last by the one-step
+// return too.
+TEST_F(ReturnSequenceTest, ADiscountGivenOnOneReturnStaysWithIt)
+{
+    setRate("fan", 18);
+    int n = 0;
+    for (const bool oneStepLast : {false, true}) {
+        for (int discounted = 1; discounted <= 3; ++discounted) {
+            if (oneStepLast && discounted == 3) continue; // the one-step return gives no discount
+            SCOPED_TRACE(QStringLiteral("discount on return %1%2").arg(discounted).arg(oneStepLast ? ", rest in one step" : "")
+                             .toStdString());
+            const QString billId = QStringLiteral("fans-%1").arg(++n);
+            QVariantMap sale = bill(billId, TransactionType::sale, "cust", 8303.67, "2026-03-01T10:00:00.000", 8303.67,
+                                    PaymentStatus::pending);
+            sale.insert("tax_amount", 1266.66);
+            sale.insert("cgst", 633.33);
+            sale.insert("sgst", 633.33);
+            db->saveTransaction(sale, {line(billId + "-a", billId, "fan", 3, 2345.67)});
+            const double before = storedBalance("cust");
+            qint64 credited = 0;
+            for (int k = 1; k <= 3; ++k) {
+                const QString id = billId + QStringLiteral("-r%1").arg(k);
+                const bool off = k == discounted;
+                const double credit = off ? 2531.89 : 2767.89, tax = off ? 386.22 : 422.22;
+                if (k == 3 && oneStepLast) {
+                    const QString rest = db->saveReturn(billId, returnOf(TransactionType::saleReturn, "cust", 8303.67, 1266.66),
+                                                        {lineOf("fan", 3, 2345.67)});
+                    EXPECT_EQ(paise(stored(rest).value("total_amount").toDouble()), paise(credit));
+                    EXPECT_EQ(paise(stored(rest).value("tax_amount").toDouble()), paise(tax));
+                    credited += paise(credit);
+                    continue;
+                }
+                const QList<QVariantMap> back{line(id + "-a", id, "fan", 1, 2345.67)};
+                if (!off) {
+                    EXPECT_EQ(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, credit + 0.01, tax), back); }),
+                              QStringLiteral("fan: bill B/%1 charged ₹2767.89 for what is being returned. A return cannot "
+                                             "credit more.").arg(billId));
+                }
+                EXPECT_EQ(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, credit, tax), back); }), "") << k;
+                credited += paise(credit);
+            }
+            EXPECT_EQ(credited, 830367 - 23600);
+            EXPECT_TRUE(db->isReturnedInFull(billId));
+            EXPECT_NEAR(storedBalance("cust") - before, -8067.67, 1e-6);
+            EXPECT_NEAR(storedBalance("cust"), computedBalance("cust"), 1e-6);
+        }
+    }
+}
+
+// What a line says it charged is trusted only when it can be what the store wrote for its bill: a
+// bill of 2 soap at 100 + 18 % (236) whose lines' kept figures were made hostile in the file (a
+// copy restored before they were checked, a hand-edited file). Whatever they say, the one-step
+// return credits exactly the bill's 236, a return of one soap at most its 118, sums never overflow
+// (two lines of 5e18 paise each) and nothing credits less than the bill charged either.
+TEST_F(ReturnSequenceTest, ALinesKeptFiguresBindNoReturnBeyondTheBill)
+{
+    setRate("soap", 18);
+    struct Case {
+        const char* name;
+        const char* update; // SQL on the bill's lines
+    };
+    const Case cases[] = {
+        {"900000 paise of tax on a 236 bill", "UPDATE transaction_items SET tax_paise = 900000 WHERE transaction_id = ?"},
+        {"negative paise", "UPDATE transaction_items SET taxable_paise = -16400, tax_paise = -3600 WHERE transaction_id = ?"},
+        {"5e18 paise", "UPDATE transaction_items SET taxable_paise = 5000000000000000000 WHERE transaction_id = ?"},
+        {"two lines of 5e18 paise, past 64 bits together",
+         "UPDATE transaction_items SET taxable_paise = 5000000000000000000, tax_paise = 5000000000000000000 "
+         "WHERE transaction_id = ?"},
+        {"a negative rate", "UPDATE transaction_items SET tax_rate_percent = -18 WHERE transaction_id = ?"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString billId = QStringLiteral("soaps-%1").arg(++n);
+        QVariantMap sale = bill(billId, TransactionType::sale, "cust", 236, "2026-03-01T10:00:00.000", 236, PaymentStatus::pending);
+        sale.insert("tax_amount", 36.0);
+        sale.insert("cgst", 18.0);
+        sale.insert("sgst", 18.0);
+        db->saveTransaction(sale, {line(billId + "-a", billId, "soap", 1, 100), line(billId + "-b", billId, "soap", 1, 100)});
+        db->database().execute(QString::fromLatin1(c.update), {billId});
+
+        const QString id = billId + "-r1";
+        const QList<QVariantMap> one{line(id + "-a", id, "soap", 1, 100)};
+        EXPECT_NE(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, 118.01, 18), one); }), "");
+        EXPECT_EQ(errorOf([&] { db->saveTransaction(returnAgainst(id, billId, 118, 18), one); }), "");
+        const QString rest = db->saveReturn(billId, returnOf(TransactionType::saleReturn, "cust", 236, 36),
+                                            {lineOf("soap", 2, 100)});
+        EXPECT_EQ(paise(stored(rest).value("total_amount").toDouble()), 11800);
+        EXPECT_EQ(paise(stored(rest).value("tax_amount").toDouble()), 1800);
+        EXPECT_EQ(paise(db->database()
+                            .scalar("SELECT TOTAL(total_amount) FROM transactions WHERE returned_bill_id = ?", {billId})
+                            .toDouble()),
+                  23600);
+    }
 }

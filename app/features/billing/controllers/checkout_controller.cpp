@@ -284,15 +284,31 @@ BillFigures CheckoutController::figures(const PaymentDraft& draft) const
         draft.discountValue(), exchangeRate());
 }
 
-BillFigures CheckoutController::_returnFigures(const PaymentDraft& draft) const
+double CheckoutController::totalAmount() const
 {
-    // What the bill charged for what comes back, less what its earlier returns credited (the
-    // store's bound on returns is this same figure).
-    const BilledTax& billed = *_form.billedTax;
+    if (_args.isReturnAgainstBill() && _form.billedTax) return Money::fromPaise(_returnGross(_returnCredit())).rupees();
+    return BillFigures::itemsTotalOf(_form.cart);
+}
+
+ReturnCredit CheckoutController::_returnCredit() const
+{
+    // What the bill charged for what comes back, less the value of what its earlier returns took
+    // back (the store's bound on returns is this same figure).
     QHash<QString, qint64> quantities;
     for (const CartItem& line : _form.cart) quantities[line.item.id] += Quantity::of(line.quantity).thousandths();
-    const ReturnCredit credit = billed.credit(quantities);
-    const qint64 gross = billed.inclusive ? credit.total : credit.taxable();
+    return _form.billedTax->credit(quantities);
+}
+
+qint64 CheckoutController::_returnGross(const ReturnCredit& credit) const
+{
+    return _form.billedTax->inclusive ? credit.total : credit.taxable();
+}
+
+BillFigures CheckoutController::_returnFigures(const PaymentDraft& draft) const
+{
+    const BilledTax& billed = *_form.billedTax;
+    const ReturnCredit credit = _returnCredit();
+    const qint64 gross = _returnGross(credit);
 
     // A discount given on the return takes its share off the credit, its tax with it.
     const double value = draft.discountValue();

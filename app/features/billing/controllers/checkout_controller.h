@@ -161,6 +161,9 @@ public:
 
     // --- Cart ----------------------------------------------------------------------------------
     CartEntry startCartEntry(const Item& item) const { return _choice.startCartEntry(item); }
+    // A return against a bill takes each item back at a rate and discount it was billed at: the
+    // add-to-cart dialog offers neither to change.
+    bool keepsBilledPrices() const { return _choice.keepsBilledPrices(); }
     // The last purchase rate to point out in the dialog (purchases of an item bought before).
     std::optional<double> lastPurchaseRateNote(const Item& item) const { return _choice.lastPurchaseRateNote(item); }
     // Why the entry cannot be added (quantity not above 0, negative rate, discount outside 0 to
@@ -176,7 +179,9 @@ public:
     // The quick-add item form returned this item: lists read again, the search shows it.
     void itemAdded(const Item& item);
     const QList<CartItem>& cart() const { return _form.cart; }
-    double totalAmount() const { return BillFigures::itemsTotalOf(_form.cart); }
+    // The cart's total: its lines' amounts; for a return against a bill, what that bill charged for
+    // the goods coming back before tax (its discount on them taken off), which the return credits.
+    double totalAmount() const;
     // The cart differs from the lines the store holds for this bill (none for a new one).
     bool hasUnsavedLines() const;
     void removeLine(int index) { _choice.removeLine(index); }
@@ -303,6 +308,9 @@ private:
     // The figures of a return against a bill: what that bill charged for what comes back, less
     // what its earlier returns credited (billed_tax.h).
     BillFigures _returnFigures(const PaymentDraft& draft) const;
+    // What the bill charged for the cart's goods and the part of it before tax.
+    ReturnCredit _returnCredit() const;
+    qint64 _returnGross(const ReturnCredit& credit) const;
 
     const CheckoutArgs _args;
     const TransactionType _type;

@@ -198,9 +198,9 @@ void CheckoutItemChoice::_loadCategory()
 CheckoutItemChoice::CartEntry CheckoutItemChoice::startCartEntry(const Item& item) const
 {
     CartEntry entry;
-    if (const auto billed = _billedPrices.constFind(item.id); billed != _billedPrices.cend()) {
-        entry.rateText = MoneyFormatter::shortest(billed->rate);
-        if (billed->discount > 0) entry.discountText = MoneyFormatter::shortest(billed->discount);
+    if (const auto billed = _billedPrices.constFind(item.id); billed != _billedPrices.cend() && !billed->isEmpty()) {
+        entry.rateText = MoneyFormatter::shortest(billed->first().rate);
+        if (billed->first().discount > 0) entry.discountText = MoneyFormatter::shortest(billed->first().discount);
         return entry;
     }
     entry.rateText
@@ -228,7 +228,18 @@ QString CheckoutItemChoice::cartEntryProblem(const Item& item, const CartEntry& 
     if (!(e.quantity > 0)) return QStringLiteral("Quantity must be more than 0");
     if (e.rate < 0) return QStringLiteral("Rate cannot be negative");
     if (e.discount < 0 || e.discount > e.rate) return QStringLiteral("Discount must be between 0 and the rate");
-    return {};
+    return _billedPriceProblem(item, e.rate, e.discount);
+}
+
+QString CheckoutItemChoice::_billedPriceProblem(const Item& item, double rate, double discount) const
+{
+    const auto billed = _billedPrices.constFind(item.id);
+    if (billed == _billedPrices.cend() || billed->isEmpty()) return {};
+    const qint64 ratePaise = Money::of(rate).paise(), discountPaise = Money::of(discount).paise();
+    for (const BilledPrice& price : *billed)
+        if (Money::of(price.rate).paise() == ratePaise && Money::of(price.discount).paise() == discountPaise) return {};
+    return AppLocalizationsOwn(_host.scope().l10n())
+        .returnAtBilledRate(item.name, Money::of(billed->first().rate).text(), Money::of(billed->first().discount).text());
 }
 
 QString CheckoutItemChoice::addToCart(const Item& item, const CartEntry& entry)

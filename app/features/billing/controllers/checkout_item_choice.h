@@ -36,14 +36,16 @@ public:
     CheckoutItemChoice(ScreenController& host, TransactionType type, QList<CartItem>& cart);
     ~CheckoutItemChoice();
 
-    // A return against a bill: the rate and discount per unit (its share of the bill's discount
-    // included) each item was billed at, which an entry of that item starts from instead of
-    // today's rate. Empty otherwise.
+    // A return against a bill: the rates and discounts per unit each item was billed at (one a
+    // line of the bill), which an entry of that item starts from instead of today's rate. A
+    // return takes an item back only at a rate and discount it was billed at: another is refused
+    // (returnAtBilledRate), and the add-to-cart dialog offers none to change. Empty otherwise.
     struct BilledPrice {
         double rate = 0;
         double discount = 0;
     };
-    void setBilledPrices(QHash<QString, BilledPrice> prices) { _billedPrices = std::move(prices); }
+    void setBilledPrices(QHash<QString, QList<BilledPrice>> prices) { _billedPrices = std::move(prices); }
+    bool keepsBilledPrices() const { return !_billedPrices.isEmpty(); }
 
     // The items and categories of a load; the search is applied to the new items.
     void applyLoaded(const CheckoutSnapshot& snapshot);
@@ -82,6 +84,9 @@ private:
     void _filterItems();
     void _loadCategory();
     void _addLine(const Item& item, double quantity, double rate, double discount);
+    // Why a return against a bill cannot take the item back at this rate and discount; empty when
+    // the bill sold it so (or did not sell it at all, which the return's own check says).
+    QString _billedPriceProblem(const Item& item, double rate, double discount) const;
 
     ScreenController& _host;
     const TransactionType _type;
@@ -103,5 +108,5 @@ private:
     QList<QVariantMap> _categoryRows;
     QList<Item> _browseItems;
     QList<QVariantMap> _browseItemRows;
-    QHash<QString, BilledPrice> _billedPrices;
+    QHash<QString, QList<BilledPrice>> _billedPrices;
 };

@@ -270,19 +270,10 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
 
     const AppLocalizations texts = _host.scope().l10n();
     f.cart.clear();
-    // A return against a bill credits what the bill charged: each line at its billed rate, less its
-    // own discount and its share of the bill's discount (folded into the discount per unit, so the
-    // tax is worked on the discounted value and the share follows the line however the cart is
-    // trimmed or the item added again).
-    double billedFactor = 1.0;
-    if (_args.isReturnAgainstBill()) {
-        double sold = 0;
-        for (const QVariantMap& line : s.lines)
-            sold += (line.value(QStringLiteral("rate_applied")).toDouble() - line.value(QStringLiteral("discount_amount")).toDouble())
-                * line.value(QStringLiteral("quantity")).toDouble();
-        if (sold > 0) billedFactor = std::clamp((sold - stored.discountAmount) / sold, 0.0, 1.0);
-    }
-    QHash<QString, CheckoutItemChoice::BilledPrice> billed;
+    // A return against a bill takes back the bill's own lines, each at the rate and discount it was
+    // billed at; what it credits (the bill's discount on them included) comes from the bill's
+    // stored figures (billed_tax.h), and the note's discount makes its lines add up to that.
+    QHash<QString, QList<CheckoutItemChoice::BilledPrice>> billed;
     // A return against a bill offers what is still to come back of each line; a line whose goods
     // are all back already is left out.
     QHash<QString, double> returnable = s.returnable;
@@ -293,9 +284,7 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
         const double rate = line.value(QStringLiteral("rate_applied")).toDouble();
         double discount = line.value(QStringLiteral("discount_amount")).toDouble();
         if (_args.isReturnAgainstBill()) {
-            // Shown to the paisa: the credit itself comes from the bill's stored figures.
-            discount = Money::of(discount + (rate - discount) * (1.0 - billedFactor)).rupees();
-            if (!billed.contains(itemId)) billed.insert(itemId, {rate, discount});
+            billed[itemId].append({rate, discount});
             quantity = std::min(quantity, returnable.value(itemId, 0.0));
             if (quantity <= 1e-6) continue;
             returnable[itemId] -= quantity;

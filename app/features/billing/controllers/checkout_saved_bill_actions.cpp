@@ -7,9 +7,11 @@
 
 #include "checkout_form.h"
 #include "checkout_payment_draft.h"
+#include "core/database/billed_figures.h"
 #include "core/database/database_helper.h"
 #include "core/screen_controller.h"
 #include "core/utils/date_codec.h"
+#include "core/utils/money.h"
 #include "core/utils/number_parser.h"
 #include "features/billing/bill_delivery.h"
 #include "generated/app_localizations_own.h"
@@ -89,6 +91,14 @@ TransactionRecord CheckoutSavedBillActions::_buildBill(const CheckoutForm& form,
         // Settled against the bill it refers to: nothing is taken and nothing stays pending.
         bill.pendingAmount = 0;
         bill.paymentStatus = PaymentStatus::paid;
+        // Its lines are the billed ones: its discount (the bill's on these goods, and the one given
+        // on the return) makes them add up to what it credits, as the store writes it.
+        if (form.billedTax) {
+            const qint64 lines = Money::of(BillFigures::itemsTotalOf(form.cart)).paise();
+            bill.discountAmount = Money::fromPaise(BilledFigures::noteDiscount(*form.billedTax, lines, Money::of(f.total).paise(),
+                                                                               Money::of(f.gst.totalTax).paise()))
+                                      .rupees();
+        }
     } else {
         const PaymentFigures p = PaymentFigures::of(f.total, (_args.isEdit() ? form.alreadyPaid : 0.0) + received);
         bill.pendingAmount = p.pending;

@@ -45,6 +45,12 @@ AddToCartDialog::AddToCartDialog(
     layout->addWidget(_quantity);
     layout->addWidget(_rate);
     layout->addLayout(DiscountRow::make(this, _discount, &_flat, &_percent));
+    if (controller.keepsBilledPrices()) {
+        // A return takes the item back at the rate and discount billed: shown, not offered.
+        _rate->lineEdit()->setReadOnly(true);
+        _discount->lineEdit()->setReadOnly(true);
+        _percent->setEnabled(false);
+    }
     _message = DialogText::errorLine(this, "addToCartMessage");
     layout->addWidget(_message);
 
