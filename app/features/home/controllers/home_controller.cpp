@@ -79,10 +79,14 @@ QFuture<void> HomeController::readCloudStanding()
     onSettled(
         scope().syncService().standing(), this,
         [this, read, ended](const SyncService::Standing& standing) {
-            if (read != _standingRead) return ended.resolve();
+            if (read != _standingRead) {
+                ended.resolve();
+                return;
+            }
             if (standing.waiting <= 0) {
                 _setCloud(standing, {});
-                return ended.resolve();
+                ended.resolve();
+                return;
             }
             // What waits, said as the user made it; read off the UI thread like the count.
             onSettled(
