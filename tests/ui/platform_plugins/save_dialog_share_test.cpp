@@ -72,6 +72,7 @@ TEST(SaveDialogShare, AFileReplacedOnAFullDiskIsKeptAsItWas)
         QFileDialog* dialog = openDialog<QFileDialog>();
         ASSERT_NE(dialog, nullptr);
         dialog->selectFile(chosen);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite); // as if the user said to replace it
         static_cast<QDialog*>(dialog)->accept();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
     }
