@@ -8,10 +8,10 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-pdf-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-multimedia-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libxlsxwriter-dev libminizip-dev
-  libqrencode-dev libzxing-dev librlottie-dev qtkeychain-qt6-dev
+  libqrencode-dev libzxing-dev librlottie-dev qtkeychain-qt6-dev libcups2-dev
   libsecret-1-0 gnome-keyring dbus-daemon
   googletest libgtest-dev libbenchmark-dev
-  fonts-noto-core fonts-urw-base35 poppler-utils python3-openpyxl
+  fonts-noto-core fonts-urw-base35 poppler-utils python3-openpyxl cups-daemon
   xvfb xauth imagemagick
   g++-mingw-w64-x86-64-posix wine64 wine
 )

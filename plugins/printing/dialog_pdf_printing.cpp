@@ -4,68 +4,91 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDebug>
-#include <QPainter>
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QThreadPool>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "core/utils/app_exception.h"
+#include "cups_queue.h"
+#include "print_job.h"
 
 namespace {
 
-// Pages are rendered at the printer's resolution up to this many dots per inch, and never
-// larger than this many pixels, so a long roll receipt cannot exhaust memory.
-constexpr double kMaxRenderDpi = 300;
-constexpr double kMaxRenderPixels = 40'000'000;
-
 struct Job {
     QByteArray bytes;
-    QBuffer buffer;
-    QPdfDocument document;
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter printer;
 };
 
-bool renderPages(Job& job)
+// The first page's size in points, or an empty size when the bytes are not a readable PDF.
+QSizeF firstPageSize(const QByteArray& pdf)
 {
-    QPainter painter;
-    if (!painter.begin(&job.printer)) return false;
-    const double resolution = job.printer.resolution();
-    const QSizeF printable = job.printer.pageLayout().paintRectPixels(int(resolution)).size();
-    const double dpi = std::min(resolution, kMaxRenderDpi);
-    for (int page = 0; page < job.document.pageCount(); ++page) {
-        if (page > 0 && !job.printer.newPage()) return false;
-        const QSizeF points = job.document.pagePointSize(page);
-        QSizeF pixels = points * dpi / 72.0;
-        const double count = pixels.width() * pixels.height();
-        if (count > kMaxRenderPixels) pixels *= std::sqrt(kMaxRenderPixels / count);
-        const QImage image = job.document.render(page, pixels.toSize());
-        // At its own size when it fits the printable area, else shrunk to fit it.
-        QSizeF target = points * resolution / 72.0;
-        if (target.width() > printable.width() || target.height() > printable.height())
-            target.scale(printable, Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF(0, 0), target), image);
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0) return {};
+    return document.pagePointSize(0);
+}
+
+// Writes the document whole to a file beside `path` and puts it in place of whatever stood there
+// only once every byte is written and the file is closed; the empty text then, else the reason
+// (and nothing of the new file is left behind).
+QString writeWhole(const QString& path, const QByteArray& pdf)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(pdf) != pdf.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
     }
-    return painter.end();
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+// What the dialog's choice comes to: the file written or the job queued; the empty text when it
+// was, else the reason.
+std::function<QString()> handOver(QPrinter& printer, const QByteArray& pdf, const DialogPdfPrinting::Submit& submit)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString path = printer.outputFileName();
+        return [path, pdf]() -> QString {
+            if (path.isEmpty()) return QStringLiteral("No file was chosen.");
+            const QString reason = writeWhole(path, pdf);
+            if (reason.isEmpty()) return {};
+            return QStringLiteral("The document could not be saved as %1: %2").arg(QDir::toNativeSeparators(path), reason);
+        };
+    }
+    return [job = PrintJob::forPrinter(printer, pdf), submit]() -> QString {
+        const QString reason = submit(job);
+        if (reason.isEmpty()) return {};
+        return QStringLiteral("The printer %1 did not accept the document: %2").arg(job.printer, reason);
+    };
 }
 
 } // namespace
 
+DialogPdfPrinting::DialogPdfPrinting() : DialogPdfPrinting(&CupsQueue::submit) {}
+
+DialogPdfPrinting::DialogPdfPrinting(Submit submit) : _submit(std::move(submit)) {}
+
 void DialogPdfPrinting::printPdf(const QByteArray& pdf, const QString& jobName, std::function<void(PlatformOutcome)> done)
 {
-    auto job = std::make_shared<Job>();
-    job->bytes = pdf;
-    job->buffer.setData(job->bytes);
-    job->buffer.open(QIODevice::ReadOnly);
-    job->document.load(&job->buffer);
-    if (job->document.status() != QPdfDocument::Status::Ready || job->document.pageCount() == 0) {
+    const QSizeF first = firstPageSize(pdf);
+    if (first.isEmpty()) {
         throw AppException(QStringLiteral("The document cannot be printed: it is not a readable PDF file."));
     }
+    auto job = std::make_shared<Job>();
+    job->bytes = pdf;
     job->printer.setDocName(jobName);
-    const QSizeF first = job->document.pagePointSize(0);
     job->printer.setPageLayout(QPageLayout(QPageSize(first, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
                                            first.width() > first.height() ? QPageLayout::Landscape
                                                                           : QPageLayout::Portrait,
@@ -74,15 +97,19 @@ void DialogPdfPrinting::printPdf(const QByteArray& pdf, const QString& jobName, 
     auto* dialog = new QPrintDialog(&job->printer, QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(jobName);
-    QObject::connect(dialog, &QPrintDialog::finished, dialog, [job, done](int result) {
+    QObject::connect(dialog, &QPrintDialog::finished, dialog, [job, done, submit = _submit](int result) {
         if (result != QDialog::Accepted) {
             done(PlatformOutcome::cancelled());
             return;
         }
-        const bool printed = renderPages(*job);
-        if (!printed) qWarning() << "Printing" << job->printer.docName() << "failed on" << job->printer.printerName();
-        done(printed ? PlatformOutcome::done()
-                     : PlatformOutcome::failed(QStringLiteral("The printer did not accept the document.")));
+        std::function<QString()> work = handOver(job->printer, job->bytes, submit);
+        QThreadPool::globalInstance()->start([work = std::move(work), done] {
+            const QString reason = work();
+            QMetaObject::invokeMethod(qApp, [reason, done] {
+                if (!reason.isEmpty()) qWarning().noquote() << "Printing failed:" << reason;
+                done(reason.isEmpty() ? PlatformOutcome::done() : PlatformOutcome::failed(reason));
+            }, Qt::QueuedConnection);
+        });
     });
     dialog->open();
 }

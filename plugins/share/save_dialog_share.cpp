@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
-// Copies `from` to `to`. A file already at `to` is replaced only when the user chose that very
+// Copies `from` to `to`, byte for byte, through a file beside `to` that takes its name only once
+// every byte is written, so a copy cut short (a full disk) leaves whatever stood at `to` as it was
+// and nothing of its own. A file already at `to` is replaced only when the user chose that very
 // name in the save dialog (which asked before overwriting); into a chosen folder nothing is
 // overwritten.
 bool copyTo(const QString& from, const QString& to, bool replace)
@@ -22,13 +25,24 @@ bool copyTo(const QString& from, const QString& to, bool replace)
         qWarning() << "Share: not replacing" << to;
         return false;
     }
-    if (QFile::exists(to) && !QFile::remove(to)) {
-        qWarning() << "Share: cannot replace" << to;
+    QFile in(from);
+    QSaveFile out(to);
+    out.setDirectWriteFallback(false);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        qWarning() << "Share: cannot copy" << from << "to" << to << in.errorString() << out.errorString();
         return false;
     }
-    if (!QFile::copy(from, to)) {
-        qWarning() << "Share: cannot copy" << from << "to" << to;
-        QFile::remove(to);
+    constexpr qint64 kChunk = 256 * 1024;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            qWarning() << "Share: cannot copy" << from << "to" << to << in.errorString() << out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        qWarning() << "Share: cannot copy" << from << "to" << to << out.errorString();
         return false;
     }
     return true;

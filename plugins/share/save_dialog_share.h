@@ -8,9 +8,10 @@
 
 class SaveDialogShare final : public Share {
 public:
-    // done(true) once every file is copied to the chosen place; done(false) when the user
-    // cancelled or a copy failed (the reason is logged, and a partial copy is removed). Into a
-    // chosen folder no existing file is overwritten.
+    // Done once every file is copied, as its own bytes, to the chosen place; Cancelled when the
+    // user closed the dialog; Failed when a copy failed (the reason is logged; a file the copy
+    // would have replaced is left as it was, and nothing of the copy is left). Into a chosen
+    // folder no existing file is overwritten.
     void shareFiles(const QStringList& paths, const QString& text, std::function<void(PlatformOutcome)> done) override;
     // Copies the text to the clipboard; done(true).
     void shareText(const QString& text, std::function<void(PlatformOutcome)> done) override;

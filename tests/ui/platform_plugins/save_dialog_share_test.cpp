@@ -1,6 +1,7 @@
 // The desktop share plug-in: a shared file is saved where the user picks, proposed under its own
-// name in the Documents folder; several files go into a chosen folder without overwriting; a
-// shared text lands on the clipboard.
+// name in the Documents folder, as its own bytes, replacing a file of that name only once the copy
+// is whole; several files go into a chosen folder without overwriting; a shared text lands on the
+// clipboard.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "share/save_dialog_share.h"
+#include "file_size_limit.h"
 #include "open_dialog.h"
 #include "test_env.h"
 
@@ -54,6 +56,30 @@ TEST(SaveDialogShare, SavesACopyWhereTheUserPicks)
     EXPECT_EQ(*answer, PlatformOutcome::Status::Done);
     EXPECT_EQ(read(target.filePath("bill.pdf")), "%PDF bill");
     EXPECT_TRUE(QFile::exists(file)) << "the shared file itself is left to its owner";
+}
+
+TEST(SaveDialogShare, AFileReplacedOnAFullDiskIsKeptAsItWas)
+{
+    QTemporaryDir source, target;
+    const QString file = write(source.filePath("Ledger_Anand Stores.xlsx"), QByteArray(64 * 1024, 'x'));
+    const QString chosen = write(target.filePath("Ledger.xlsx"), "last month's ledger");
+    SaveDialogShare share;
+    std::optional<PlatformOutcome> answer;
+    {
+        // The disk fills up after 16 KB.
+        FileSizeLimit full(16 * 1024);
+        share.shareFiles({file}, QString(), [&](PlatformOutcome o) { answer = o; });
+        QFileDialog* dialog = openDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite); // as if the user said to replace it
+        static_cast<QDialog*>(dialog)->accept();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return answer.has_value(); }));
+    }
+    EXPECT_TRUE(answer->isFailed());
+    EXPECT_EQ(read(chosen), "last month's ledger") << "the earlier file is left whole";
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ledger.xlsx"})
+        << "no part of the copy is left behind";
 }
 
 TEST(SaveDialogShare, CancellingSavesNothing)
