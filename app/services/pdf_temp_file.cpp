@@ -95,8 +95,11 @@ void saveWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile out(path);
     out.setDirectWriteFallback(false); // never write over the earlier file in place
+    errno = 0;
     if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return;
-    const PdfTempFile::Failure why = PdfTempFile::failureOf(out);
+    const int error = errno; // Qt does not always word it (a new file's failed close)
+    PdfTempFile::Failure why = PdfTempFile::failureOf(out);
+    if (why == PdfTempFile::Failure::Other) why = PdfTempFile::failureOf(error);
     const QString detail = path + QStringLiteral(": ") + out.errorString();
     out.cancelWriting();
     throw PdfTempFile::exportFailed(why, detail);

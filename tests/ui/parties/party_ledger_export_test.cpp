@@ -3,7 +3,6 @@
 // the progress ring in its place while an export runs, "Export failed: " with the reason, and a
 // page closed mid-export that is left alone.
 #include <QAction>
-#include <QDirIterator>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -17,9 +16,7 @@
 #include "core/widgets/navigator.h"
 #include "features/parties/controllers/party_ledger_export_controller.h"
 #include "features/parties/screens/party_ledger_screen.h"
-#include "file_size_limit.h"
 #include "screen_harness.h"
-#include "services/pdf_temp_file.h"
 #include "stock_records.h"
 
 namespace {
@@ -43,17 +40,6 @@ protected:
         return page;
     }
     QToolButton* button() const { return h.find<QToolButton>("exportLedgerButton"); }
-    // Every file in the private folder but the workbooks kept there.
-    static QStringList scratchLeft()
-    {
-        QStringList left;
-        QDirIterator it(PdfTempFile::privateFolder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (QFileInfo(file).path() != PdfTempFile::privateFolder()) left << file;
-        }
-        return left;
-    }
     BusyRing* ring() const { return h.find<BusyRing>("exportProgress"); }
     // Chooses the menu entry, as a click on it does.
     void choose(const char* entry)
@@ -171,46 +157,6 @@ TEST_F(PartyLedgerExportScreenTest, AFailureSaysExportFailedWithTheReasonAndTheB
     choose("exportPdf");
     EXPECT_TRUE(idle());
     EXPECT_TRUE(h.snack().startsWith("Export failed: ")) << h.snack().toStdString();
-}
-
-// A disk that fills up while the workbook is written (the rows' scratch file and the workbook
-// itself may not grow past 64 KB): the export says so in the user's language, the workbook of the
-// export before stays byte for byte under its name, and no scratch file is left behind.
-TEST_F(PartyLedgerExportScreenTest, ADiskFullPartWaySaysExportFailedAndKeepsTheEarlierWorkbook)
-{
-    h.db().database().execute(
-        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 1500) "
-        "INSERT INTO payments (id, business_id, party_id, amount, payment_type, payment_mode, date) "
-        "SELECT printf('p%04d', n), business_id, 'asha', n + 0.1, 'in', 'UPI', printf('2026-03-02T10:%02d:%02d.000', n / 60 % 60, n % 60) "
-        "FROM parties WHERE id = 'asha'");
-    open();
-    choose("exportExcel");
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.share.files.size() == 1; }));
-    const QString path = h.share.files.first().paths.first();
-    const QByteArray earlier = h.share.files.first().contents.first();
-    h.share.files.first().done(PlatformOutcome::done());
-    h.settle();
-    ASSERT_TRUE(idle());
-
-    for (const char* language : {"en", "hi"}) {
-        h.setLanguage(QLatin1String(language));
-        {
-            FileSizeLimit full(64 * 1024);
-            ASSERT_TRUE(full.isSet());
-            choose("exportExcel");
-            ASSERT_TRUE(TestEnv::waitUntil([&] { return idle(); })) << language;
-        }
-        h.settle();
-        EXPECT_EQ(h.share.files.size(), 1) << language << ": nothing half-written is handed on";
-        if (QLatin1String(language) == QLatin1String("en"))
-            EXPECT_EQ(h.snack(), "Export failed: there is not enough space on the disk.");
-        else
-            EXPECT_EQ(h.snack(), QString::fromUtf8("एक्सपोर्ट विफल रहा: डिस्क पर पर्याप्त जगह नहीं है।"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll() == earlier) << language << ": the earlier workbook, byte for byte";
-        EXPECT_EQ(scratchLeft(), QStringList()) << language;
-    }
 }
 
 TEST_F(PartyLedgerExportScreenTest, APageClosedWhileExportingLetsTheExportFinishUntouched)

@@ -106,7 +106,7 @@ TEST(PdfTempFile, ADiskFullPartWaySaysExportFailedAndKeepsTheEarlierFile)
     QByteArray larger("%PDF-1.4 ");
     while (larger.size() < 256 * 1024) larger += "the statement of this week, page after page ";
 
-    const auto leftovers = [] {
+    const auto leftovers = [&] {
         QStringList left;
         for (const QFileInfo& f : QDir(PdfTempFile::privateFolder()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             if (f.isDir() && QDir(f.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) continue;
