@@ -4,6 +4,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/named_amounts.h"
 #include "services/excel_service.h"
+#include "file_size_limit.h"
 #include "workbook_probe.h"
 
 namespace {
@@ -185,4 +186,27 @@ TEST(Workbooks, AmountsAndBalancesAreThePaiseFiguresWithNoBinaryNoise)
     const WorkbookProbe trial(ExcelService::generateTrialBalance(accounts));
     ASSERT_FALSE(trial.rows().isEmpty());
     EXPECT_EQ(trial.rows().last().at(2).number, debits / 100.0) << "the total is the paise figure";
+}
+
+// A disk that fills up while the rows are written (no file may grow past 64 KB): the library's
+// scratch file of rows fails quietly, and the workbook came out cut short yet "written"; now the
+// export fails, saying why.
+TEST(Workbooks, ADiskFullPartWayIsTheExportsFailureNotAWorkbookCutShort)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows << paymentEntry("in", 100 + i / 10.0, "UPI", QStringLiteral("2026-03-01T10:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0')));
+    QString failure;
+    {
+        FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.isSet());
+        try {
+            ExcelService::generatePartyLedger("Asha", rows);
+        } catch (const AppException& e) {
+            failure = e.message();
+        }
+    }
+    EXPECT_TRUE(failure.startsWith("Export failed: there is not enough space on the disk.")) << failure.toStdString();
+    const WorkbookProbe whole(ExcelService::generatePartyLedger("Asha", rows));
+    EXPECT_EQ(whole.rows().size(), 3 + rows.size()) << "with room, every row";
 }
