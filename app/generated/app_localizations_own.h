@@ -68,8 +68,16 @@ public:
         waitingChangesOne,
         listAnd, // between the last two parts of a list
         profileSavedWaits, // after "Business Profile Saved!" while the cloud cannot be reached
+        // An export (a workbook, a document, a report) that failed: the first word, then why.
+        exportFailed,          // followed by the reason
+        exportNoSpace,
+        exportNoPermission,
+        exportNotWritten,      // followed, in brackets, by the system's own words
+        // How far a long export has come, beside its ring.
+        exportPagesWritten,    // %1: the pages written, %2: the pages in all
+        exportRowsWritten,     // %1: the rows written, %2: the rows in all
     };
-    static constexpr int keyCount = 46;
+    static constexpr int keyCount = 52;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The texts of a language by its code (English for a code it does not know).
@@ -131,6 +139,18 @@ public:
     }
     QString profileSavedWaits() const { return text(Key::profileSavedWaits); }
     QString signedOutNothingChanged() const { return text(Key::signedOutNothingChanged); }
+    QString exportFailed() const { return text(Key::exportFailed); }
+    QString exportNoSpace() const { return text(Key::exportNoSpace); }
+    QString exportNoPermission() const { return text(Key::exportNoPermission); }
+    QString exportNotWritten() const { return text(Key::exportNotWritten); }
+    QString exportPagesWritten(const QString& written, const QString& total) const
+    {
+        return _with(Key::exportPagesWritten, QStringList{written, total});
+    }
+    QString exportRowsWritten(const QString& written, const QString& total) const
+    {
+        return _with(Key::exportRowsWritten, QStringList{written, total});
+    }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}
