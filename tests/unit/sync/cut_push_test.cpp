@@ -153,7 +153,7 @@ TEST_F(CutPush, TheCloudAddsUpAfterEveryCutWhateverChangedBetween)
     ASSERT_GT(pushCutAfter(1), 1);
     expectCloudAddsUp("after a cut at an earlier commit");
     db->deleteTransaction(id("day", kDay - 5));
-    ASSERT_GT(pushCutAfter(4), 4);
+    ASSERT_GT(pushCutAfter(2), 2);
     expectCloudAddsUp("after a later cut");
 
     ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
