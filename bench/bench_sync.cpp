@@ -45,6 +45,7 @@
 #include "services/sync_service.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
 
@@ -116,9 +117,13 @@ public:
     void query(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { _inner->query(c, f, v, std::move(done)); }
     int watch(const QString& c, const QString& f, const QVariant& v, ListCallback done) override { return _inner->watch(c, f, v, std::move(done)); }
     void unwatch(int id) override { _inner->unwatch(id); }
+    // The documents written at least once (by a hash of their paths: the paths themselves would
+    // weigh on the push's own peak memory).
+    QSet<size_t> distinct;
     void commit(const QList<CloudWrite>& writes, DoneCallback done) override
     {
         documents += writes.size();
+        for (const CloudWrite& w : writes) distinct.insert(qHash(w.path, 0x5eed));
         mostInFlight = std::max(mostInFlight, ++inFlight);
         QElapsedTimer call;
         call.start();
@@ -347,7 +352,7 @@ void BM_SyncPush50kBills(benchmark::State& state)
 {
     qint64 rows = 0;
     Seconds spent;
-    double peak = 0, before = 0, readerCpu = 0;
+    double peak = 0, before = 0, readerCpu = 0, stall = 0, written = 0, distinct = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<Device>();
@@ -357,9 +362,13 @@ void BM_SyncPush50kBills(benchmark::State& state)
         ProcessMemory::resetPeak();
         const Stopwatch stopwatch;
         state.ResumeTiming();
-        await(device->sync->syncAllUp());
+        QFuture<void> push = device->sync->syncAllUp();
+        stall = std::max(stall, longestStallMs([&] { return push.isFinished(); }, 0));
+        push.waitForFinished();
         state.PauseTiming();
         const Seconds run = stopwatch.elapsed();
+        written = double(device->documents->documents);
+        distinct = double(device->documents->distinct.size());
         spent.wall += run.wall;
         spent.cpu += run.cpu;
         peak = std::max(peak, ProcessMemory::peakMb());
@@ -371,6 +380,12 @@ void BM_SyncPush50kBills(benchmark::State& state)
     reportAgainstPlain(state, rows, spent, peak, before);
     // The CPU the push's reads of the store cost on the reader's thread (part of cpu_s).
     state.counters["reader_cpu_s"] = readerCpu / double(state.iterations());
+    // Documents written, documents written at least once, and per bill; the longest stall of the
+    // event loop while the push ran.
+    state.counters["docs_written"] = written;
+    state.counters["docs_distinct"] = distinct;
+    state.counters["docs_per_bill"] = written / double(shape().bills);
+    state.counters["max_stall_ms"] = stall;
 }
 BENCHMARK(BM_SyncPush50kBills)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -596,6 +611,7 @@ void BM_FirstPushStall(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<Device>(scale, false, backendOf(state));
+        ProcessMemory::resetPeak();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -605,6 +621,8 @@ void BM_FirstPushStall(benchmark::State& state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         push.waitForFinished();
         state.counters["docs_written"] = double(device->documents->documents);
+        state.counters["docs_distinct"] = double(device->documents->distinct.size());
+        state.counters["peak_MB"] = ProcessMemory::peakMb();
         state.counters["max_stall_ms"] = worstStall;
         state.counters["commit_call_ms_max"] = device->documents->longestCallMs;
         state.counters["answer_ms_max"] = device->documents->longestAnswerMs;

@@ -14,6 +14,7 @@
 #include "core/async/app_error.h"
 #include "core/async/futures.h"
 #include "core/async/guarded.h"
+#include "core/database/account_context.h"
 #include "core/database/business_owner.h"
 #include "core/database/database_helper.h"
 #include "core/database/store_reader.h"
@@ -33,7 +34,7 @@
 // record's change mark to clear.
 struct SyncService::Confirmed {
     QString markTable;
-    DatabaseHelper::SyncedBill bill;
+    BillUnits::Settled bill;
     DatabaseHelper::PushedRow record;
 };
 
@@ -41,6 +42,7 @@ struct SyncService::Push {
     QString account;    // the account that owns the business: the tree written
     QString signedAs;   // effective account when the push started
     QString businessId; // active business when the push started
+    bool named = false; // a business named, not the active one: it goes on whichever business is opened
     int steps = 0;      // the steps asked for (bit per Step)
     bool everyRow = false;
     bool stopped = false;
@@ -76,27 +78,12 @@ struct SyncService::PendingWrite {
     qint64 changeMark = 0;
 };
 
-// One unit's share of a commit of the bills step: as planned, and once read, its writes.
-struct SyncService::BillPart {
-    int unit = 0;
-    bool closes = true; // the unit's last part: its marks are written once this one is confirmed
-    QStringList bills;
-    QList<DatabaseHelper::DeletedBill> deleted;
-    QList<BillUnits::HeldRecord> records;
-    std::shared_ptr<QList<PendingWrite>> writes;
-    // A part of a unit split over several commits: per record, what the unit's bills of its later
-    // commits moved of its figure, left out of what is written.
-    QList<double> less;
-    int billCount() const { return int(bills.size() + deleted.size()); }
-};
-
 struct SyncService::BillsRun {
-    qint64 mark = 0;                   // the store's change mark before the plan was read
-    QList<QList<BillPart>> commits;    // planned
-    QSet<int> givenUp;                 // units refused or changed meanwhile: pending for the next push
-    QHash<int, QList<PendingWrite>> unclosed; // marks of the written parts of units not yet closed
-    QHash<int, QSet<QString>> unclosedRecords; // the records among them (a record of several parts is marked once)
-    std::exception_ptr error;          // the store could not be read: the push ends with it
+    // Both are read and moved on the store reader by BillUnits::next, and on the UI thread once a
+    // commit is confirmed; never at the same time (each read is awaited).
+    BillUnits::Cursor cursor;
+    BillUnits::Totals totals;
+    std::exception_ptr error; // the store could not be read: the push ends with it
 };
 
 struct SyncService::TableStep {
@@ -213,12 +200,12 @@ QString SyncService::_businessColl(const QString& businessId, const QString& col
 
 // --- Push: the frame ----------------------------------------------------------------------------
 
-std::shared_ptr<SyncService::Push> SyncService::_beginPush()
+std::shared_ptr<SyncService::Push> SyncService::_beginPush(const std::optional<QString>& business)
 {
     if (!_documents()) return nullptr;
     const std::optional<QString> uid = _getEffectiveUid();
     if (!uid) return nullptr;
-    const std::optional<QString> businessId = _db.getActiveBusinessId();
+    const std::optional<QString> businessId = business ? business : _db.getActiveBusinessId();
     if (!businessId) return nullptr;
     // The business goes into the tree of the account that owns it, and nowhere else.
     const QString owner = BusinessOwner::of(_db, *businessId).value_or(*uid);
@@ -231,6 +218,7 @@ std::shared_ptr<SyncService::Push> SyncService::_beginPush()
     push->account = owner;
     push->signedAs = *uid;
     push->businessId = *businessId;
+    push->named = business.has_value();
     if (_db.takeSyncAccount(owner))
         qDebug().noquote() << "Cloud push: another account than the last push's; every record and bill goes up";
     return push;
@@ -247,7 +235,7 @@ bool SyncService::_stillCurrent(Push& push) const
     if (push.stopped) return false;
     bool same = false;
     try {
-        same = _getEffectiveUid() == push.signedAs && _db.getActiveBusinessId() == push.businessId;
+        same = _getEffectiveUid() == push.signedAs && (push.named || _db.getActiveBusinessId() == push.businessId);
     } catch (const AppException&) {
         same = false;
     }
@@ -259,11 +247,34 @@ bool SyncService::_stillCurrent(Push& push) const
     return same;
 }
 
+std::function<void(DatabaseHelper&)> SyncService::_pinned(const Push& push) const
+{
+    if (!push.named) return [](DatabaseHelper&) {};
+    return [business = push.businessId](DatabaseHelper& reader) {
+        const AccountContext* account = reader.accountContext();
+        const std::optional<QString> user = account ? account->currentUserId() : std::nullopt;
+        const std::optional<QString> role = account ? account->userRole() : std::nullopt;
+        reader.pinForReading(business, user, role);
+    };
+}
+
 QFuture<void> SyncService::_ask(int steps, bool everyRow)
 {
     if (!_waiting) _waiting.emplace();
     _waiting->steps |= steps;
     _waiting->everyRow = _waiting->everyRow || everyRow;
+    _waiting->active = true;
+    const QFuture<void> outcome = _waiting->outcome.future();
+    _startWaiting();
+    return outcome;
+}
+
+QFuture<void> SyncService::_askFor(const QStringList& businesses)
+{
+    if (!_waiting) _waiting.emplace();
+    _waiting->steps |= kEveryStep;
+    for (const QString& business : businesses)
+        if (!_waiting->others.contains(business)) _waiting->others << business;
     const QFuture<void> outcome = _waiting->outcome.future();
     _startWaiting();
     return outcome;
@@ -287,11 +298,30 @@ void SyncService::_startWaiting()
         _startWaiting(); // what was asked for meanwhile, all in one push
     };
     try {
-        std::shared_ptr<Push> push = _beginPush();
-        if (!push) return done(nullptr);
+        auto businesses = std::make_shared<QStringList>();
+        std::optional<QString> active = request.active ? _db.getActiveBusinessId() : std::nullopt;
+        if (request.active) businesses->append(QString()); // the active one, as it is when its push starts
+        for (const QString& business : request.others)
+            if (business != active) businesses->append(business);
+        _pushEach(businesses, 0, request, done);
+    } catch (...) {
+        done(std::current_exception());
+    }
+}
+
+void SyncService::_pushEach(std::shared_ptr<QStringList> businesses, qsizetype index, Waiting request, Done done)
+{
+    if (index >= businesses->size()) return done(nullptr);
+    try {
+        const QString business = businesses->at(index);
+        std::shared_ptr<Push> push = _beginPush(business.isEmpty() ? std::nullopt : std::optional<QString>(business));
+        if (!push) return _pushEach(businesses, index + 1, request, done);
         push->steps = request.steps;
         push->everyRow = request.everyRow;
-        _pushSteps(push, 0, done);
+        _pushSteps(push, 0, [this, businesses, index, request, done](std::exception_ptr error) {
+            if (error) return done(error);
+            _pushEach(businesses, index + 1, request, done);
+        });
     } catch (...) {
         done(std::current_exception());
     }
@@ -444,7 +474,8 @@ void SyncService::_pushTable(const TableStep& step, std::shared_ptr<Push> push, 
     const bool everyRow = push->everyRow;
     readThen<RowsPage>(
         _reader, this,
-        [table, everyRow, after](DatabaseHelper& db) {
+        [table, everyRow, after, pin = _pinned(*push)](DatabaseHelper& db) {
+            pin(db);
             RowsPage page;
             page.rows = db.getRowsToPush(table, everyRow, after, CloudDocuments::kMaxWritesPerCommit, &page.next);
             return page;
@@ -571,7 +602,6 @@ void SyncService::_markWritten(std::shared_ptr<Push> push, const QList<PendingWr
 {
     for (qsizetype i = from; i < to; ++i) {
         const PendingWrite& w = written[i];
-        if (w.markSynced) push->confirmed.append({QString(), {w.id, w.syncedUrl, w.changeMark}, {}});
         if (!w.markTable.isEmpty() && w.change > 0) push->confirmed.append({w.markTable, {}, {w.id, w.change}});
     }
     if (push->confirmed.size() - push->confirmedFrom >= kSyncedMarksAtOnce) return _flushSyncedMarks(push, std::move(next));
@@ -592,14 +622,14 @@ void SyncService::_flushSyncedMarks(std::shared_ptr<Push> push, std::function<vo
         qsizetype runEnd = run;
         while (runEnd < end && push->confirmed.at(runEnd).markTable == table) ++runEnd;
         if (table.isEmpty()) {
-            QList<DatabaseHelper::SyncedBill> bills;
+            QList<BillUnits::Settled> bills;
             bills.reserve(runEnd - run);
             for (qsizetype i = run; i < runEnd; ++i) bills.append(push->confirmed.at(i).bill);
             try {
-                heldOff = !_db.markAllAsSyncedUnlessHeldOff(bills);
+                heldOff = !BillUnits::settleUnlessHeldOff(_db, bills);
             } catch (const AppException& e) {
-                for (const DatabaseHelper::SyncedBill& bill : bills)
-                    qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.id, LogText::kDefaultLength) +
+                for (const BillUnits::Settled& bill : bills)
+                    qDebug().noquote() << "Error syncing transaction " + LogText::excerpt(bill.mover.id, LogText::kDefaultLength) +
                                               " to Firestore: " + LogText::excerpt(e.message());
             }
         } else {
@@ -657,187 +687,40 @@ void SyncService::_pushBills(std::shared_ptr<Push> push, Done done)
     };
     if (!_stillCurrent(*push)) return end(nullptr);
     auto run = std::make_shared<BillsRun>();
+    _nextBillCommit(push, run, [this, push, end, run] {
+        try {
+            BillUnits::noteSending(_db, push->businessId, {}); // every commit sent was answered
+        } catch (const AppException& e) {
+            qDebug().noquote() << "Cloud push: could not note the commits answered: " + LogText::excerpt(e.message());
+        }
+        end(run->error);
+    });
+}
+
+void SyncService::_nextBillCommit(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, std::function<void()> next)
+{
+    if (!_stillCurrent(*push)) return next();
     // Taken before the read: a bill saved again after this mark is not marked synced.
-    run->mark = _db.changeMark();
-    // The units and the commits they go in are worked out on the store reader too: after an
-    // account change every bill of the business is pending.
-    readThen<QList<QList<BillPart>>>(
+    const qint64 mark = _db.changeMark();
+    const auto pin = _pinned(*push);
+    // The commit's movers and records are read as one snapshot, just before they are written.
+    readThen<BillUnits::Commit>(
         _reader, this,
-        [](DatabaseHelper& db) {
-            BillsRun plan;
-            _planBillCommits(plan, BillUnits::pending(db));
-            return std::move(plan.commits);
+        [run, pin](DatabaseHelper& db) {
+            pin(db);
+            return BillUnits::next(db, run->cursor, run->totals, CloudDocuments::kMaxWritesPerCommit);
         },
-        [this, push, run, end](QList<QList<BillPart>> commits) {
-            if (!_stillCurrent(*push)) return end(nullptr);
-            run->commits = std::move(commits);
-            _writeBillCommits(push, run, 0, [end, run] { end(run->error); });
-        },
-        end);
-}
-
-void SyncService::_planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& units)
-{
-    constexpr int kMax = CloudDocuments::kMaxWritesPerCommit;
-    QList<BillPart> current;
-    int currentWrites = 0;
-    const auto flush = [&] {
-        if (!current.isEmpty()) run.commits.append(std::exchange(current, {}));
-        currentWrites = 0;
-    };
-    for (int u = 0; u < int(units.size()); ++u) {
-        const BillUnits::Unit& unit = units[u];
-        const int writes = unit.writes();
-        if (writes <= kMax) {
-            if (currentWrites + writes > kMax) flush();
-            current.append(BillPart{u, true, unit.bills, unit.deleted, unit.records, {}, {}});
-            currentWrites += writes;
-            continue;
-        }
-        // More than one commit holds: whole bills a commit at a time, each commit with what its
-        // bills moved as they left it (the unit's later bills left out).
-        flush();
-        _splitUnit(run, u, unit);
-    }
-    flush();
-}
-
-void SyncService::_splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit)
-{
-    constexpr int kMax = CloudDocuments::kMaxWritesPerCommit;
-    // The bills that go in one commit together: a bill deleted and saved again under its id, a
-    // return and the bill it settles; in the order of the unit (deleted ones first).
-    QStringList order;
-    QHash<QString, const DatabaseHelper::DeletedBill*> deleted;
-    QSet<QString> unsynced(unit.bills.begin(), unit.bills.end());
-    for (const DatabaseHelper::DeletedBill& bill : unit.deleted) {
-        deleted.insert(bill.id, &bill);
-        order << bill.id;
-    }
-    for (const QString& bill : unit.bills)
-        if (!deleted.contains(bill)) order << bill;
-    QHash<QString, QString> parent;
-    const auto find = [&](QString bill) {
-        while (parent.contains(bill)) bill = parent.value(bill);
-        return bill;
-    };
-    for (const auto& [a, b] : unit.together) {
-        const QString ra = find(a), rb = find(b);
-        if (ra != rb) parent.insert(rb, ra);
-    }
-    QList<QStringList> groups;
-    QHash<QString, qsizetype> groupOf;
-    for (const QString& bill : order) {
-        const QString root = find(bill);
-        auto found = groupOf.constFind(root);
-        if (found == groupOf.constEnd()) {
-            found = groupOf.insert(root, groups.size());
-            groups.append(QStringList());
-        }
-        groups[*found] << bill;
-    }
-
-    QList<BillPart> parts;
-    QList<QStringList> partBills;  // every bill of each part, unsynced or deleted
-    QList<QList<int>> partRecords; // the places of each part's records
-    BillPart part{u, false, {}, {}, {}, {}, {}};
-    QStringList bills;
-    QList<int> recordPlaces;
-    QSet<int> taken;  // records of the part
-    QSet<int> placed; // records of every part
-    int n = 0;
-    const auto close = [&] {
-        if (n == 0) return;
-        parts.append(std::exchange(part, BillPart{u, false, {}, {}, {}, {}, {}}));
-        partBills.append(std::exchange(bills, {}));
-        partRecords.append(std::exchange(recordPlaces, {}));
-        taken.clear();
-        n = 0;
-    };
-    for (const QStringList& group : groups) {
-        int billWrites = 0;
-        QSet<int> records;
-        for (const QString& bill : group) {
-            if (const DatabaseHelper::DeletedBill* d = deleted.value(bill)) billWrites += 1 + int(d->paymentIds.size());
-            if (unsynced.contains(bill)) ++billWrites;
-            for (int r : unit.moves.value(bill)) records.insert(r);
-        }
-        int fresh = 0;
-        for (int r : records) fresh += taken.contains(r) ? 0 : 1;
-        if (n > 0 && n + billWrites + fresh > kMax) {
-            close();
-            fresh = int(records.size());
-        }
-        for (const QString& bill : group) {
-            if (const DatabaseHelper::DeletedBill* d = deleted.value(bill)) part.deleted << *d;
-            if (unsynced.contains(bill)) part.bills << bill;
-            bills << bill;
-        }
-        n += billWrites;
-        QList<int> sorted(records.begin(), records.end());
-        std::sort(sorted.begin(), sorted.end());
-        for (int r : sorted) {
-            if (taken.contains(r)) continue;
-            // A bill that moves more records than one commit holds goes first with those that
-            // fit; the rest follow in the commits right after it.
-            if (n >= kMax) close();
-            part.records << unit.records[r];
-            recordPlaces << r;
-            taken.insert(r);
-            placed.insert(r);
-            ++n;
-        }
-    }
-    close();
-    // (Every record of the unit was moved by one of its bills; one that was not goes last.)
-    for (qsizetype r = 0; r < unit.records.size() && !parts.isEmpty(); ++r)
-        if (!placed.contains(int(r))) parts.last().records << unit.records[r];
-    // Each part's records stand without what the unit's later bills moved.
-    QHash<int, double> after; // record place -> what the bills of the parts after this one moved
-    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
-        if (!after.isEmpty()) {
-            for (int r : partRecords[i]) parts[i].less << after.value(r);
-        }
-        for (const QString& bill : partBills[i])
-            for (const auto& [r, moved] : unit.effects.value(bill)) after[r] += moved;
-    }
-    if (!parts.isEmpty()) parts.last().closes = true;
-    for (BillPart& p : parts) run.commits.append(QList<BillPart>{std::move(p)});
-}
-
-void SyncService::_writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, qsizetype index,
-                                    std::function<void()> next)
-{
-    if (index >= run->commits.size() || !_stillCurrent(*push)) return next();
-    auto parts = std::make_shared<QList<BillPart>>();
-    for (BillPart& part : run->commits[index])
-        if (!run->givenUp.contains(part.unit)) parts->append(std::move(part));
-    run->commits[index].clear();
-    const auto onward = [this, push, run, index, next] { _writeBillCommits(push, run, index + 1, next); };
-    if (parts->isEmpty()) return onward();
-    QList<BillUnits::Asked> asked;
-    for (const BillPart& part : *parts) asked.append({part.bills, part.records, part.less});
-    // The bills and the records they moved are read as one snapshot, just before they are written.
-    readThen<QList<BillUnits::Part>>(
-        _reader, this, [asked](DatabaseHelper& db) { return BillUnits::read(db, asked); },
-        [this, push, run, parts, onward](QList<BillUnits::Part> read) {
-            if (!_stillCurrent(*push)) return onward();
-            auto ready = std::make_shared<QList<BillPart>>();
-            for (qsizetype i = 0; i < parts->size() && i < read.size(); ++i) {
-                BillPart& part = (*parts)[i];
-                if (read[i].stale) {
-                    // A bill saved or changed since the plan moved one of the unit's records: the
-                    // unit goes whole with the next push, which that save asked for.
-                    qDebug().noquote() << "Cloud push: " + QString::number(part.billCount()) +
-                                              " bills wait for the next push; what they moved changed meanwhile";
-                    _giveUpUnit(*run, part.unit);
-                    continue;
-                }
-                _billPartWrites(*push, *run, part, std::move(read[i]));
-                ready->append(std::move(part));
+        [this, push, run, mark, next](BillUnits::Commit read) {
+            if (!_stillCurrent(*push)) return next();
+            if (read.movers.isEmpty()) {
+                if (read.end) return next();
+                return _nextBillCommit(push, run, next);
             }
-            read.clear();
-            _uploadPartAttachments(push, ready, 0, [this, push, run, ready, onward] { _commitBillParts(push, run, ready, onward); });
+            auto commit = std::make_shared<BillUnits::Commit>(std::move(read));
+            auto writes = _billCommitWrites(*push, *commit, mark);
+            _uploadSliceAttachments(push, writes, 0, [this, push, run, commit, writes, next] {
+                _commitBills(push, run, commit, writes, next);
+            });
         },
         [run, next](std::exception_ptr error) {
             // The store cannot be read: the push ends with the failure (rule (6) of the header).
@@ -846,20 +729,13 @@ void SyncService::_writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<
         });
 }
 
-void SyncService::_giveUpUnit(BillsRun& run, int unit)
-{
-    run.givenUp.insert(unit);
-    run.unclosed.remove(unit); // what of it went up stays unmarked: it goes again
-    run.unclosedRecords.remove(unit);
-}
-
-void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& part, BillUnits::Part read)
+std::shared_ptr<QList<SyncService::PendingWrite>> SyncService::_billCommitWrites(Push& push, BillUnits::Commit& commit, qint64 mark)
 {
     auto writes = std::make_shared<QList<PendingWrite>>();
     const QString bills = cloud_layout::businessCollection(push.account, push.businessId, QStringLiteral("transactions"));
     const QString payments = cloud_layout::businessCollection(push.account, push.businessId, QStringLiteral("payments"));
     // Deleted bills first: a bill saved again under a deleted one's id is written after.
-    for (const DatabaseHelper::DeletedBill& bill : part.deleted) {
+    for (const DatabaseHelper::DeletedBill& bill : commit.deleted) {
         for (const QString& paymentId : bill.paymentIds) {
             PendingWrite write;
             write.write = CloudWrite::remove(payments + QLatin1Char('/') + paymentId);
@@ -871,11 +747,10 @@ void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& par
         write.write = CloudWrite::remove(bills + QLatin1Char('/') + bill.id);
         write.kind = QStringLiteral("deleted transaction");
         write.id = bill.id;
-        write.afterWrite = [this, id = bill.id] { _db.forgetDeletedBill(id); };
         writes->append(std::move(write));
     }
     const QString businessKey = QStringLiteral("business_id");
-    for (DatabaseHelper::UnsyncedBill& bill : read.bills) {
+    for (DatabaseHelper::UnsyncedBill& bill : commit.bills) {
         // The row and its lines become the document in place: they are ours alone.
         QVariantMap& document = bill.row;
         const QString id = text(document.value(QStringLiteral("id")));
@@ -883,7 +758,7 @@ void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& par
         PendingWrite write;
         write.kind = QStringLiteral("transaction");
         write.id = id;
-        write.changeMark = run.mark;
+        write.changeMark = mark;
         write.markSynced = true;
         if (url.isEmpty())
             write.uploadPath = text(document.value(QStringLiteral("attachment_path")));
@@ -903,7 +778,8 @@ void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& par
         write.write = {CloudWrite::Kind::Merge, bills + QLatin1Char('/') + id, std::move(document)};
         writes->append(std::move(write));
     }
-    for (auto& [table, record] : read.records) {
+    commit.bills.clear();
+    for (auto& [table, record] : commit.records) {
         const TableStep& step = *std::find_if(_tableSteps().begin(), _tableSteps().end(),
                                               [&table](const TableStep& s) { return s.table == table; });
         PendingWrite write;
@@ -917,98 +793,70 @@ void SyncService::_billPartWrites(Push& push, const BillsRun& run, BillPart& par
                        std::move(record.row)};
         writes->append(std::move(write));
     }
-    part.writes = std::move(writes);
+    commit.records.clear();
+    return writes;
 }
 
-void SyncService::_uploadPartAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<BillPart>> parts, qsizetype index,
-                                         std::function<void()> next)
+void SyncService::_commitBills(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, std::shared_ptr<BillUnits::Commit> commit,
+                               std::shared_ptr<QList<PendingWrite>> writes, std::function<void()> next)
 {
-    if (index >= parts->size()) return next();
-    _uploadSliceAttachments(push, (*parts)[index].writes, 0, [this, push, parts, index, next = std::move(next)]() mutable {
-        _uploadPartAttachments(push, parts, index + 1, std::move(next));
-    });
-}
-
-void SyncService::_commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,
-                                   std::shared_ptr<QList<BillPart>> parts, std::function<void()> next)
-{
-    if (parts->isEmpty() || !_stillCurrent(*push)) return next();
-    QList<CloudWrite> writes;
-    for (const BillPart& part : *parts)
-        for (const PendingWrite& w : *part.writes) writes.append(w.write);
-    auto written = [this, push, run, parts, next]() mutable {
-        // The marks of the units this commit closed (with those of their earlier commits) go now;
-        // an unclosed unit's wait for its last commit.
-        auto closed = std::make_shared<QList<PendingWrite>>();
-        for (BillPart& part : *parts) {
-            push->written += part.billCount();
-            QList<PendingWrite>& kept = run->unclosed[part.unit];
-            QSet<QString>& keptRecords = run->unclosedRecords[part.unit];
-            for (PendingWrite& w : *part.writes) {
-                if (!w.markTable.isEmpty()) {
-                    const QString key = w.markTable + QLatin1Char('\n') + w.id;
-                    if (push->everyRow) push->withBills.insert(key);
-                    // A record of several parts of its unit is marked once: its mark is the one planned.
-                    if (keptRecords.contains(key)) continue;
-                    keptRecords.insert(key);
-                }
-                PendingWrite mark = w;
-                mark.write = {}; // the document itself is let go of below
-                kept.append(std::move(mark));
+    if (!_stillCurrent(*push)) return next();
+    QList<CloudWrite> batch;
+    batch.reserve(writes->size());
+    for (const PendingWrite& w : *writes) batch.append(w.write);
+    const auto onward = [this, push, run, next] { _nextBillCommit(push, run, next); };
+    try {
+        BillUnits::noteSending(_db, push->businessId, commit->groups);
+    } catch (const AppException& e) {
+        qDebug().noquote() << "Cloud push: could not note the commit under way: " + LogText::excerpt(e.message());
+    }
+    _documents()->commit(batch, whileAlive(this, [this, push, run, commit, writes, onward](CloudError error) {
+        if (error) {
+            if (commit->groups.size() > 1) {
+                // Find the movers that fail by writing each alone; the others still go up.
+                run->cursor.alone = commit->groups + run->cursor.alone;
+                return onward();
             }
-            releaseRows(std::move(*part.writes));
-            if (part.closes) {
-                if (closed->isEmpty())
-                    *closed = run->unclosed.take(part.unit);
-                else
-                    *closed += run->unclosed.take(part.unit);
-                run->unclosedRecords.remove(part.unit);
-            }
-        }
-        _markClosed(push, closed, 0, std::move(next));
-    };
-    if (writes.isEmpty()) return written(); // the bills went from the device meanwhile, with nothing they moved
-    _documents()->commit(writes, whileAlive(this, [this, push, run, parts, next, written](CloudError error) mutable {
-        if (!error) return written();
-        if (parts->size() == 1) {
-            BillPart& part = parts->first();
-            push->failed += part.billCount();
-            for (const PendingWrite& w : *part.writes)
-                if (w.kind == QLatin1String("transaction") || w.kind == QLatin1String("deleted transaction"))
+            push->failed += int(std::count_if(commit->movers.begin(), commit->movers.end(),
+                                              [](const BillUnits::Mover& m) { return !m.payment; }));
+            for (const PendingWrite& w : *writes)
+                if (w.kind == QLatin1String("transaction") || w.kind == QLatin1String("deleted transaction") ||
+                    (w.kind == QLatin1String("payment") && commit->movers.first().payment))
                     qDebug().noquote() << "Error syncing " + w.kind + " " + LogText::excerpt(w.id, LogText::kDefaultLength) +
                                               " to Firestore: " + LogText::excerpt(error.toString());
-            _giveUpUnit(*run, part.unit);
-            return next();
+            return onward();
         }
-        // Find the units that fail by writing each alone; the others still go up.
-        _commitBillPartsOneByOne(push, run, parts, 0, std::move(next));
+        push->written += int(std::count_if(commit->movers.begin(), commit->movers.end(),
+                                           [](const BillUnits::Mover& m) { return !m.payment; }));
+        // What the cloud lacks of each record now leaves out what this commit brought.
+        for (const BillUnits::Mover& mover : commit->movers)
+            for (const BillUnits::Move& move : mover.moves)
+                run->totals.pending[move.table + QLatin1Char('\n') + move.record] -= move.moved;
+        QHash<QString, const PendingWrite*> billWrites;
+        for (const PendingWrite& w : *writes) {
+            if (w.markSynced || w.kind == QLatin1String("transaction")) billWrites.insert(w.id, &w);
+            if (w.markTable.isEmpty()) continue;
+            if (push->everyRow) push->withBills.insert(w.markTable + QLatin1Char('\n') + w.id);
+            if (w.change > 0) push->confirmed.append({w.markTable, {}, {w.id, w.change}});
+        }
+        for (BillUnits::Mover& mover : commit->movers) {
+            BillUnits::Settled settled;
+            settled.businessId = push->businessId;
+            if (const PendingWrite* w = mover.payment ? nullptr : billWrites.value(mover.id)) {
+                settled.markSynced = w->markSynced;
+                settled.attachmentUrl = w->syncedUrl;
+                settled.readMark = w->changeMark;
+            }
+            settled.mover = std::move(mover);
+            push->confirmed.append({QString(), std::move(settled), {}});
+        }
+        for (const PendingWrite& w : *writes) settle(w.kind, w.id, w.afterWrite);
+        // Hundreds of documents with their lines: freed in this turn they held the window for
+        // tens of milliseconds.
+        releaseRows(std::move(*writes));
+        // The marks go before the next commit is read, which reads what is still pending.
+        _flushSyncedMarks(push, onward);
     }));
-}
-
-void SyncService::_markClosed(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> closed, qsizetype from,
-                              std::function<void()> next)
-{
-    // A unit of thousands of bills closes at once: its marks are taken a slice per turn of the
-    // event loop, so the window is not held while they are gathered and settled.
-    const qsizetype end = std::min<qsizetype>(closed->size(), from + kSyncedMarksAtOnce);
-    _markWritten(push, *closed, from, end, [this, push, closed, from, end, next = std::move(next)]() mutable {
-        for (qsizetype i = from; i < end; ++i) settle((*closed)[i].kind, (*closed)[i].id, (*closed)[i].afterWrite);
-        if (end >= closed->size()) return next();
-        QTimer::singleShot(0, this, [this, push, closed, end, next = std::move(next)]() mutable {
-            _markClosed(push, closed, end, std::move(next));
-        });
-    });
-}
-
-void SyncService::_commitBillPartsOneByOne(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,
-                                           std::shared_ptr<QList<BillPart>> parts, qsizetype index, std::function<void()> next)
-{
-    if (index >= parts->size()) return next();
-    auto single = std::make_shared<QList<BillPart>>();
-    single->append(std::move((*parts)[index]));
-    _commitBillParts(push, run, single, [this, push, run, parts, index, next = std::move(next)]() mutable {
-        _commitBillPartsOneByOne(push, run, parts, index + 1, std::move(next));
-    });
 }
 
 // --- Attachments up -----------------------------------------------------------------------------

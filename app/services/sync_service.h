@@ -32,7 +32,8 @@
 //   (4) the effective account, the active business and its owning account are taken once when a
 //       push starts; when the first two are no longer the same before the push ends (sign-out,
 //       acting as another account, a switch of business), the push stops with a log line and
-//       writes nothing more;
+//       writes nothing more. (The retry's push of a business named, below, stops only for the
+//       account: it reads and writes that business whichever one is open);
 //   (5) the steps run in a fixed order, each awaited: profile, categories, bills (with what they
 //       moved, (7)), items, parties, payments, expenses; a failure on one record (or one unit of
 //       bills) is logged and the step goes on; each step logs one line with its counts;
@@ -50,32 +51,28 @@
 //   (8) a bill goes up with what it moved, all or nothing: a bill saved, edited, moved to another
 //       party or deleted on the device is written (or its document and its payments' deleted) in
 //       the same commit as the documents of the items whose stock it moved, the parties whose
-//       balances it moved (the one it left too) and its payments (BillUnits). The
-//       pending bills that share such a record form one unit with all their records, and:
-//         (a) the cloud never holds what a bill moved of a record (a party's balance, an item's
-//             stock) while the bill is neither in that commit nor confirmed in the cloud: a record
-//             a pending bill moved is held (the other steps leave it out) and keeps its change
-//             mark until its unit is confirmed;
-//         (b) units that fit one commit (kMaxWritesPerCommit writes) go whole, several packed in
-//             one; a refused commit of several is tried unit by unit, so one bad unit fails
-//             alone, and a refused unit leaves all of it pending;
-//         (c) a unit larger than one commit (a day of sales to one customer) goes in several of
-//             whole bills (a bill deleted and saved again under its id, and a return with the bill
-//             it settles, in one), each bill with its payments and its deleted payments, and each
-//             commit with the records its bills moved as they stand without what the unit's bills
-//             of its later commits moved (BillUnits::Asked::less); the last commit of a record's
-//             bills writes it as it is. So every commit leaves the cloud's balances and stock as its
-//             bills leave them. Nothing of the unit is marked until its last commit is confirmed:
-//             cut short, the whole unit stays pending and goes again, writing the same figures.
-//             (Only a single bill that moves more records than one commit holds has the records
-//             that do not fit with it follow in the commits right after it.);
-//         (d) the plan is read as one snapshot, and each commit's bills and records as another just
-//             before it is written; a unit whose record's change mark is no longer the one planned
-//             (a bill saved meanwhile moved it) waits for the next push, which that save asked for.
-//       So the cloud never holds what a bill moved without the bill, nor a deleted bill's reversed
-//       effects without the deletion, and a restore after a push, complete or cut short, gives
-//       books that add up; what a cut-short push left pending the guard counts and asks about
-//       before a wipe, and the next push completes it.
+//       balances it moved (the one it left too) and its payments; a payment on account in the
+//       same commit as its party (BillUnits: each is a mover). The bills step takes the pending
+//       movers a commit at a time (unsynced bills in id order, then deleted ones, then payments
+//       on account; a bill deleted and saved again under its id, and a return with the bill it
+//       settles, in one commit), each commit read as one snapshot just before it is written:
+//         (a) every record in a commit stands as the device holds it less what the movers still
+//             pending after that commit moved of it ("sync_bill_moves", and a payment's amount),
+//             so after any commit the cloud holds each balance and stock as the bills and payments
+//             it holds leave them; a record a pending mover moved is left out of the other steps;
+//         (b) a confirmed commit's movers are settled (bills marked synced, deletions forgotten,
+//             their moves dropped; a bill changed since it was read keeps what it moved since)
+//             and its records' marks cleared before the next commit is read: a push cut short
+//             leaves pending only what the cloud did not take, and the next push goes on from
+//             there, whatever changed between;
+//         (c) a refused commit of several movers is tried a mover (with the bills that must share
+//             its commit) at a time, so one bad bill fails alone and stays pending;
+//         (d) only a single bill that moves more records than one commit holds has the records
+//             that do not fit written by their own steps once the bill is in the cloud.
+//       So the cloud never holds what a bill or a payment moved without it, nor a deleted bill's
+//       reversed effects without the deletion, and a restore after a push, complete or cut short,
+//       gives books that add up; what a cut-short push left pending the guard counts and asks
+//       about before a wipe, and the next push completes it.
 // Other records are written in commits of up to CloudDocuments::kMaxWritesPerCommit; when a commit
 // is refused, its records are written one by one, so one bad record fails alone.
 //
@@ -109,6 +106,7 @@
 
 #include "core/async/futures.h"
 #include "core/database/bill_units.h"
+#include "core/database/database_helper.h"
 
 class AuthService;
 struct CloudDocument;
@@ -191,11 +189,12 @@ public:
     // The changes on this device that are not in the cloud (DatabaseHelper::pendingWorkTotal, the
     // one count) and since when changes have been waiting: noted the first time a push ended with
     // some left or standing() found some, kept in the preferences (kWaitingSinceKey, so it outlives
-    // a restart and a sign-out), forgotten once none are left. A push that ends with changes of its
-    // business left (the cloud refused them or could not be reached) is tried again by itself after
-    // retryAfter(), then after twice as long each time up to kLongestRetry, for as long as an
-    // account is signed in: so the changes go up once the cloud is back without anyone saving
-    // again. pushEnded() follows every push that ran with nothing queued behind it.
+    // a restart and a sign-out), forgotten once none are left. A push that ends with changes left
+    // in any business this sign-in may push (the cloud refused them or could not be reached) is
+    // followed by a push of every such business, the active one or not, after retryAfter(), then
+    // after twice as long each time up to kLongestRetry, for as long as an account is signed in:
+    // so the changes go up once the cloud is back without anyone saving again or opening their
+    // business. pushEnded() follows every push that ran with nothing queued behind it.
     struct Standing {
         int waiting = 0;
         std::optional<QDateTime> since; // set whenever waiting > 0
@@ -266,35 +265,34 @@ private:
     struct Waiting {
         int steps = 0;
         bool everyRow = false;
+        bool active = false;  // the active business (when the push starts)
+        QStringList others;   // businesses named, pushed after it whether active or not
         SettleOnce<void> outcome;
     };
     static const QList<TableStep>& _tableSteps();
     QFuture<void> _ask(int steps, bool everyRow);
+    // Every step of what changed in each of the businesses, after the active one when asked.
+    QFuture<void> _askFor(const QStringList& businesses);
     void _startWaiting();
+    void _pushEach(std::shared_ptr<QStringList> businesses, qsizetype index, Waiting request, Done done);
     void _runStep(Step step, std::shared_ptr<Push> push, Done done);
-    std::shared_ptr<Push> _beginPush();
+    // A push of the business named, or of the active one.
+    std::shared_ptr<Push> _beginPush(const std::optional<QString>& business = std::nullopt);
     bool _stillCurrent(Push& push) const;
+    // What each of the push's reads does first: a push of a business named reads that business.
+    std::function<void(DatabaseHelper&)> _pinned(const Push& push) const;
     void _pushSteps(std::shared_ptr<Push> push, int from, Done done);
     void _pushProfile(std::shared_ptr<Push> push, Done done);
     void _pushTable(const TableStep& step, std::shared_ptr<Push> push, QVariant after, Done done);
     void _logStep(Push& push, const QString& what);
-    // The bills step: the pending bills in units (BillUnits), packed into commits, each unit's
-    // part of a commit read just before it is written.
-    struct BillPart;
+    // The bills step: the pending bills and payments on account (BillUnits) a commit at a time,
+    // each commit read just before it is written and its marks written before the next is read.
     struct BillsRun;
     void _pushBills(std::shared_ptr<Push> push, Done done);
-    static void _planBillCommits(BillsRun& run, const QList<BillUnits::Unit>& units);
-    static void _splitUnit(BillsRun& run, int u, const BillUnits::Unit& unit);
-    void _writeBillCommits(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, qsizetype index,
-                           std::function<void()> next);
-    void _billPartWrites(Push& push, const BillsRun& run, BillPart& part, BillUnits::Part read);
-    void _uploadPartAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<BillPart>> parts, qsizetype index,
-                                std::function<void()> next);
-    void _commitBillParts(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, std::shared_ptr<QList<BillPart>> parts,
-                          std::function<void()> next);
-    void _commitBillPartsOneByOne(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run,
-                                  std::shared_ptr<QList<BillPart>> parts, qsizetype index, std::function<void()> next);
-    static void _giveUpUnit(BillsRun& run, int unit);
+    void _nextBillCommit(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, std::function<void()> next);
+    std::shared_ptr<QList<PendingWrite>> _billCommitWrites(Push& push, BillUnits::Commit& commit, qint64 mark);
+    void _commitBills(std::shared_ptr<Push> push, std::shared_ptr<BillsRun> run, std::shared_ptr<BillUnits::Commit> commit,
+                      std::shared_ptr<QList<PendingWrite>> writes, std::function<void()> next);
     void _uploadSliceAttachments(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> slice,
                                  qsizetype index, std::function<void()> next);
     void _writeSlices(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> writes, qsizetype from,
@@ -308,9 +306,6 @@ private:
     // The same for written[from, to).
     void _markWritten(std::shared_ptr<Push> push, const QList<PendingWrite>& written, qsizetype from, qsizetype to,
                       std::function<void()> next);
-    // The marks of the units a bill commit closed, a slice per turn, each then settled; then next.
-    void _markClosed(std::shared_ptr<Push> push, std::shared_ptr<QList<PendingWrite>> closed, qsizetype from,
-                     std::function<void()> next);
     void _flushSyncedMarks(std::shared_ptr<Push> push, std::function<void()> next);
     // How soon a slice is tried again when the store's checkpoint held the writer off.
     static constexpr std::chrono::milliseconds kHeldOffRetry{4};
@@ -346,6 +341,7 @@ private:
     void _afterPush();
     Standing _noteStanding(int waiting);
     void _retryLater(bool leftChanges);
+    QStringList _retryTargets(const QList<DatabaseHelper::PendingWork>& work) const;
 
     DatabaseHelper& _db;
     StoreReader& _reader;

@@ -94,7 +94,7 @@ void SyncService::_afterPush()
             if (active && w.businessId == *active) left = true;
         _lastPushLeftChanges = left;
         _noteStanding(total(work));
-        _retryLater(left);
+        _retryLater(!_retryTargets(work).isEmpty());
         emit pushEnded();
     });
     watcher->setFuture(_reader.read<QList<DatabaseHelper::PendingWork>>(pendingWork));
@@ -111,14 +111,45 @@ void SyncService::_retryLater(bool leftChanges)
         _retry = new QTimer(this);
         _retry->setSingleShot(true);
         connect(_retry, &QTimer::timeout, this, [this] {
-            qDebug().noquote() << "Cloud push: trying the changes left behind again";
-            onSettled(
-                syncAllUpImmediate(), this, [] {},
-                [](const AppError& error) { qWarning().noquote() << QStringLiteral("Cloud push failed: ") + error.logText(); });
+            // Every business whose changes wait, whichever is open: counted off the UI thread.
+            auto* watcher = new QFutureWatcher<QList<DatabaseHelper::PendingWork>>(this);
+            connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher] {
+                watcher->deleteLater();
+                QStringList targets;
+                try {
+                    targets = _retryTargets(watcher->future().result());
+                } catch (...) {
+                    qWarning().noquote() << QStringLiteral("Counting the changes not pushed failed: ") + AppError::current().logText();
+                    return;
+                }
+                if (targets.isEmpty()) return;
+                qDebug().noquote() << "Cloud push: trying the changes left behind again";
+                onSettled(
+                    _askFor(targets), this, [] {},
+                    [](const AppError& error) { qWarning().noquote() << QStringLiteral("Cloud push failed: ") + error.logText(); });
+            });
+            watcher->setFuture(_reader.read<QList<DatabaseHelper::PendingWork>>(pendingWork));
         });
     }
     if (_retry->isActive()) return;
     _retryNext = _retryNext.count() == 0 ? _retryFirst
                                           : std::min<std::chrono::milliseconds>(_retryNext * 2, kLongestRetry);
     _retry->start(_retryNext);
+}
+
+QStringList SyncService::_retryTargets(const QList<DatabaseHelper::PendingWork>& work) const
+{
+    // The businesses with changes waiting that this sign-in may push: of an account it may write
+    // to, or the active one (whose owner the push takes as the effective account when none is known).
+    std::optional<QString> active;
+    try {
+        active = _db.getActiveBusinessId();
+    } catch (...) {
+    }
+    QStringList targets;
+    for (const DatabaseHelper::PendingWork& w : work) {
+        if (w.businessId.isEmpty()) continue;
+        if ((active && w.businessId == *active) || (!w.ownerId.isEmpty() && mayPushTo(w.ownerId))) targets << w.businessId;
+    }
+    return targets;
 }

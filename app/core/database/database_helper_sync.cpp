@@ -33,16 +33,16 @@
 // own transaction. A bill marked synced, and a deleted bill forgotten, drops its notes; a restore
 // and a wipe drop every note.
 //
-// A unit of bills larger than one commit goes in several, each commit with the records its bills
-// moved as those bills left them, without what the unit's later bills moved. So triggers also sum,
-// per bill and record, how much the bill's writes since its last push moved the record's figure
-// (a party's balance as partyBalanceSql computes it, an item's stock as the bill's save moves it)
-// in "sync_bill_moves", with a row (table "transactions", the bill itself, 0) for every bill
-// written. The sum is the bill's effect now less its effect as the cloud holds it, so a record less
-// the sums of the bills not yet written stands as the cloud's bills leave it. A bill pending with
-// no row at all was never written since its tree last changed (marked for another account's tree,
-// or for a cloud copy partly deleted): the cloud is taken not to hold it, its whole effect counts.
-// The sums are dropped with the bill's notes.
+// Each commit holds its records as the device holds them less what the bills still pending after it
+// moved of them (bill_units.h). So triggers also sum, per bill and record, how much the bill's
+// writes since its last push moved the record's figure (a party's balance as partyBalanceSql
+// computes it, an item's stock as the bill's save moves it) in "sync_bill_moves", with a row
+// (table "transactions", the bill itself, 0) for every bill written. The sum is the bill's effect
+// now less its effect as the cloud holds it. A pending bill with no row at all (one marked for
+// another account's tree, or for a cloud copy partly deleted, or left by the previous version)
+// gets its whole effect noted (BillUnits::noteWholeMoves): the cloud is taken not to hold it. The
+// sums are dropped with the bill's notes; a bill the cloud took while it changed keeps only what
+// it moved since it was read.
 #include <QDebug>
 #include <QHash>
 #include <QSet>
@@ -351,6 +351,12 @@ QSet<QString> heldRecords(SqliteConnection& db, const QString& table, const QStr
     }
     if (table == kPayments)
         add(QStringLiteral("SELECT p.id AS id ") + unsynced + QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") + where);
+    // A payment on account not yet in the cloud goes with its party's balance, in the bills' step.
+    const QString onAccount = QStringLiteral("FROM main.sync_changes m CROSS JOIN main.payments p ON p.id = m.record_id "
+                                             "WHERE m.table_name = 'payments' AND m.business_id = ?1 AND p.business_id = ?1 "
+                                             "AND p.transaction_id IS NULL");
+    if (table == kPayments) add(QStringLiteral("SELECT p.id AS id ") + onAccount);
+    if (table == kParties) add(QStringLiteral("SELECT p.party_id AS id ") + onAccount);
     for (const QVariantMap& row : db.query(QStringLiteral("SELECT e.record_id AS id FROM main.sync_bill_effects e "
                                                           "WHERE e.business_id = ? AND e.table_name = ? AND ") +
                                                kPendingBill,
@@ -360,254 +366,432 @@ QSet<QString> heldRecords(SqliteConnection& db, const QString& table, const QStr
     return held;
 }
 
-// Union-find over the pending bills and the records they move.
-class Units {
+// The pending movers a commit takes, with the writes each needs.
+struct Taken {
+    BillUnits::Mover mover;
+    std::optional<DatabaseHelper::UnsyncedBill> bill;
+    std::optional<DatabaseHelper::DeletedBill> deletion;
+    QStringList records; // "table\nid" of what it moved (items, parties, payments)
+    QStringList partners; // bills that go in its commit: a return and the bill it settles
+};
+
+class MoverReader {
 public:
-    int node(const QString& key)
+    MoverReader(SqliteConnection& db, const QString& businessId) : _db(db), _business(businessId) { }
+
+    bool pendingBill(const QString& id)
     {
-        auto found = _index.constFind(key);
-        if (found != _index.constEnd()) return *found;
-        const int n = int(_parent.size());
-        _index.insert(key, n);
-        _parent.append(n);
-        return n;
+        return _db.queryFirst(QStringLiteral("SELECT 1 FROM main.transactions WHERE id = ? AND business_id = ? AND is_synced = 0"),
+                              {id, _business})
+                   .has_value() ||
+               _db.queryFirst(QStringLiteral("SELECT 1 FROM main.sync_deletions WHERE bill_id = ? AND business_id = ?"),
+                              {id, _business})
+                   .has_value();
     }
-    int find(int n)
+
+    // The bill as a mover, or none when it is no longer pending.
+    std::optional<Taken> bill(const QString& id)
     {
-        while (_parent[n] != n) n = _parent[n] = _parent[_parent[n]];
-        return n;
+        Taken t;
+        t.mover.id = id;
+        std::optional<QVariantMap> row = _db.queryFirst(
+            QStringLiteral("SELECT * FROM main.transactions WHERE id = ? AND business_id = ? AND is_synced = 0"), {id, _business});
+        if (row) {
+            t.mover.unsynced = true;
+            const QString returned = row->value(QStringLiteral("returned_bill_id")).toString();
+            if (!returned.isEmpty()) t.partners << returned;
+            t.bill = DatabaseHelper::UnsyncedBill{std::move(*row),
+                                                  _db.query(QStringLiteral("SELECT * FROM main.transaction_items WHERE transaction_id = ? "
+                                                                           "ORDER BY rowid"),
+                                                            {id})};
+        }
+        const QList<QVariantMap> deletions = _db.query(
+            QStringLiteral("SELECT collection, record_id FROM main.sync_deletions WHERE business_id = ? AND bill_id = ? ORDER BY rowid"),
+            {_business, id});
+        if (!deletions.isEmpty()) {
+            t.mover.deleted = true;
+            DatabaseHelper::DeletedBill d{_business, id, {}};
+            for (const QVariantMap& r : deletions)
+                if (r.value(QStringLiteral("collection")).toString() == kPayments)
+                    d.paymentIds << r.value(QStringLiteral("record_id")).toString();
+            t.deletion = std::move(d);
+        }
+        if (!t.mover.unsynced && !t.mover.deleted) return std::nullopt;
+        QSet<QString> records;
+        for (const QVariantMap& r : _db.query(QStringLiteral("SELECT table_name, record_id, moved FROM main.sync_bill_moves WHERE bill_id = ?"),
+                                              {id})) {
+            const QString table = r.value(QStringLiteral("table_name")).toString();
+            if (table == kBills) continue;
+            const QString record = r.value(QStringLiteral("record_id")).toString();
+            t.mover.moves.append({table, record, r.value(QStringLiteral("moved")).toDouble()});
+            records.insert(table + QLatin1Char('\n') + record);
+        }
+        for (const QVariantMap& r : _db.query(QStringLiteral("SELECT table_name, record_id FROM main.sync_bill_effects WHERE bill_id = ?"), {id})) {
+            const QString table = r.value(QStringLiteral("table_name")).toString();
+            const QString record = r.value(QStringLiteral("record_id")).toString();
+            if (table == kBills) {
+                if (record != id) t.partners << record;
+                continue;
+            }
+            records.insert(table + QLatin1Char('\n') + record);
+        }
+        if (t.mover.unsynced) {
+            for (const QVariantMap& r : _db.query(QStringLiteral("SELECT id, party_id FROM main.payments WHERE transaction_id = ? AND business_id = ?"),
+                                                  {id, _business})) {
+                records.insert(kPayments + QLatin1Char('\n') + r.value(QStringLiteral("id")).toString());
+                const QString party = r.value(QStringLiteral("party_id")).toString();
+                if (!party.isEmpty()) records.insert(kParties + QLatin1Char('\n') + party);
+            }
+            const QString party = t.bill->row.value(QStringLiteral("party_id")).toString();
+            if (!party.isEmpty()) records.insert(kParties + QLatin1Char('\n') + party);
+            for (const QVariantMap& line : t.bill->lines) {
+                const QString item = line.value(QStringLiteral("item_id")).toString();
+                if (!item.isEmpty()) records.insert(QStringLiteral("items\n") + item);
+            }
+        }
+        // A deleted bill's payments are deleted with it: no record to write, unless a bill saved
+        // since holds one again under its id (it is written after the deletion).
+        if (t.deletion)
+            for (const QString& payment : t.deletion->paymentIds)
+                if (!_db.queryFirst(QStringLiteral("SELECT 1 FROM main.payments WHERE id = ? AND business_id = ?"), {payment, _business}))
+                    records.remove(kPayments + QLatin1Char('\n') + payment);
+        for (const QVariantMap& r : _db.query(QStringLiteral("SELECT id FROM main.transactions WHERE returned_bill_id = ? AND business_id = ? "
+                                                             "AND is_synced = 0"),
+                                              {id, _business}))
+            t.partners << r.value(QStringLiteral("id")).toString();
+        t.records = QStringList(records.begin(), records.end());
+        t.records.sort();
+        return t;
     }
-    void join(int a, int b) { _parent[find(a)] = find(b); }
-    std::optional<int> existing(const QString& key) const
+
+    // The payment on account as a mover, or none when it is no longer pending.
+    std::optional<Taken> payment(const QString& id)
     {
-        auto found = _index.constFind(key);
-        return found == _index.constEnd() ? std::nullopt : std::optional<int>(*found);
+        std::optional<QVariantMap> row = _db.queryFirst(
+            QStringLiteral("SELECT p.party_id, %1 AS moved FROM main.payments p CROSS JOIN main.sync_changes m "
+                           "ON m.table_name = 'payments' AND m.record_id = p.id WHERE p.id = ? AND p.business_id = ? "
+                           "AND p.transaction_id IS NULL")
+                .arg(paymentBalance(QStringLiteral("p"))),
+            {id, _business});
+        if (!row) return std::nullopt;
+        Taken t;
+        t.mover.id = id;
+        t.mover.payment = true;
+        t.records << kPayments + QLatin1Char('\n') + id;
+        const QString party = row->value(QStringLiteral("party_id")).toString();
+        if (!party.isEmpty()) {
+            t.mover.moves.append({kParties, party, row->value(QStringLiteral("moved")).toDouble()});
+            t.records << kParties + QLatin1Char('\n') + party;
+        }
+        return t;
+    }
+
+    // The record as it stands, with its change mark; none when it is gone.
+    std::optional<DatabaseHelper::RowToPush> record(const QString& table, const QString& id)
+    {
+        const QString columns = table == kParties ? QStringLiteral("p.*, %1 AS outstanding_balance").arg(DatabaseHelper::partyBalanceSql())
+                                                  : QStringLiteral("p.*");
+        std::optional<QVariantMap> row = _db.queryFirst(
+            QStringLiteral("SELECT %1, m.change AS sync_change FROM main.%2 p LEFT JOIN main.sync_changes m "
+                           "ON m.table_name = ? AND m.record_id = p.id WHERE p.id = ? AND p.business_id = ?")
+                .arg(columns, checkedTable(table)),
+            {table, id, _business});
+        if (!row) return std::nullopt;
+        DatabaseHelper::RowToPush out;
+        out.change = row->take(QStringLiteral("sync_change")).toLongLong();
+        out.row = std::move(*row);
+        return out;
+    }
+
+    // What every pending mover moves of each record.
+    QHash<QString, double> totals()
+    {
+        QHash<QString, double> out;
+        for (const QVariantMap& r : _db.query(QStringLiteral("SELECT e.table_name, e.record_id, SUM(e.moved) AS moved FROM main.sync_bill_moves e "
+                                                             "WHERE e.business_id = ? AND e.table_name <> 'transactions' AND ") +
+                                                  kPendingBill + QStringLiteral(" GROUP BY e.table_name, e.record_id"),
+                                              {_business}))
+            out[r.value(QStringLiteral("table_name")).toString() + QLatin1Char('\n') + r.value(QStringLiteral("record_id")).toString()] +=
+                r.value(QStringLiteral("moved")).toDouble();
+        for (const QVariantMap& r : _db.query(QStringLiteral("SELECT p.party_id, SUM(%1) AS moved FROM main.sync_changes m CROSS JOIN main.payments p "
+                                                             "ON p.id = m.record_id WHERE m.table_name = 'payments' AND m.business_id = ?1 "
+                                                             "AND p.business_id = ?1 AND p.transaction_id IS NULL AND p.party_id IS NOT NULL "
+                                                             "GROUP BY p.party_id")
+                                                  .arg(paymentBalance(QStringLiteral("p"))),
+                                              {_business}))
+            out[kParties + QLatin1Char('\n') + r.value(QStringLiteral("party_id")).toString()] += r.value(QStringLiteral("moved")).toDouble();
+        return out;
+    }
+
+    qint64 changeSequence()
+    {
+        return _db.scalar(QStringLiteral("SELECT COALESCE((SELECT seq FROM main.sqlite_sequence WHERE name = 'sync_changes'), 0)"))
+            .toLongLong();
     }
 
 private:
-    QHash<QString, int> _index;
-    QList<int> _parent;
+    SqliteConnection& _db;
+    QString _business;
 };
 
-QString billKey(const QString& id) { return QStringLiteral("transactions\n") + id; }
-
-} // namespace
-
-int BillUnits::Unit::writes() const
+// The writes a mover needs beside the records it moved.
+int ownWrites(const Taken& t)
 {
-    int n = int(bills.size() + records.size());
-    for (const DatabaseHelper::DeletedBill& bill : deleted) n += 1 + int(bill.paymentIds.size());
+    int n = t.bill ? 1 : 0;
+    if (t.deletion) n += 1 + int(t.deletion->paymentIds.size());
     return n;
 }
 
-QList<BillUnits::Unit> BillUnits::pending(DatabaseHelper& helper)
+} // namespace
+
+BillUnits::Commit BillUnits::next(DatabaseHelper& helper, Cursor& cursor, Totals& totals, int maxWrites)
 {
-    QList<Unit> plan;
+    Commit commit;
     const std::optional<QString> businessId = helper.getActiveBusinessId();
-    if (!businessId) return plan;
-    // (The writing connection made the push's tables when it opened the file; this may be the
-    // read-only one.)
+    if (!businessId) {
+        commit.end = true;
+        return commit;
+    }
     SqliteConnection& db = helper.database();
     const SqliteReadSnapshot snapshot(db);
-
-    // Every pending bill is a node, in the order its unit will take: unsynced bills by id, then
-    // the deleted ones, oldest deletion first.
-    Units units;
-    QStringList order;
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT id FROM main.transactions WHERE business_id = ? AND is_synced = 0 "
-                                                          "ORDER BY id"),
-                                           {*businessId})) {
-        const QString id = row.value(QStringLiteral("id")).toString();
-        units.node(billKey(id));
-        order << id;
+    MoverReader reader(db, *businessId);
+    if (!cursor.begun) {
+        cursor.begun = true;
+        const QVariant sending = db.scalar(QStringLiteral("SELECT value FROM main.sync_state WHERE key = ?"),
+                                           {QStringLiteral("sending\n") + *businessId});
+        if (sending.isValid() && !sending.isNull())
+            cursor.first = sending.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // (A bill saved again under a deleted one's id is one node: its documents are deleted, then
-    // written again, in one commit.)
-    const QList<DatabaseHelper::DeletedBill> deleted = helper.getDeletedBills();
-    for (const DatabaseHelper::DeletedBill& bill : deleted) units.node(billKey(bill.id));
-    // What each moves, now and noted: a record joins the bill's unit; a bill that a pending return
-    // settled joins it only when it is pending itself (otherwise the cloud has it as it is).
-    QHash<QString, QString> recordTable; // key -> table
-    QHash<QString, QSet<QString>> billMoves; // bill -> keys of the records it moved
-    // How much each bill moved the figure of each record (key): noted, or for a bill with nothing
-    // noted, its whole effect as the store holds it now.
-    QHash<QString, QHash<QString, double>> noted, whole;
-    const auto effect = [](QHash<QString, QHash<QString, double>>& into, const QString& bill, const QString& table,
-                           const QString& record, const QVariant& amount) {
-        if (bill.isEmpty() || record.isEmpty()) return;
-        into[bill][table + QLatin1Char('\n') + record] += amount.toDouble();
-    };
-    QList<QPair<QString, QString>> together; // a pending return and the pending bill it settles
-    const auto moved = [&](const QString& bill, const QString& table, const QString& record) {
-        if (record.isEmpty()) return;
-        const std::optional<int> from = units.existing(billKey(bill));
-        if (!from) return;
-        if (table == kBills) {
-            if (record == bill) return;
-            if (const std::optional<int> to = units.existing(billKey(record))) {
-                units.join(*from, *to);
-                together.append({bill, record});
+    const qint64 sequence = reader.changeSequence();
+    if (sequence != totals.seen) {
+        totals.pending = reader.totals();
+        totals.seen = sequence;
+    }
+
+    // Group by group (a mover with the bills that must share its commit), until the next would not fit.
+    QList<Taken> taken;
+    QSet<QString> takenBills; // movers taken, as in Cursor::alone
+    QSet<QString> records;
+    int writes = 0;
+    bool full = false;
+    const auto tryGroup = [&](const QString& leader) -> bool {
+        QList<Taken> group;
+        QSet<QString> groupBills;
+        QStringList queue{leader};
+        while (!queue.isEmpty()) {
+            const QString key = queue.takeFirst();
+            const bool payment = key.startsWith(QLatin1String("p:"));
+            const QString id = key.mid(2);
+            if (takenBills.contains(key) || groupBills.contains(key)) continue;
+            std::optional<Taken> t = payment ? reader.payment(id) : reader.bill(id);
+            if (!t) continue;
+            groupBills.insert(key);
+            for (const QString& partner : t->partners) {
+                const QString partnerKey = QStringLiteral("b:") + partner;
+                if (!takenBills.contains(partnerKey) && !groupBills.contains(partnerKey) && reader.pendingBill(partner))
+                    queue << partnerKey;
             }
-            return;
+            group.append(std::move(*t));
         }
-        const QString key = table + QLatin1Char('\n') + record;
-        recordTable.insert(key, table);
-        billMoves[bill].insert(key);
-        units.join(*from, units.node(key));
+        if (group.isEmpty()) return true;
+        int own = 0;
+        QSet<QString> fresh;
+        for (const Taken& t : group) {
+            own += ownWrites(t);
+            for (const QString& r : t.records)
+                if (!records.contains(r)) fresh.insert(r);
+        }
+        if (!taken.isEmpty() && writes + own + fresh.size() > maxWrites) {
+            full = true;
+            return false;
+        }
+        // (A single group that moves more records than one commit holds goes with those that fit;
+        // the others go up with the records' own step once it is in the cloud.)
+        QStringList sorted(fresh.begin(), fresh.end());
+        sorted.sort();
+        writes += own;
+        for (const QString& r : sorted) {
+            if (writes >= maxWrites) break;
+            records.insert(r);
+            ++writes;
+        }
+        commit.groups << leader;
+        takenBills += groupBills;
+        for (Taken& t : group) taken.append(std::move(t));
+        return true;
     };
-    const QString unsynced = QStringLiteral("FROM main.transactions t ");
-    const QString where = QStringLiteral(" WHERE t.business_id = ? AND t.is_synced = 0");
-    const QString amount = QStringLiteral("moved");
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, t.party_id, t.returned_bill_id, %1 AS moved ").arg(balanceOf(QStringLiteral("t"))) +
-                                               unsynced + where,
-                                           {*businessId})) {
-        const QString id = row.value(QStringLiteral("id")).toString();
-        moved(id, kParties, row.value(QStringLiteral("party_id")).toString());
-        moved(id, kBills, row.value(QStringLiteral("returned_bill_id")).toString());
-        effect(whole, id, kParties, row.value(QStringLiteral("party_id")).toString(), row.value(amount));
-    }
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, l.item_id, %1 * COALESCE(l.quantity, 0) AS moved ")
-                                                   .arg(stockSign(QStringLiteral("t"))) +
-                                               unsynced + QStringLiteral("CROSS JOIN main.transaction_items l ON l.transaction_id = t.id") + where,
-                                           {*businessId})) {
-        const QString id = row.value(QStringLiteral("id")).toString();
-        moved(id, QStringLiteral("items"), row.value(QStringLiteral("item_id")).toString());
-        effect(whole, id, QStringLiteral("items"), row.value(QStringLiteral("item_id")).toString(), row.value(amount));
-    }
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT t.id, p.id AS payment_id, p.party_id, %1 AS moved ").arg(paymentBalance(QStringLiteral("p"))) +
-                                               unsynced + QStringLiteral("CROSS JOIN main.payments p ON p.transaction_id = t.id") + where,
-                                           {*businessId})) {
-        const QString id = row.value(QStringLiteral("id")).toString();
-        moved(id, kPayments, row.value(QStringLiteral("payment_id")).toString());
-        moved(id, kParties, row.value(QStringLiteral("party_id")).toString());
-        effect(whole, id, kParties, row.value(QStringLiteral("party_id")).toString(), row.value(amount));
-    }
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id FROM main.sync_bill_effects "
-                                                          "WHERE business_id = ? ORDER BY seq"),
-                                           {*businessId}))
-        moved(row.value(QStringLiteral("bill_id")).toString(), row.value(QStringLiteral("table_name")).toString(),
-              row.value(QStringLiteral("record_id")).toString());
-    for (const QVariantMap& row : db.query(QStringLiteral("SELECT bill_id, table_name, record_id, moved FROM main.sync_bill_moves "
-                                                          "WHERE business_id = ?"),
-                                           {*businessId})) {
-        const QString bill = row.value(QStringLiteral("bill_id")).toString();
-        const QString table = row.value(QStringLiteral("table_name")).toString();
-        noted[bill]; // a bill with anything noted counts by its notes alone
-        if (table == kBills) continue;
-        moved(bill, table, row.value(QStringLiteral("record_id")).toString());
-        effect(noted, bill, table, row.value(QStringLiteral("record_id")).toString(), row.value(amount));
-    }
-    // A deleted bill's payments are deleted with it: they are no record to write, unless a bill
-    // saved since holds one again under its id (it is written after the deletion).
-    for (const DatabaseHelper::DeletedBill& bill : deleted)
-        for (const QString& payment : bill.paymentIds)
-            if (!db.queryFirst(QStringLiteral("SELECT 1 FROM main.payments WHERE id = ? AND business_id = ?"), {payment, *businessId}))
-                recordTable.remove(kPayments + QLatin1Char('\n') + payment);
 
-    // The units, in the order of their first bill.
-    QHash<int, qsizetype> unitOf; // root -> index in plan
-    const auto unitFor = [&](const QString& key) -> Unit& {
-        const int root = units.find(*units.existing(key));
-        auto found = unitOf.constFind(root);
-        if (found == unitOf.constEnd()) {
-            found = unitOf.insert(root, plan.size());
-            plan.append(Unit());
-        }
-        return plan[*found];
-    };
-    for (const QString& id : order) unitFor(billKey(id)).bills << id;
-    for (const DatabaseHelper::DeletedBill& bill : deleted) unitFor(billKey(bill.id)).deleted << bill;
-    // Each held record with its change mark as read now, grouped by table and in id order.
-    QHash<QString, int> recordIndex; // key -> place in its unit's records
-    for (const QString& table : {QStringLiteral("items"), kParties, kPayments}) {
-        QHash<QString, qint64> marks;
-        for (const QVariantMap& row : db.query(QStringLiteral("SELECT record_id, change FROM main.sync_changes "
-                                                              "WHERE table_name = ? AND business_id = ?"),
-                                               {table, *businessId}))
-            marks.insert(row.value(QStringLiteral("record_id")).toString(), row.value(QStringLiteral("change")).toLongLong());
-        QStringList keys;
-        for (auto it = recordTable.cbegin(); it != recordTable.cend(); ++it)
-            if (it.value() == table) keys << it.key();
-        keys.sort();
-        for (const QString& key : keys) {
-            const QString id = key.section(QLatin1Char('\n'), 1);
-            Unit& unit = unitFor(key);
-            recordIndex.insert(key, int(unit.records.size()));
-            unit.records.append({table, {id, marks.value(id, 0)}});
+    if (!cursor.first.isEmpty()) {
+        // All in one commit again: the cloud may hold every one of them.
+        for (const QString& leader : std::exchange(cursor.first, {}))
+            if (!tryGroup(leader)) break;
+    } else if (!cursor.alone.isEmpty()) {
+        tryGroup(cursor.alone.takeFirst());
+    } else {
+        while (!full && writes < maxWrites) {
+            std::optional<QVariantMap> next;
+            if (cursor.phase == 0) {
+                next = cursor.after.isEmpty()
+                    ? db.queryFirst(QStringLiteral("SELECT id FROM main.transactions WHERE business_id = ? AND is_synced = 0 "
+                                                   "ORDER BY id LIMIT 1"),
+                                    {*businessId})
+                    : db.queryFirst(QStringLiteral("SELECT id FROM main.transactions WHERE business_id = ? AND is_synced = 0 AND id > ? "
+                                                   "ORDER BY id LIMIT 1"),
+                                    {*businessId, cursor.after});
+                if (!next) {
+                    cursor.phase = 1;
+                    continue;
+                }
+                const QString id = next->value(QStringLiteral("id")).toString();
+                if (!tryGroup(QStringLiteral("b:") + id)) break;
+                cursor.after = id;
+            } else if (cursor.phase == 1) {
+                next = db.queryFirst(QStringLiteral("SELECT d.rowid AS at, d.bill_id FROM main.sync_deletions d WHERE d.business_id = ?1 "
+                                                    "AND d.collection = 'transactions' AND d.rowid > ?2 AND NOT EXISTS (SELECT 1 FROM "
+                                                    "main.transactions t WHERE t.id = d.bill_id AND t.business_id = ?1 AND t.is_synced = 0) "
+                                                    "ORDER BY d.rowid LIMIT 1"),
+                                     {*businessId, cursor.afterRow});
+                if (!next) {
+                    cursor.phase = 2;
+                    cursor.after.clear();
+                    continue;
+                }
+                if (!tryGroup(QStringLiteral("b:") + next->value(QStringLiteral("bill_id")).toString())) break;
+                cursor.afterRow = next->value(QStringLiteral("at")).toLongLong();
+            } else if (cursor.phase == 2) {
+                next = db.queryFirst(QStringLiteral("SELECT p.id FROM main.sync_changes m CROSS JOIN main.payments p ON p.id = m.record_id "
+                                                    "WHERE m.table_name = 'payments' AND m.business_id = ?1 AND p.business_id = ?1 "
+                                                    "AND p.transaction_id IS NULL AND (?2 IS NULL OR m.record_id > ?2) "
+                                                    "ORDER BY m.record_id LIMIT 1"),
+                                     {*businessId, cursor.after.isEmpty() ? QVariant() : QVariant(cursor.after)});
+                if (!next) {
+                    cursor.phase = 3;
+                    continue;
+                }
+                const QString id = next->value(QStringLiteral("id")).toString();
+                if (!tryGroup(QStringLiteral("p:") + id)) break;
+                cursor.after = id;
+            } else {
+                break;
+            }
         }
     }
-    // What each bill moved, by the records' places in its unit.
-    for (auto it = billMoves.cbegin(); it != billMoves.cend(); ++it) {
-        QList<int>& indexes = unitFor(billKey(it.key())).moves[it.key()];
-        for (const QString& key : it.value())
-            if (recordIndex.contains(key)) indexes << recordIndex.value(key);
-        std::sort(indexes.begin(), indexes.end());
+    if (taken.isEmpty()) {
+        commit.end = cursor.first.isEmpty() && cursor.alone.isEmpty() && cursor.phase >= 3;
+        return commit;
     }
-    for (const auto& [bill, returned] : together) unitFor(billKey(bill)).together.append({bill, returned});
-    // What each bill moved of its unit's figures.
-    const auto effects = [&](const QHash<QString, QHash<QString, double>>& from, bool notedOnes) {
-        for (auto it = from.cbegin(); it != from.cend(); ++it) {
-            if (!notedOnes && noted.contains(it.key())) continue;
-            if (!units.existing(billKey(it.key()))) continue;
-            QList<QPair<int, double>>& into = unitFor(billKey(it.key())).effects[it.key()];
-            for (auto e = it.value().cbegin(); e != it.value().cend(); ++e)
-                if (recordIndex.contains(e.key()) && e.value() != 0) into.append({recordIndex.value(e.key()), e.value()});
-        }
-    };
-    effects(noted, true);
-    effects(whole, false);
-    return plan;
+
+    // What the movers of this commit moved of each record: the rest of the pending total is what
+    // the cloud still lacks after it.
+    QHash<QString, double> inCommit;
+    for (Taken& t : taken) {
+        for (const Move& m : t.mover.moves) inCommit[m.table + QLatin1Char('\n') + m.record] += m.moved;
+        if (t.deletion) commit.deleted << std::move(*t.deletion);
+        if (t.bill) commit.bills << std::move(*t.bill);
+        commit.movers << std::move(t.mover);
+    }
+    QStringList sorted(records.begin(), records.end());
+    sorted.sort();
+    for (const QString& key : sorted) {
+        const QString table = key.section(QLatin1Char('\n'), 0, 0);
+        const QString id = key.section(QLatin1Char('\n'), 1);
+        std::optional<DatabaseHelper::RowToPush> row = reader.record(table, id);
+        if (!row) continue;
+        const QString figure = table == kParties ? QStringLiteral("outstanding_balance")
+                               : table == QLatin1String("items") ? QStringLiteral("current_stock")
+                                                                 : QString();
+        const double lacking = totals.pending.value(key) - inCommit.value(key);
+        if (!figure.isEmpty() && lacking != 0) row->row.insert(figure, row->row.value(figure).toDouble() - lacking);
+        commit.records.append({table, std::move(*row)});
+    }
+    return commit;
 }
 
-QList<BillUnits::Part> BillUnits::read(DatabaseHelper& helper, const QList<Asked>& asked)
+bool BillUnits::settleUnlessHeldOff(DatabaseHelper& helper, const QList<Settled>& settled)
 {
-    QList<Part> out;
-    const std::optional<QString> businessId = helper.getActiveBusinessId();
-    if (!businessId) return out;
+    if (settled.isEmpty()) return true;
     SqliteConnection& db = helper.database();
-    const SqliteReadSnapshot snapshot(db);
-    const QString changeKey = QStringLiteral("sync_change");
-    for (const auto& [bills, records, less] : asked) {
-        Part part;
-        for (const QString& id : bills) {
-            std::optional<QVariantMap> row = db.queryFirst(
-                QStringLiteral("SELECT * FROM main.transactions WHERE id = ? AND business_id = ? AND is_synced = 0"), {id, *businessId});
-            if (!row) continue;
-            part.bills.append({std::move(*row), db.query(QStringLiteral("SELECT * FROM main.transaction_items WHERE transaction_id = ? "
-                                                                        "ORDER BY rowid"),
-                                                         {id})});
+    const BookkeepingCommits bookkeeping(db);
+    SqliteTransaction tx(db, SqliteTransaction::IfFree{});
+    if (!tx.begun()) return false;
+    ensureTable(db);
+    const auto dropNotes = [&](const QString& id) {
+        db.execute(QStringLiteral("DELETE FROM main.sync_bill_effects WHERE bill_id = ?"), {id});
+        db.execute(QStringLiteral("DELETE FROM main.sync_bill_moves WHERE bill_id = ?"), {id});
+    };
+    for (const Settled& s : settled) {
+        const Mover& m = s.mover;
+        if (m.payment) continue; // its change mark is cleared with the records'
+        if (m.deleted)
+            db.execute(QStringLiteral("DELETE FROM main.sync_deletions WHERE business_id = ? AND bill_id = ?"), {s.businessId, m.id});
+        bool whole = false;
+        if (m.unsynced && s.markSynced) {
+            // A bill changes only while its business is open: one of another business (the retry's
+            // push of a business named) has not changed since it was read.
+            if (helper.getActiveBusinessId() == s.businessId)
+                whole = helper.markAsSynced(m.id, s.attachmentUrl, s.readMark);
+            else
+                whole = db.execute(s.attachmentUrl ? QStringLiteral("UPDATE main.transactions SET is_synced = 1, attachment_url = ?3 "
+                                                                    "WHERE id = ?1 AND business_id = ?2")
+                                                   : QStringLiteral("UPDATE main.transactions SET is_synced = 1 WHERE id = ?1 AND business_id = ?2"),
+                                   s.attachmentUrl ? QVariantList{m.id, s.businessId, *s.attachmentUrl} : QVariantList{m.id, s.businessId}) > 0;
         }
-        // The records are read after the bills: a change that moved one in between shows as a
-        // change of its mark.
-        for (qsizetype at = 0; at < records.size(); ++at) {
-            const HeldRecord& record = records.at(at);
-            const QString& table = checkedTable(record.table);
-            const QString columns = table == kParties ? QStringLiteral("p.*, %1 AS outstanding_balance").arg(DatabaseHelper::partyBalanceSql())
-                                                      : QStringLiteral("p.*");
-            std::optional<QVariantMap> row = db.queryFirst(
-                QStringLiteral("SELECT %1, m.change AS sync_change FROM main.%2 p LEFT JOIN main.sync_changes m "
-                               "ON m.table_name = ? AND m.record_id = p.id WHERE p.id = ? AND p.business_id = ?")
-                    .arg(columns, table),
-                {table, record.mark.id, *businessId});
-            const qint64 change = row ? row->take(changeKey).toLongLong()
-                                      : db.scalar(QStringLiteral("SELECT COALESCE(MAX(change), 0) FROM main.sync_changes "
-                                                                 "WHERE table_name = ? AND record_id = ?"),
-                                                  {table, record.mark.id})
-                                            .toLongLong();
-            if (change != record.mark.change) part.stale = true;
-            if (!row) continue;
-            const QString figure = table == kParties ? QStringLiteral("outstanding_balance")
-                                   : table == QLatin1String("items") ? QStringLiteral("current_stock")
-                                                                     : QString();
-            if (!figure.isEmpty() && at < less.size() && less.at(at) != 0)
-                row->insert(figure, row->value(figure).toDouble() - less.at(at));
-            part.records.append({table, {std::move(*row), change}});
+        else
+            whole = !db.queryFirst(QStringLiteral("SELECT 1 FROM main.transactions WHERE id = ? AND business_id = ?"), {m.id, s.businessId});
+        if (whole) {
+            dropNotes(m.id);
+            continue;
         }
-        out.append(std::move(part));
+        // Changed since it was read (or its attachment still to go up): the cloud holds what was
+        // read of it, the rest stays noted.
+        for (const Move& move : m.moves)
+            db.execute(QStringLiteral("UPDATE main.sync_bill_moves SET moved = moved - ? WHERE bill_id = ? AND table_name = ? AND record_id = ?"),
+                       {move.moved, m.id, move.table, move.record});
     }
-    return out;
+    tx.commit();
+    return true;
 }
 
+void BillUnits::noteSending(DatabaseHelper& helper, const QString& businessId, const QStringList& groups)
+{
+    SqliteConnection& db = helper.database();
+    const BookkeepingCommits bookkeeping(db);
+    const QString key = QStringLiteral("sending\n") + businessId;
+    if (groups.isEmpty())
+        db.execute(QStringLiteral("DELETE FROM main.sync_state WHERE key = ?"), {key});
+    else
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO main.sync_state (key, value) VALUES (?, ?)"),
+                   {key, groups.join(QLatin1Char('\n'))});
+}
+
+void BillUnits::noteWholeMoves(SqliteConnection& db)
+{
+    // The marker row (the bill itself, 0) goes last: a bill with it has all of its effect noted.
+    const QString none = QStringLiteral("t.is_synced = 0 AND NOT EXISTS (SELECT 1 FROM main.sync_bill_moves n WHERE n.bill_id = t.id)");
+    const QString upsert = QStringLiteral(" ON CONFLICT (bill_id, table_name, record_id) DO UPDATE SET moved = moved + excluded.moved");
+    if (!db.queryFirst(QStringLiteral("SELECT 1 FROM main.transactions t WHERE ") + none + QStringLiteral(" LIMIT 1"))) return;
+    // (Inside the caller's transaction when there is one.)
+    std::optional<SqliteTransaction> tx;
+    if (!db.inTransaction()) tx.emplace(db);
+    db.execute(QStringLiteral("INSERT INTO main.sync_bill_moves (business_id, bill_id, table_name, record_id, moved) "
+                              "SELECT t.business_id, t.id, 'parties', t.party_id, %1 FROM main.transactions t WHERE t.party_id IS NOT NULL AND ")
+                       .arg(balanceOf(QStringLiteral("t"))) +
+                   none + upsert);
+    db.execute(QStringLiteral("INSERT INTO main.sync_bill_moves (business_id, bill_id, table_name, record_id, moved) "
+                              "SELECT t.business_id, t.id, 'items', l.item_id, %1 * COALESCE(l.quantity, 0) FROM main.transactions t "
+                              "CROSS JOIN main.transaction_items l ON l.transaction_id = t.id WHERE l.item_id IS NOT NULL AND ")
+                       .arg(stockSign(QStringLiteral("t"))) +
+                   none + upsert);
+    db.execute(QStringLiteral("INSERT INTO main.sync_bill_moves (business_id, bill_id, table_name, record_id, moved) "
+                              "SELECT t.business_id, t.id, 'parties', p.party_id, %1 FROM main.transactions t "
+                              "CROSS JOIN main.payments p ON p.transaction_id = t.id WHERE p.party_id IS NOT NULL AND ")
+                       .arg(paymentBalance(QStringLiteral("p"))) +
+                   none + upsert);
+    db.execute(QStringLiteral("INSERT INTO main.sync_bill_moves (business_id, bill_id, table_name, record_id, moved) "
+                              "SELECT t.business_id, t.id, 'transactions', t.id, 0 FROM main.transactions t WHERE ") +
+               none + upsert);
+    if (tx) tx->commit();
+}
 const QStringList& DatabaseHelper::changeMarkedTables()
 {
     static const QStringList tables = {QStringLiteral("categories"), QStringLiteral("items"), kParties,
@@ -630,6 +814,8 @@ void DatabaseHelper::_keepChangeMarks(SqliteConnection& db)
         qWarning().noquote() << QStringLiteral("Could not create index idx_payments_transaction: ") + e.message();
     }
     ensureTable(db);
+    // (A file of the previous version may hold pending bills with nothing noted.)
+    BillUnits::noteWholeMoves(db);
     // A file that lacks a table (one a newer program left) opens all the same, without that
     // table's trigger; the failure is logged.
     for (const auto& [name, statement] : changeTriggers()) {
@@ -768,6 +954,7 @@ void markBillsForAnotherTree(SqliteConnection& db)
     db.execute(QStringLiteral("UPDATE transactions SET is_synced = 0 WHERE is_synced <> ?"), {0});
     if (present) db.execute(statement->second);
     db.execute(QStringLiteral("DELETE FROM main.sync_bill_moves"));
+    BillUnits::noteWholeMoves(db);
 }
 
 } // namespace

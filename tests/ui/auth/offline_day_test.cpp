@@ -310,3 +310,35 @@ TEST_F(OfflineDay, TheHeadersShieldAndLineSayTheWaitingWorkInTheUsersTerms)
                                                     << drawn.first().text.toStdString();
     EXPECT_EQ(label->text().count(QChar(0x2066)), label->text().count(QChar(0x2069)));
 }
+
+// A day offline across two shops: once the cloud takes writes again, both shops' changes go up by
+// themselves, whichever shop is open, and the header stops saying that changes wait.
+TEST_F(OfflineDay, EveryShopsDayGoesUpOnceTheCloudIsBackWithNoOneActing)
+{
+    w.h.scope().syncService().setRetryAfter(std::chrono::milliseconds(20));
+    w.addLocalBusiness(QStringLiteral("b2"), QStringLiteral("Ravi Bazaar"));
+    w.push();
+    ASSERT_EQ(w.h.db().pendingWorkTotal(), 0);
+
+    offline();
+    w.h.db().setActiveBusinessId(QStringLiteral("b1"));
+    w.addUnsyncedSale(QStringLiteral("b1"), QStringLiteral("s2"), 200);
+    w.push(); // refused
+    w.h.db().setActiveBusinessId(QStringLiteral("b2"));
+    w.addUnsyncedSale(QStringLiteral("b2"), QStringLiteral("t1"), 90);
+    w.push(); // refused
+    int inFirstShop = 0;
+    for (const DatabaseHelper::PendingWork& work : w.h.db().countPendingWork())
+        if (work.businessId == QStringLiteral("b1")) inFirstShop = work.count;
+    ASSERT_GT(inFirstShop, 0);
+    openHome();
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return !cloudLine().isEmpty(); })) << "the header says the day waits";
+
+    online();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.db().pendingWorkTotal() == 0; }))
+        << w.h.db().pendingWorkTotal() << " changes still wait";
+    EXPECT_TRUE(w.cloudDocument("users/" + ravi + "/businesses/b1/transactions/s2").exists);
+    EXPECT_TRUE(w.cloudDocument("users/" + ravi + "/businesses/b2/transactions/t1").exists);
+    EXPECT_EQ(w.h.db().getActiveBusinessId(), std::optional<QString>(QStringLiteral("b2"))) << "the open shop stays open";
+    EXPECT_TRUE(TestEnv::waitUntil([&] { return cloudLine().isEmpty(); }));
+}

@@ -91,9 +91,8 @@ TEST_F(BillCommit, ABillGoesInOneCommitWithWhatItMoves)
 }
 
 // Bills that share a customer and an item: a few go in one commit; more than a commit holds go in
-// several, each with the item and the customer as those bills left them, so the cloud never holds
-// the item's stock or the customer's balance ahead of a bill that moved it. Until the last of those
-// commits is confirmed every one of the bills, and what they moved, stays pending.
+// several, each with the item and the customer as the bills the cloud holds after it leave them, so
+// the cloud never holds the item's stock or the customer's balance ahead of a bill that moved it.
 TEST_F(BillCommit, BillsSharingWhatTheyMoveNeverGoAfterIt)
 {
     const auto sale = [&](int i) {
@@ -111,8 +110,8 @@ TEST_F(BillCommit, BillsSharingWhatTheyMoveNeverGoAfterIt)
 
     const int many = CloudDocuments::kMaxWritesPerCommit / 2 + 20; // bills and payments: more than a commit
     for (int i = 5; i < 5 + many; ++i) sale(i);
-    // The unit's last commit is refused: what went before it is in the cloud, but nothing of the
-    // unit is marked, so all of it goes again.
+    // The last commit is refused: what went before it is in the cloud and marked, the rest stays
+    // pending, and the cloud's item stands without the bills it lacks.
     const QString lastPayment = QStringLiteral("/payments/bulk-%1-pay").arg(4 + many, 4, 10, QLatin1Char('0'));
     documents->refuse = [lastPayment](const CloudWrite& w) {
         return w.path.endsWith(lastPayment) ? CloudError::documents("unavailable", "down") : CloudError();
@@ -121,9 +120,11 @@ TEST_F(BillCommit, BillsSharingWhatTheyMoveNeverGoAfterIt)
     ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
     ASSERT_GE(commits.size(), 2);
     for (const QStringList& commit : commits) EXPECT_LE(commit.size(), CloudDocuments::kMaxWritesPerCommit);
-    EXPECT_EQ(db->getUnsyncedTransactions().size(), many);
-    EXPECT_EQ(db->countChangeMarks("items"), 1);
-    EXPECT_EQ(db->countChangeMarks("parties"), 1);
+    const int left = int(db->getUnsyncedTransactions().size());
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, many);
+    EXPECT_DOUBLE_EQ(cloudDoc(tree(owner, "biz-1", "inventory") + "/biz-1-soap").data.value("current_stock").toDouble(),
+                     row("items", "biz-1-soap").value("current_stock").toDouble() + left); // each sale took one
 
     documents->refuse = nullptr;
     commits.clear();

@@ -367,17 +367,19 @@ TEST_F(Push, OneRefusedRecordFailsAloneAndIsLogged)
     };
     LogCapture log;
     ASSERT_EQ(await(sync->syncAllUpImmediate()), "");
-    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")), QStringList{"biz-1-salt"});
-    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), QStringList{"s9"});
-    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "parties")), QStringList{"biz-1-new"});
+    // The purchase shares the soap with the refused sale: it goes alone, with the soap as the
+    // bills in the cloud leave it; the rice and the customer wait for the sale.
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "inventory")), (QStringList{"biz-1-salt", "biz-1-soap"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "transactions")), (QStringList{"biz-1-pur-1", "s9"}));
+    EXPECT_EQ(cloudIds(tree(owner, "biz-1", "parties")), (QStringList{"biz-1-new", "biz-1-supp"}));
     EXPECT_EQ(cloudIds(tree(owner, "biz-1", "payments")), QStringList{"biz-1-pay-2"}) << "the payment on account, not the sale's";
     EXPECT_EQ(cloudIds(tree(owner, "biz-1", "expenses")).size(), 2); // later steps still ran
     EXPECT_TRUE(log.has("Error syncing item biz-1-oil to Firestore: [permission-denied] Refused"));
     EXPECT_TRUE(log.has("Error syncing transaction biz-1-sale-1 to Firestore: [permission-denied] Refused"));
     EXPECT_TRUE(log.has("Cloud push, inventory: 0 written, 1 not written")) << log.lines().join('\n').toStdString();
-    EXPECT_TRUE(log.has("Cloud push, transactions: 1 written, 2 not written"));
+    EXPECT_TRUE(log.has("Cloud push, transactions: 2 written, 1 not written")) << log.lines().join('\n').toStdString();
     EXPECT_EQ(row("transactions", "biz-1-sale-1").value("is_synced").toInt(), 0);
-    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 0);
+    EXPECT_EQ(row("transactions", "biz-1-pur-1").value("is_synced").toInt(), 1);
     EXPECT_EQ(row("transactions", "s9").value("is_synced").toInt(), 1);
 }
 
@@ -464,7 +466,8 @@ TEST_F(Push, FullPushSendsEachRecordOnceInIdOrderAPageAtATime)
     documents->beforeWrite = [&](const QList<CloudWrite>& writes) {
         largestCommit = std::max(largestCommit, int(writes.size()));
         for (const Case& c : cases)
-            if (writes.first().path.contains("/" + c.table + "/") && !savedDuring.contains(c.table)) {
+            if (std::any_of(writes.begin(), writes.end(), [&](const CloudWrite& w) { return w.path.endsWith("/" + c.table + "/bulk-0001"); }) &&
+                !savedDuring.contains(c.table)) {
                 savedDuring.insert(c.table);
                 c.saveAnother("bulk-0000");
             }
