@@ -53,8 +53,9 @@ public:
         changesWaitingInfo,    // %1: the number of changes, %2: since when
         changesWaitingInfoOne, // %2: since when
         signedOutNothingChanged, // a sign-in stopped before it would have deleted changes
+        figureTooFine,         // %1: the field, %2: how many decimals it takes
     };
-    static constexpr int keyCount = 34;
+    static constexpr int keyCount = 35;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -90,6 +91,9 @@ public:
     QString companionSendFailed() const { return text(Key::companionSendFailed); }
     QString storeBeingReplaced() const { return text(Key::storeBeingReplaced); }
     QString figureTooLarge(const QString& field) const { return _with(Key::figureTooLarge, field); }
+    // A figure typed finer than its field holds: a quantity finer than a thousandth (3), money
+    // finer than a paisa (2).
+    QString figureTooFine(const QString& field, int decimals) const;
     // Said before signing out while changes wait for the cloud.
     QString logoutWaiting(int count) const { return _counted(Key::logoutWaiting, Key::logoutWaitingOne, count); }
     // How many changes wait for the cloud and since when (a short line, and the whole of it).
