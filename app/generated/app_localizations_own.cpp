@@ -741,6 +741,20 @@ const QString (&table())[AppLocalizationsOwn::keyCount][kLanguages]
             QStringLiteral("%2లో %1 వరుసలు రాయబడ్డాయి"),
             QStringLiteral("%2 میں سے %1 قطاریں لکھی گئیں"),
         },
+        {   // figureTooFine
+            QStringLiteral("%1 takes at most %2 digits after the decimal point."),
+            QStringLiteral("%1-এ দশমিকের পরে সর্বোচ্চ %2টি অঙ্ক দেওয়া যায়।"),
+            QStringLiteral("%1 માં દશાંશ પછી વધુમાં વધુ %2 અંક આપી શકાય."),
+            QStringLiteral("%1 में दशमलव के बाद अधिकतम %2 अंक दिए जा सकते हैं।"),
+            QStringLiteral("%1 ನಲ್ಲಿ ದಶಮಾಂಶದ ನಂತರ ಗರಿಷ್ಠ %2 ಅಂಕಿಗಳನ್ನು ನೀಡಬಹುದು."),
+            QStringLiteral("%1-ൽ ദശാംശത്തിന് ശേഷം പരമാവധി %2 അക്കങ്ങൾ നൽകാം."),
+            QStringLiteral("%1 मध्ये दशांशानंतर जास्तीत जास्त %2 अंक देता येतात."),
+            QStringLiteral("%1 ରେ ଦଶମିକ ପରେ ସର୍ବାଧିକ %2 ଅଙ୍କ ଦିଆଯାଇପାରିବ।"),
+            QStringLiteral("%1 ਵਿੱਚ ਦਸ਼ਮਲਵ ਤੋਂ ਬਾਅਦ ਵੱਧ ਤੋਂ ਵੱਧ %2 ਅੰਕ ਦਿੱਤੇ ਜਾ ਸਕਦੇ ਹਨ।"),
+            QStringLiteral("%1 இல் தசமப் புள்ளிக்குப் பின் அதிகபட்சம் %2 இலக்கங்கள் தரலாம்."),
+            QStringLiteral("%1 లో దశాంశం తర్వాత గరిష్ఠంగా %2 అంకెలు ఇవ్వవచ్చు."),
+            QStringLiteral("%1 میں اعشاریہ کے بعد زیادہ سے زیادہ %2 ہندسے دیے جا سکتے ہیں۔"),
+        },
     };
     return texts;
 }
@@ -785,6 +799,11 @@ QString AppLocalizationsOwn::billHasReturn(const QString& returnNumber, const QS
 QString AppLocalizationsOwn::returnAboveCharged(const QString& item, const QString& billNumber, const QString& amount) const
 {
     return _with(Key::returnAboveCharged, QStringList{item, billNumber, amount});
+}
+
+QString AppLocalizationsOwn::figureTooFine(const QString& field, int decimals) const
+{
+    return _with(Key::figureTooFine, QStringList{field, QString::number(decimals)});
 }
 
 QString AppLocalizationsOwn::returnToOtherParty(const QString& billNumber) const

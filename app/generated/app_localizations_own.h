@@ -76,8 +76,9 @@ public:
         // How far a long export has come, beside its ring.
         exportPagesWritten,    // %1: the pages written, %2: the pages in all
         exportRowsWritten,     // %1: the rows written, %2: the rows in all
+        figureTooFine,         // %1: the field, %2: how many decimals it takes
     };
-    static constexpr int keyCount = 52;
+    static constexpr int keyCount = 53;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The texts of a language by its code (English for a code it does not know).
@@ -123,6 +124,9 @@ public:
     QString companionSendFailed() const { return text(Key::companionSendFailed); }
     QString storeBeingReplaced() const { return text(Key::storeBeingReplaced); }
     QString figureTooLarge(const QString& field) const { return _with(Key::figureTooLarge, field); }
+    // A figure typed finer than its field holds: a quantity finer than a thousandth (3), money
+    // finer than a paisa (2).
+    QString figureTooFine(const QString& field, int decimals) const;
     // The work waiting for the cloud in the user's terms: "2 bills, 1 payment and 3 other
     // changes"; "3 changes" when only other changes wait.
     QString waitingWork(const WaitingWork& work) const;

@@ -9,6 +9,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/form_field.h"
 #include "fake_bill_delivery.h"
 #include "features/billing/screens/add_to_cart_dialog.h"
 #include "features/billing/screens/admin_approval_dialog.h"
@@ -373,6 +374,23 @@ const GalleryRegistration addToCart({
         return once<AddToCartDialog>(h, [](CheckoutScreen* screen, CheckoutController& c) {
             AddToCartDialog::open(screen, c, itemOf(c, QStringLiteral("cap")));
         });
+    },
+});
+
+// A quantity finer than a thousandth typed in the dialog, refused under its field.
+const GalleryRegistration addToCartTooFine({
+    QStringLiteral("checkout_add_to_cart_too_fine"),
+    newSale,
+    [](ScreenHarness& h) {
+        const bool open = once<AddToCartDialog>(h, [](CheckoutScreen* screen, CheckoutController& c) {
+            AddToCartDialog::open(screen, c, itemOf(c, QStringLiteral("cap")));
+        });
+        if (!open) return false;
+        if (h.find<FormField>(QStringLiteral("quantityField"))->error().isEmpty()) {
+            h.type(QStringLiteral("quantityField"), QStringLiteral("0.0005"));
+            h.type(QStringLiteral("rateField"), QStringLiteral("10.005"));
+        }
+        return true;
     },
 });
 

@@ -77,6 +77,27 @@ const GalleryRegistration notANumber({
     },
 });
 
+// Figures finer than their fields hold (a rate to the paisa, a stock to the thousandth) and a
+// rate too large to hold, each refused under its field at Save, naming the field.
+const GalleryRegistration tooFine({
+    QStringLiteral("add_item_too_fine"),
+    [](ScreenHarness& h) -> QWidget* {
+        StockRecords::seedShop(h.db());
+        auto* form = new AddItemScreen(h.scope(), std::nullopt, QStringLiteral("Pulses"));
+        typeInto(form, "itemNameField", QStringLiteral("Saffron"));
+        typeInto(form, "sellingRateField", QStringLiteral("10.005"));
+        typeInto(form, "openingStockField", QStringLiteral("0.0005"));
+        typeInto(form, "minStockField", QStringLiteral("99999999999999"));
+        return form;
+    },
+    [](ScreenHarness& h) {
+        AddItemScreen* form = formOf(h);
+        if (!form) return false;
+        if (form->controller().lastCheck().passed()) form->save();
+        return !form->controller().lastCheck().passed();
+    },
+});
+
 const GalleryRegistration editing({
     QStringLiteral("add_item_edit"),
     [](ScreenHarness& h) -> QWidget* { return editMustardOil(h); },

@@ -1,8 +1,11 @@
 // Numbers as people write them, and what each reads as: the one table that the number reader, the
 // number fields of the forms and the spreadsheet import are all held to. A case without a value is
 // no number; an empty or blank text is no number either (a field or a cell left blank takes its
-// default, which the tests of those say).
+// default, which the tests of those say). kFineTexts are figures by how many decimals they carry,
+// which every field holds to: a quantity takes 3, money and percentages 2.
 #pragma once
+
+#include <QString>
 
 #include <iterator>
 #include <optional>
@@ -95,4 +98,36 @@ inline int unreadableNumberTexts()
     for (const NumberText& c : kNumberTexts)
         if (!c.value && *c.text) ++count;
     return count;
+}
+
+// Figures and the decimals they carry, trailing zeros not counted. Finer than a field holds, a
+// figure is refused, never rounded: 0.0005 kg is not billed as 0.001, ₹10.005 not as ₹10.01.
+struct FineText {
+    const char* text; // UTF-8
+    int decimals;
+};
+
+inline const FineText kFineTexts[] = {
+    {"0.0005", 4},      // half a thousandth of a kilogram of saffron
+    {"0.0004", 4},
+    {"10.005", 3},      // half a paisa above ten rupees
+    {"10.0050", 3},     // a trailing zero adds nothing
+    {"₹ 10.005", 3},
+    {"1,250.125", 3},
+    {"१०.००५", 3},
+    {"0.125", 3},
+    {"0.001", 3},
+    {"10.01", 2},
+    {"10.50", 1},
+    {"10.500", 1},
+    {"2.5", 1},
+    {"7", 0},
+    {"1,00,000.00", 0},
+};
+
+// What a field of `decimals` decimals labelled `field` says of the text: its refusal, or nothing.
+inline QString fineRefusal(const FineText& c, int decimals, const QString& field)
+{
+    if (c.decimals <= decimals) return {};
+    return QStringLiteral("%1 takes at most %2 digits after the decimal point.").arg(field).arg(decimals);
 }

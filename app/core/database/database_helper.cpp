@@ -332,8 +332,9 @@ qint64 DatabaseHelper::_writeRow(SqliteConnection& db, const QString& tableName,
         values[size_t(i)] = &value;
         columns |= quint64(1) << i;
     }
-    // Every value is checked, in key order, before anything is bound; then the signs. A date given
-    // in another form is bound in the one stored form (RowCheck (4)).
+    // Every value is checked, in key order, before anything is bound; then the signs and the
+    // typed figures' decimals. A date given in another form is bound in the one stored form
+    // (RowCheck (4)).
     std::array<QVariant, kMostColumns> restated;
     for (int i = 0; i < table->size(); ++i) {
         if (!values[size_t(i)]) continue;
@@ -346,6 +347,10 @@ qint64 DatabaseHelper::_writeRow(SqliteConnection& db, const QString& tableName,
     for (const int i : table->notNegative())
         if (values[size_t(i)])
             if (QString why = RowCheck::Table::signProblem(table->column(i), *values[size_t(i)]); !why.isEmpty())
+                throw AppException(why);
+    for (const auto& [i, decimals] : table->fine())
+        if (values[size_t(i)])
+            if (QString why = RowCheck::Table::fineProblem(table->column(i), decimals, *values[size_t(i)]); !why.isEmpty())
                 throw AppException(why);
 
     const WriteShape shape{table, columns, kind};

@@ -575,8 +575,9 @@ private:
     void _billChanged(const QString& id) { _billChangedAt.insert(id, ++_writeSerial); }
 
     // Row writing from maps: only keys that are columns of the table are kept (others are dropped
-    // with a log line), and their values must pass RowCheck, its signs included (the cloud replace
-    // writes through TableWriter, which asks no signs); values are bound straight from the map.
+    // with a log line), and their values must pass RowCheck, its signs and typed figures' decimals
+    // included (the cloud replace writes through TableWriter, which asks neither); values are
+    // bound straight from the map.
     // `set` gives columns their values as if the map held them (over its own key of that name),
     // so a caller adding the business id copies no map. The statement of each table, kind of write
     // and set of columns written is made once per open file (_writeStatements).

@@ -106,7 +106,50 @@ const QHash<QString, QStringList>& notNegative()
     return columns;
 }
 
+// The figures typed into records, with how many decimals each holds.
+const QHash<QString, QList<std::pair<QString, int>>>& fineColumns()
+{
+    constexpr int kPaisa = 2, kThousandth = 3;
+    static const QHash<QString, QList<std::pair<QString, int>>> columns = {
+        {QStringLiteral("items"),
+         {{QStringLiteral("default_rate"), kPaisa}, {QStringLiteral("current_stock"), kThousandth},
+          {QStringLiteral("min_stock"), kThousandth}, {QStringLiteral("tax_rate_percent"), kPaisa},
+          {QStringLiteral("last_purchase_rate"), kPaisa}}},
+        {QStringLiteral("parties"), {{QStringLiteral("opening_balance"), kPaisa}}},
+        {QStringLiteral("transactions"),
+         {{QStringLiteral("discount_value"), kPaisa}, {QStringLiteral("gross_weight"), kThousandth},
+          {QStringLiteral("net_weight"), kThousandth}}},
+        {QStringLiteral("transaction_items"),
+         {{QStringLiteral("quantity"), kThousandth}, {QStringLiteral("rate_applied"), kPaisa},
+          {QStringLiteral("discount_amount"), kPaisa}, {QStringLiteral("tax_rate_percent"), kPaisa}}},
+        {QStringLiteral("payments"), {{QStringLiteral("amount"), kPaisa}}},
+        {QStringLiteral("expenses"), {{QStringLiteral("amount"), kPaisa}}},
+    };
+    return columns;
+}
+
 } // namespace
+
+QString RowCheck::Table::fineProblem(const Column& column, int decimals, const QVariant& value)
+{
+    if (!isRealType(value.typeId())) return {}; // an integer has no decimals; anything else is check()'s
+    const std::optional<int> has = MoneyMath::decimalsOf(value.toDouble());
+    if (!has || *has <= decimals) return {};
+    return column.name()
+        + (decimals >= 3 ? QStringLiteral(" is finer than a thousandth") : QStringLiteral(" is finer than a paisa"));
+}
+
+QString RowCheck::fineProblem(const QString& table, const QVariantMap& row)
+{
+    const Table* checks = RowCheck::table(table);
+    if (!checks) return {};
+    for (const auto& [i, decimals] : checks->fine()) {
+        const auto value = row.constFind(checks->column(i).name());
+        if (value == row.constEnd()) continue;
+        if (QString why = Table::fineProblem(checks->column(i), decimals, *value); !why.isEmpty()) return why;
+    }
+    return {};
+}
 
 QString RowCheck::Table::signProblem(const Column& column, const QVariant& value)
 {
@@ -227,6 +270,9 @@ const RowCheck::Table* RowCheck::table(const QString& name)
             checks._name = table;
             for (const QString& column : names) checks._columns.append(RowCheck::column(table, column));
             for (const QString& column : notNegative().value(table)) checks._notNegative.append(int(names.indexOf(column)));
+            for (const auto& [column, decimals] : fineColumns().value(table))
+                checks._fine.append({int(names.indexOf(column)), decimals});
+            std::sort(checks._fine.begin(), checks._fine.end());
         }
         return out;
     }();

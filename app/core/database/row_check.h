@@ -24,6 +24,15 @@
 // later bill would carry them). A stock and an opening balance may be: a stock is what it is, and
 // a balance below 0 is what the shop owes. The cloud replace does not ask it of the documents it
 // restores, which earlier versions may have written so and which must still restore.
+//
+// fineProblem() holds them to another: a figure typed into a record is kept as typed, so the store
+// takes none finer than its column holds (core/utils/money.h, decimalsOf): a line's quantity, a
+// stock, a minimum and a weight to the thousandth; a rate, a discount, an opening balance, a
+// payment and an expense to the paisa; a GST rate and a bill's discount value to the hundredth.
+// "quantity is finer than a thousandth" (0.0004 would be counted as 0 by every return),
+// "rate_applied is finer than a paisa". The figures the store works out itself (totals, taxes,
+// balances) are whole paise already and are not asked; nor does the cloud replace ask it of the
+// documents it restores, which earlier versions may have written finer.
 #pragma once
 
 #include <QString>
@@ -31,6 +40,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 class RowCheck {
 public:
@@ -45,6 +55,8 @@ public:
     // the row keeps the rule. Values that are no number are left to check().
     static void checkSigns(const QString& table, const QVariantMap& row);
     static QString signProblem(const QString& table, const QVariantMap& row);
+    // The first value of the row finer than its column holds; empty when there is none.
+    static QString fineProblem(const QString& table, const QVariantMap& row);
 
     // The check of one column, looked up once by a writer of many rows; problem() answers as
     // RowCheck::problem does for that column.
@@ -79,6 +91,10 @@ public:
         QString problem(int i, const QVariant& value) const { return _columns.at(i).problem(value); }
         // Why the value cannot stand in a column never below 0; empty when it can.
         static QString signProblem(const Column& column, const QVariant& value);
+        // The typed figures' columns with the decimals each holds (fineProblem), in key order.
+        const QList<std::pair<int, int>>& fine() const { return _fine; }
+        // Why the value is finer than a column of `decimals` decimals holds; empty when it is not.
+        static QString fineProblem(const Column& column, int decimals, const QVariant& value);
 
         // Calls place(column, value) for every key of the row that is a column, in key order, and
         // unknown(key) for every other key.
@@ -104,6 +120,7 @@ public:
         QString _name;
         QList<Column> _columns; // in key order
         QList<int> _notNegative;
+        QList<std::pair<int, int>> _fine;
     };
     // The checks of a table of the schema; null for a table it does not have.
     static const Table* table(const QString& name);

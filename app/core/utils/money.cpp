@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 constexpr qint64 kLimit15 = 999'999'999'999'999;
@@ -61,6 +62,24 @@ std::optional<qint64> MoneyMath::scaledDecimal(double value, int decimals)
     return value < 0 ? -result : result;
 }
 
+std::optional<int> MoneyMath::decimalsOf(double value)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    // d.dddddddddddddde±x: 15 significant digits.
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    if (written.ec != std::errc()) return std::nullopt;
+    const std::string_view text(buffer, size_t(written.ptr - buffer));
+    const size_t e = text.find('e');
+    const size_t point = text.find('.');
+    if (e == std::string_view::npos) return std::nullopt;
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1, e - point - 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    return std::max(0, int(fraction.size()) - exponent);
+}
+
 std::optional<Percent> Percent::fromPercent(double percent)
 {
     const std::optional<qint64> units = MoneyMath::scaledDecimal(percent, 4);
@@ -79,6 +98,20 @@ Quantity Quantity::of(double units)
 {
     if (const std::optional<Quantity> q = fromDouble(units)) return *q;
     return Quantity(std::signbit(units) ? -kLimitThousandths - 1 : kLimitThousandths + 1);
+}
+
+std::optional<Quantity> Quantity::exactly(double units)
+{
+    const std::optional<int> decimals = MoneyMath::decimalsOf(units);
+    if (!decimals || *decimals > 3) return std::nullopt;
+    return fromDouble(units);
+}
+
+std::optional<Money> Money::exactly(double rupees)
+{
+    const std::optional<int> decimals = MoneyMath::decimalsOf(rupees);
+    if (!decimals || *decimals > 2) return std::nullopt;
+    return fromRupees(rupees);
 }
 
 std::optional<Money> Money::fromRupees(double rupees)

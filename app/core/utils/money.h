@@ -43,6 +43,14 @@ qint64 mulDivRounded(qint64 a, qint64 b, qint64 c);
 // than 15 significant digits (abs above 999,999,999,999,999).
 std::optional<qint64> scaledDecimal(double value, int decimals);
 
+// How many decimals the figure has: the digits after the point of the double written with 15
+// significant digits, trailing zeros dropped (10.005 has 3, 0.0004 has 4, 2.50 has 1, 300 has 0).
+// Fifteen digits are what a typed figure can carry (core/utils/number_parser.h), so a figure
+// someone typed or a file held has its own decimals here, while the binary residue of adding such
+// figures (0.1 + 0.2 = 0.30000000000000004) is not taken for decimals of its own. None when the
+// double is not finite.
+std::optional<int> decimalsOf(double value);
+
 // An exact sum of fractions, rounded once at the end: the GST of a bill is the sum over its lines
 // of amount x net / gross x rate / (100 + rate), whose denominators differ from rate to rate, and
 // its parts are rounded to the paisa only once that sum is known exactly. Terms with the same
@@ -102,6 +110,9 @@ public:
     // As fromDouble, for a quantity already checked or stored; beyond the limit it is a quantity
     // beyond the limit (withinLimit() false), so a later check still refuses it.
     static Quantity of(double units);
+    // The figure as it is, when it is one: none when it is finer than a thousandth or beyond the
+    // limit (a typed 0.0005 kg is refused, never taken as 0.001).
+    static std::optional<Quantity> exactly(double units);
 
     constexpr qint64 thousandths() const { return _thousandths; }
     double toDouble() const { return double(_thousandths) / 1000.0; }
@@ -132,6 +143,9 @@ public:
     // As fromRupees, for an amount already checked or stored. Beyond the limit (or not finite)
     // it is an amount beyond the limit (withinLimit() false), so a later check still refuses it.
     static Money of(double rupees);
+    // The figure as it is, when it is one: none when it is finer than a paisa or beyond the limit
+    // (a typed 10.005 is refused, never taken as 10.01).
+    static std::optional<Money> exactly(double rupees);
 
     constexpr qint64 paise() const { return _paise; }
     // The double nearest to the amount in rupees (exact to the paisa within the limit).

@@ -1,5 +1,7 @@
 #include "number_parser.h"
 
+#include "core/utils/money.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -108,4 +110,18 @@ std::optional<qint64> NumberParser::parseWhole(const QString& text)
 bool NumberParser::readsAsNumberOrBlank(const QString& text)
 {
     return text.trimmed().isEmpty() || parse(text).has_value();
+}
+
+std::optional<int> NumberParser::decimalsOf(const QString& text)
+{
+    // A number parse takes has at most 15 significant digits, all of which decimalsOf sees.
+    const std::optional<double> value = parse(text);
+    return value ? MoneyMath::decimalsOf(*value) : std::nullopt;
+}
+
+std::optional<double> NumberParser::parseTo(const QString& text, int decimals)
+{
+    const std::optional<double> value = parse(text);
+    if (!value || MoneyMath::decimalsOf(*value).value_or(decimals + 1) > decimals) return std::nullopt;
+    return value;
 }

@@ -12,7 +12,8 @@
 // currency mark, "NaN", "Infinity", "1e5", "0x1A", and a figure a double cannot hold as written:
 // more than 15 significant digits ("1234567890123456", "0.1234567890123456789") or 10^15 and
 // beyond. What a field may hold as money or a quantity is narrower still (core/utils/money.h):
-// the forms refuse a figure beyond that limit naming the field.
+// the forms refuse a figure beyond that limit naming the field, and a figure finer than the field
+// holds (decimalsOf): a quantity finer than a thousandth, money finer than a paisa.
 #pragma once
 
 #include <QString>
@@ -27,4 +28,10 @@ std::optional<qint64> parseWhole(const QString& text);
 // A field's text that parse reads, or blank (a field left empty takes its default): what a form
 // may save. Anything else is refused, never stored as 0.
 bool readsAsNumberOrBlank(const QString& text);
+// How many decimals the number written has, trailing zeros not counted: "10.005" has 3,
+// "0.0005" 4, "12.50" 1, "1,250" 0. None for a text parse refuses.
+std::optional<int> decimalsOf(const QString& text);
+// parse, for a number of at most `decimals` decimals; none for a finer one ("10.005" with 2), as
+// for anything parse refuses. A figure is taken as written or not at all, never rounded.
+std::optional<double> parseTo(const QString& text, int decimals);
 }

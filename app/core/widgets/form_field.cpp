@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "core/utils/number_parser.h"
+#include "core/widgets/typed_figure.h"
+#include "generated/app_localizations.h"
 #include "kit_texts.h"
 
 namespace {
@@ -207,6 +209,7 @@ bool NumberField::isTyped() const
 
 void NumberField::setLanguage(const QString& languageCode)
 {
+    _language = languageCode;
     _invalidText = KitTexts::text(KitTexts::Word::InvalidNumber, languageCode);
     _wholeText = KitTexts::text(KitTexts::Word::WholeNumber, languageCode);
     _negativeText = KitTexts::text(KitTexts::Word::NotNegative, languageCode);
@@ -221,7 +224,10 @@ bool NumberField::validate()
         refusal = _invalidText;
     else if (_whole && !NumberParser::parseWhole(_edit->text()))
         refusal = _wholeText.isEmpty() ? _invalidText : _wholeText;
-    else if (!_allowNegative && *v < 0)
+    else if (_decimals >= 0)
+        refusal = TypedFigure::problem(_edit->text(), _decimals, _fieldName.isEmpty() ? label() : _fieldName,
+                                       TypedFigure::catalogueOf(_language));
+    if (refusal.isEmpty() && v && !_allowNegative && *v < 0)
         refusal = _negativeText.isEmpty() ? _invalidText : _negativeText;
     if (!refusal.isEmpty()) {
         setError(refusal);
@@ -270,6 +276,7 @@ private:
 MoneyField::MoneyField(const QString& objectName, const QString& label, QWidget* parent)
     : NumberField(objectName, label, parent)
 {
+    setDecimals(TypedFigure::kMoneyDecimals);
     auto* rupee = new QLabel(QStringLiteral("₹"), lineEdit());
     rupee->setObjectName(objectName + QStringLiteral("Currency"));
     rupee->setFixedHeight(lineEdit()->sizeHint().height());

@@ -84,11 +84,18 @@ public:
     void setAllowNegative(bool allow) { _allowNegative = allow; }
     // Only a number without a fraction is taken (a count, a number of days).
     void setWholeNumber(bool whole) { _whole = whole; }
+    // At most this many decimals are taken (TypedFigure: 3 for a quantity, 2 for money and
+    // percentages), and no figure larger than the store holds to them; -1 (the default) for a
+    // figure of any precision. The refusal names the field by its label, or by the name given to
+    // setFieldName when its label stands outside it.
+    void setDecimals(int decimals) { _decimals = decimals; }
+    void setFieldName(const QString& name) { _fieldName = name; }
     void setInvalidText(const QString& text) { _invalidText = text; }
-    // The refusals in the language of the code: not a number, not whole, below 0.
+    // The refusals in the language of the code: not a number, not whole, finer or larger than the
+    // field holds, below 0.
     void setLanguage(const QString& languageCode);
-    // Not a number / not whole / negative, then the field's own check. A refusal without its own
-    // text (set by setLanguage) says the field's invalid text.
+    // Not a number / not whole / finer or larger than it holds / negative, then the field's own
+    // check. A refusal without its own text (set by setLanguage) says the field's invalid text.
     bool validate() override;
 
 private:
@@ -96,12 +103,16 @@ private:
     bool _allowEmpty = true;
     bool _allowNegative = false;
     bool _whole = false;
+    int _decimals = -1;
+    QString _fieldName;
+    QString _language = QStringLiteral("en");
     QString _invalidText = QStringLiteral("Enter a valid number");
     QString _wholeText;
     QString _negativeText;
 };
 
-// A rupee amount: a number field with "₹" before it and two decimals when set.
+// A rupee amount: a number field with "₹" before it, two decimals when set, and no figure finer
+// than a paisa taken.
 class MoneyField : public NumberField {
     Q_OBJECT
 public:

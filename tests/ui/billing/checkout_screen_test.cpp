@@ -396,7 +396,7 @@ TEST_F(CheckoutScreenTest, SearchAddToCartAndTheCartsControls)
     auto* cart = h.find<QListView>("cartList");
     const QVariantMap row = cart->model()->index(0, 0).data(RowListModel::RowRole).toMap();
     EXPECT_EQ(row.value("title"), "Jeans (32) x 2");
-    EXPECT_EQ(row.value("subtitle"), "Rate: ₹1299.00 | Disc: ₹129.90");
+    EXPECT_EQ(row.value("subtitle"), "Rate: ₹1299.00 | Disc: ₹129.90 | GST: 12%");
     EXPECT_EQ(row.value("amount"), "₹2338.20");
 
     clickCart(0, CartDelegate::Part::plus);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/utils/number_parser.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/screen.h"
+#include "core/utils/money.h"
 #include "number_texts.h"
 #include "screen_harness.h"
 
@@ -41,6 +44,68 @@ TEST(NumberParser, AWholeNumberHasNoFractionAndIsHeldExactly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumberParser::parseWhole(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+// How many decimals a figure carries, as every field and the store count them: trailing zeros add
+// none, and the binary residue of adding typed figures (0.1 + 0.2) is not taken for decimals.
+TEST(NumberParser, TheDecimalsOfAFigureAreTheDigitsTypedAfterItsPoint)
+{
+    for (const FineText& c : kFineTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(NumberParser::decimalsOf(text), c.decimals) << c.text;
+        EXPECT_EQ(NumberParser::parseTo(text, 2).has_value(), c.decimals <= 2) << c.text;
+        EXPECT_EQ(NumberParser::parseTo(text, 3).has_value(), c.decimals <= 3) << c.text;
+        if (c.decimals <= 3) EXPECT_EQ(NumberParser::parseTo(text, 3), NumberParser::parse(text)) << "taken as typed: " << c.text;
+    }
+    EXPECT_EQ(NumberParser::decimalsOf("abc"), std::nullopt);
+    EXPECT_EQ(NumberParser::parseTo("abc", 2), std::nullopt);
+    EXPECT_EQ(MoneyMath::decimalsOf(0.1 + 0.2), 1);
+    EXPECT_EQ(MoneyMath::decimalsOf(365.77 - 36.58), 2);
+    EXPECT_EQ(MoneyMath::decimalsOf(1.1 - 0.3), 1);
+    EXPECT_EQ(MoneyMath::decimalsOf(0.0004), 4);
+    EXPECT_EQ(MoneyMath::decimalsOf(99999999999.999), 3);
+    EXPECT_EQ(MoneyMath::decimalsOf(-12.345), 3);
+    EXPECT_EQ(MoneyMath::decimalsOf(1e-9), 9);
+    EXPECT_EQ(MoneyMath::decimalsOf(3e20), 0);
+    EXPECT_EQ(MoneyMath::decimalsOf(std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(Money::exactly(10.005), std::nullopt);
+    EXPECT_EQ(Money::exactly(10.05), Money::fromPaise(1005));
+    EXPECT_EQ(Quantity::exactly(0.0005), std::nullopt);
+    EXPECT_EQ(Quantity::exactly(0.001), Quantity::fromThousandths(1));
+}
+
+// A field that holds a number of decimals refuses a finer figure, and one too large to hold to
+// them, naming itself in the language set; it takes every other as typed.
+TEST(FormKit, ANumberFieldRefusesAFigureFinerThanItHoldsNamingItself)
+{
+    ScreenHarness h;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* quantity = new NumberField("quantity", "Quantity (kg)", page);
+    quantity->setDecimals(3);
+    auto* rate = new MoneyField("rate", "Rate (₹)", page);
+    layout->addWidget(quantity);
+    layout->addWidget(rate);
+    h.show(page);
+    for (const FineText& c : kFineTexts) {
+        SCOPED_TRACE(c.text);
+        h.type("quantity", QString::fromUtf8(c.text));
+        h.type("rate", QString::fromUtf8(c.text));
+        EXPECT_EQ(quantity->validate(), c.decimals <= 3);
+        EXPECT_EQ(quantity->error(), fineRefusal(c, 3, "Quantity (kg)"));
+        EXPECT_EQ(rate->validate(), c.decimals <= 2) << "a money field holds the paisa";
+        EXPECT_EQ(rate->error(), fineRefusal(c, 2, "Rate (₹)"));
+    }
+    h.type("rate", "99999999999999");
+    EXPECT_FALSE(rate->validate());
+    EXPECT_EQ(rate->error(), "Rate (₹) is too large to work out to the paisa.");
+    h.type("quantity", "999999999999.999");
+    EXPECT_TRUE(quantity->validate()) << "the largest quantity held to the thousandth";
+    quantity->setLanguage("ur");
+    quantity->setFieldName("مقدار");
+    h.type("quantity", "0.0005");
+    EXPECT_FALSE(quantity->validate());
+    EXPECT_EQ(quantity->error(), "مقدار میں اعشاریہ کے بعد زیادہ سے زیادہ 3 ہندسے دیے جا سکتے ہیں۔");
 }
 
 namespace {

@@ -493,6 +493,47 @@ TEST_F(DataImportTest, RowsWithASalePriceBelowZeroStopTheImportNamingThem)
     EXPECT_DOUBLE_EQ(partyNamed("Mehta").value("opening_balance").toDouble(), -1200);
 }
 
+// A figure finer than it is kept (a stock finer than a thousandth, a sale price or a balance finer
+// than a paisa), written as a number or as text, is never imported as another: the import stops,
+// names every such row and writes nothing. Figures as fine as they are kept come in as written.
+TEST_F(DataImportTest, RowsWithAFigureFinerThanItIsKeptStopTheImportNamingThem)
+{
+    open();
+    QList<QList<QVariant>> rows{{"Name", "Category", "Current Stock", "Sale Price", "Unit"}};
+    QStringList finer;
+    for (int i = 0; i < int(std::size(kFineTexts)); ++i) {
+        const FineText& c = kFineTexts[i];
+        const QString text = QString::fromUtf8(c.text);
+        // The figure as the stock and, in a row of its own, as the sale price.
+        rows << QList<QVariant>{QStringLiteral("Stock %1").arg(i), "Grocery", text, 10, "kg"};
+        if (c.decimals > 3) finer << QStringLiteral("Stock, row %1").arg(rows.size());
+        rows << QList<QVariant>{QStringLiteral("Price %1").arg(i), "Grocery", 1, text, "kg"};
+        if (c.decimals > 2) finer << QStringLiteral("Stock, row %1").arg(rows.size());
+    }
+    rows << QList<QVariant>{"Number cell", "Grocery", 1, 10.005, "kg"}; // a cell holding the number itself
+    finer << QStringLiteral("Stock, row %1").arg(rows.size());
+    const QString said = importThrough("importItemsCard", file("finer.xlsx", {{"Stock", rows}}));
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Error importing items: %1 rows with a figure finer than it is kept: a stock "
+                                               "takes at most 3 decimals, a rate or a balance 2: ")
+                                    .arg(finer.size())
+                                + QStringList(finer.mid(0, 5)).join("; ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(" and %1 more. Nothing was imported.").arg(finer.size() - 5))) << said.toStdString();
+    EXPECT_EQ(count("items"), 0) << "all or nothing";
+
+    const QList<Sheet> parties{{"P", {{"Name", "Phone", "Type", "Balance"}, {"Mehta", "", "supplier", "1,250.125"}}}};
+    EXPECT_EQ(importThrough("importPartiesCard", file("parties.xlsx", parties)),
+              "Error importing parties: 1 row with a figure finer than it is kept: a stock takes at most 3 decimals, a "
+              "rate or a balance 2: P, row 2. Nothing was imported.");
+    EXPECT_EQ(count("parties"), 0);
+
+    const QList<Sheet> fine{{"Stock", {{"Name", "Category", "Current Stock", "Sale Price", "Unit"},
+                                       {"Saffron", "Grocery", "0.125", "10.05", "kg"}}}};
+    EXPECT_EQ(importThrough("importItemsCard", file("fine.xlsx", fine)), "Successfully imported 1 items!");
+    EXPECT_DOUBLE_EQ(itemNamed("Saffron").value("current_stock").toDouble(), 0.125);
+    EXPECT_DOUBLE_EQ(itemNamed("Saffron").value("default_rate").toDouble(), 10.05);
+}
+
 TEST_F(DataImportTest, ASheetOfHeadersOnlyImportsNothing)
 {
     open();

@@ -255,6 +255,73 @@ TEST_P(ValueChecksTest, ItemsAndPartiesWrittenHereKeepTheirSigns)
     EXPECT_DOUBLE_EQ(storedBalance("p10"), -1);
 }
 
+// A figure typed into a record is stored as typed or refused: finer than its column holds (a
+// quantity, stock or weight finer than a thousandth; a rate, discount, balance, payment or expense
+// finer than a paisa; a GST rate or discount value finer than a hundredth) on every path that
+// writes one, naming the column, writing nothing.
+TEST_P(ValueChecksTest, TypedFiguresFinerThanTheirColumnHoldsAreRefused)
+{
+    const QVariantMap sale = bill("s1", TransactionType::sale, "cust", 100);
+    const QVariantMap soap = line("l1", "s1", "soap", 1, 100);
+    const QVariantMap item{{"id", "i9"}, {"name", "Nine"}, {"current_stock", 1.0}, {"default_rate", 10.0}};
+    const QVariantMap party{{"id", "p9"}, {"name", "Nine"}, {"party_type", "customer"}, {"opening_balance", 0.0}};
+    const QVariantMap expense{{"id", "e9"}, {"description", "Rent"}, {"amount", 10.0}, {"date", "2026-03-01"}};
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"0.0004 kg on a line", [&] { db->saveTransaction(sale, {withValue(soap, "quantity", 0.0004)}); },
+         "quantity is finer than a thousandth"},
+        {"a rate of 10.005", [&] { db->saveTransaction(sale, {withValue(soap, "rate_applied", 10.005)}); },
+         "rate_applied is finer than a paisa"},
+        {"a line discount of 0.0005", [&] { db->saveTransaction(sale, {withValue(soap, "discount_amount", 0.0005)}); },
+         "discount_amount is finer than a paisa"},
+        {"a line's GST rate of 0.125", [&] { db->saveTransaction(sale, {withValue(soap, "tax_rate_percent", 0.125)}); },
+         "tax_rate_percent is finer than a paisa"},
+        {"a bill discount of 7.125 %", [&] { db->saveTransaction(withValue(sale, "discount_value", 7.125), {soap}); },
+         "discount_value is finer than a paisa"},
+        {"a gross weight of 1.0005", [&] { db->saveTransaction(withValue(sale, "gross_weight", 1.0005), {soap}); },
+         "gross_weight is finer than a thousandth"},
+        {"a payment of 0.005 with the bill", [&] { db->saveTransaction(sale, {soap}, payment("y1", "cust", 0.005, "in")); },
+         "amount is finer than a paisa"},
+        {"a payment of 100.125", [&] { db->insertPayment(payment("y2", "cust", 100.125, "in")); }, "amount is finer than a paisa"},
+        {"an expense of 10.005", [&] { db->insertExpense(withValue(expense, "amount", 10.005)); }, "amount is finer than a paisa"},
+        {"an item's rate of 10.005", [&] { db->insertItem(withValue(item, "default_rate", 10.005)); },
+         "default_rate is finer than a paisa"},
+        {"an item's stock of 0.0005", [&] { db->insertItem(withValue(item, "current_stock", 0.0005)); },
+         "current_stock is finer than a thousandth"},
+        {"an item's minimum of 2.0005", [&] { db->insertItem(withValue(item, "min_stock", 2.0005)); },
+         "min_stock is finer than a thousandth"},
+        {"an item's GST rate of 0.125", [&] { db->insertItem(withValue(item, "tax_rate_percent", 0.125)); },
+         "tax_rate_percent is finer than a paisa"},
+        {"an opening balance of 0.125", [&] { db->insertParty(withValue(party, "opening_balance", 0.125)); },
+         "opening_balance is finer than a paisa"},
+        {"an import of a rate of 10.005",
+         [&] { db->importItems({item, withValue(withValue(item, "id", "i10"), "default_rate", 10.005)}, {"Stock, row 2", "Stock, row 3"}); },
+         "Stock, row 3: default_rate is finer than a paisa"},
+        {"an import of a balance of 0.001",
+         [&] { db->importParties({withValue(party, "opening_balance", 0.001)}, {"Parties, row 2"}); },
+         "Parties, row 2: opening_balance is finer than a paisa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = everything();
+        EXPECT_EQ(errorOf(c.write), c.error);
+        EXPECT_EQ(everything(), before) << "nothing written";
+    }
+
+    // Taken as given: figures as fine as their columns, and the binary residue of adding typed
+    // figures (0.1 + 0.2 is 0.30000000000000004), which no one typed.
+    db->saveTransaction(withValue(sale, "discount_value", 7.5),
+                        {withValue(withValue(soap, "quantity", 0.001), "rate_applied", 10.05), withValue(line("l2", "s1", "soap", 1, 100), "quantity", 0.1 + 0.2)});
+    db->insertItem(withValue(withValue(item, "default_rate", 0.01), "current_stock", 0.125));
+    db->insertParty(withValue(party, "opening_balance", -0.5));
+    EXPECT_DOUBLE_EQ(db->database().scalar("SELECT SUM(quantity) FROM transaction_items WHERE transaction_id = 's1'").toDouble(), 0.301);
+    EXPECT_DOUBLE_EQ(stock("i9"), 0.125);
+}
+
 TEST_P(ValueChecksTest, ATotalDamagedBeforeTheseChecksDoesNotBlockTheBusiness)
 {
     // A file written by an earlier version: a balance and a stock that are not numbers any more.

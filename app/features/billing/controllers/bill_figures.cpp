@@ -68,7 +68,7 @@ GSTBreakdown BillFigures::billGst(const QList<CartItem>& cart, const TaxContext&
     const bool interStateByStates = !CalculatorService::sameState(tax.businessState, tax.partyState);
     for (const CartItem& line : cart) {
         const bool billed = tax.billed.has_value();
-        const Percent rate = Percent::ofPercent(billed ? tax.billed->ratePercent.value(line.item.id, 0.0) : line.item.taxRatePercent);
+        const Percent rate = Percent::ofPercent(tax.ratePercentOf(line));
         const bool interState = billed ? tax.billed->interState : interStateByStates;
         const Wide denominator = Wide(gross.paise()) * (tax.taxInclusive ? kWhole + rate.units() : kWhole);
         if (denominator == 0) continue;

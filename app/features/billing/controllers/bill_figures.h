@@ -10,7 +10,7 @@
 //   D = the bill discount: value x S / 100 for a percentage, rounded to the paisa; the value for
 //       flat; kept in [0, S]
 //   N = S - D;  factor = N / S (1 when S is 0)
-//   B = the GST of L x N / S at the line item's rate (for a return against a bill, at the rate and
+//   B = the GST of L x N / S at the rate the line bears (for a return against a bill, at the rate and
 //       on the basis that bill charged): L x N / S x rate / 100 on top of tax-exclusive prices,
 //       L x N / S x rate / (100 + rate) within tax-inclusive ones; summed exactly over the lines,
 //       split CGST/SGST (halves) or IGST as CalculatorService splits it, each part rounded to the
@@ -50,6 +50,13 @@ struct TaxContext {
 
     static TaxContext of(const std::optional<BusinessProfile>& profile, const std::optional<Party>& party,
         const std::optional<BilledTax>& billed = std::nullopt);
+
+    // The GST rate the line is taxed at: the returned bill's rate for its item, else the rate the
+    // line bears (CartItem::taxRatePercent).
+    double ratePercentOf(const CartItem& line) const
+    {
+        return billed ? billed->ratePercent.value(line.item.id, 0.0) : line.taxRatePercent();
+    }
 };
 
 struct BillFigures {

@@ -18,6 +18,7 @@
 #include "core/utils/number_parser.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "features/billing/bill_delivery.h"
 #include "generated/app_localizations_own.h"
 #include "platform/clock.h"
@@ -260,12 +261,19 @@ QString CheckoutController::despatchProblem() const
     const struct {
         const QString& text;
         bool whole;
-    } figures[] = {{d.cases, true}, {d.pkgs, true}, {d.grossWeight, false}, {d.netWeight, false}};
+        const char* label; // as the despatch section labels the field
+    } figures[] = {{d.cases, true, "Cases"}, {d.pkgs, true, "Pkgs"}, {d.grossWeight, false, "Gross Wt"},
+                   {d.netWeight, false, "Net Wt"}};
     for (const auto& figure : figures) {
         if (figure.text.trimmed().isEmpty()) continue;
         const std::optional<double> value = NumberParser::parse(figure.text);
         if (!value) return KitTexts::text(KitTexts::Word::InvalidNumber, language);
         if (figure.whole && !NumberParser::parseWhole(figure.text)) return KitTexts::text(KitTexts::Word::WholeNumber, language);
+        if (!figure.whole)
+            if (QString why = TypedFigure::problem(figure.text, TypedFigure::kQuantityDecimals, QLatin1String(figure.label),
+                                                   scope().l10n());
+                !why.isEmpty())
+                return why;
         if (*value < 0) return KitTexts::text(KitTexts::Word::NotNegative, language);
     }
     return {};
@@ -274,6 +282,27 @@ QString CheckoutController::despatchProblem() const
 double CheckoutController::exchangeRate() const
 {
     return numberOr(_form.exchangeRateText, 1);
+}
+
+QString CheckoutController::draftProblem(const PaymentDraft& draft) const
+{
+    const AppLocalizations texts = scope().l10n();
+    const QString discount = texts.globalDiscount()
+        + (draft.discountType == DiscountType::flat ? QStringLiteral(" (₹)") : QStringLiteral(" (%)"));
+    if (NumberParser::decimalsOf(draft.discountText).value_or(0) > TypedFigure::kMoneyDecimals)
+        return AppLocalizationsOwn(texts).figureTooFine(discount, TypedFigure::kMoneyDecimals);
+    if (takesPayment() && NumberParser::decimalsOf(draft.amountText).value_or(0) > TypedFigure::kMoneyDecimals)
+        return AppLocalizationsOwn(texts).figureTooFine(
+            _args.isPurchase ? QStringLiteral("Amount Paid Now (₹)") : QStringLiteral("Amount Received Now (₹)"),
+            TypedFigure::kMoneyDecimals);
+    return {};
+}
+
+std::optional<double> CheckoutController::lineGstRate(const CartItem& line) const
+{
+    const TaxContext tax = TaxContext::of(_form.profile, _form.selectedParty, _form.billedTax);
+    if (!tax.gstEnabled) return std::nullopt;
+    return tax.ratePercentOf(line);
 }
 
 BillFigures CheckoutController::figures(const PaymentDraft& draft) const
@@ -400,6 +429,11 @@ bool CheckoutController::saveBill(const PaymentDraft& draft, const std::optional
         return false;
     }
     if (const QString refused = despatchProblem(); !refused.isEmpty()) {
+        emit failed(refused);
+        return false;
+    }
+    // A figure finer than a paisa is refused, never rounded to another.
+    if (const QString refused = draftProblem(draft); !refused.isEmpty()) {
         emit failed(refused);
         return false;
     }

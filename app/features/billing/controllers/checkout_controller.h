@@ -189,6 +189,11 @@ public:
     void incrementLine(int index) { _choice.incrementLine(index); }
     // False (nothing changed) unless the text is a number above 0.
     bool setLineQuantity(int index, const QString& text) { return _choice.setLineQuantity(index, text); }
+    // Why the payment's typed figures cannot be saved as typed (finer than a paisa); empty when
+    // they can.
+    QString draftProblem(const PaymentDraft& draft) const;
+    // The GST rate in percent that the line is taxed at; none when the bill charges no GST.
+    std::optional<double> lineGstRate(const CartItem& line) const;
 
     // --- Payment -------------------------------------------------------------------------------
     // Checks that a party is chosen and the cart holds something (failed() says why not) and

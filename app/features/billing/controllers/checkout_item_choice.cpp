@@ -13,6 +13,7 @@
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
 #include "core/widgets/row_list_model.h"
+#include "core/widgets/typed_figure.h"
 #include "generated/app_localizations_own.h"
 
 namespace {
@@ -21,31 +22,39 @@ const QString kError = QStringLiteral("Error: ");
 
 struct ParsedEntry {
     double quantity, rate, discount;
-    // Which figure a double cannot hold to the paisa (or the thousandth); none when all hold.
-    enum class TooLarge { none, quantity, rate, discount } tooLarge = TooLarge::none;
+    // The figure refused, and whether for being finer than it holds (else for being too large to
+    // hold to the paisa or the thousandth); none when all hold.
+    enum class Field { none, quantity, rate, discount } refused = Field::none;
+    bool tooFine = false;
 };
 
 // Blank texts count as quantity 1, the item's selling rate and no discount (so do texts that are
-// not numbers, which addToCart refuses). The quantity is taken to the thousandth and the rate to
-// the paisa; a percentage discount becomes that percentage of the rate, rounded once to the paisa.
+// not numbers, which addToCart refuses). The quantity is taken to the thousandth and the rate and
+// the discount to the paisa as typed, or refused; a percentage discount (to the hundredth of a
+// percent) becomes that percentage of the rate, rounded once to the paisa. The item's own rate is
+// taken as it will be charged, to the paisa.
 ParsedEntry parse(const Item& item, const CheckoutItemChoice::CartEntry& entry)
 {
-    using TooLarge = ParsedEntry::TooLarge;
+    using Field = ParsedEntry::Field;
     const double quantity = NumberParser::parse(entry.quantityText).value_or(1);
-    const double rate = NumberParser::parse(entry.rateText).value_or(item.defaultRate);
+    const double rate = NumberParser::parse(entry.rateText).value_or(Money::of(item.defaultRate).rupees());
     const double value = NumberParser::parse(entry.discountText).value_or(0);
+    const auto fine = [](const QString& text, int decimals) { return NumberParser::decimalsOf(text).value_or(0) > decimals; };
+    if (fine(entry.quantityText, TypedFigure::kQuantityDecimals)) return {quantity, rate, value, Field::quantity, true};
+    if (fine(entry.rateText, TypedFigure::kMoneyDecimals)) return {quantity, rate, value, Field::rate, true};
+    if (fine(entry.discountText, TypedFigure::kMoneyDecimals)) return {quantity, rate, value, Field::discount, true};
     const std::optional<Quantity> q = Quantity::fromDouble(quantity);
     const std::optional<Money> r = Money::fromRupees(rate);
-    if (!q) return {quantity, rate, value, TooLarge::quantity};
-    if (!r) return {quantity, rate, value, TooLarge::rate};
+    if (!q) return {quantity, rate, value, Field::quantity};
+    if (!r) return {quantity, rate, value, Field::rate};
     std::optional<Money> d = Money::fromRupees(value);
     if (d && entry.discountType == DiscountType::percentage) {
         const std::optional<Percent> percent = Percent::fromPercent(value);
         d = percent ? std::optional<Money>(r->percent(*percent)) : std::nullopt;
     }
-    if (!d) return {quantity, rate, value, TooLarge::discount};
+    if (!d) return {quantity, rate, value, Field::discount};
     // The line's amount itself must hold: 99,999 units at 9,99,99,99,99,999 do not.
-    const TooLarge amount = Money::lineAmount(*q, *r - *d).withinLimit() ? TooLarge::none : TooLarge::quantity;
+    const Field amount = Money::lineAmount(*q, *r - *d).withinLimit() ? Field::none : Field::quantity;
     return {q->toDouble(), r->rupees(), d->rupees(), amount};
 }
 
@@ -199,12 +208,14 @@ CheckoutItemChoice::CartEntry CheckoutItemChoice::startCartEntry(const Item& ite
 {
     CartEntry entry;
     if (const auto billed = _billedPrices.constFind(item.id); billed != _billedPrices.cend() && !billed->isEmpty()) {
-        entry.rateText = MoneyFormatter::shortest(billed->first().rate);
-        if (billed->first().discount > 0) entry.discountText = MoneyFormatter::shortest(billed->first().discount);
+        entry.rateText = MoneyFormatter::shortest(Money::of(billed->first().rate).rupees());
+        if (billed->first().discount > 0)
+            entry.discountText = MoneyFormatter::shortest(Money::of(billed->first().discount).rupees());
         return entry;
     }
-    entry.rateText
-        = MoneyFormatter::shortest(_type == TransactionType::purchase ? item.lastPurchaseRate : item.defaultRate);
+    // As it will be charged: a rate an older version kept finer than a paisa is offered to the paisa.
+    entry.rateText = MoneyFormatter::shortest(
+        Money::of(_type == TransactionType::purchase ? item.lastPurchaseRate : item.defaultRate).rupees());
     return entry;
 }
 
@@ -217,13 +228,15 @@ std::optional<double> CheckoutItemChoice::lastPurchaseRateNote(const Item& item)
 QString CheckoutItemChoice::cartEntryProblem(const Item& item, const CartEntry& entry) const
 {
     const ParsedEntry e = parse(item, entry);
-    if (e.tooLarge != ParsedEntry::TooLarge::none) {
+    if (e.refused != ParsedEntry::Field::none) {
         const AppLocalizations texts = _host.scope().l10n();
-        const QString field = e.tooLarge == ParsedEntry::TooLarge::rate ? texts.rateWithSymbol()
-            : e.tooLarge == ParsedEntry::TooLarge::discount
+        const QString field = e.refused == ParsedEntry::Field::rate ? texts.rateWithSymbol()
+            : e.refused == ParsedEntry::Field::discount
             ? texts.itemDiscountWithSymbol(entry.discountType == DiscountType::percentage ? QStringLiteral("%") : QStringLiteral("₹"))
             : texts.quantityWithUnit(item.unit);
-        return AppLocalizationsOwn(texts).figureTooLarge(field);
+        if (!e.tooFine) return AppLocalizationsOwn(texts).figureTooLarge(field);
+        return AppLocalizationsOwn(texts).figureTooFine(
+            field, e.refused == ParsedEntry::Field::quantity ? TypedFigure::kQuantityDecimals : TypedFigure::kMoneyDecimals);
     }
     if (!(e.quantity > 0)) return QStringLiteral("Quantity must be more than 0");
     if (e.rate < 0) return QStringLiteral("Rate cannot be negative");
@@ -257,13 +270,16 @@ QString CheckoutItemChoice::addToCart(const Item& item, const CartEntry& entry)
 
 void CheckoutItemChoice::_addLine(const Item& item, double quantity, double rate, double discount)
 {
+    // A line added now bears the item's GST rate today: it joins only a line that bears the same
+    // (a line an edit keeps from before a rate change stays apart at the rate it was billed at).
     const auto same = std::find_if(_cart.begin(), _cart.end(), [&](const CartItem& line) {
-        return line.item.id == item.id && line.rate == rate && line.discount == discount;
+        return line.item.id == item.id && line.rate == rate && line.discount == discount
+            && line.taxRatePercent() == item.taxRatePercent;
     });
     if (same != _cart.end())
         same->quantity += quantity;
     else
-        _cart.append(CartItem{item, quantity, rate, discount});
+        _cart.append(CartItem{item, quantity, rate, discount, std::nullopt});
     _searchText.clear();
     _filterItems();
     emit _host.changed();
@@ -296,8 +312,8 @@ void CheckoutItemChoice::incrementLine(int index)
 bool CheckoutItemChoice::setLineQuantity(int index, const QString& text)
 {
     if (index < 0 || index >= _cart.size()) return false;
-    const std::optional<double> typed = NumberParser::parse(text);
-    const std::optional<Quantity> quantity = typed ? Quantity::fromDouble(*typed) : std::nullopt;
+    const std::optional<double> typed = NumberParser::parseTo(text, TypedFigure::kQuantityDecimals);
+    const std::optional<Quantity> quantity = typed ? Quantity::exactly(*typed) : std::nullopt;
     if (!quantity || quantity->thousandths() <= 0) return false;
     _cart[index].quantity = quantity->toDouble();
     emit _host.changed();

@@ -298,9 +298,14 @@ void CheckoutLoading::_openStoredBill(const CheckoutSnapshot& s)
             entry.item.name = texts.unknown();
             entry.item.category = texts.general();
         }
-        entry.quantity = quantity;
-        entry.rate = rate;
-        entry.discount = discount;
+        // As the line charges: its quantity to the thousandth and its rate and discount to the
+        // paisa (a figure finer than that, kept by an older version, is not offered as it was).
+        entry.quantity = Quantity::of(quantity).toDouble();
+        entry.rate = Money::of(rate).rupees();
+        entry.discount = Money::of(discount).rupees();
+        // An edit keeps the GST rate each line was billed at; a line added later takes its item's.
+        const QVariant billedRate = line.value(QStringLiteral("tax_rate_percent"));
+        if (_args.isEdit() && !billedRate.isNull() && billedRate.isValid()) entry.billedTaxRate = billedRate.toDouble();
         f.cart.append(entry);
     }
     f.storedCart = f.cart;

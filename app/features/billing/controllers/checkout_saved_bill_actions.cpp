@@ -155,11 +155,12 @@ void CheckoutSavedBillActions::write(const CheckoutForm& form, const QString& nu
     const QString id = edit ? *_args.transactionId : newId();
     const TransactionRecord bill = _buildBill(form, id, number, figures, draft, received);
     QList<QVariantMap> lines = _buildLines(form.cart, id);
-    // Each line keeps the GST rate it is billed at (none with GST off); a return against a bill
-    // takes the rates that bill was billed at, which the store holds.
+    // Each line keeps the GST rate it is billed at (none with GST off): a line an edit kept, the
+    // rate the bill charged it. A return against a bill takes the rates that bill was billed at,
+    // which the store holds.
     const bool gst = !form.profile || form.profile->isGstEnabled;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        lines[i].insert(QStringLiteral("tax_rate_percent"), gst ? form.cart.at(i).item.taxRatePercent : 0.0);
+        lines[i].insert(QStringLiteral("tax_rate_percent"), gst ? form.cart.at(i).taxRatePercent() : 0.0);
     std::optional<QVariantMap> payment;
     if (received > 0 && !_args.transactionId) {
         payment = QVariantMap{

@@ -12,6 +12,7 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "features/billing/widgets/discount_row.h"
 
 AddToCartDialog::AddToCartDialog(
@@ -42,6 +43,12 @@ AddToCartDialog::AddToCartDialog(
     _quantity = number("quantityField", texts.quantityWithUnit(item.unit), start.quantityText);
     _rate = number("rateField", texts.rateWithSymbol(), start.rateText);
     _discount = number("discountField", texts.itemDiscountWithSymbol(QStringLiteral("₹")), start.discountText);
+    // Each figure is taken as typed or refused under its field: the quantity to the thousandth,
+    // the rate and the discount (in rupees or percent) to the hundredth.
+    for (NumberField* field : {_quantity, _rate, _discount}) field->setLanguage(texts.languageCode());
+    _quantity->setDecimals(TypedFigure::kQuantityDecimals);
+    _rate->setDecimals(TypedFigure::kMoneyDecimals);
+    _discount->setDecimals(TypedFigure::kMoneyDecimals);
     layout->addWidget(_quantity);
     layout->addWidget(_rate);
     layout->addLayout(DiscountRow::make(this, _discount, &_flat, &_percent));
@@ -66,7 +73,12 @@ AddToCartDialog::AddToCartDialog(
     _form->addField(_discount);
     _form->setMessageLabel(_message);
     _form->setSubmitButton(add);
-    _form->setCheck([this] { return _controller ? _controller->cartEntryProblem(_item, entry()) : QString(); });
+    _form->setCheck([this] {
+        // A figure a field refuses is said under it; the rules across the figures once they stand.
+        for (const NumberField* field : {_quantity, _rate, _discount})
+            if (!field->error().isEmpty()) return QString();
+        return _controller ? _controller->cartEntryProblem(_item, entry()) : QString();
+    });
     _form->applyTabOrder();
     connect(_form, &Form::submitted, this, &AddToCartDialog::_add);
     connect(_flat, &QPushButton::clicked, this, [this] { _setKind(DiscountType::flat); });

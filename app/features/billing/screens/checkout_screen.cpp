@@ -727,6 +727,8 @@ void CheckoutScreen::_mirrorCart()
     for (const CartItem& line : _controller.cart()) {
         QString subtitle = QStringLiteral("Rate: ") + rupees(line.rate);
         if (line.discount > 0) subtitle += QStringLiteral(" | Disc: ") + rupees(line.discount);
+        if (const std::optional<double> gst = _controller.lineGstRate(line))
+            subtitle += QStringLiteral(" | GST: ") + QString::number(*gst, 'f', QLocale::FloatingPointShortest) + QLatin1Char('%');
         rows.append({
             {QStringLiteral("title"), line.item.name + QStringLiteral(" x ") + MoneyFormatter::quantity(line.quantity)},
             {QStringLiteral("subtitle"), subtitle},

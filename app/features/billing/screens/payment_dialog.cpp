@@ -19,6 +19,7 @@
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "features/billing/widgets/discount_row.h"
 #include "providers/theme_provider.h"
 
@@ -119,6 +120,8 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
     _discount = new NumberField(QStringLiteral("discountField"), QString(), body);
     _discount->setText(draft.discountText);
     _discount->setInvalidText(invalid);
+    _discount->setLanguage(texts.languageCode());
+    _discount->setDecimals(TypedFigure::kMoneyDecimals); // rupees to the paisa, a percentage to the hundredth
     layout->addLayout(DiscountRow::make(body, _discount, &_flat, &_percent));
     _approval = lockedWarning(body, "approvalWarning",
         QStringLiteral("Max Discount Policy: Admin Approval Required."),
@@ -152,6 +155,7 @@ PaymentDialog::PaymentDialog(QWidget* parent, CheckoutController& controller,
             body);
         _amount->setText(draft.amountText);
         _amount->setInvalidText(invalid);
+        _amount->setLanguage(texts.languageCode());
         layout->addWidget(_amount);
         _modeLabel = DialogText::line(body, QStringLiteral("Payment Mode"));
         _mode = new QComboBox(body);

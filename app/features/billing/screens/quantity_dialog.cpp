@@ -11,6 +11,7 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 
 QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, int line, const AppLocalizations& texts)
     : QDialog(parent), _controller(&controller), _line(line)
@@ -25,6 +26,8 @@ QuantityDialog::QuantityDialog(QWidget* parent, CheckoutController& controller, 
     _quantity->setText(MoneyFormatter::quantity(entry.quantity));
     _quantity->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, texts.languageCode()));
     _quantity->setAllowEmpty(false);
+    _quantity->setLanguage(texts.languageCode());
+    _quantity->setDecimals(TypedFigure::kQuantityDecimals);
     _quantity->setValidator([this] {
         const std::optional<double> q = _quantity->value();
         return q && !(*q > 0) ? QStringLiteral("Quantity must be more than 0") : QString();

@@ -15,6 +15,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/themed_icon.h"
 #include "core/widgets/tone.h"
+#include "core/widgets/typed_figure.h"
 #include "features/billing/controllers/checkout_controller.h"
 #include "features/billing/widgets/date_picker_dialog.h"
 
@@ -185,6 +186,7 @@ FormField* DespatchSection::_text(QWidget* parent, const char* objectName, QStri
     } else {
         auto* number = new NumberField(name, labelOf(name), parent);
         number->setWholeNumber(figure == Figure::Count);
+        if (figure != Figure::Count) number->setDecimals(TypedFigure::kQuantityDecimals); // a weight
         _figures.append(number);
         field = number;
         edit = number->lineEdit();

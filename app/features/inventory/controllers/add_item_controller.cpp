@@ -11,6 +11,7 @@
 #include "core/utils/money_formatter.h"
 #include "core/utils/number_parser.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "providers/business_provider.h"
 #include "services/live_push.h"
 
@@ -240,19 +241,25 @@ ItemFormCheck AddItemController::check(const ItemFormValues& v) const
     if (v.name.trimmed().isEmpty()) result.name = scope().l10n().nameRequired();
     // A figure the number rules cannot read is refused, never stored as 0; a rate, a tax rate and
     // a minimum below 0 are refused too (later bills would carry negative prices or GST). A stock
-    // may be below 0: the form is also where a stock that went below 0 is corrected.
-    const QString language = scope().l10n().languageCode();
-    const auto number = [&](const QString& text, bool mayBeNegative) {
+    // may be below 0: the form is also where a stock that went below 0 is corrected. A figure
+    // finer than its field holds (stocks to the thousandth, the rates to the hundredth) or too
+    // large to hold is refused naming the field as the form labels it, never stored as another.
+    const AppLocalizations texts = scope().l10n();
+    const QString language = texts.languageCode();
+    const auto number = [&](const QString& text, bool mayBeNegative, int decimals, const QString& field) {
         if (!NumberParser::readsAsNumberOrBlank(text)) return KitTexts::text(KitTexts::Word::InvalidNumber, language);
+        if (QString why = TypedFigure::problem(text, decimals, field, texts); !why.isEmpty()) return why;
         if (!mayBeNegative && NumberParser::parse(text).value_or(0) < 0) return KitTexts::text(KitTexts::Word::NotNegative, language);
         return QString();
     };
-    result.sellingRate = number(v.sellingRate, false);
-    result.openingStock = number(v.openingStock, true);
-    result.minStock = number(v.minStock, false);
+    using TypedFigure::kMoneyDecimals;
+    using TypedFigure::kQuantityDecimals;
+    result.sellingRate = number(v.sellingRate, false, kMoneyDecimals, texts.sellingRate() + QStringLiteral(" (₹)"));
+    result.openingStock = number(v.openingStock, true, kQuantityDecimals, texts.openingStock());
+    result.minStock = number(v.minStock, false, kQuantityDecimals, texts.minStockAlertLevel());
     // The rate and HSN fields are shown, and so checked, only while the business charges GST.
     if (!isGstOn()) return result;
-    result.taxRate = number(v.taxRate, false);
+    result.taxRate = number(v.taxRate, false, kMoneyDecimals, texts.taxRate());
     if (!result.taxRate.isEmpty()) return result;
     result.taxRate = taxRateError(v.taxRate, v.hsnCode);
     result.hsnCode = hsnCodeError(v.taxRate, v.hsnCode);

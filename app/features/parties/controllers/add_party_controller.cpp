@@ -5,6 +5,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/gstin_validator.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/typed_figure.h"
 #include "party_dialog_controller.h"
 #include "providers/business_provider.h"
 #include "services/live_push.h"
@@ -45,9 +46,10 @@ QString AddPartyController::gstinCharacters(const QString& text)
 
 bool AddPartyController::isValid(const AddPartyValues& values) const
 {
-    // An opening balance the number rules cannot read is refused, never stored as 0.
+    // An opening balance the number rules cannot read is refused, never stored as 0; so is one
+    // finer than a paisa, never stored as another.
     return nameError(values.name).isEmpty() && gstinError(values.gstin).isEmpty()
-        && NumberParser::readsAsNumberOrBlank(values.openingBalance)
+        && TypedFigure::takes(values.openingBalance, TypedFigure::kMoneyDecimals)
         && PartyDialogController::creditDaysAccepted(values.creditDays);
 }
 

@@ -10,6 +10,7 @@
 #include "core/utils/number_parser.h"
 #include "core/widgets/row_list_model.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "models/expense_record.h"
 #include "platform/clock.h"
 #include "services/live_push.h"
@@ -189,6 +190,13 @@ void CashbookEntryController::save()
     const std::optional<double> typed = NumberParser::parse(_amountText);
     if (!typed || !(*typed > 0)) {
         emit amountRefused(KitTexts::text(KitTexts::Word::InvalidNumber, scope().l10n().languageCode()));
+        return;
+    }
+    // Taken to the paisa as typed, or refused naming the field.
+    const AppLocalizations texts = scope().l10n();
+    if (const QString why = TypedFigure::problem(_amountText, TypedFigure::kMoneyDecimals, texts.amountRs(), texts);
+        !why.isEmpty()) {
+        emit amountRefused(why);
         return;
     }
     const double amount = *typed;

@@ -9,6 +9,7 @@
 #include "core/utils/gst_state_codes.h"
 #include "core/utils/gstin_validator.h"
 #include "core/utils/number_parser.h"
+#include "core/widgets/typed_figure.h"
 #include "services/live_push.h"
 
 namespace {
@@ -62,9 +63,10 @@ QString PartyDialogController::gstinError(const QString& gstin, const std::optio
 
 bool PartyDialogController::isValid(const PartyFormValues& v) const
 {
-    // An opening balance the number rules cannot read is refused, never stored as 0.
+    // An opening balance the number rules cannot read is refused, never stored as 0; so is one
+    // finer than a paisa, never stored as another.
     return nameError(v.name).isEmpty() && stateError(v.state).isEmpty() && gstinError(v.gstin, v.state).isEmpty()
-        && NumberParser::readsAsNumberOrBlank(v.openingAmount) && creditDaysAccepted(v.creditDays);
+        && TypedFigure::takes(v.openingAmount, TypedFigure::kMoneyDecimals) && creditDaysAccepted(v.creditDays);
 }
 
 bool PartyDialogController::creditDaysAccepted(const QString& text)

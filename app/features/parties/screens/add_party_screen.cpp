@@ -13,6 +13,7 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "core/widgets/settings_page.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/state_view.h"
@@ -183,6 +184,8 @@ void AddPartyScreen::retranslate()
     _gstinHelp->setText(t.helpB2B());
     _opening->setLabel(t.openingBalance() + QStringLiteral(" (₹)"));
     _opening->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
+    _opening->setLanguage(t.languageCode());
+    _opening->setDecimals(TypedFigure::kMoneyDecimals);
     _creditDays->setLabel(t.allowedCreditPeriod());
     _creditDays->setLanguage(t.languageCode());
     _creditHelp->setText(t.autoDueCalc());

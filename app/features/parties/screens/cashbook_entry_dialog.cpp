@@ -20,6 +20,7 @@
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "core/widgets/notice_dialog.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/themed_icon.h"
@@ -134,6 +135,8 @@ void CashbookEntryDialog::_build()
     _amount = new NumberField(QStringLiteral("amountField"), t.amountRs(), body);
     _amount->setAllowEmpty(false);
     _amount->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
+    _amount->setLanguage(t.languageCode());
+    _amount->setDecimals(TypedFigure::kMoneyDecimals);
     column->addWidget(_amount);
     _narration = new TextField(QStringLiteral("narrationField"), t.descriptionNarration(), body);
     column->addWidget(_narration);

@@ -17,6 +17,7 @@
 #include "core/widgets/form.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/kit_texts.h"
+#include "core/widgets/typed_figure.h"
 #include "core/widgets/segmented_switch.h"
 #include "core/widgets/kit_texts.h"
 
@@ -121,6 +122,8 @@ void PartyDialog::_build()
     _opening = new NumberField(QStringLiteral("openingBalanceField"), t.openingBalance() + QStringLiteral(" (₹)"), body);
     _opening->setAllowNegative(true);
     _opening->setInvalidText(KitTexts::text(KitTexts::Word::InvalidNumber, t.languageCode()));
+    _opening->setLanguage(t.languageCode());
+    _opening->setDecimals(TypedFigure::kMoneyDecimals);
     _direction = new SegmentedSwitch(body);
     _direction->setObjectName(QStringLiteral("openingDirection"));
     _direction->addSegment(QStringLiteral("toReceiveChoice"));

@@ -73,7 +73,9 @@ private:
 };
 
 // Every data row of every sheet that has a name in its first column; the others that hold
-// anything are skipped and named. A record the store would refuse for a value below 0 is named too.
+// anything are skipped and named. A record the store would refuse for a value below 0, or for a
+// figure finer than it keeps (a stock finer than a thousandth, money finer than a paisa), is
+// named too: a figure is imported as the file holds it or not at all.
 template <typename Make>
 DataImportController::Plan planOf(const QList<WorkbookSheet>& sheets, const QString& table, Make make)
 {
@@ -92,6 +94,7 @@ DataImportController::Plan planOf(const QList<WorkbookSheet>& sheets, const QStr
             plan.labels << label;
             if (cells.incomplete()) plan.incomplete << label;
             if (!RowCheck::signProblem(table, plan.rows.last()).isEmpty()) plan.belowZero << label;
+            if (!RowCheck::fineProblem(table, plan.rows.last()).isEmpty()) plan.tooFine << label;
         }
     }
     return plan;
@@ -223,6 +226,11 @@ void DataImportController::importFile(Kind kind, const QString& path)
             // As the store would refuse them, but naming every such row and not only the first.
             if (!r.plan.belowZero.isEmpty())
                 return _finish(kind, failure + rows(r.plan.belowZero, "with a value below 0 where 0 or more is needed").mid(1)
+                                         + QStringLiteral(" Nothing was imported."));
+            if (!r.plan.tooFine.isEmpty())
+                return _finish(kind, failure
+                                         + rows(r.plan.tooFine, "with a figure finer than it is kept: a stock takes at most 3 "
+                                                                "decimals, a rate or a balance 2").mid(1)
                                          + QStringLiteral(" Nothing was imported."));
             try {
                 if (kind == Kind::Items)

@@ -41,6 +41,7 @@ public:
         QStringList skipped;
         QStringList incomplete;
         QStringList belowZero;
+        QStringList tooFine; // a figure finer than the store keeps it (RowCheck::fineProblem)
     };
     // The status also says what was left out: how many rows of each kind, the first five by name.
     bool leftSomethingOut() const { return _leftOut; }
