@@ -21,6 +21,7 @@
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
 #include "services/auth_service.h"
+#include "services/scratch_folder.h"
 #include "services/sync_service.h"
 
 MyApp::MyApp(QWidget* view, PlatformServices& platform, const InstallationSettings& settings, Preferences& preferences,
@@ -109,6 +110,7 @@ void MyApp::start()
     // The store is opened (made, on a fresh machine) once the first screen is on screen, so the
     // first frame does not wait for the disk; the splash is still playing then.
     new AfterFirstPaint(_navigator->window(), this, [this] {
+        ScratchFolder::sweep(); // what exports of a killed run left behind
         _openStore();
         // The embedded cloud opens its file at its first question: asked now, while the splash
         // plays, so that the sign-in check finds it open.

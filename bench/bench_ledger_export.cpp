@@ -7,7 +7,8 @@
 // wait4(). Three runs a side, alternating, on one store made once per size.
 //   - "export pdf" / "export workbook": what the party ledger's export runs: a reading connection
 //     of its own, the rows a batch at a time (LedgerRows), PdfService::writePartyLedger or
-//     ExcelService::writePartyLedger.
+//     ExcelService::writePartyLedger (its scratch checked and the workbook read back whole) and
+//     the workbook put in place beside the earlier one (PdfTempFile::replace).
 //   - "bare pdf": the same rows read with two plain statements (bills, payments, each in date
 //     order) merged by date with the running balance, written by QPdfWriter page by page (A4, the
 //     documents' face at the statement's sizes, a bold header row, rules under every row and
@@ -48,6 +49,7 @@
 #include "services/ledger_rows.h"
 #include "services/pdf_fonts.h"
 #include "services/pdf_service.h"
+#include "services/pdf_temp_file.h"
 
 namespace {
 
@@ -109,9 +111,10 @@ int exportSide(const QString& path, bool pdf)
     party.id = QString::fromLatin1(kParty);
     party.name = QStringLiteral("Walk-in Customer");
     const std::unique_ptr<LedgerRows> rows = LedgerRows::fromStore(*reader, party);
-    const QByteArray bytes = pdf ? PdfService::writePartyLedger(std::nullopt, *rows, party.name, InstallationSettings())
-                                 : ExcelService::writePartyLedger(party.name, *rows);
-    return bytes.size() > 0 ? 0 : 1;
+    if (pdf) return PdfService::writePartyLedger(std::nullopt, *rows, party.name, InstallationSettings()).size() > 0 ? 0 : 1;
+    // The workbook as the export saves it: written and checked whole, then put in place.
+    const QString saved = PdfTempFile::replace(ExcelService::writePartyLedger(party.name, *rows), QStringLiteral("bench_Ledger.xlsx"));
+    return QFile::remove(saved) ? 0 : 1;
 }
 
 // The rows as a bare writer makes them: both kinds in date order, merged, with the balance.

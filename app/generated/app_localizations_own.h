@@ -53,8 +53,16 @@ public:
         changesWaitingInfo,    // %1: the number of changes, %2: since when
         changesWaitingInfoOne, // %2: since when
         signedOutNothingChanged, // a sign-in stopped before it would have deleted changes
+        // An export (a workbook, a document, a report) that failed: the first word, then why.
+        exportFailed,          // followed by the reason
+        exportNoSpace,
+        exportNoPermission,
+        exportNotWritten,      // followed, in brackets, by the system's own words
+        // How far a long export has come, beside its ring.
+        exportPagesWritten,    // %1: the pages written, %2: the pages in all
+        exportRowsWritten,     // %1: the rows written, %2: the rows in all
     };
-    static constexpr int keyCount = 34;
+    static constexpr int keyCount = 40;
 
     explicit AppLocalizationsOwn(const AppLocalizations& catalogue) : _language(catalogue.languageCode()) {}
     // The English texts: what the data layer and the logs carry.
@@ -102,6 +110,18 @@ public:
         return _counted(Key::changesWaitingInfo, Key::changesWaitingInfoOne, count, since);
     }
     QString signedOutNothingChanged() const { return text(Key::signedOutNothingChanged); }
+    QString exportFailed() const { return text(Key::exportFailed); }
+    QString exportNoSpace() const { return text(Key::exportNoSpace); }
+    QString exportNoPermission() const { return text(Key::exportNoPermission); }
+    QString exportNotWritten() const { return text(Key::exportNotWritten); }
+    QString exportPagesWritten(const QString& written, const QString& total) const
+    {
+        return _with(Key::exportPagesWritten, QStringList{written, total});
+    }
+    QString exportRowsWritten(const QString& written, const QString& total) const
+    {
+        return _with(Key::exportRowsWritten, QStringList{written, total});
+    }
 
 private:
     explicit AppLocalizationsOwn(const QString& languageCode) : _language(languageCode) {}

@@ -3,6 +3,7 @@
 
 #include "core/utils/app_exception.h"
 #include "core/utils/app_module.h"
+#include "core/utils/money.h"
 #include "core/utils/named_amounts.h"
 #include "services/ledger_rows.h"
 #include "services/workbook_writer.h"
@@ -46,10 +47,27 @@ double number(const QVariantMap& map, const char* key)
     return number(map.value(QLatin1String(key)), QLatin1String(key));
 }
 
+// What a cell holds for an amount: the double nearest to its paise figure, so a sum or a running
+// balance reads 9414196.9, never 9414196.89999999.
+double figure(Money amount)
+{
+    return amount.rupees();
+}
+
+double figure(double amount)
+{
+    return figure(Money::of(amount));
+}
+
+QString text(const QVariantMap& map, const QString& key)
+{
+    const auto it = map.constFind(key);
+    return it != map.constEnd() && it->isValid() && !it->isNull() ? it->toString() : QString();
+}
+
 QString text(const QVariantMap& map, const char* key)
 {
-    const QVariant v = map.value(QLatin1String(key));
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
+    return text(map, QString::fromLatin1(key));
 }
 
 QVariantMap submap(const QVariantMap& map, const char* key)
@@ -97,16 +115,19 @@ QByteArray ExcelService::generatePartyLedger(const QString& partyName, const QLi
     return writePartyLedger(partyName, *source);
 }
 
-QByteArray ExcelService::writePartyLedger(const QString& partyName, LedgerRows& rows, const std::function<void(double)>& progress)
+QByteArray ExcelService::writePartyLedger(const QString& partyName, LedgerRows& rows, const ExportProgressHeard& progress)
 {
     const QList<Row> heading{{QStringLiteral("Party Name:"), partyName},
                              {QString(), QString()},
                              {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Bill No / Ref"), QStringLiteral("Debit (Out)"),
                               QStringLiteral("Credit (In)"), QStringLiteral("Balance")}};
     qsizetype headed = 0, at = 0, done = 0;
-    const double total = std::max<qsizetype>(1, rows.size());
+    const qsizetype total = rows.size();
+    const auto tell = [&](double share) {
+        if (progress) progress({share, ExportProgress::Unit::Rows, done, total});
+    };
     QList<QVariantMap> batch;
-    double balance = 0;
+    Money balance;
     rows.rewind();
     QByteArray bytes = workbookOf(QStringLiteral("Ledger - ") + partyName, [&](Row& row) {
         if (headed < heading.size()) {
@@ -114,33 +135,45 @@ QByteArray ExcelService::writePartyLedger(const QString& partyName, LedgerRows& 
             return true;
         }
         if (at == batch.size()) {
-            if (progress) progress(std::min(1.0, done / total));
+            tell(std::min(1.0, double(done) / double(std::max<qsizetype>(1, total))));
             batch = rows.next();
             at = 0;
             if (batch.isEmpty()) return false;
         }
         const QVariantMap& entry = batch.at(at++);
         ++done;
-        const bool isBill = text(entry, "ledger_type") == QLatin1String("transaction");
-        const QString billType = text(entry, "transaction_type");
-        const QString type = (isBill ? billType : text(entry, "payment_type")).toUpper();
+        // The keys are made once: a row is read a hundred thousand times over.
+        static const QString kLedgerType = QStringLiteral("ledger_type"), kTransactionType = QStringLiteral("transaction_type"),
+                             kPaymentType = QStringLiteral("payment_type"), kBillNumber = QStringLiteral("bill_number"),
+                             kTotal = QStringLiteral("total_amount"), kMode = QStringLiteral("payment_mode"),
+                             kAmount = QStringLiteral("amount"), kDate = QStringLiteral("date");
+        const bool isBill = text(entry, kLedgerType) == QLatin1String("transaction");
+        const QString billType = text(entry, kTransactionType);
+        const QString paymentType = isBill ? QString() : text(entry, kPaymentType);
         QString reference;
-        double debit = 0, credit = 0;
+        Money debit, credit;
         if (isBill) {
-            reference = text(entry, "bill_number");
-            const double billTotal = number(entry, "total_amount");
+            reference = text(entry, kBillNumber);
+            const Money billTotal = Money::of(number(entry.value(kTotal), kTotal));
             (billType == QLatin1String("purchase") || billType == QLatin1String("saleReturn") ? credit : debit) = billTotal;
         } else {
-            reference = text(entry, "payment_mode");
+            reference = text(entry, kMode);
             if (reference.isNull()) reference = QStringLiteral("Payment");
-            const double amount = number(entry, "amount");
-            (text(entry, "payment_type") == QLatin1String("in") ? credit : debit) = amount;
+            const Money amount = Money::of(number(entry.value(kAmount), kAmount));
+            (paymentType == QLatin1String("in") ? credit : debit) = amount;
         }
         balance += debit - credit;
-        row = Row{datePart(text(entry, "date")), type, reference, debit, credit, balance};
+        // The row's cells are filled in place: the same list serves every row.
+        if (row.size() != 6) row.resize(6);
+        row[0] = datePart(text(entry, kDate));
+        row[1] = (isBill ? billType : paymentType).toUpper();
+        row[2] = std::move(reference);
+        row[3] = figure(debit);
+        row[4] = figure(credit);
+        row[5] = figure(balance);
         return true;
     });
-    if (progress) progress(1);
+    tell(1);
     return bytes;
 }
 
@@ -155,22 +188,23 @@ QByteArray ExcelService::generateGstReport(const QVariantMap& summary, const std
     const QVariantMap sales = submap(summary, "sales");
     const QVariantMap purchases = submap(summary, "purchases");
     const auto part = [&](const QString& title, const QVariantMap& row) {
-        const double taxable = number(row, "taxable_value");
-        const double tax = number(row, "total_tax");
+        const Money taxable = Money::of(number(row, "taxable_value"));
+        const Money tax = Money::of(number(row, "total_tax"));
         sheet.append(Row{title});
         sheet.append(Row{QStringLiteral("Particulars"), QStringLiteral("Amount (Rs)")});
-        sheet.append(Row{QStringLiteral("Taxable Value"), taxable});
-        sheet.append(Row{QStringLiteral("CGST"), number(row, "cgst")});
-        sheet.append(Row{QStringLiteral("SGST"), number(row, "sgst")});
-        sheet.append(Row{QStringLiteral("IGST"), number(row, "igst")});
-        sheet.append(Row{QStringLiteral("Total Tax"), tax});
-        sheet.append(Row{QStringLiteral("Gross Amount"), taxable + tax});
+        sheet.append(Row{QStringLiteral("Taxable Value"), figure(taxable)});
+        sheet.append(Row{QStringLiteral("CGST"), figure(number(row, "cgst"))});
+        sheet.append(Row{QStringLiteral("SGST"), figure(number(row, "sgst"))});
+        sheet.append(Row{QStringLiteral("IGST"), figure(number(row, "igst"))});
+        sheet.append(Row{QStringLiteral("Total Tax"), figure(tax)});
+        sheet.append(Row{QStringLiteral("Gross Amount"), figure(taxable + tax)});
         sheet.append(Row{QString()});
     };
     part(QStringLiteral("OUTWARD SUPPLIES (SALES)"), sales);
     part(QStringLiteral("INWARD SUPPLIES (PURCHASES)"), purchases);
     sheet.append(Row{QStringLiteral("SUMMARY")});
-    sheet.append(Row{QStringLiteral("Net GST Payable (Sales - Input Credit)"), number(sales, "total_tax") - number(purchases, "total_tax")});
+    sheet.append(Row{QStringLiteral("Net GST Payable (Sales - Input Credit)"),
+                     figure(Money::of(number(sales, "total_tax")) - Money::of(number(purchases, "total_tax")))});
     return workbook(QStringLiteral("GST Summary"), sheet);
 }
 
@@ -187,31 +221,31 @@ QByteArray ExcelService::generateBalanceSheet(const QVariantMap& balanceSheet)
         // The shorter side gets an empty name and a 0, not empty cells.
         const NamedAmounts::Entry l = i < left.size() ? left[i] : NamedAmounts::Entry{QString(), 0.0};
         const NamedAmounts::Entry r = i < right.size() ? right[i] : NamedAmounts::Entry{QString(), 0.0};
-        sheet.append(Row{l.first, l.second, r.first, r.second});
+        sheet.append(Row{l.first, figure(l.second), r.first, figure(r.second)});
     }
     sheet.append(Row{QString()});
-    sheet.append(Row{QStringLiteral("TOTAL ASSETS"), number(balanceSheet, "total_assets"), QStringLiteral("TOTAL LIAB & EQUITY"),
-                  number(balanceSheet, "total_liabilities_equity")});
+    sheet.append(Row{QStringLiteral("TOTAL ASSETS"), figure(number(balanceSheet, "total_assets")), QStringLiteral("TOTAL LIAB & EQUITY"),
+                  figure(number(balanceSheet, "total_liabilities_equity"))});
     return workbook(QStringLiteral("Balance Sheet"), sheet);
 }
 
 QByteArray ExcelService::generatePLReport(const QVariantMap& profitLoss)
 {
-    const double gross = number(profitLoss, "gross_profit");
+    const double gross = figure(number(profitLoss, "gross_profit"));
     const QList<Row> sheet{
         {QStringLiteral("TRADING AND PROFIT & LOSS STATEMENT")},
         {QString()},
         {QStringLiteral("TRADING ACCOUNT (Gross Profit)")},
         {QStringLiteral("Particulars"), QStringLiteral("Amount (Rs)")},
-        {QStringLiteral("Sales Revenue"), number(profitLoss, "sales")},
-        {QStringLiteral("Less: Purchases"), -number(profitLoss, "purchases")},
-        {QStringLiteral("Less: Direct Expenses"), -number(profitLoss, "direct_expenses")},
+        {QStringLiteral("Sales Revenue"), figure(number(profitLoss, "sales"))},
+        {QStringLiteral("Less: Purchases"), figure(-number(profitLoss, "purchases"))},
+        {QStringLiteral("Less: Direct Expenses"), figure(-number(profitLoss, "direct_expenses"))},
         {QStringLiteral("GROSS PROFIT"), gross},
         {QString()},
         {QStringLiteral("PROFIT & LOSS ACCOUNT (Net Profit)")},
         {QStringLiteral("Gross Profit (b/d)"), gross},
-        {QStringLiteral("Less: Indirect Expenses"), -number(profitLoss, "indirect_expenses")},
-        {QStringLiteral("NET PROFIT"), number(profitLoss, "net_profit")},
+        {QStringLiteral("Less: Indirect Expenses"), figure(-number(profitLoss, "indirect_expenses"))},
+        {QStringLiteral("NET PROFIT"), figure(number(profitLoss, "net_profit"))},
     };
     return workbook(QStringLiteral("P&L Statement"), sheet);
 }
@@ -219,15 +253,15 @@ QByteArray ExcelService::generatePLReport(const QVariantMap& profitLoss)
 QByteArray ExcelService::generateTrialBalance(const QList<QVariantMap>& rows)
 {
     QList<Row> sheet{{QStringLiteral("Account Name"), QStringLiteral("Type"), QStringLiteral("Debit (Rs)"), QStringLiteral("Credit (Rs)")}};
-    double debits = 0, credits = 0;
+    Money debits, credits;
     for (const QVariantMap& row : rows) {
-        const double debit = number(row, "debit");
-        const double credit = number(row, "credit");
+        const Money debit = Money::of(number(row, "debit"));
+        const Money credit = Money::of(number(row, "credit"));
         debits += debit;
         credits += credit;
-        sheet.append(Row{text(row, "name"), text(row, "type"), debit, credit});
+        sheet.append(Row{text(row, "name"), text(row, "type"), figure(debit), figure(credit)});
     }
     sheet.append(Row{QString(), QString(), QString(), QString()});
-    sheet.append(Row{QStringLiteral("TOTAL"), QString(), debits, credits});
+    sheet.append(Row{QStringLiteral("TOTAL"), QString(), figure(debits), figure(credits)});
     return workbook(QStringLiteral("Trial Balance"), sheet);
 }

@@ -50,16 +50,16 @@ ReadAs readAs(DatabaseHelper& writer)
 }
 
 // The share done, told on the UI thread to a caller still there, each whole percent once (5).
-std::function<void(double)> relay(const QPointer<QObject>& caller, const PartyLedgerExport::Progress& progress)
+ExportProgressHeard relay(const QPointer<QObject>& caller, const PartyLedgerExport::Progress& progress)
 {
     if (!progress) return {};
     auto told = std::make_shared<std::atomic<int>>(-1);
-    return [caller, progress, told](double done) {
-        const int percent = int(done * 100);
+    return [caller, progress, told](const ExportProgress& now) {
+        const int percent = int(now.done * 100);
         if (told->exchange(percent) == percent) return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [caller, progress, done] {
-                if (caller) progress(done);
+            QCoreApplication::instance(), [caller, progress, now] {
+                if (caller) progress(now);
             },
             Qt::QueuedConnection);
     };

@@ -20,8 +20,9 @@
 //     it otherwise (a read, a writer, a missing facility, a refused job); the caller says
 //     "Export failed: " + its message. It does not run once `guard` is gone (2).
 //
-// (5) `progress`, when given, hears on the UI thread the share of the document done (0 to 1),
-//     each whole percent at most once, while `guard` lives.
+// (5) `progress`, when given, hears on the UI thread how far the document has come (the share done,
+//     0 to 1, with the pages or rows written once they are known), each whole percent at most
+//     once, while `guard` lives.
 //
 // The names are the caller's: the ledger screen prints "<party>_Ledger.pdf" and shares
 // "<party>_Ledger.xlsx" with the text "<party> Ledger Excel"; the hub uses "Ledger_<party>" and
@@ -34,6 +35,7 @@
 #include <optional>
 
 #include "core/async/app_error.h"
+#include "services/export_progress.h"
 
 class Party;
 class QObject;
@@ -50,7 +52,7 @@ struct Names {
 };
 
 using Answered = std::function<void(const std::optional<AppError>& failure)>;
-using Progress = std::function<void(double done)>;
+using Progress = ExportProgressHeard;
 
 // Starts the export; see (1) to (5).
 void start(AppScope& scope, const Party& party, Format format, const Names& names, QObject* guard, Answered answered,

@@ -19,6 +19,8 @@
 // A logo that cannot be read or decoded is left out, as if there were none.
 #pragma once
 
+#include "services/export_progress.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QImage>
@@ -67,10 +69,11 @@ public:
     // The same statement from rows read a batch at a time (LedgerRows): the rows are walked three
     // times (closing balance and widest figures, the pages' layout, the painting) and never held
     // whole, so a ledger of any length takes the memory of a batch and a page. `progress`, when
-    // given, hears the share of the work done (0 to 1) as it goes, from the calling thread.
+    // given, hears the share of the work done (0 to 1) as it goes and, once the pages are laid
+    // out, the pages painted of all, from the calling thread.
     static QByteArray writePartyLedger(const std::optional<BusinessProfile>& profile, LedgerRows& rows,
                                        const QString& partyName, const InstallationSettings& installation,
-                                       const std::function<void(double done)>& progress = {});
+                                       const ExportProgressHeard& progress = {});
     static QFuture<QByteArray> generateBalanceSheet(const std::optional<BusinessProfile>& profile,
                                                     const QVariantMap& balanceSheet,
                                                     const InstallationSettings& installation);

@@ -292,14 +292,19 @@ QList<ColumnWidth> ledgerWidths(const PdfCanvas& canvas, const Edges& padding, d
 } // namespace
 
 QByteArray PdfService::writePartyLedger(const std::optional<BusinessProfile>& profile, LedgerRows& rows, const QString& partyName,
-                                        const InstallationSettings& installation, const std::function<void(double)>& progress)
+                                        const InstallationSettings& installation, const ExportProgressHeard& progress)
 {
     // Three walks: the closing balance and the widest figures, the pages' layout, the painting
-    // (the last takes most of the time).
+    // (the last takes most of the time). While painting, the pages done are told too.
     const double total = std::max<qsizetype>(1, rows.size());
-    const auto reporter = [&progress, total](double from, double share) -> std::function<void(qsizetype)> {
+    int pagesDone = 0, pages = 0;
+    const auto reporter = [&progress, total, &pagesDone, &pages](double from, double share) -> std::function<void(qsizetype)> {
         if (!progress) return {};
-        return [&progress, total, from, share](qsizetype done) { progress(from + share * std::min(1.0, done / total)); };
+        return [&progress, total, from, share, &pagesDone, &pages](qsizetype done) {
+            const double shareDone = from + share * std::min(1.0, done / total);
+            if (pages > 0) progress({shareDone, ExportProgress::Unit::Pages, pagesDone, pages});
+            else progress({shareDone});
+        };
     };
 
     double balance = 0, debits = 0, credits = 0, balances = 0;
@@ -351,11 +356,17 @@ QByteArray PdfService::writePartyLedger(const std::optional<BusinessProfile>& pr
         });
     };
     doc.add(table);
-    doc.setFooter([](int page, int pages) {
-        return centred(QStringLiteral("Page %1 of %2").arg(page).arg(pages), kSmall);
+    doc.setFooter([&walks, &pagesDone, &pages](int page, int count) {
+        // Made once to be measured before the layout, then for each page painted (its content
+        // above it is done).
+        if (walks > 1) {
+            pagesDone = page;
+            pages = count;
+        }
+        return centred(QStringLiteral("Page %1 of %2").arg(page).arg(count), kSmall);
     });
     QByteArray bytes = doc.write();
-    if (progress) progress(1);
+    if (progress) progress({1, ExportProgress::Unit::Pages, pages, pages});
     return bytes;
 }
 

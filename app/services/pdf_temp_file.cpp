@@ -8,7 +8,11 @@
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 
+#include <cerrno>
+
 #include "core/utils/app_exception.h"
+#include "generated/app_localizations_own.h"
+#include "services/scratch_folder.h"
 
 namespace {
 
@@ -81,17 +85,34 @@ QString PdfTempFile::privateFolder()
     return folder;
 }
 
+PdfTempFile::~PdfTempFile() = default;
+
+namespace {
+
+// Writes the bytes to a temporary file beside `path` and gives it the name once it is complete
+// and closed; any failed write, flush or close throws and leaves `path` as it was.
+void saveWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false); // never write over the earlier file in place
+    errno = 0;
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return;
+    const int error = errno; // Qt does not always word it (a new file's failed close)
+    PdfTempFile::Failure why = PdfTempFile::failureOf(out);
+    if (why == PdfTempFile::Failure::Other) why = PdfTempFile::failureOf(error);
+    const QString detail = path + QStringLiteral(": ") + out.errorString();
+    out.cancelWriting();
+    throw PdfTempFile::exportFailed(why, detail);
+}
+
+} // namespace
+
 std::unique_ptr<PdfTempFile> PdfTempFile::write(const QByteArray& bytes, const QString& name)
 {
     std::unique_ptr<PdfTempFile> file(new PdfTempFile);
-    // QTemporaryDir makes its folder readable by the owner alone.
-    file->_dir = std::make_unique<QTemporaryDir>(QDir(privateFolder()).filePath(QStringLiteral("XXXXXX")));
-    if (!file->_dir->isValid()) throw AppException(QStringLiteral("Could not create a temporary folder: ") + file->_dir->errorString());
+    file->_dir = ScratchFolder::make();
     file->_path = file->_dir->filePath(safeFileName(name));
-    QSaveFile out(file->_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        throw AppException(QStringLiteral("Could not write ") + file->_path + QStringLiteral(": ") + out.errorString());
-    }
+    saveWhole(file->_path, bytes);
     return file;
 }
 
@@ -99,8 +120,48 @@ QString PdfTempFile::replace(const QByteArray& bytes, const QString& name)
 {
     const QString path = QDir(privateFolder()).filePath(safeFileName(name));
     if (QFileInfo(path).isSymLink()) QFile::remove(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AppException(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
+    saveWhole(path, bytes);
     return path;
+}
+
+PdfTempFile::Failure PdfTempFile::failureOf(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Failure::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Failure::NoPermission;
+    default:
+        return Failure::Other;
+    }
+}
+
+PdfTempFile::Failure PdfTempFile::failureOf(const QFileDevice& file)
+{
+    // Qt words a file's failure with the system's text of its error number.
+    const QString said = file.errorString();
+    for (const int number : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS})
+        if (said.contains(qt_error_string(number))) return failureOf(number);
+    return Failure::Other;
+}
+
+AppException PdfTempFile::exportFailed(Failure why, const QString& detail)
+{
+    const auto sentence = [why, detail](const AppLocalizationsOwn& own) {
+        switch (why) {
+        case Failure::NoSpace:
+            return own.exportFailed() + own.exportNoSpace();
+        case Failure::NoPermission:
+            return own.exportFailed() + own.exportNoPermission();
+        case Failure::Other:
+            break;
+        }
+        return own.exportFailed() + own.exportNotWritten() + QStringLiteral("(") + detail + QStringLiteral(")");
+    };
+    return AppException(sentence(AppLocalizationsOwn::english()) + (why == Failure::Other ? QString() : QStringLiteral(" (") + detail + QStringLiteral(")")),
+                        [sentence](const AppLocalizations& l10n) { return sentence(AppLocalizationsOwn(l10n)); });
 }

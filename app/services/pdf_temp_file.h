@@ -16,14 +16,20 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
+#include "core/utils/app_exception.h"
+
+class QFileDevice;
+class ScratchFolder;
+
 class PdfTempFile {
 public:
-    // Writes `bytes` under safeFileName(name). Throws AppException when it cannot be written.
+    // Writes `bytes` under safeFileName(name) in a scratch folder of its own (ScratchFolder).
+    // Throws exportFailed() when it cannot be written; nothing is left behind then.
     static std::unique_ptr<PdfTempFile> write(const QByteArray& bytes, const QString& name);
+    ~PdfTempFile();
 
     // Well under the 255 bytes of a name on Linux and the 255 UTF-16 units on Windows, so the
     // whole path also stays within Windows' 260 characters in the usual cache folder.
@@ -35,15 +41,27 @@ public:
     static QString privateFolder();
 
     // A file that stays: writes `bytes` to privateFolder()/safeFileName(name), replacing the file
-    // an earlier call of the same name left there, and returns its path. The save is atomic, and a
-    // link standing at the path is removed first, so the bytes never land where a link points.
-    // Throws AppException when it cannot be written.
+    // an earlier call of the same name left there, and returns its path. The bytes go to a
+    // temporary file beside it, every write and the close are checked, and only the complete file
+    // takes the name: a failure leaves the earlier file as it was, byte for byte, and throws
+    // exportFailed(). A link standing at the path is removed first, so the bytes never land where
+    // a link points.
     static QString replace(const QByteArray& bytes, const QString& name);
+
+    // Why a file could not be written, as the user is told: no space (the disk, the user's share
+    // of it, or the largest file the program may write), no permission, or another reason.
+    enum class Failure { NoSpace, NoPermission, Other };
+    static Failure failureOf(int errorNumber);
+    // The same, read from a file device that failed (its error text is the system's).
+    static Failure failureOf(const QFileDevice& file);
+    // The failure of an export: "Export failed: " and why, as one sentence in the user's
+    // language; the English message, for the logs, adds `detail` (what could not be written).
+    static AppException exportFailed(Failure why, const QString& detail);
 
     const QString& path() const { return _path; }
 
 private:
     PdfTempFile() = default;
-    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<ScratchFolder> _dir;
     QString _path;
 };

@@ -6,14 +6,15 @@
 
 #include "core/app_scope.h"
 #include "core/screen_controller.h"
+#include "generated/app_localizations_own.h"
 #include "platform/platform_services.h"
 #include "services/pdf_temp_file.h"
 
 namespace ReportHandOver {
 
-QString failedText(const QString& reason)
+QString failedText(const AppLocalizations& l10n, const QString& reason)
 {
-    return QStringLiteral("Export failed: ") + reason;
+    return AppLocalizationsOwn(l10n).exportFailed() + reason;
 }
 
 void print(AppScope& scope, const QByteArray& pdf, const QString& documentName,

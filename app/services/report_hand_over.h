@@ -13,14 +13,16 @@
 
 #include "platform/platform_outcome.h"
 
+class AppLocalizations;
 class ScreenController;
 class Share;
 struct AppScope;
 
 namespace ReportHandOver {
 
-// The text every failed export starts with: "Export failed: " + the reason.
-QString failedText(const QString& reason);
+// The text every failed export starts with: "Export failed: " + the reason, in the language of the
+// catalogue.
+QString failedText(const AppLocalizations& l10n, const QString& reason);
 
 void print(AppScope& scope, const QByteArray& pdf, const QString& documentName,
            std::function<void(const PlatformOutcome&)> done);

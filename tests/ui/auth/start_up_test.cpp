@@ -4,6 +4,8 @@
 // its own.
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +24,10 @@
 #include "features/business/screens/business_setup_screen.h"
 #include "features/home/screens/home_screen.h"
 #include "my_app.h"
+#include "services/pdf_temp_file.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -190,4 +196,47 @@ TEST(StartUp, AStoreThatCannotBeOpenedGetsAWindowWithTheReason)
         EXPECT_EQ(close->text(), "Close");
         EXPECT_EQ(app.scope().nav().depth(), 1) << "it replaced the splash";
     }
+}
+
+// An export killed part way leaves its scratch folder behind (its file written, its owner gone):
+// the next start removes it, and leaves alone the scratch of an export still running (this
+// process's document waiting for the share sheet).
+TEST(StartUp, ScratchLeftByAKilledExportIsGoneAfterTheNextStart)
+{
+    QTemporaryDir dir;
+    ScreenHarness h; // for the platform fakes and preferences only
+    const pid_t child = fork();
+    if (child == 0) {
+        // The killed run: its document written, then gone without a word.
+        try {
+            PdfTempFile::write(QByteArray(4096, 'x'), "Ledger_Asha.pdf").release();
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto files = [] {
+        QStringList found;
+        QDirIterator it(PdfTempFile::privateFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) found << it.next();
+        return found;
+    };
+    const QStringList killed = files();
+    ASSERT_FALSE(killed.isEmpty());
+    const auto running = PdfTempFile::write("%PDF-1.4", "Receipt_1.pdf");
+
+    QWidget window;
+    new QVBoxLayout(&window);
+    MyApp app(&window, h.platform, h.settings, h.prefs, h.clock, QDir(dir.path()).filePath("velmora.db"));
+    app.start();
+    window.show();
+    ASSERT_TRUE(TestEnv::waitUntil([&] {
+        const QStringList now = files();
+        return std::none_of(killed.begin(), killed.end(), [&](const QString& f) { return now.contains(f); });
+    })) << "what the killed run left is gone";
+    EXPECT_TRUE(QFile::exists(running->path())) << "the running export keeps its file";
+    for (const QString& f : files()) EXPECT_TRUE(f.startsWith(QFileInfo(running->path()).path()) || f.endsWith(".lock")) << f.toStdString();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utils/app_exception.h"
+#include "file_size_limit.h"
 #include "services/pdf_temp_file.h"
 
 TEST(PdfTempFile, NamesKeepWhatAFileNameCanHoldAndNothingElse)
@@ -93,4 +94,45 @@ TEST(PdfTempFile, LongNamesAreShortenedToWhatAFileSystemTakesAndStayRecognisable
     const auto file = PdfTempFile::write("%PDF-1.4", "Invoice_" + number + ".pdf");
     EXPECT_TRUE(QFile::exists(file->path()));
     EXPECT_EQ(QFileInfo(file->path()).fileName(), safe);
+}
+
+// A document too large for what the disk has left (here: no file may grow past 64 KB): saving it
+// over the earlier one, or for the share sheet, says "Export failed" with the reason, the earlier
+// file stays byte for byte and nothing half-written is left.
+TEST(PdfTempFile, ADiskFullPartWaySaysExportFailedAndKeepsTheEarlierFile)
+{
+    const QByteArray earlier = "%PDF-1.4 the statement of last week";
+    const QString path = PdfTempFile::replace(earlier, "Ledger_Asha.pdf");
+    QByteArray larger("%PDF-1.4 ");
+    while (larger.size() < 256 * 1024) larger += "the statement of this week, page after page ";
+
+    const auto leftovers = [&] {
+        QStringList left;
+        for (const QFileInfo& f : QDir(PdfTempFile::privateFolder()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (f.isDir() && QDir(f.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) continue;
+            if (f.filePath() != path) left << f.fileName();
+        }
+        return left;
+    };
+    QString replaceFailure, writeFailure;
+    {
+        FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.isSet());
+        try {
+            PdfTempFile::replace(larger, "Ledger_Asha.pdf");
+        } catch (const AppException& e) {
+            replaceFailure = e.message();
+        }
+        try {
+            PdfTempFile::write(larger, "Ledger_Asha.pdf");
+        } catch (const AppException& e) {
+            writeFailure = e.message();
+        }
+    }
+    for (const QString& failure : {replaceFailure, writeFailure})
+        EXPECT_TRUE(failure.startsWith("Export failed: there is not enough space on the disk.")) << failure.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(leftovers(), QStringList());
 }

@@ -4,6 +4,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/named_amounts.h"
 #include "services/excel_service.h"
+#include "file_size_limit.h"
 #include "workbook_probe.h"
 
 namespace {
@@ -140,4 +141,72 @@ TEST(Workbooks, StatementsOfReportService)
     brokenSheet.insert("assets", QVariantMap{{"Cash in Hand", 1.0}});
     EXPECT_THROW(ExcelService::generateBalanceSheet(brokenSheet), AppException);
     EXPECT_THROW(ExcelService::generateTrialBalance({{{"debit", "ten"}}}), AppException);
+}
+
+// A long ledger's running balance added up in doubles came out as 9414196.89999999 in the cell
+// where the ledger says 9414196.90: every amount and balance cell is the paise figure (the double
+// nearest to it), still a number; and so are the trial balance's totals.
+TEST(Workbooks, AmountsAndBalancesAreThePaiseFiguresWithNoBinaryNoise)
+{
+    QList<QVariantMap> rows;
+    qint64 balance = 0; // paise
+    QList<qint64> balances;
+    for (int i = 0; i < 400; ++i) {
+        const qint64 paise = 10000 + (qint64(i) * 7919) % 250000;
+        const QString date = QStringLiteral("2026-03-01T10:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0'));
+        if (i % 3 == 2) {
+            rows << paymentEntry("in", paise / 100.0, "UPI", date);
+            balance -= paise;
+        } else {
+            rows << billEntry("sale", paise / 100.0, date, QStringLiteral("S/%1").arg(i));
+            balance += paise;
+        }
+        balances << balance;
+    }
+    const WorkbookProbe book(ExcelService::generatePartyLedger("Asha", rows));
+    ASSERT_TRUE(book.error().isEmpty()) << book.error().toStdString();
+    ASSERT_EQ(book.rows().size(), 3 + rows.size());
+    int noisy = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto& cells = book.rows().at(3 + i);
+        ASSERT_EQ(cells.size(), 6);
+        ASSERT_EQ(cells.at(5).kind, "n") << "amounts stay numbers";
+        if (cells.at(5).number != balances.at(i) / 100.0) ++noisy;
+        EXPECT_EQ(cells.at(3).number + cells.at(4).number, rows.at(i).value(i % 3 == 2 ? "amount" : "total_amount").toDouble());
+    }
+    EXPECT_EQ(noisy, 0) << "balances that are not the ledger's figure to the paisa";
+
+    QList<QVariantMap> accounts;
+    qint64 debits = 0;
+    for (int i = 0; i < 50; ++i) {
+        const qint64 paise = 10 + i * 10; // 0.10, 0.20, ...
+        accounts << QVariantMap{{"name", QStringLiteral("A%1").arg(i)}, {"type", "Asset"}, {"debit", paise / 100.0}, {"credit", 0.0}};
+        debits += paise;
+    }
+    const WorkbookProbe trial(ExcelService::generateTrialBalance(accounts));
+    ASSERT_FALSE(trial.rows().isEmpty());
+    EXPECT_EQ(trial.rows().last().at(2).number, debits / 100.0) << "the total is the paise figure";
+}
+
+// A disk that fills up while the rows are written (no file may grow past 64 KB): the library's
+// scratch file of rows fails quietly, and the workbook came out cut short yet "written"; now the
+// export fails, saying why.
+TEST(Workbooks, ADiskFullPartWayIsTheExportsFailureNotAWorkbookCutShort)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows << paymentEntry("in", 100 + i / 10.0, "UPI", QStringLiteral("2026-03-01T10:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0')));
+    QString failure;
+    {
+        FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.isSet());
+        try {
+            ExcelService::generatePartyLedger("Asha", rows);
+        } catch (const AppException& e) {
+            failure = e.message();
+        }
+    }
+    EXPECT_TRUE(failure.startsWith("Export failed: there is not enough space on the disk.")) << failure.toStdString();
+    const WorkbookProbe whole(ExcelService::generatePartyLedger("Asha", rows));
+    EXPECT_EQ(whole.rows().size(), 3 + rows.size()) << "with room, every row";
 }

@@ -3,12 +3,13 @@
 
 #include <QDir>
 
+#include "core/app_scope.h"
 #include "core/async/app_error.h"
+#include "generated/app_localizations_own.h"
 
+#include "services/export_progress_text.h"
 #include "services/party_ledger_export.h"
 #include "services/pdf_temp_file.h"
-
-const QString PartyLedgerExportController::kFailedPrefix = QStringLiteral("Export failed: ");
 
 namespace {
 
@@ -35,7 +36,7 @@ void PartyLedgerExportController::exportLedger(const QString& format)
     _setExporting(true);
     const bool pdf = format == QLatin1String("pdf");
     if (!pdf && format != QLatin1String("excel")) {
-        _fail(QStringLiteral("unknown format \"%1\"").arg(format));
+        _fail(AppError(QStringLiteral("unknown format \"%1\"").arg(format)));
         return;
     }
     const QString name = _party.name;
@@ -47,24 +48,30 @@ void PartyLedgerExportController::exportLedger(const QString& format)
             _scope, _party, kind, names, this,
             [this](const std::optional<AppError>& failure) {
                 if (failure)
-                    _fail(failure->message());
+                    _fail(*failure);
                 else
                     _setExporting(false);
             },
-            [this](double done) {
+            [this](const ExportProgress& now) {
                 if (!_exporting) return;
-                _progress = done;
+                _progress = now;
                 emit progressChanged();
             });
     } catch (...) {
-        _fail(AppError::current().message());
+        _fail(AppError::current());
     }
 }
 
-void PartyLedgerExportController::_fail(const QString& text)
+QString PartyLedgerExportController::progressText() const
+{
+    return ExportProgressText::of(_progress, _scope.l10n());
+}
+
+void PartyLedgerExportController::_fail(const AppError& error)
 {
     _setExporting(false);
-    emit exportFailed(kFailedPrefix + text);
+    const AppLocalizations l10n = _scope.l10n();
+    emit exportFailed(error.shownAs(AppLocalizationsOwn(l10n).exportFailed(), l10n));
 }
 
 void PartyLedgerExportController::_setExporting(bool exporting)

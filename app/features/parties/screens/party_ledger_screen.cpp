@@ -1,6 +1,7 @@
 #include "party_ledger_screen.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QToolButton>
@@ -58,9 +59,17 @@ PartyLedgerScreen::PartyLedgerScreen(AppScope& scope, const Party& party, QWidge
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(_exportRing, 0, Qt::AlignCenter);
     connect(_exporter, &PartyLedgerExportController::exportingChanged, this, &PartyLedgerScreen::_mirrorExport);
-    connect(_exporter, &PartyLedgerExportController::progressChanged, this, [this] { _exportRing->setProgress(_exporter->progress()); });
+    connect(_exporter, &PartyLedgerExportController::progressChanged, this, &PartyLedgerScreen::_mirrorProgress);
     connect(_exporter, &PartyLedgerExportController::exportFailed, this,
             [this](const QString& message) { SnackBar::show(this, message, SnackBar::Kind::Error); });
+
+    // How far a long export has come, in words, under the bar while it runs.
+    _exportText = new QLabel(this);
+    _exportText->setObjectName(QStringLiteral("exportProgressText"));
+    _exportText->setAlignment(Qt::AlignCenter);
+    _exportText->setContentsMargins(16, 6, 16, 6);
+    _exportText->hide();
+    layout->addWidget(_exportText);
 
     _view = new PartyLedgerView(scope, party, this);
     layout->addWidget(_view, 1);
@@ -75,4 +84,14 @@ void PartyLedgerScreen::_mirrorExport(bool exporting)
     blank.fill(Qt::transparent);
     _export->setIcon(exporting ? QIcon(blank) : AppIcons::icon(AppIcons::Name::Download, Qt::white));
     _exportRing->setVisible(exporting);
+    _mirrorProgress();
+}
+
+void PartyLedgerScreen::_mirrorProgress()
+{
+    _exportRing->setProgress(_exporter->progress());
+    const QString text = _exporter->isExporting() ? _exporter->progressText() : QString();
+    _exportText->setText(text);
+    _exportText->setVisible(!text.isEmpty());
+    _exportRing->setAccessibleDescription(text);
 }

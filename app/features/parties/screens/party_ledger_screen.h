@@ -5,7 +5,8 @@
 // The export action is a menu button (download icon, "Export Ledger") with "Export as PDF" (the
 // ledger statement to the print dialog) and "Export as Excel" (the ledger workbook to the share
 // sheet). While an export runs the button gives way to a small white progress ring and cannot
-// be pressed; a failure shows "Export failed: <error>" in the snack bar. A page closed while an
+// be pressed, its arc showing the share done, and a line under the bar says how far a long one has
+// come ("120 of 2,001 pages written"); a failure shows "Export failed: <error>" in the snack bar. A page closed while an
 // export runs lets the export finish without touching the page.
 #pragma once
 
@@ -16,6 +17,7 @@ class AppBar;
 class BusyRing;
 class PartyLedgerExportController;
 class PartyLedgerView;
+class QLabel;
 class QToolButton;
 
 class PartyLedgerScreen : public Screen {
@@ -29,10 +31,12 @@ public:
 
 private:
     void _mirrorExport(bool exporting);
+    void _mirrorProgress();
 
     AppBar* _appBar = nullptr;
     PartyLedgerView* _view = nullptr;
     PartyLedgerExportController* _exporter = nullptr;
     QToolButton* _export = nullptr;
     BusyRing* _exportRing = nullptr;
+    QLabel* _exportText = nullptr;
 };

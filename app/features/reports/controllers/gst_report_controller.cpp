@@ -71,7 +71,7 @@ bool GstReportController::isExcessCredit() const
 void GstReportController::exportWorkbook()
 {
     if (!canExport()) return;
-    const QString prefix = ReportHandOver::failedText(QString());
+    const QString prefix = ReportHandOver::failedText(scope().l10n(), QString());
     // Written on a pool thread; the screen's export button waits until the share sheet has the file.
     _documents.start(
         "Export the GST summary",

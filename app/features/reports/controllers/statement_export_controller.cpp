@@ -8,6 +8,7 @@
 #include "models/party.h"
 #include "services/document_hand_over.h"
 #include "services/excel_service.h"
+#include "services/export_progress_text.h"
 #include "services/party_ledger_export.h"
 #include "services/pdf_service.h"
 #include "services/report_hand_over.h"
@@ -85,7 +86,7 @@ void StatementExportController::exportStatement(Statement statement, Format form
         return f;
     });
     const QString name = fileName(statement, format);
-    const QString prefix = ReportHandOver::failedText(QString());
+    const QString prefix = ReportHandOver::failedText(scope().l10n(), QString());
     _documents.start(
         "Build a report", figures,
         [statement, format, installation = scope().installation()](const Figures& f) {
@@ -104,14 +105,33 @@ void StatementExportController::exportStatement(Statement statement, Format form
 void StatementExportController::exportPartyLedger(const Party& party, Format format)
 {
     const PartyLedgerExport::Names names{partyFileName(party.name, Format::Pdf), partyFileName(party.name, Format::Excel), QString()};
-    const QString prefix = ReportHandOver::failedText(QString());
+    const QString prefix = ReportHandOver::failedText(scope().l10n(), QString());
     run(
         "Export a party statement",
         [&] {
-            PartyLedgerExport::start(scope(), party, format == Format::Pdf ? PartyLedgerExport::Format::Pdf : PartyLedgerExport::Format::Excel,
-                                     names, this, [this, prefix](const std::optional<AppError>& failure) {
-                                         if (failure) report("Export a party statement", *failure, prefix);
-                                     });
+            PartyLedgerExport::start(
+                scope(), party, format == Format::Pdf ? PartyLedgerExport::Format::Pdf : PartyLedgerExport::Format::Excel, names, this,
+                [this, prefix](const std::optional<AppError>& failure) {
+                    _partyMoved(-1);
+                    if (failure) report("Export a party statement", *failure, prefix);
+                },
+                [this](const ExportProgress& now) {
+                    _progress = now;
+                    emit changed();
+                });
+            _partyMoved(+1);
         },
         prefix);
+}
+
+QString StatementExportController::progressText() const
+{
+    return ExportProgressText::of(_progress, scope().l10n());
+}
+
+void StatementExportController::_partyMoved(int by)
+{
+    _parties += by;
+    if (_parties == 0) _progress.reset();
+    emit changed();
 }

@@ -21,8 +21,11 @@
 #include <QFuture>
 #include <QString>
 
+#include <optional>
+
 #include "core/screen_controller.h"
 #include "services/document_hand_over.h"
+#include "services/export_progress.h"
 
 class Party;
 
@@ -44,9 +47,18 @@ public:
 
     void exportStatement(Statement statement, Format format);
     void exportPartyLedger(const Party& party, Format format);
-    // A statement is being read and built (the hub shows it); changed() follows it.
-    bool isExporting() const { return _documents.isRunning(); }
+    // A statement is being read and built, or a party's statement runs until its dialog has
+    // answered (the hub shows it); changed() follows it.
+    bool isExporting() const { return _documents.isRunning() || _parties > 0; }
+    // How far the latest party statement has come: the share done, and the pages or rows written
+    // in words ("120 of 2,001 pages written"); none and empty before its writer has told it.
+    std::optional<double> progress() const { return _progress ? std::optional<double>(_progress->done) : std::nullopt; }
+    QString progressText() const;
 
 private:
+    void _partyMoved(int by);
+
     DocumentHandOver _documents;
+    int _parties = 0; // party statements under way
+    std::optional<ExportProgress> _progress;
 };

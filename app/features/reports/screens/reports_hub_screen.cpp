@@ -1,6 +1,7 @@
 #include "reports_hub_screen.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -147,6 +148,11 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     _exporting->setObjectName(QStringLiteral("statementExporting"));
     _exporting->setVisible(false);
     column->addWidget(_exporting, 0, Qt::AlignHCenter);
+    _exportingText = new QLabel(content);
+    _exportingText->setObjectName(QStringLiteral("statementExportingText"));
+    _exportingText->setAlignment(Qt::AlignCenter);
+    _exportingText->setVisible(false);
+    column->addWidget(_exportingText);
     for (Card c : ReportsHubController::cards()) {
         if (c == Card::PendingInwards || c == Card::AuditLogs) {
             QFrame* line = divider(content);
@@ -169,7 +175,7 @@ ReportsHubScreen::ReportsHubScreen(AppScope& scope, QWidget* parent) : Screen(sc
     layout->addWidget(scroll, 1);
 
     connect(&_hub, &ScreenController::changed, this, &ReportsHubScreen::_mirror);
-    connect(&_exports, &ScreenController::changed, this, [this] { _exporting->setVisible(_exports.isExporting()); });
+    connect(&_exports, &ScreenController::changed, this, &ReportsHubScreen::_mirrorExports);
     connect(&_hub, &ReportsHubController::partiesReady, this, &ReportsHubScreen::_showPartySelector);
     connect(&scope.themeProvider(), &ThemeProvider::changed, this, &ReportsHubScreen::_restyle);
     setDefaultFocus(_cards.value(Card::StockSummary));
@@ -191,6 +197,16 @@ void ReportsHubScreen::retranslate()
         }
     }
     _mirror();
+}
+
+void ReportsHubScreen::_mirrorExports()
+{
+    const bool exporting = _exports.isExporting();
+    _exporting->setVisible(exporting);
+    _exporting->setProgress(exporting ? _exports.progress() : std::nullopt);
+    const QString text = exporting ? _exports.progressText() : QString();
+    _exportingText->setText(text);
+    _exportingText->setVisible(!text.isEmpty());
 }
 
 void ReportsHubScreen::_mirror()

@@ -13,6 +13,8 @@
 
 class AppBar;
 class AgingDialog;
+class BusyRing;
+class QLabel;
 class PartySelectorDialog;
 class QFrame;
 class QToolButton;
@@ -35,6 +37,7 @@ public:
 
 private:
     void _mirror();
+    void _mirrorExports();
     void _restyle();
     void _showPartySelector(const PartySelectorController::Parties& parties);
     void _showAgingDialog();
@@ -44,5 +47,6 @@ private:
     AppBar* _appBar = nullptr;
     QHash<ReportsHubController::Card, ReportCard*> _cards;
     QList<QFrame*> _dividers;
-    QWidget* _exporting = nullptr; // a statement is being read and built
+    BusyRing* _exporting = nullptr; // a statement is being read and built
+    QLabel* _exportingText = nullptr; // how far a party's statement has come
 };
