@@ -258,7 +258,8 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
                 {int(Own::returnToOtherParty), {1}}, {int(Own::billSavedNotSent), {1}},
                 {int(Own::returnAboveCharged), {1, 2, 3}}, {int(Own::billSettledApart), {1}}, {int(Own::figureTooLarge), {1}},
                 {int(Own::logoutWaiting), {1}}, {int(Own::changesWaiting), {1, 2}}, {int(Own::changesWaitingOne), {2}},
-                {int(Own::changesWaitingInfo), {1, 2}}, {int(Own::changesWaitingInfoOne), {2}}};
+                {int(Own::changesWaitingInfo), {1, 2}}, {int(Own::changesWaitingInfoOne), {2}},
+                {int(Own::exportPagesWritten), {1, 2}}, {int(Own::exportRowsWritten), {1, 2}}};
             for (int n = 1; n <= 3; ++n)
                 EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), arguments.value(i).contains(n) ? 1 : 0) << "%" << n;
         }
