@@ -260,7 +260,10 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
                 {int(Own::logoutWaiting), {1}}, {int(Own::logoutWaitingOne), {1}}, {int(Own::changesWaiting), {1, 2}},
                 {int(Own::changesWaitingOne), {1, 2}}, {int(Own::changesWaitingInfo), {1, 2}},
                 {int(Own::changesWaitingInfoOne), {1, 2}}, {int(Own::waitingBills), {1}}, {int(Own::waitingPayments), {1}},
-                {int(Own::waitingOther), {1}}, {int(Own::waitingChanges), {1}}};
+                {int(Own::waitingOther), {1}}, {int(Own::waitingChanges), {1}},
+                {int(Own::exportPagesWritten), {1, 2}}, {int(Own::exportRowsWritten), {1, 2}},
+                {int(Own::returnAtBilledRate), {1, 2, 3}}, {int(Own::cloudBillDoesNotAddUp), {1, 2}},
+                {int(Own::figureTooFine), {1, 2}}};
             for (int n = 1; n <= 3; ++n)
                 EXPECT_EQ(text.count(QStringLiteral("%%1").arg(n)), arguments.value(i).contains(n) ? 1 : 0) << "%" << n;
         }
