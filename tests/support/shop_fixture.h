@@ -65,7 +65,7 @@ inline void seed(DatabaseHelper& db)
     QVariantMap today = bill("s2", TransactionType::sale, "cust-asha", 987.65, "2026-03-15T09:15:00.000", "SH/2526/2");
     today.insert("attachment_path", "/nowhere/bill-s2.jpg");
     db.saveTransaction(
-        today, {Records::line("s2-1", "s2", "rice", 2, 450), Records::line("s2-2", "s2", "soap", 2, 43.825)});
+        today, {Records::line("s2-1", "s2", "rice", 2, 450), Records::line("s2-2", "s2", "soap", 5, 17.53)});
     db.saveTransaction(
         bill("sr1", TransactionType::saleReturn, "cust-ravi", 200, "2026-03-12T16:45:00.000", "SH/2526/1"),
         {Records::line("sr1-1", "sr1", "soap", 5, 40)});

@@ -233,6 +233,14 @@ QList<QVariantMap> DatabaseHelper::_withBilledFigures(SqliteConnection& db, cons
     const QList<BilledLine> figures = BilledLines::share(bill, lines, rates);
     QList<QVariantMap> out = lines;
     for (qsizetype i = 0; i < out.size(); ++i) BilledLines::keep(out[i], figures.at(i));
+    // A bill whose own figures no lines can carry (a tax above its total) keeps its lines' rates
+    // but no shares: its returns work them out from the bill as stored, as for lines written
+    // before they were kept, and a restore takes it as it is. What the store keeps, a restore takes.
+    if (!BilledFigures::storedAll(bill, out))
+        for (QVariantMap& line : out) {
+            line.remove(QStringLiteral("taxable_paise"));
+            line.remove(QStringLiteral("tax_paise"));
+        }
     return out;
 }
 

@@ -408,8 +408,9 @@ TEST_F(BusinessProfileTest, WipingChangesTheCloudRefusedAsksTwiceMore)
     w.answer(true);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.confirmationTitle() == "Changes not uploaded"; }));
     EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-        "1 bill on this device is not in the cloud yet. Going on deletes it from this device for good. "
-        "Try again later, when the cloud can be reached, or delete it.") << "the sale, said as the user made it";
+        "1 bill and 1 other change on this device are not in the cloud yet. Going on deletes them from this device "
+        "for good. Try again later, when the cloud can be reached, or delete them.")
+        << "the sale and the refused profile, said as the user made them";
     EXPECT_EQ(w.confirmation()->cancelButton()->text(), "Try again later");
     w.answer(false);
     EXPECT_EQ(w.h.db().getAllBusinessProfiles().size(), 1);
@@ -446,7 +447,7 @@ TEST_F(BusinessProfileTest, DeletingTheAccountSaysHowManyUnpushedChangesGoWithIt
     w.answer(true);
     ASSERT_EQ(w.confirmationTitle(), "Final Security Check");
     EXPECT_TRUE(w.h.find<QLabel>("dialogMessage")->text().endsWith(
-        QString("\n1 bill on this device is not in the cloud yet; it is lost too.")))
+        QString("\n1 bill and 1 other change on this device are not in the cloud yet; they are lost too.")))
         << w.h.find<QLabel>("dialogMessage")->text().toStdString();
     w.answer(true);
     ASSERT_TRUE(TestEnv::waitUntil([&] { return qobject_cast<LoginScreen*>(w.h.top()) != nullptr; }));

@@ -177,7 +177,7 @@ TEST_F(HomeScreenTest, AppBarShowsTheActiveBusinessAndMultiBusinessLine)
     EXPECT_EQ(h.find<QLabel>("homeSubtitle")->text(), "Multi-business Active");
 
     EXPECT_EQ(opens("businessAvatar").first, "BusinessListScreen");
-    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Admin Mode Active");
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip().section(QLatin1Char('\n'), 0, 0), "Admin Mode Active");
 }
 
 TEST(HomeScreenWithoutBusiness, TitleReadsQuilloraAndNoPendingBillRequestIsMade)
@@ -438,7 +438,7 @@ TEST_F(HomeScreenTest, SalesmanModeOnWithoutAPinOffOnlyWithIt)
     HomeScreen* screen = open();
     h.click("salesmanModeButton");
     EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr) << "no PIN to switch it on";
-    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Salesman Mode Active");
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip().section(QLatin1Char('\n'), 0, 0), "Salesman Mode Active");
     EXPECT_EQ(h.snack(), "Salesman Mode Active (Restrictions Enabled)");
     EXPECT_TRUE(h.prefs.getBool("is_salesman_mode", false));
 
@@ -466,7 +466,7 @@ TEST_F(HomeScreenTest, SalesmanModeOnWithoutAPinOffOnlyWithIt)
     h.key("adminPinField", Qt::Key_Return);
     h.settle();
     EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr);
-    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Admin Mode Active");
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip().section(QLatin1Char('\n'), 0, 0), "Admin Mode Active");
     EXPECT_EQ(h.snack(), "Admin Mode Active (Full Access)");
     EXPECT_FALSE(h.prefs.getBool("is_salesman_mode", true));
 }
@@ -476,7 +476,7 @@ TEST_F(HomeScreenTest, AStoredSalesmanFlagShowsTheOrangeButtonForATeamMember)
     h.prefs.setValue("is_salesman_mode", true);
     h.prefs.setValue("user_role", "team");
     open();
-    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Salesman Mode Active");
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip().section(QLatin1Char('\n'), 0, 0), "Salesman Mode Active");
     showTab("navBar_more");
     EXPECT_FALSE(h.find<MenuTile>("menu_manageTeam")->isVisible()) << "a team member manages no team";
     EXPECT_TRUE(h.find<MenuTile>("menu_marketingCorner")->isVisible());
@@ -624,8 +624,10 @@ TEST_F(HomeScreenTest, SignOutAsksFirstAndReturnsToTheSignInScreen)
     ASSERT_NE(h.dialog<ConfirmDialog>(), nullptr);
     // The question names what has not reached the cloud, if anything.
     EXPECT_TRUE(h.find<QLabel>("dialogMessage")->text().startsWith("Are you sure you want to logout?"));
-    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text().contains(QString("%1 change").arg(h.db().pendingWorkTotal())),
-              h.db().pendingWorkTotal() > 0);
+    const WaitingWork waiting = PendingKinds::count(h.db());
+    EXPECT_EQ(h.find<QLabel>("dialogMessage")->text().contains(AppLocalizationsOwn::english().waitingWork(waiting)),
+              waiting.total() > 0);
+    EXPECT_EQ(waiting.total() > 0, h.db().pendingWorkTotal() > 0);
     h.click("cancelButton");
     h.settle();
     EXPECT_EQ(h.top(), home());
@@ -886,7 +888,7 @@ TEST_F(HomeScreenTest, FiveWrongPinsLockTheWayOutOfSalesmanModeForAMinute)
     h.click("pinVerifyButton");
     EXPECT_EQ(h.dialog<SalesmanPinDialog>(), nullptr);
     EXPECT_FALSE(h.prefs.getBool(AuthService::kSalesmanModeKey, true));
-    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip(), "Admin Mode Active");
+    EXPECT_EQ(h.find<QToolButton>("salesmanModeButton")->toolTip().section(QLatin1Char('\n'), 0, 0), "Admin Mode Active");
 }
 
 // Ending the acting as another account: that account's bills never pushed go up to its cloud tree

@@ -120,7 +120,8 @@ TEST(OneLanguage, TheLogoutQuestionAndTheActingAsQuestionAreOneLanguage)
         ASSERT_TRUE(TestEnv::waitUntil([&] { return h.dialog<ConfirmDialog>() != nullptr; }));
         auto* first = h.dialog<ConfirmDialog>();
         EXPECT_EQ(h.find<QPushButton>("cancelButton")->text(), KitTexts::text(KitTexts::Word::TryLater, QString::fromUtf8(w.language)));
-        EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(), KitTexts::text(KitTexts::Word::UnpushedMessage, QString::fromUtf8(w.language)).arg(3));
+        EXPECT_EQ(h.find<QLabel>("dialogMessage")->text(),
+                  KitTexts::counted(KitTexts::Word::UnpushedMessage, PendingKinds::countOr(h.db(), 3), QString::fromUtf8(w.language)));
         h.click("confirmButton");
         ASSERT_TRUE(TestEnv::waitUntil([&] {
             auto* d = h.dialog<ConfirmDialog>();

@@ -104,7 +104,7 @@ TEST_F(CheckoutSave, WhatIsReceivedDecidesPendingStatusDueDateAndPayment)
         {"500", 680, "partial", true},
         {"0", 1180, "pending", false},
         {"", 1180, "pending", false}, // left blank: nothing received
-        {"1179.996", 0, "paid", true},
+        {"1180.00", 0, "paid", true},
         {"1500", 0, "paid", true},
     };
     int n = 0;

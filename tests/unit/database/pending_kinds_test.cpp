@@ -46,12 +46,16 @@ TEST_F(WaitingWorkCount, EachThingTheUserDidCountsOnceInItsOwnKind)
          {0, 1, 0}},
         {"a sale in the cloud, deleted here", [&] { sale("s1", payment("p1", "cust", 150, "in")); },
          [&] { db->deleteTransaction("s1"); }, {1, 0, 0}},
-        {"a sale in the cloud, moved to another customer",
-         [&] { sale("s1"); },
+        {"a credit sale in the cloud, moved to another customer",
+         [&] {
+             db->saveTransaction(bill("s1", TransactionType::sale, "cust", 150, "2026-03-01T10:00:00.000", 150, PaymentStatus::pending),
+                                 {line("s1-1", "s1", "soap", 2, 50), line("s1-2", "s1", "rice", 1, 50)});
+         },
          [&] {
              addParty("ravi", PartyType::customer);
              allInTheCloud();
-             db->editTransaction(bill("s1", TransactionType::sale, "ravi", 150), {line("s1-1", "s1", "soap", 2, 50), line("s1-2", "s1", "rice", 1, 50)});
+             db->editTransaction(bill("s1", TransactionType::sale, "ravi", 150, "2026-03-01T10:00:00.000", 150, PaymentStatus::pending),
+                                 {line("s1-1", "s1", "soap", 2, 50), line("s1-2", "s1", "rice", 1, 50)});
          },
          {1, 0, 0}},
         {"a new item, an edited customer, an expense and the profile",

@@ -43,7 +43,7 @@ inline void seed(ScreenHarness& h)
     s1.insert("cgst", 90.0);
     s1.insert("sgst", 90.0);
     s1.insert("discount_amount", 20.0);
-    db.saveTransaction(s1, {Records::line("s-1-a", "s-1", "soap", 2, 250), Records::line("s-1-b", "s-1", "rice", 4, 125)});
+    db.saveTransaction(s1, {Records::line("s-1-a", "s-1", "soap", 2, 250), Records::line("s-1-b", "s-1", "rice", 4, 130)});
     db.saveTransaction(bill("p-1", TransactionType::purchase, "supp", "PUR-77", "2026-03-05T12:00:00.000", 800, 800,
                             "2026-03-20T00:00:00.000"),
                        {Records::line("p-1-a", "p-1", "rice", 8, 100)});

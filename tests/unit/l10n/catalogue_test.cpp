@@ -251,7 +251,10 @@ TEST(OwnTexts, EveryLanguageHasItsOwnTextAndKeepsThePlaceOfTheArgument)
             SCOPED_TRACE(code.toStdString() + " key " + std::to_string(i));
             EXPECT_FALSE(text.trimmed().isEmpty());
             if (code != QLatin1String("en")) EXPECT_NE(text, en.text(Own(i)));
-            EXPECT_FALSE(seen.contains(text)) << "two keys share a text";
+            // The form for one may read as the form for many where the language's words do not change
+            // with the count ("%2 से %1 क्लाउड की प्रतीक्षा में").
+            const bool sameForOne = i == int(Own::changesWaitingOne) && text == own.text(Own::changesWaiting);
+            if (!sameForOne) EXPECT_FALSE(seen.contains(text)) << "two keys share a text";
             seen.insert(text);
             const QHash<int, QList<int>> arguments = {{int(Own::billAlreadyReturned), {1}}, {int(Own::tooManyWrongPins), {1}},
                 {int(Own::returnAboveRemaining), {1, 2, 3}}, {int(Own::billHasReturn), {1, 2}},
