@@ -259,9 +259,9 @@ TEST_F(OfflineDay, TheSameAccountsOfflineSignInWaitsOnNoCloudAndShowsNoZerosBefo
 
 // The header's shield says what its line says: the green all-clear only while nothing waits; with
 // work waiting it takes the line's colour and counts it, in the user's terms, as the line, the More
-// tab and the logout question do: two sales and a ₹500 receipt are "2 bills and 1 payment", not the
-// records they moved. In Urdu the line reads right to left: the date, where the line starts, sits
-// at its right end, whole.
+// tab and the logout question do: two sales and a ₹500 receipt, which settles them and the sale
+// already in the cloud, are "3 bills and 1 payment", not the records they moved. In Urdu the line
+// reads right to left: the date, where the line starts, sits at its right end, whole.
 TEST_F(OfflineDay, TheHeadersShieldAndLineSayTheWaitingWorkInTheUsersTerms)
 {
     HomeScreen* screen = openHome();
@@ -277,9 +277,9 @@ TEST_F(OfflineDay, TheHeadersShieldAndLineSayTheWaitingWorkInTheUsersTerms)
     w.h.db().insertPayment(receipt);
     w.push();
     ASSERT_GT(w.h.db().pendingWorkTotal(), 3) << "the records the sales and the receipt moved wait too";
-    const QString line = QStringLiteral("2 bills and 1 payment waiting for the cloud since 15 Mar 2026, 10:30 AM");
+    const QString line = QStringLiteral("3 bills and 1 payment waiting for the cloud since 15 Mar 2026, 10:30 AM");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return cloudLine() == line; })) << cloudLine().toStdString();
-    EXPECT_EQ(shield->property("cloudWaiting").toInt(), 3) << "the shield counts what the line says";
+    EXPECT_EQ(shield->property("cloudWaiting").toInt(), 4) << "the shield counts what the line says";
     EXPECT_EQ(shield->toolTip(), "Admin Mode Active\n" + line);
     EXPECT_EQ(shield->accessibleDescription(), line);
     // The shield is no longer the green all-clear.
@@ -295,7 +295,7 @@ TEST_F(OfflineDay, TheHeadersShieldAndLineSayTheWaitingWorkInTheUsersTerms)
     w.h.click("menu_logout");
     ASSERT_TRUE(TestEnv::waitUntil([&] { return w.h.dialog<ConfirmDialog>() != nullptr; }));
     EXPECT_EQ(w.h.find<QLabel>("dialogMessage")->text(),
-        kLogoutQuestion + "\n\n2 bills and 1 payment on this device are not in the cloud yet. They stay here and are "
+        kLogoutQuestion + "\n\n3 bills and 1 payment on this device are not in the cloud yet. They stay here and are "
                           "uploaded when you sign in again and the cloud can be reached.");
     w.h.click("cancelButton");
 

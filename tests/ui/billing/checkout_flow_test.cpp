@@ -857,18 +857,19 @@ TEST_F(CheckoutFlowTest, AFigureTooLargeToHoldLeavesThePaymentDialogOpenAtIt)
     choose(QStringLiteral("Ravi Traders"));
     addGoods(QStringLiteral("2"));
     h.click(QStringLiteral("confirmBillButton"));
-    h.type(QStringLiteral("amountField"), QStringLiteral("99999999999999999"));
+    h.type(QStringLiteral("amountField"), QStringLiteral("99999999999999")); // 14 digits: beyond the paise a figure holds
     h.click(QStringLiteral("confirmPaymentButton"));
     ASSERT_NE(h.dialog<PaymentDialog>(), nullptr) << "the dialog stays open";
     EXPECT_EQ(h.find<FormField>("amountField")->error(), "Amount Received Now (₹)" + tooLarge);
     EXPECT_TRUE(focusIn("amountField"));
-    EXPECT_EQ(amount(), "99999999999999999") << "as typed";
+    EXPECT_EQ(amount(), "99999999999999") << "as typed";
     EXPECT_TRUE(bills().isEmpty());
-    h.type(QStringLiteral("amountField"), QStringLiteral("236"));
+    h.type(QStringLiteral("amountField"), QStringLiteral("2360"));
     h.click(QStringLiteral("confirmPaymentButton"));
     EXPECT_EQ(h.dialog<PaymentDialog>(), nullptr);
     ASSERT_EQ(bills().size(), 1);
-    EXPECT_DOUBLE_EQ(bills().at(0).value("total_amount").toDouble(), 236);
+    EXPECT_DOUBLE_EQ(bills().at(0).value("total_amount").toDouble(), 2360) << "2 × (1,000 + 18 %)";
+    EXPECT_DOUBLE_EQ(bills().at(0).value("pending_amount").toDouble(), 0) << "the figure typed after the refusal";
     h.click(QStringLiteral("doneButton"));
 
     // The final total: the largest rate that holds, with its GST, goes beyond.

@@ -316,7 +316,9 @@ TEST_F(StoreGuard, SignInPushesTheDayBeforeItReplacesTheStore)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(leftFor, "HomeScreen");
-    expectSameTables(before, storeTables(h.db()), "after the sign-in's restore");
+    expectSameTables(before, storeTables(h.db()), "after the sign-in, the own books as they were");
+    // The home screen's first push sends the day.
+    push();
     expectTheDay(h.db(), "b1", "after");
     EXPECT_EQ(h.db().pendingWorkTotal(), 0);
     SecondInstall second(h.platform, h.settings, std::nullopt);
@@ -509,6 +511,8 @@ TEST_P(ProfileCorrectedOffline, ReachesTheOwnersCloudAndIsNeverWipedBeforeIt)
     }
     online();
     EXPECT_EQ(replace(), QList<int>{});
+    // The same account's sign-in opened its own books; the home screen's first push sends them.
+    if (GetParam() == ReplacePath::SignIn) push();
     EXPECT_EQ(cloudDoc("users/" + ravi + "/businesses/b1").data.value("upi_id").toString(), "ravi@okbank");
     if (!acting) {
         EXPECT_EQ(upiOf(h.db(), "b1"), "ravi@okbank") << "restored after the sign-in";
@@ -588,6 +592,8 @@ TEST_F(StoreGuard, AMembersOfflineSaleGoesOnlyToTheOwnersTree)
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !asked.isEmpty() || !login.isBusy(); }));
         if (!asked.isEmpty()) login.answerWipeQuestion(false);
         ASSERT_TRUE(TestEnv::waitUntil([&] { return !login.isBusy(); }));
+        // The member's own books open as they are; the home screen's first push sends the sale.
+        if (c.email == "asha@shop.in") push();
 
         if (h.auth().getRealUserId()) signOut();
         CloudUser rootUser;
