@@ -180,8 +180,8 @@ const GalleryRegistration paymentAmountTooLarge({
         if (!paymentReady(h)) return false;
         auto* dialog = h.dialog<PaymentDialog>();
         auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("amountFieldInput"));
-        if (amount->text() == QLatin1String("99999999999999999")) return true;
-        amount->setText(QStringLiteral("99999999999999999"));
+        if (amount->text() == QLatin1String("99999999999999")) return true;
+        amount->setText(QStringLiteral("99999999999999"));
         emit amount->textEdited(amount->text());
         dialog->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"))->click();
         return false;

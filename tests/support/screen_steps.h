@@ -6,9 +6,11 @@
 
 #include <functional>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFuture>
 #include <QListView>
+#include <QMenu>
 #include <QTest>
 #include <QVariant>
 #include <QWidget>
@@ -24,6 +26,7 @@
 #include "features/billing/widgets/cart_delegate.h"
 #include "features/parties/screens/party_ledger_screen.h"
 #include "features/parties/widgets/party_ledger_view.h"
+#include "features/reports/screens/debit_note_dialog.h"
 #include "features/reports/screens/transactions_list_screen.h"
 #include "screen_harness.h"
 
@@ -88,6 +91,27 @@ inline TransactionsListScreen* openHistory(ScreenHarness& h, const QVariantMap& 
     EXPECT_NE(screen, nullptr);
     if (screen) settleHistory(h, screen);
     return screen;
+}
+
+// "Process Return" on the bill `billId` in the history, confirmed (with `debitNote` as the debit
+// note's number when the bill is a purchase); the snack bar's words, or why it could not be asked.
+inline QString oneStepReturn(ScreenHarness& h, const QString& billId, const QString& debitNote)
+{
+    TransactionsListScreen* screen = openHistory(h);
+    int row = -1;
+    for (int i = 0; i < screen->controller().model()->rowCount(); ++i)
+        if (screen->controller().model()->rowAt(i).id == billId) row = i;
+    if (row < 0) return QStringLiteral("not listed");
+    QMenu* menu = screen->openMenu(row);
+    QAction* action = menu ? menu->findChild<QAction*>(QStringLiteral("menuReturn")) : nullptr;
+    if (!action) return QStringLiteral("not offered");
+    action->trigger();
+    menu->close();
+    h.settle();
+    if (h.dialog<DebitNoteDialog>()) h.type(QStringLiteral("debitNoteField"), debitNote);
+    h.click(QStringLiteral("confirmButton"));
+    settleHistory(h, screen);
+    return h.snack();
 }
 
 // The first item the checkout's search finds for `search` put in the cart, `quantity` of it, by

@@ -105,21 +105,7 @@ protected:
     QString oneStepReturn(bool purchase = false)
     {
         h.clock.at = h.clock.at.addSecs(60);
-        TransactionsListScreen* screen = ScreenSteps::openHistory(h);
-        int row = -1;
-        for (int i = 0; i < screen->controller().model()->rowCount(); ++i)
-            if (screen->controller().model()->rowAt(i).id == QLatin1String("bill")) row = i;
-        if (row < 0) return QStringLiteral("not listed");
-        QMenu* menu = screen->openMenu(row);
-        QAction* action = menu ? menu->findChild<QAction*>(QStringLiteral("menuReturn")) : nullptr;
-        if (!action) return QStringLiteral("not offered");
-        action->trigger();
-        menu->close();
-        h.settle();
-        if (purchase && h.dialog<DebitNoteDialog>()) h.type("debitNoteField", "DN-9");
-        h.click("confirmButton");
-        ScreenSteps::settleHistory(h, screen);
-        const QString said = h.snack();
+        const QString said = ScreenSteps::oneStepReturn(h, QStringLiteral("bill"), purchase ? QStringLiteral("DN-9") : QString());
         h.navigator().pop();
         h.settle();
         return said;

@@ -135,21 +135,7 @@ protected:
     QString oneStepReturn()
     {
         later();
-        TransactionsListScreen* screen = ScreenSteps::openHistory(h);
-        int row = -1;
-        for (int i = 0; i < screen->controller().model()->rowCount(); ++i)
-            if (screen->controller().model()->rowAt(i).id == QLatin1String("bill")) row = i;
-        if (row < 0) return QStringLiteral("not listed");
-        QMenu* menu = screen->openMenu(row);
-        QAction* action = menu ? menu->findChild<QAction*>(QStringLiteral("menuReturn")) : nullptr;
-        if (!action) return QStringLiteral("not offered");
-        action->trigger();
-        menu->close();
-        h.settle();
-        if (h.dialog<DebitNoteDialog>()) h.type("debitNoteField", "DN-2");
-        h.click("confirmButton");
-        ScreenSteps::settleHistory(h, screen);
-        return h.snack();
+        return ScreenSteps::oneStepReturn(h, QStringLiteral("bill"), QStringLiteral("DN-2"));
     }
     QVariantMap newestReturn()
     {

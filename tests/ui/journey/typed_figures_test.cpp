@@ -62,6 +62,16 @@ protected:
     int rows(const char* table) { return h.db().database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
     AppLocalizations l10n() { return h.scope().l10n(); }
 
+    // The item form for a new item, pushed by route as the inventory opens it, loaded.
+    AddItemScreen* openItemForm()
+    {
+        h.show(new QWidget);
+        h.navigator().pushNamed(QStringLiteral("/add_item"));
+        auto* form = qobject_cast<AddItemScreen*>(h.top());
+        if (!form || !TestEnv::waitUntil([&] { return !form->controller().isLoading(); })) return nullptr;
+        h.settle();
+        return form;
+    }
     // The checkout of a new sale with its party chosen.
     void openCheckout()
     {
@@ -170,12 +180,8 @@ TEST_F(TypedFiguresTest, ThePaymentDialogTakesTheDiscountAndTheAmountReceivedToT
 
 TEST_F(TypedFiguresTest, TheItemFormTakesStocksToTheThousandthAndRatesToTheHundredth)
 {
-    h.show(new QWidget);
-    h.navigator().pushNamed(QStringLiteral("/add_item"));
-    auto* form = qobject_cast<AddItemScreen*>(h.top());
+    AddItemScreen* form = openItemForm();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return !form->controller().isLoading(); }));
-    h.settle();
     h.type(QStringLiteral("itemNameField"), QStringLiteral("Cardamom"));
     h.type(QStringLiteral("hsnCodeField"), QStringLiteral("0908"));
     const int items = rows("items");
@@ -207,12 +213,8 @@ TEST_F(TypedFiguresTest, TheItemFormTakesStocksToTheThousandthAndRatesToTheHundr
 TEST_F(TypedFiguresTest, AFigureTooLargeForTheItemFormIsRefusedNamingTheFieldInTheUsersLanguage)
 {
     h.setLanguage(QStringLiteral("hi"));
-    h.show(new QWidget);
-    h.navigator().pushNamed(QStringLiteral("/add_item"));
-    auto* form = qobject_cast<AddItemScreen*>(h.top());
+    AddItemScreen* form = openItemForm();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return !form->controller().isLoading(); }));
-    h.settle();
     h.type(QStringLiteral("itemNameField"), QStringLiteral("केसर"));
     h.type(QStringLiteral("hsnCodeField"), QStringLiteral("0910"));
     h.type(QStringLiteral("sellingRateField"), QStringLiteral("99999999999999"));
