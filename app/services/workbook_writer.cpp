@@ -55,6 +55,7 @@ bool sheetIsWhole(const QByteArray& path, qsizetype rows)
         std::vector<char> buffer(kEndSize + (1 << 16));
         qsizetype found = 0;
         int carried = 0; // bytes kept from the chunk before, so a mark split between two is found
+        int looked = 0;  // of those, the ones a mark's start was already looked for at
         int read = 0;
         bool failed = false;
         for (;;) {
@@ -62,14 +63,17 @@ bool sheetIsWhole(const QByteArray& path, qsizetype rows)
             if (read < 0) failed = true;
             if (read <= 0) break;
             const int size = carried + read;
-            const char* at = buffer.data();
+            const char* at = buffer.data() + looked;
             const char* end = buffer.data() + size;
             while ((at = static_cast<const char*>(memchr(at, '<', size_t(end - at))))) {
                 if (end - at < kRowSize) break;
                 if (memcmp(at, kRow, kRowSize) == 0) ++found;
                 ++at;
             }
+            // Every start with a whole mark after it was looked at; of the bytes kept, only the
+            // last kRowSize - 1 were not, so no row is counted twice.
             carried = std::min(size, kEndSize);
+            looked = std::max(0, carried - (kRowSize - 1));
             memmove(buffer.data(), buffer.data() + size - carried, size_t(carried));
         }
         const bool closed = unzCloseCurrentFile(zip) == UNZ_OK; // the check sum

@@ -210,3 +210,25 @@ TEST(Workbooks, ADiskFullPartWayIsTheExportsFailureNotAWorkbookCutShort)
     const WorkbookProbe whole(ExcelService::generatePartyLedger("Asha", rows));
     EXPECT_EQ(whole.rows().size(), 3 + rows.size()) << "with room, every row";
 }
+
+// A ledger many times longer than one read of the finished sheet's check (64 KB): the check counts
+// each row once, however the rows fall across its reads, so a long export is not refused as cut
+// short (it failed for most ledgers past a few thousand entries).
+TEST(Workbooks, ALongLedgerComesOutWholeAndIsNotTakenForACutShortOne)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 50000; ++i) {
+        const QString date = QStringLiteral("2026-03-01T10:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0'));
+        if (i % 3 == 2) rows << paymentEntry("in", 1 + (i * 37) % 100000 / 100.0, i % 2 ? QVariant("UPI") : QVariant(), date);
+        else rows << billEntry("sale", 1 + (i * 7919) % 1000000 / 100.0, date, QStringLiteral("S/%1").arg(i));
+    }
+    QByteArray bytes;
+    try {
+        bytes = ExcelService::generatePartyLedger("Asha Stores", rows);
+    } catch (const AppException& e) {
+        FAIL() << e.message().toStdString();
+    }
+    const WorkbookProbe book(bytes);
+    ASSERT_TRUE(book.error().isEmpty()) << book.error().toStdString();
+    EXPECT_EQ(book.rows().size(), 3 + rows.size());
+}
