@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "business_fixture.h"
+#include "core/database/billed_figures.h"
 
 namespace {
 
@@ -762,5 +763,30 @@ TEST_F(ReturnSequenceTest, ALinesKeptFiguresBindNoReturnBeyondTheBill)
                             .scalar("SELECT TOTAL(total_amount) FROM transactions WHERE returned_bill_id = ?", {billId})
                             .toDouble()),
                   23600);
+    }
+}
+
+// What the store keeps of a bill's lines a restore takes: a bill whose tax is above its total (no
+// lines can carry both; a fixture or an older version may save one) keeps its lines' rates but no
+// shares, so its cloud copy restores; a bill that adds up keeps its shares, and they hold.
+TEST_F(ReturnsTest, ABillWhoseTaxNoLinesCanCarryKeepsNoSharesAndItsCopyRestores)
+{
+    const struct {
+        const char* id;
+        double total, tax;
+        bool shares;
+    } cases[] = {{"odd", 10, 36, false}, {"fair", 118, 18, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QVariantMap b = bill(c.id, TransactionType::sale, "cust", c.total);
+        b.insert("tax_amount", c.tax);
+        db->saveTransaction(b, {line(QString(c.id) + "-1", c.id, "soap", 1, 100)});
+        const QList<QVariantMap> lines = db->getTransactionItems(c.id);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].value("taxable_paise").isNull(), !c.shares);
+        EXPECT_EQ(lines[0].value("tax_paise").isNull(), !c.shares);
+        EXPECT_FALSE(lines[0].value("tax_rate_percent").isNull()) << "the rate billed is kept";
+        if (c.shares) EXPECT_EQ(lines[0].value("tax_paise").toLongLong(), 1800);
+        EXPECT_TRUE(BilledFigures::hold(stored(c.id), lines)) << "a restore takes what the store kept";
     }
 }
