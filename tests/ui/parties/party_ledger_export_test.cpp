@@ -14,6 +14,7 @@
 #include "core/database/database_helper.h"
 #include "core/database/sqlite_connection.h"
 #include "core/widgets/navigator.h"
+#include "file_size_limit.h"
 #include "features/parties/controllers/party_ledger_export_controller.h"
 #include "features/parties/screens/party_ledger_screen.h"
 #include "screen_harness.h"
@@ -157,6 +158,36 @@ TEST_F(PartyLedgerExportScreenTest, AFailureSaysExportFailedWithTheReasonAndTheB
     choose("exportPdf");
     EXPECT_TRUE(idle());
     EXPECT_TRUE(h.snack().startsWith("Export failed: ")) << h.snack().toStdString();
+}
+
+// The disk fills up while the workbook is written (no file may grow past 64 KB): the export says
+// so in the user's words and hands nothing to the share sheet; with room, the same ledger goes out
+// whole.
+TEST_F(PartyLedgerExportScreenTest, ADiskThatFillsUpDuringTheWorkbookSaysSoAndSharesNothing)
+{
+    const QString business = *h.db().getActiveBusinessId();
+    h.db().database().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO payments (id, business_id, party_id, amount, payment_type, payment_mode, date) "
+        "SELECT 'p' || i, ?, 'asha', 100 + i / 10.0, 'in', 'UPI', '2026-03-02T10:00:00.000' FROM n",
+        {business});
+    open();
+    {
+        FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.isSet());
+        choose("exportExcel");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return idle(); }));
+    }
+    h.settle();
+    EXPECT_EQ(h.snack(), "Export failed: there is not enough space on the disk.");
+    EXPECT_TRUE(h.share.files.isEmpty()) << "nothing cut short is handed on";
+
+    choose("exportExcel");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return h.share.files.size() == 1; }));
+    EXPECT_TRUE(h.share.files.first().contents.first().startsWith("PK"));
+    h.share.files.first().done(PlatformOutcome::done());
+    h.settle();
+    EXPECT_TRUE(idle());
 }
 
 TEST_F(PartyLedgerExportScreenTest, APageClosedWhileExportingLetsTheExportFinishUntouched)
