@@ -205,6 +205,10 @@ public:
     QFuture<Standing> standing();
     // Whether the last push ended with changes of its business still not in the cloud.
     bool lastPushLeftChanges() const { return _lastPushLeftChanges; }
+    // Whether the device knows the cloud did not take its changes: the last push of this run left
+    // some, or one before (noted under kWaitingSinceKey, over a sign-out and a restart) did and
+    // none has gone through since. False when the preferences cannot be read.
+    bool cloudKnownOut() const;
     std::chrono::milliseconds retryAfter() const { return _retryFirst; }
     void setRetryAfter(std::chrono::milliseconds first);
 

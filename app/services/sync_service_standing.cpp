@@ -54,6 +54,16 @@ QFuture<SyncService::Standing> SyncService::standing()
     return answer.future();
 }
 
+bool SyncService::cloudKnownOut() const
+{
+    if (_lastPushLeftChanges) return true;
+    try {
+        return _platform.preferences && !_platform.preferences->getString(kWaitingSinceKey).isEmpty();
+    } catch (...) {
+        return false;
+    }
+}
+
 SyncService::Standing SyncService::_noteStanding(int waiting)
 {
     Standing standing;

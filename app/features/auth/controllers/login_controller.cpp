@@ -6,7 +6,6 @@
 #include "core/async/time_limit.h"
 #include "core/database/database_helper.h"
 #include "generated/app_localizations_own.h"
-#include "platform/preferences.h"
 #include "providers/business_provider.h"
 #include "services/auth_service.h"
 #include "services/biometric_service.h"
@@ -86,7 +85,7 @@ void LoginController::_guard(const Submission& s)
     // The device already knows the cloud does not take its changes (a push left them waiting):
     // the account's own books open now, as they are, without waiting on a push or a restore that
     // can only fail or time out. The pushes send the changes once the cloud takes them.
-    if (!s.signUp && _cloudKnownOut() && _onlyOwnChangesWait()) return _openOwnBooks(s);
+    if (!s.signUp && scope().syncService().cloudKnownOut() && _onlyOwnChangesWait()) return _openOwnBooks(s);
     onSettled(
         scope().syncService().pushBeforeReplace(), this,
         [this, s](int left) {
@@ -115,16 +114,6 @@ void LoginController::answerWipeQuestion(bool deleteThem)
     emit notice(AppLocalizationsOwn(scope().l10n()).signedOutNothingChanged());
 }
 
-bool LoginController::_cloudKnownOut()
-{
-    if (scope().syncService().lastPushLeftChanges()) return true;
-    try {
-        // Noted by a push that ended with changes left, and kept over a sign-out and a restart.
-        return !scope().prefs().getString(SyncService::kWaitingSinceKey).isEmpty();
-    } catch (...) {
-        return false;
-    }
-}
 
 bool LoginController::_onlyOwnChangesWait()
 {

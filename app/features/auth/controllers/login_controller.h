@@ -96,8 +96,6 @@ private:
     void _abandon(const QString& message);
     // Every change still pending lies in a business of the signed-in account on this device.
     bool _onlyOwnChangesWait();
-    // A push has already found that the cloud does not take this device's changes.
-    bool _cloudKnownOut();
     void _openOwnBooks(const Submission& s);
     void _restoreWorkspace(const Submission& s);
     void _routeAfterRestore(const Submission& s);

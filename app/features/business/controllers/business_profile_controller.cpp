@@ -113,7 +113,7 @@ void BusinessProfileController::save(const BusinessProfileValues& values)
     // The profile stands once it is stored. When a push has already found the cloud out of reach,
     // the save is done now and says that the profile waits for the cloud: nothing waits on a push
     // that can only fail; it goes on by itself.
-    if (_cloudKnownOut()) {
+    if (scope().syncService().cloudKnownOut()) {
         emit notice(waits);
         emit saved();
         return;
@@ -133,15 +133,6 @@ void BusinessProfileController::save(const BusinessProfileValues& values)
         });
 }
 
-bool BusinessProfileController::_cloudKnownOut()
-{
-    if (scope().syncService().lastPushLeftChanges()) return true;
-    try {
-        return !scope().prefs().getString(SyncService::kWaitingSinceKey).isEmpty();
-    } catch (...) {
-        return false;
-    }
-}
 
 bool BusinessProfileController::_stillPending(const QString& businessId)
 {

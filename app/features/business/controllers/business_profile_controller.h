@@ -74,8 +74,6 @@ private:
     void _setLoading(bool on);
     void _fail(const QString& message);
     void _wipe(SyncService::Loss loss);
-    // A push has already found that the cloud does not take this device's changes.
-    bool _cloudKnownOut();
     // The business still has changes the cloud has not taken.
     bool _stillPending(const QString& businessId);
 
