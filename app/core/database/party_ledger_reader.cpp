@@ -34,22 +34,18 @@ PartyLedgerReader::PartyLedgerReader(DatabaseHelper& reader, const QString& part
     QList<Entry> entries;
     for (const bool payment : {false, true}) {
         // The party's index holds its entries by kind and amount, not in the table's order: the
-        // rowids are taken from it alone and the dates read in rowid order (the list's order), so
-        // each page of the table is read once; looked up in the index's order, a long ledger read
-        // a page per entry.
+        // rowids are taken from it alone and the dates read in rowid order (the list's own order,
+        // so no sort), each page of the table once; looked up in the index's order, a long ledger
+        // read a page per entry.
         const QString sql = QStringLiteral("SELECT rowid, date FROM %1 WHERE rowid IN "
-                                           "(SELECT rowid FROM %1 WHERE party_id = ? AND business_id = ?)")
+                                           "(SELECT rowid FROM %1 WHERE party_id = ? AND business_id = ?) ORDER BY rowid")
                                 .arg(payment ? QStringLiteral("payments") : QStringLiteral("transactions"));
-        const qsizetype first = entries.size();
         db.forEachRow(sql, {partyId, business}, [&](const SqliteRow& row) {
             const QString date = row.string(1);
             const std::optional<QDateTime> at = row.isNull(1) ? std::nullopt : DateCodec::decode(date);
             if (!at) throw AppException(QStringLiteral("Invalid date in the ledger: %1").arg(LogText::excerpt(date, 32)));
             entries.append({*at, {qint64(row.real(0)), payment}});
         });
-        // In rowid order whatever order the rows came in, so that entries of one moment keep it.
-        const auto byPlace = [](const Entry& a, const Entry& b) { return a.place.rowId < b.place.rowId; };
-        if (!std::is_sorted(entries.begin() + first, entries.end(), byPlace)) std::sort(entries.begin() + first, entries.end(), byPlace);
     }
     // (2) As getPartyLedger sorts: stable, so the bills stay before the payments of their moment.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
