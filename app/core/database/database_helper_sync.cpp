@@ -816,10 +816,9 @@ void DatabaseHelper::_keepChangeMarks(SqliteConnection& db)
     ensureTable(db);
     // (A file of the previous version may hold pending bills with nothing noted. A file without
     // the bill tables, one a newer program left, holds no bill to note.)
-    const int billTables = db.scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name IN "
-                                                    "('transactions', 'transaction_items', 'payments')"))
-                               .toInt();
-    if (billTables == 3) BillUnits::noteWholeMoves(db);
+    const QStringList billTables = {QStringLiteral("transactions"), QStringLiteral("transaction_items"), QStringLiteral("payments")};
+    if (std::none_of(billTables.cbegin(), billTables.cend(), [&](const QString& t) { return db.tableColumns(t).isEmpty(); }))
+        BillUnits::noteWholeMoves(db);
     // A file that lacks a table (one a newer program left) opens all the same, without that
     // table's trigger; the failure is logged.
     for (const auto& [name, statement] : changeTriggers()) {
