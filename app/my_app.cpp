@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QLayout>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -110,7 +111,9 @@ void MyApp::start()
     // The store is opened (made, on a fresh machine) once the first screen is on screen, so the
     // first frame does not wait for the disk; the splash is still playing then.
     new AfterFirstPaint(_navigator->window(), this, [this] {
-        ScratchFolder::sweep(); // what exports of a killed run left behind
+        // What exports of a killed run left behind, removed beside the event loop (a folder a
+        // running export holds is left alone).
+        QThreadPool::globalInstance()->start([] { ScratchFolder::sweep(); });
         _openStore();
         // The embedded cloud opens its file at its first question: asked now, while the splash
         // plays, so that the sign-in check finds it open.
